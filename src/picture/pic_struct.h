@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "common/bitmap_info.h"
+
+namespace tamblin::picture {
+
+// One frame of a picture: plain 8-bit pixels, or the packed run form when the picture is packed.
+struct FrameNode {
+  FrameNode* next;
+  FrameNode* prev;
+  std::int32_t number;
+  std::uint8_t* data;
+};
+
+// One loaded picture: its size, its palette as a ready 8-bit bitmap header and colour table,
+// and its pixels as a list of frames. Every PicStruct is a member of the program-wide list.
+struct PicStruct {
+  PicStruct* next;
+  PicStruct* prev;
+  char* name;
+  FrameNode* first_frame;
+  FrameNode* last_frame;
+  std::int32_t width;
+  std::int32_t stride;
+  std::int32_t height;
+  std::uint32_t color_count;
+  std::int32_t frame_count;
+  std::int32_t bytes_per_pixel;
+  std::int32_t depth;
+  std::int32_t index0_transparent;
+  common::BitmapInfo* bitmap_info;
+  std::int32_t packed;
+};
+
+PicStruct* PicCreate(const char* name);
+FrameNode* PicAddFrame(PicStruct* pic);
+void PicRemoveFrame(PicStruct* pic, FrameNode* node);
+void PicFree(PicStruct* pic);
+void PicListReset();
+void PicListClose();
+
+// Read access to the list, for tests and diagnostics.
+PicStruct* PicListHead();
+std::int32_t PicListCount();
+bool PicListClosed();
+
+}  // namespace tamblin::picture

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tamblin::picture {
+struct PicStruct;
+}
+
+namespace tamblin::settings {
+
+// Everything that changes while an animation plays. Validation fills the copies from the
+// settings record at every accepted "Start"; the engine and the keys change it during playback.
+struct PlayState {
+  char anim_file[1024];
+  char background_file[1024];  // empty: no background
+  std::int32_t start_x;
+  std::int32_t start_y;
+  std::int32_t step_x;
+  std::int32_t step_y;
+  std::int32_t delay;  // milliseconds per tick
+  std::int32_t keypress_mode;
+  std::int32_t change_frame;
+  std::int32_t change_position;
+  std::int32_t new_frame_after;  // below 2: never
+  std::int32_t new_pos_after;    // below 2: never
+  std::int32_t first_frame_no;
+  std::int32_t last_frame_no;  // negative: the sheet's last frame
+  std::int32_t play_mode;      // 0 Standard, 1 Reverse, 2 Ping-Pong
+  std::int32_t pack_mode;
+  std::int32_t colour_policy;
+  std::uint8_t background_colour;
+  std::int32_t area_width;
+  std::int32_t area_height;
+  std::int32_t doubled;
+  picture::PicStruct* anim_pic;
+  picture::PicStruct* background_pic;
+  std::uint8_t transparent_index;
+  std::int32_t pos_x;
+  std::int32_t pos_y;
+  std::int32_t frame_no;
+  std::int32_t direction;  // 0 forward, 1 backward
+  std::int32_t positions_since_frame;
+  std::int32_t frames_since_position;
+  std::int32_t step_request;
+};
+
+inline constexpr std::int32_t kPlayStandard = 0;
+inline constexpr std::int32_t kPlayReverse = 1;
+inline constexpr std::int32_t kPlayPingPong = 2;
+inline constexpr std::int32_t kForward = 0;
+inline constexpr std::int32_t kBackward = 1;
+
+extern PlayState play_state;
+
+}  // namespace tamblin::settings

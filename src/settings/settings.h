@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tamblin::settings {
+
+// Everything the user chooses for one animation run. One program-wide record: the settings
+// files fill it, the dialog edits it, validation copies it into the play state.
+struct Settings {
+  char anim[1024];        // frame sheet; empty is refused by validation
+  char background[1024];  // background picture; empty means none
+  std::int32_t BitBlt;    // non-zero: background restored by the block copy; 0: our own copy
+  std::int32_t start_x;
+  std::int32_t start_y;
+  std::int32_t accelerator_x;
+  std::int32_t accelerator_y;
+  std::int32_t time;  // milliseconds per tick
+  std::int32_t key;   // keypress mode, 0 or 1
+  std::int32_t change_frame;
+  std::int32_t change_position;
+  std::int32_t new_pos_after;
+  std::int32_t new_frame_after;
+  std::int32_t firstframe;
+  std::int32_t lastframe;
+  std::int32_t reverse;  // play mode: 0 Standard, 1 Reverse, 2 Ping-Pong
+  std::int32_t rle_encoding;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t backcol;
+  std::int32_t output_double;
+  std::int32_t palette;  // colour policy 0..3
+};
+
+// Zeros and empty names, BitBlt 1: the state before any settings file has been read.
+extern Settings current_settings;
+
+}  // namespace tamblin::settings

@@ -1,0 +1,57 @@
+// tamblin-cli: the player's core without a window. Each subcommand runs the same code the
+// desktop program runs and reports through the same message texts, on standard error.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "commands.h"
+#include "sprite/halftone.h"
+#include "stderr_message_sink.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int, char**);
+  const char* summary;
+};
+
+constexpr Command kCommands[] = {
+    {"decode", tamblin::cli::RunDecode, "decode PICTURE OUT      write what the picture reader decodes"},
+    {"convert", tamblin::cli::RunConvert, "convert PICTURE OUT     write the 8-bit picture the player loads"},
+    {"info", tamblin::cli::RunInfo, "info PICTURE            print the picture file's header facts"},
+    {"settings", tamblin::cli::RunSettings, "settings FILE [--write OUT]   print (and rewrite) a settings file"},
+    {"frames", tamblin::cli::RunFrames, "frames SHEET [...]      cut a frame sheet into frames"},
+    {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N]   render an animation to a GIF"},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fputs("usage: tamblin-cli COMMAND [ARGS...]\n\ncommands:\n", out);
+  for (const Command& command : kCommands) std::fprintf(out, "  %s\n", command.summary);
+  std::fputs("\n'tamblin-cli COMMAND --help' describes one command.\n"
+             "Exit codes: 0 success, 1 input refused, 2 usage error.\n",
+             out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return tamblin::cli::kExitUsage;
+  }
+  const std::string_view name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return tamblin::cli::kExitSuccess;
+  }
+  tamblin::cli::StderrMessageSink sink;
+  tamblin::common::ScopedMessageSink installed(&sink);
+  tamblin::sprite::BuildHalftoneTables();
+  for (const Command& command : kCommands) {
+    if (name == command.name) return command.run(argc - 2, argv + 2);
+  }
+  std::fprintf(stderr, "tamblin-cli: unknown command '%s'\n\n", argv[1]);
+  PrintUsage(stderr);
+  return tamblin::cli::kExitUsage;
+}
