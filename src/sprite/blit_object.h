@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sprite/draw_surfaces.h"
+
+namespace tamblin::picture {
+struct PicStruct;
+}
+
+namespace tamblin::sprite {
+
+// Draws frame `index` (0-based position in the frame list; negative draws the first frame, past
+// the end draws nothing) of `pic` into the draw buffer with its top-left pixel at (x, y) in
+// play-area coordinates (y downward), clipped, index 0 transparent.
+void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
+                std::int32_t x, std::int32_t y);
+
+// Copies the rectangle (play-area coordinates) from the clean background into the draw buffer.
+// `block_copy` non-zero uses the surfaces' block copy (top-down device coordinates), 0 our own
+// clipped rectangle copy; both give the same pixels. Nothing happens without a clean buffer.
+void BlitBackground(const DrawSurfaces& surfaces, std::int32_t block_copy, std::int32_t x,
+                    std::int32_t y, std::int32_t w, std::int32_t h);
+
+}  // namespace tamblin::sprite
