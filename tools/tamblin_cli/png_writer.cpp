@@ -1,0 +1,116 @@
+#include "png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace tamblin::cli {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void SetError(std::string* error, const std::string& text) {
+  if (error != nullptr) *error = text;
+}
+
+// libpng reports errors by longjmp; the handler keeps the text for the caller.
+struct ErrorState {
+  std::string text;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<ErrorState*>(png_get_error_ptr(png));
+  if (state != nullptr) state->text = message;
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// color_type is PNG_COLOR_TYPE_RGB or PNG_COLOR_TYPE_PALETTE; rows are bytes_per_row wide.
+bool WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
+              int bytes_per_row, int color_type, const std::uint8_t* palette_rgb, int palette_size,
+              int transparent_index, std::string* error) {
+  if (width <= 0 || height <= 0 || pixels == nullptr) {
+    SetError(error, "empty image");
+    return false;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    SetError(error, "cannot open " + path + " for writing");
+    return false;
+  }
+  ErrorState state;
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
+  if (png == nullptr) {
+    SetError(error, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  // Built before setjmp so that nothing with a destructor is created between the jump points.
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] =
+        const_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * bytes_per_row);
+  }
+  std::vector<png_color> palette;
+  std::vector<png_byte> alpha;
+  if (color_type == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < palette_size; ++i) {
+      palette.push_back({palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]});
+    }
+    if (transparent_index >= 0 && transparent_index < palette_size) {
+      alpha.assign(static_cast<std::size_t>(transparent_index) + 1, 255);
+      alpha[static_cast<std::size_t>(transparent_index)] = 0;
+    }
+  }
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    SetError(error, state.text.empty() ? std::string("libpng failure") : state.text);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (color_type == PNG_COLOR_TYPE_PALETTE) {
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!alpha.empty()) {
+      png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
+    }
+  }
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) {
+    SetError(error, "write error on " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb,
+                 std::string* error) {
+  return WritePng(path, width, height, rgb, 3 * width, PNG_COLOR_TYPE_RGB, nullptr, 0, -1, error);
+}
+
+bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* indices,
+                     const std::uint8_t* palette_rgb, int palette_size, int transparent_index,
+                     std::string* error) {
+  if (palette_rgb == nullptr || palette_size < 1 || palette_size > 256) {
+    SetError(error, "palette must hold 1 to 256 colours");
+    return false;
+  }
+  return WritePng(path, width, height, indices, width, PNG_COLOR_TYPE_PALETTE, palette_rgb,
+                  palette_size, transparent_index, error);
+}
+
+}  // namespace tamblin::cli
