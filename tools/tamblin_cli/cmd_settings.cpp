@@ -1,12 +1,81 @@
+// tamblin-cli settings FILE [--write OUT]: reads a settings file the way the player does and
+// prints the record as a settings file; optionally writes it into OUT.
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "commands.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_path.h"
 
 namespace tamblin::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: tamblin-cli settings FILE [--write OUT]\n"
+    "Reads the settings file FILE (a missing file gives the defaults) and prints the settings\n"
+    "as a settings file. With --write, also saves them into OUT, keeping OUT's other lines.\n";
+
+// The shell's bare name means the current folder, not the player's settings folder.
+std::string ShellPath(std::string_view name) {
+  return settings::IsBareSettingsName(name) ? "./" + std::string(name) : std::string(name);
+}
+
+int UsageError(const char* problem) {
+  std::fprintf(stderr, "tamblin-cli settings: %s\n%s", problem, kUsage);
+  return kExitUsage;
+}
+
+}  // namespace
 
 int RunSettings(int argc, char** argv) {
-  std::fputs("tamblin-cli settings: not built yet\n", stderr);
-  return kExitUsage;
+  std::string file;
+  std::string out;
+  bool have_file = false;
+  bool have_out = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitSuccess;
+    }
+  }
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--write") {
+      if (have_out) return UsageError("--write given twice");
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+        return UsageError("--write needs a file name");
+      }
+      out = argv[++i];
+      have_out = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return UsageError("unknown option");
+    } else if (have_file) {
+      return UsageError("only one settings file can be read");
+    } else if (argument.empty()) {
+      return UsageError("the settings file name is empty");
+    } else {
+      file = std::string(argument);
+      have_file = true;
+    }
+  }
+  if (!have_file) return UsageError("no settings file given");
+
+  settings::ReadSettings(ShellPath(file));
+  const std::string text = settings::SettingsFileText(settings::current_settings);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+
+  if (have_out) {
+    std::string reason;
+    if (!settings::WriteSettings(ShellPath(out), &reason)) {
+      std::fprintf(stderr, "tamblin-cli settings: %s\n", reason.c_str());
+      return kExitRefused;
+    }
+  }
+  return kExitSuccess;
 }
 
 }  // namespace tamblin::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace tamblin::settings {
+
+// A settings file on disk, read whole and replaced whole.
+
+enum class FileReadStatus { Read, Missing, Failed };
+
+struct FileReadResult {
+  FileReadStatus status = FileReadStatus::Missing;
+  std::string bytes;   // the whole file when Read
+  std::string reason;  // what went wrong when Failed
+};
+
+// Reads every byte of the file; any content, NUL bytes included, is returned as it is.
+FileReadResult ReadProfileFile(const std::string& path);
+
+// Puts `bytes` in place of the file's contents so that the file is never seen half-written:
+// the bytes go to a new file in the same folder, which is flushed to disk and then renamed
+// over the old one. A symbolic link is followed, and the file keeps its permission bits.
+// On any failure the old file is left as it was, the temporary file is removed, `reason` (when
+// given) says what failed, and the result is false.
+bool ReplaceProfileFile(const std::string& path, const std::string& bytes, std::string* reason);
+
+}  // namespace tamblin::settings

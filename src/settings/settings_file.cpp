@@ -1,0 +1,134 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "settings/profile_file.h"
+#include "settings/profile_text.h"
+#include "settings/settings_path.h"
+
+namespace tamblin::settings {
+namespace {
+
+struct NameKey {
+  const char* section;
+  const char* key;
+  char (Settings::*field)[1024];
+  const char* fallback;
+};
+
+struct NumberKey {
+  const char* section;
+  const char* key;
+  std::int32_t Settings::*field;
+  std::int32_t fallback;
+};
+
+// File order: the two names, then the numbers.
+constexpr NameKey kNameKeys[] = {
+    {"Filename", "anim", &Settings::anim, "Gehen.pcx"},
+    {"Filename", "background", &Settings::background, "Tropen.bmp"},
+};
+
+constexpr NumberKey kNumberKeys[] = {
+    {"Animation", "BitBlt", &Settings::BitBlt, 1},
+    {"Animation", "start_x", &Settings::start_x, 0},
+    {"Animation", "start_y", &Settings::start_y, 300},
+    {"Animation", "accelerator_x", &Settings::accelerator_x, 50},
+    {"Animation", "accelerator_y", &Settings::accelerator_y, 0},
+    {"Animation", "time", &Settings::time, 100},
+    {"Animation", "key", &Settings::key, 0},
+    {"Animation", "change_frame", &Settings::change_frame, 1},
+    {"Animation", "change_position", &Settings::change_position, 0},
+    {"Animation", "new_pos_after", &Settings::new_pos_after, 5},
+    {"Animation", "new_frame_after", &Settings::new_frame_after, 0},
+    {"Animation", "firstframe", &Settings::firstframe, 0},
+    {"Animation", "lastframe", &Settings::lastframe, 0},
+    {"Animation", "reverse", &Settings::reverse, 0},
+    {"Animation", "rle_encoding", &Settings::rle_encoding, 1},
+    {"Window", "width", &Settings::width, 640},
+    {"Window", "height", &Settings::height, 480},
+    {"Window", "backcol", &Settings::backcol, 0},
+    {"Window", "double", &Settings::output_double, 0},
+    {"Colors", "palette", &Settings::palette, 2},
+};
+
+// The record's name fields need not be terminated when something filled all 1024 bytes.
+std::string_view FieldText(const char (&field)[1024]) {
+  return std::string_view(field, strnlen(field, sizeof field));
+}
+
+void ApplySettings(const Settings& settings, ProfileText& profile) {
+  for (const NameKey& entry : kNameKeys) {
+    profile.Set(entry.section, entry.key, FieldText(settings.*entry.field));
+  }
+  for (const NumberKey& entry : kNumberKeys) {
+    SetProfileInt(profile, entry.section, entry.key, settings.*entry.field);
+  }
+}
+
+std::int32_t ZeroOrOne(std::int32_t value) { return value != 0 ? 1 : 0; }
+
+}  // namespace
+
+void ReadSettings(std::string_view name) {
+  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
+  // A missing or unreadable file reads as one without any key.
+  const ProfileText profile(file.status == FileReadStatus::Read ? std::move(file.bytes)
+                                                                : std::string());
+  Settings& settings = current_settings;
+  for (const NameKey& entry : kNameKeys) {
+    const std::string value = GetProfileString(profile, entry.section, entry.key, entry.fallback);
+    char(&field)[1024] = settings.*entry.field;
+    std::memset(field, 0, sizeof field);
+    // Longer names are cut so the field always keeps its terminator.
+    std::memcpy(field, value.data(), std::min(value.size(), sizeof field - 1));
+  }
+  for (const NumberKey& entry : kNumberKeys) {
+    settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
+  }
+  settings.key = ZeroOrOne(settings.key);
+  settings.change_frame = ZeroOrOne(settings.change_frame);
+  settings.change_position = ZeroOrOne(settings.change_position);
+  settings.rle_encoding = ZeroOrOne(settings.rle_encoding);
+  settings.output_double = ZeroOrOne(settings.output_double);
+  if (settings.palette > 3) settings.palette = 3;
+}
+
+bool WriteSettings(std::string_view name, std::string* reason) {
+  const std::string path = SettingsFilePath(name);
+  if (IsBareSettingsName(name)) {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      if (reason) *reason = "cannot make \"" + folder.string() + "\": " + error.message();
+      return false;
+    }
+  }
+
+  FileReadResult old_file = ReadProfileFile(path);
+  // Replacing a file that exists but cannot be read would lose everything else it holds.
+  if (old_file.status == FileReadStatus::Failed) {
+    if (reason) *reason = old_file.reason;
+    return false;
+  }
+  ProfileText profile(std::move(old_file.bytes));
+  ApplySettings(current_settings, profile);
+  return ReplaceProfileFile(path, profile.text(), reason);
+}
+
+void ReadDefaultSettings() { ReadSettings(kDefaultSettingsName); }
+
+void WriteDefaultSettings() { WriteSettings(kDefaultSettingsName); }
+
+std::string SettingsFileText(const Settings& settings) {
+  ProfileText profile;
+  ApplySettings(settings, profile);
+  return profile.text();
+}
+
+}  // namespace tamblin::settings

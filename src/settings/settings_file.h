@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/settings.h"
+
+namespace tamblin::settings {
+
+// The settings file: four sections, Filename, Animation, Window and Colors, holding the 22 keys
+// of the settings record. Names are resolved by SettingsFilePath.
+
+// Fills every field of `current_settings` from the named file; keys the file lacks, and every
+// key of a file that is missing or unreadable, take their defaults. File names are kept up to
+// their field's 1023 characters. Afterwards key, change_frame, change_position, rle_encoding
+// and output_double hold 0 or 1 (any nonzero value becomes 1) and a palette above 3 becomes 3.
+void ReadSettings(std::string_view name);
+
+// Writes every field of `current_settings` into the named file in one replacement, keeping all
+// other sections, keys, comments and lines of an existing file byte for byte; keys the file
+// lacks are added to their sections. The settings folder of a bare name is made when missing.
+// On failure the file is left as it was, `reason` (when given) says why, and the result is false.
+bool WriteSettings(std::string_view name, std::string* reason = nullptr);
+
+// ReadSettings and WriteSettings on "tamblin.ini". A failed write of the default file is silent.
+void ReadDefaultSettings();
+void WriteDefaultSettings();
+
+// The text of a settings file newly written from `settings`: the four sections in order, each
+// key once as "key=value", LF line ends.
+std::string SettingsFileText(const Settings& settings);
+
+}  // namespace tamblin::settings
