@@ -1,0 +1,303 @@
+// BMP reader.
+//
+// A 14-byte file header ("BM", file size, two reserved words, offset of the pixel data), a
+// 4-byte info size (40: Windows form with 32-bit width and height, planes, bit count,
+// compression, image size, resolution, colours used and important; 12: OS/2 form with 16-bit
+// width, height, planes and bit count), a colour table of 4-byte (Windows) or 3-byte (OS/2)
+// blue/green/red entries, then the rows from the bottom of the picture up. Uncompressed rows are
+// padded to 4 bytes. RLE8 and RLE4 streams are pairs: a count and a value (a run), or 0 and an
+// escape: 0 end of line, 1 end of bitmap, 2 a delta (dx, dy), 3 and more an absolute run of that
+// many pixels padded to an even number of bytes.
+#include "picture/bmp_reader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/memory.h"
+#include "common/message_box.h"
+#include "picture/file_bytes.h"
+
+namespace tamblin::picture {
+
+namespace {
+
+constexpr std::uint32_t kCompressionNone = 0;
+constexpr std::uint32_t kCompressionRle8 = 1;
+constexpr std::uint32_t kCompressionRle4 = 2;
+
+std::uint32_t RowBytes(const Image* image) {
+  return image->kind == ImageKind::Bitmap ? (image->width + 7) / 8
+                                          : image->width * image->bytes_per_pixel;
+}
+
+// Uncompressed rows, bottom row first. False when the file ends before the last fill byte.
+bool ReadUncompressed(ByteReader& reader, const BmpInfo& info, Image* image) {
+  const std::uint32_t width = image->width;
+  const std::uint32_t row_bytes = RowBytes(image);
+  std::uint32_t file_row_bytes;  // bytes the file stores per row, fill excluded
+  std::uint32_t fill;
+  switch (info.bit_count) {
+    case 1:
+      file_row_bytes = row_bytes;
+      fill = (width + 31) / 32 * 4 - row_bytes;
+      break;
+    case 4:
+      file_row_bytes = (width + 1) / 2;
+      fill = (4 - file_row_bytes % 4) % 4;
+      break;
+    default:  // 8 and 24: one or three bytes per pixel
+      file_row_bytes = row_bytes;
+      fill = (row_bytes + 3) / 4 * 4 - row_bytes;
+      break;
+  }
+  for (std::uint32_t y = 0; y < image->height; ++y) {
+    std::uint8_t* row = image->data + static_cast<std::size_t>(image->height - 1 - y) * row_bytes;
+    if (info.bit_count == 4) {
+      // Two pixels per byte, high nibble first; a short row keeps the pixels it got.
+      const std::size_t available =
+          file_row_bytes < reader.Remaining() ? file_row_bytes : reader.Remaining();
+      const std::uint8_t* src = reader.cursor();
+      for (std::uint32_t x = 0; x < width && x / 2 < available; ++x) {
+        row[x] = (x & 1) ? (src[x / 2] & 0x0F) : (src[x / 2] >> 4);
+      }
+      reader.Skip(available);
+      if (available < file_row_bytes) return false;
+    } else if (reader.CopyUpTo(row, file_row_bytes) < file_row_bytes) {
+      return false;
+    }
+    if (!reader.Skip(fill)) return false;
+  }
+  return true;
+}
+
+// Writes count pixels of a run at x: one value for RLE8, alternating nibbles for RLE4.
+inline void WriteRun(std::uint8_t* target, std::uint32_t count, std::uint8_t value, bool rle4) {
+  if (!rle4) {
+    std::memset(target, value, count);
+    return;
+  }
+  const std::uint8_t high = value >> 4;
+  const std::uint8_t low = value & 0x0F;
+  for (std::uint32_t i = 0; i < count; ++i) target[i] = (i & 1) ? low : high;
+}
+
+// RLE8 and RLE4 streams. False when the file ends before the end-of-bitmap escape.
+bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
+  const std::uint64_t width = image->width;
+  const std::uint64_t height = image->height;
+  // 64-bit so that deltas cannot wrap the position back into the picture.
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  const std::uint8_t* p = reader.cursor();
+  const std::uint8_t* end = reader.end();
+  bool complete = false;
+  while (!complete) {
+    // Every item starts with two bytes.
+    if (end - p < 2) {
+      p = end;
+      break;
+    }
+    const std::uint8_t n = p[0];
+    const std::uint8_t second = p[1];
+    p += 2;
+    // The pixels of row y start here; rows are stored top first, the file counts from the bottom.
+    auto target = [&]() {
+      return image->data + static_cast<std::size_t>((height - 1 - y) * width + x);
+    };
+    if (n > 0) {
+      // A run that would leave its row, or rows past the top, is dropped.
+      if (x + n <= width && y < height) {
+        WriteRun(target(), n, second, rle4);
+        x += n;
+      }
+      continue;
+    }
+    switch (second) {
+      case 0:  // end of line
+        x = 0;
+        ++y;
+        break;
+      case 1:  // end of bitmap
+        complete = true;
+        break;
+      case 2:  // delta
+        if (end - p < 2) {
+          p = end;
+          return false;
+        }
+        x += p[0];
+        y += p[1];
+        p += 2;
+        break;
+      default: {  // absolute run
+        const std::uint32_t e = second;
+        const std::uint32_t data_bytes = rle4 ? (e + 1) / 2 : e;
+        const std::uint32_t padded = data_bytes + (data_bytes & 1);
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        if (x + e > width || y >= height) {
+          if (left < padded) {
+            p = end;
+            reader.MoveTo(p);
+            return false;
+          }
+          p += padded;
+          break;
+        }
+        // A cut-off run keeps the pixels that arrived, as a short block read would.
+        const std::uint32_t got = left < data_bytes ? static_cast<std::uint32_t>(left) : data_bytes;
+        std::uint8_t* out = target();
+        if (rle4) {
+          for (std::uint32_t i = 0; i < e && i / 2 < got; ++i) {
+            out[i] = (i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4);
+          }
+        } else {
+          std::memcpy(out, p, got);
+        }
+        if (got < data_bytes || left < padded) {
+          p = end;
+          reader.MoveTo(p);
+          return false;
+        }
+        x += e;
+        p += padded;
+        break;
+      }
+    }
+  }
+  reader.MoveTo(p);
+  return complete;
+}
+
+}  // namespace
+
+int ReadBmpHeader(ByteReader& reader, BmpInfo* info, const char* name) {
+  const std::uint8_t* raw;
+  if (!reader.Take(14, &raw)) return 0;
+  if (raw[0] != 66 || raw[1] != 77) return 0;
+  std::memset(info, 0, sizeof(BmpInfo));
+  info->file_size = Le32(raw + 2);
+  info->reserved1 = Le16(raw + 6);
+  info->reserved2 = Le16(raw + 8);
+  info->bits_offset = Le32(raw + 10);
+  if (!reader.Take(4, &raw)) return 0;
+  info->info_size = Le32(raw);
+  if (info->info_size == 40) {
+    info->form = kBmpWindowsForm;
+    if (!reader.Take(36, &raw)) return 0;
+    info->width = Le32(raw);
+    info->height = Le32(raw + 4);
+    info->planes = Le16(raw + 8);
+    info->bit_count = Le16(raw + 10);
+    info->compression = Le32(raw + 12);
+    info->image_size = Le32(raw + 16);
+    info->x_pixels_per_metre = Le32(raw + 20);
+    info->y_pixels_per_metre = Le32(raw + 24);
+    info->colors_used = Le32(raw + 28);
+    info->colors_important = Le32(raw + 32);
+  } else if (info->info_size == 12) {
+    info->form = kBmpOs2Form;
+    if (!reader.Take(8, &raw)) return 0;
+    info->width = Le16(raw);
+    info->height = Le16(raw + 2);
+    info->planes = Le16(raw + 4);
+    info->bit_count = Le16(raw + 6);
+  } else {
+    return 0;
+  }
+  const std::uint32_t bits = info->bit_count;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
+    common::ErrorBox("Illegal image BitCount.");
+    return 0;
+  }
+  if (info->compression > kCompressionRle4 ||
+      (info->compression == kCompressionRle8 && bits != 8) ||
+      (info->compression == kCompressionRle4 && bits != 4)) {
+    common::ErrorBox("Illegal image compression type.");
+    return 0;
+  }
+  if (info->planes != 1) {
+    common::ErrorBox("Illegal image Planes value.");
+    return 0;
+  }
+  // Top-down files (negative height) and empty pictures are not read.
+  if (info->width == 0 || info->height == 0 || info->height > 0x7FFFFFFFu) return 0;
+  if (bits == 24) {
+    info->colors_used = 0;
+  } else if (info->colors_used == 0 || info->colors_used > (1u << bits)) {
+    info->colors_used = 1u << bits;
+  }
+  info->name = name;
+  return 1;
+}
+
+Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
+  ByteReader reader(bytes, size);
+  BmpInfo info;
+  if (!ReadBmpHeader(reader, &info, name)) return nullptr;
+  Image* image;
+  const bool os2 = info.form == kBmpOs2Form;
+  if (info.bit_count < 24) {
+    const std::uint32_t colours = 1u << info.bit_count;
+    image = info.bit_count == 1 ? ImageNewBitmap(info.width, info.height)
+                                : ImageNewIndexed(info.width, info.height, info.bit_count);
+    if (image == nullptr) return nullptr;
+    image->name = common::lstrdup(name);
+    const std::size_t entry_size = os2 ? 3 : 4;
+    Colormap& map = image->colormap;
+    for (std::uint32_t i = 0; i < info.colors_used; ++i) {
+      const std::uint8_t* entry;
+      if (!reader.Take(entry_size, &entry)) {
+        common::ErrorBox("Short read within Colormap.");
+        ImageFree(image);
+        return nullptr;
+      }
+      map.red[i] = static_cast<std::uint16_t>(entry[2] << 8);
+      map.green[i] = static_cast<std::uint16_t>(entry[1] << 8);
+      map.blue[i] = static_cast<std::uint16_t>(entry[0] << 8);
+    }
+    for (std::uint32_t i = info.colors_used; i < colours; ++i) {
+      map.red[i] = map.green[i] = map.blue[i] = 0;
+    }
+    map.count = colours;
+  } else {
+    image = ImageNewTrueColor(info.width, info.height);
+    if (image == nullptr) return nullptr;
+    image->name = common::lstrdup(name);
+  }
+  if (name != nullptr && image->name == nullptr) {
+    ImageFree(image);
+    return nullptr;
+  }
+
+  const std::int64_t table_end = os2 ? 14 + 12 + 3 * std::int64_t{info.colors_used}
+                                     : 14 + 40 + 4 * std::int64_t{info.colors_used};
+  const std::int64_t skip = std::int64_t{info.bits_offset} - table_end;
+  bool complete = skip <= 0 || reader.Skip(static_cast<std::size_t>(skip));
+  if (complete) {
+    switch (info.compression) {
+      case kCompressionRle8:
+        complete = ReadRunLength(reader, image, false);
+        break;
+      case kCompressionRle4:
+        complete = ReadRunLength(reader, image, true);
+        break;
+      default:
+        complete = ReadUncompressed(reader, info, image);
+        break;
+    }
+  }
+  // A file cut short still gives its picture as far as it got.
+  if (!complete) common::ErrorBox("Short read within Data.");
+  return image;
+}
+
+Image* ReadBMP(const char* path, const char* name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    common::ErrorBox("Could not open file.");
+    return nullptr;
+  }
+  return ReadBmpBytes(bytes.data(), bytes.size(), name);
+}
+
+}  // namespace tamblin::picture
