@@ -81,7 +81,9 @@ void ReadSettings(std::string_view name) {
                                                                 : std::string());
   Settings& settings = current_settings;
   for (const NameKey& entry : kNameKeys) {
-    const std::string value = GetProfileString(profile, entry.section, entry.key, entry.fallback);
+    std::string value = GetProfileString(profile, entry.section, entry.key, entry.fallback);
+    // The field is a C string: a NUL byte in the file ends the name.
+    value.resize(std::min(value.find('\0'), value.size()));
     char(&field)[1024] = settings.*entry.field;
     std::memset(field, 0, sizeof field);
     // Longer names are cut so the field always keeps its terminator.

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamblin::testing {
+
+// The 22 keys in file order with their default value texts.
+inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
+    kDefaultLayout = {
+        {"Filename", {{"anim", "Gehen.pcx"}, {"background", "Tropen.bmp"}}},
+        {"Animation",
+         {{"BitBlt", "1"},
+          {"start_x", "0"},
+          {"start_y", "300"},
+          {"accelerator_x", "50"},
+          {"accelerator_y", "0"},
+          {"time", "100"},
+          {"key", "0"},
+          {"change_frame", "1"},
+          {"change_position", "0"},
+          {"new_pos_after", "5"},
+          {"new_frame_after", "0"},
+          {"firstframe", "0"},
+          {"lastframe", "0"},
+          {"reverse", "0"},
+          {"rle_encoding", "1"}}},
+        {"Window", {{"width", "640"}, {"height", "480"}, {"backcol", "0"}, {"double", "0"}}},
+        {"Colors", {{"palette", "2"}}},
+};
+
+// The text of a new settings file holding the defaults except `changed`, with some sections
+// left out when they are expected elsewhere in the file.
+inline std::string NewFile(const std::map<std::string, std::string>& changed = {},
+                           const std::vector<std::string>& sections = {"Filename", "Animation",
+                                                                       "Window", "Colors"},
+                           const std::string& eol = "\n") {
+  std::string text;
+  for (const std::string& wanted : sections) {
+    for (const auto& [section, keys] : kDefaultLayout) {
+      if (section != wanted) continue;
+      text += "[" + section + "]" + eol;
+      for (const auto& [key, value] : keys) {
+        const auto found = changed.find(key);
+        text += key + "=" + (found == changed.end() ? value : found->second) + eol;
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace tamblin::testing

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/play_state.h"
+#include "settings/settings.h"
+#include "settings/validate_settings.h"
+#include "support/recording_message_sink.h"
+
+namespace tamblin::settings {
+namespace {
+
+constexpr char kNoAnim[] = "ERROR: No anim filename";
+constexpr char kChangeFrame[] =
+    "ERROR:  'Change frame' & 'New frame after positions' not possible - please unmark'Change "
+    "frame'";
+constexpr char kChangePosition[] =
+    "ERROR:  'Change position' & 'New position after frame' not possible - please "
+    "unmark'Change position'";
+constexpr char kNewFrameAfter[] = "ERROR:  'New frame after .. positions' must be greater than 1";
+constexpr char kNewPosAfter[] = "ERROR:  'New position after .. frames' must be greater than 1";
+
+// The record as a file without any key reads.
+Settings Defaults() {
+  Settings s{};
+  std::strcpy(s.anim, "Gehen.pcx");
+  std::strcpy(s.background, "Tropen.bmp");
+  s.BitBlt = 1;
+  s.start_y = 300;
+  s.accelerator_x = 50;
+  s.time = 100;
+  s.change_frame = 1;
+  s.new_pos_after = 5;
+  s.rle_encoding = 1;
+  s.width = 640;
+  s.height = 480;
+  s.palette = 2;
+  return s;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(Settings&)> edit;
+  std::vector<std::string> messages;  // empty: accepted
+  // Counts in the play state after an acceptance.
+  std::int32_t new_frame_after = 0;
+  std::int32_t new_pos_after = 0;
+  std::int32_t last_frame_no = 0;
+};
+
+TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
+  const Case cases[] = {
+      {"defaults accepted", [](Settings&) {}, {}, -1, 5, -1},
+      {"empty anim name first, whatever else is wrong",
+       [](Settings& s) {
+         s.anim[0] = '\0';
+         s.new_frame_after = 1;
+         s.change_position = 1;
+       },
+       {kNoAnim}},
+      {"change frame with new frame after 1: the change-frame message",
+       [](Settings& s) { s.new_frame_after = 1; },
+       {kChangeFrame}},
+      {"change frame with a negative count is accepted",
+       [](Settings& s) { s.new_frame_after = -3; },
+       {},
+       -3,
+       5,
+       -1},
+      {"change position with new position after 5",
+       [](Settings& s) { s.change_position = 1; },
+       {kChangePosition}},
+      {"position every tick, frame every third move",
+       [](Settings& s) {
+         s.change_frame = 0;
+         s.change_position = 1;
+         s.new_frame_after = 3;
+         s.new_pos_after = 0;
+       },
+       {},
+       3,
+       -1,
+       -1},
+      {"both change flags with both counts 0",
+       [](Settings& s) {
+         s.change_position = 1;
+         s.new_pos_after = 0;
+       },
+       {},
+       -1,
+       -1,
+       -1},
+      {"new position after 1", [](Settings& s) { s.new_pos_after = 1; }, {kNewPosAfter}},
+      {"new frame after 1 without change frame",
+       [](Settings& s) {
+         s.change_frame = 0;
+         s.new_frame_after = 1;
+       },
+       {kNewFrameAfter}},
+      {"a last frame other than 0 is kept", [](Settings& s) { s.lastframe = 7; }, {}, -1, 5, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current_settings = Defaults();
+    c.edit(current_settings);
+    const Settings entered = current_settings;
+    testing::RecordingMessageSink sink;
+    const std::int32_t result = ValidateSettings();
+    EXPECT_EQ(sink.Lines(), c.messages);
+    EXPECT_EQ(result, c.messages.empty() ? 1 : 0);
+    EXPECT_EQ(std::memcmp(&entered, &current_settings, sizeof(Settings)), 0);
+    if (c.messages.empty()) {
+      EXPECT_EQ(play_state.new_frame_after, c.new_frame_after);
+      EXPECT_EQ(play_state.new_pos_after, c.new_pos_after);
+      EXPECT_EQ(play_state.last_frame_no, c.last_frame_no);
+    }
+  }
+}
+
+TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
+  Settings& s = current_settings;
+  s = Defaults();
+  std::memset(s.anim, 'a', sizeof s.anim);  // a full field without terminator
+  std::strcpy(s.background, "");
+  s.BitBlt = 0;
+  s.start_x = -20;
+  s.start_y = 21;
+  s.accelerator_x = -22;
+  s.accelerator_y = 23;
+  s.time = 24;
+  s.key = 1;
+  s.change_frame = 0;
+  s.change_position = 0;
+  s.new_pos_after = 25;
+  s.new_frame_after = 26;
+  s.firstframe = 27;
+  s.lastframe = 28;
+  s.reverse = 2;
+  s.rle_encoding = 0;
+  s.width = 29;
+  s.height = 30;
+  s.backcol = 300;
+  s.output_double = 1;
+  s.palette = 3;
+  play_state.pos_x = 99;
+
+  testing::RecordingMessageSink sink;
+  ASSERT_EQ(ValidateSettings(), 1);
+  const PlayState& p = play_state;
+  EXPECT_EQ(std::string(p.anim_file), std::string(1023, 'a'));
+  EXPECT_STREQ(p.background_file, "");
+  EXPECT_EQ(p.start_x, -20);
+  EXPECT_EQ(p.start_y, 21);
+  EXPECT_EQ(p.step_x, -22);
+  EXPECT_EQ(p.step_y, 23);
+  EXPECT_EQ(p.delay, 24);
+  EXPECT_EQ(p.keypress_mode, 1);
+  EXPECT_EQ(p.change_frame, 0);
+  EXPECT_EQ(p.change_position, 0);
+  EXPECT_EQ(p.new_pos_after, 25);
+  EXPECT_EQ(p.new_frame_after, 26);
+  EXPECT_EQ(p.first_frame_no, 27);
+  EXPECT_EQ(p.last_frame_no, 28);
+  EXPECT_EQ(p.play_mode, 2);
+  EXPECT_EQ(p.pack_mode, 0);
+  EXPECT_EQ(p.colour_policy, 3);
+  EXPECT_EQ(p.background_colour, 44);
+  EXPECT_EQ(p.area_width, 29);
+  EXPECT_EQ(p.area_height, 30);
+  EXPECT_EQ(p.doubled, 1);
+  EXPECT_EQ(p.pos_x, 99);  // running values are playback's own
+  EXPECT_TRUE(sink.boxes.empty());
+  current_settings = Defaults();
+}
+
+// Taken while the test program starts, before any test changes the record.
+const Settings kRecordAtStart = current_settings;
+
+TEST(SettingsRecord, StartsEmptyWithTheBlockCopyOn) {
+  Settings expected{};
+  expected.BitBlt = 1;
+  EXPECT_EQ(std::memcmp(&expected, &kRecordAtStart, sizeof(Settings)), 0);
+}
+
+}  // namespace
+}  // namespace tamblin::settings
