@@ -1,0 +1,123 @@
+#include "sprite/halftone.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "common/memory.h"
+#include "common/message_box.h"
+#include "picture/pic_struct.h"
+
+namespace tamblin::sprite {
+
+namespace {
+
+constexpr int kComponentValues = 256;
+constexpr int kThresholds = 64;
+constexpr int kLevelStep = 51;
+
+// Cube level of a component under a threshold, pre-multiplied by the colour's weight in
+// k = r + 6 g + 36 b, so that matching a pixel costs only look-ups and two additions.
+std::uint8_t red_part[kComponentValues][kThresholds];
+std::uint8_t green_part[kComponentValues][kThresholds];
+std::uint8_t blue_part[kComponentValues][kThresholds];
+
+inline std::uint8_t MatchPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                               std::size_t column, std::size_t row) {
+  const std::uint8_t t = halftone_dither[(column & 7u) * 8u + (row & 7u)];
+  return halftone_translation[red_part[red][t] + green_part[green][t] + blue_part[blue][t]];
+}
+
+// A non-positive size in the record means there is nothing to convert.
+inline std::size_t Extent(std::int32_t value) {
+  return value > 0 ? static_cast<std::size_t>(value) : 0;
+}
+
+}  // namespace
+
+void BuildHalftoneTables() {
+  for (int v = 0; v < kComponentValues; ++v) {
+    for (int t = 0; t < kThresholds; ++t) {
+      const int level = v / kLevelStep + (v % kLevelStep > t ? 1 : 0);
+      red_part[v][t] = static_cast<std::uint8_t>(level);
+      green_part[v][t] = static_cast<std::uint8_t>(6 * level);
+      blue_part[v][t] = static_cast<std::uint8_t>(36 * level);
+    }
+  }
+}
+
+std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                           std::uint32_t column, std::uint32_t row) {
+  return MatchPixel(red, green, blue, column, row);
+}
+
+void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst) {
+  if (pic == nullptr || src == nullptr || dst == nullptr) return;
+  const std::size_t stride = Extent(pic->stride);
+  const std::size_t height = Extent(pic->height);
+  for (std::size_t r = 0; r < height; ++r) {
+    const std::uint8_t* in = src + r * stride * 3;
+    std::uint8_t* out = dst + r * stride;
+    for (std::size_t c = 0; c < stride; ++c, in += 3) {
+      out[c] = MatchPixel(in[2], in[1], in[0], c, r);
+    }
+  }
+}
+
+void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
+                     const common::RgbQuad* colours) {
+  if (pic == nullptr || pixels == nullptr || colours == nullptr) return;
+  const std::size_t stride = Extent(pic->stride);
+  const std::size_t height = Extent(pic->height);
+  const bool keep_zero = pic->index0_transparent != 0;
+  for (std::size_t r = 0; r < height; ++r) {
+    std::uint8_t* row = pixels + r * stride;
+    for (std::size_t c = 0; c < stride; ++c) {
+      const std::uint8_t p = row[c];
+      if (keep_zero && p == 0) continue;
+      const common::RgbQuad& colour = colours[p];
+      std::uint8_t index = MatchPixel(colour.red, colour.green, colour.blue, c, r);
+      // A drawn pixel must not turn transparent.
+      if (keep_zero && index == 0) index = kHalftoneNearBlack;
+      row[c] = index;
+    }
+  }
+}
+
+int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node) {
+  if (pic == nullptr || node == nullptr || node->data == nullptr) return 1;
+  if (pic->bytes_per_pixel == 1) {
+    HalftoneIndexed(pic, node->data, pic->bitmap_info ? pic->bitmap_info->colours : nullptr);
+    return 1;
+  }
+  auto* indexed =
+      static_cast<std::uint8_t*>(common::lmalloc(Extent(pic->stride) * Extent(pic->height)));
+  if (indexed == nullptr) {
+    common::ErrorBox("Could not create halftone-bitmap");
+    return 0;
+  }
+  HalftoneFrom24(pic, node->data, indexed);
+  common::lfree(node->data);
+  node->data = indexed;
+  return 1;
+}
+
+int HalftonePicture(picture::PicStruct* pic) {
+  if (pic == nullptr) return 1;
+  for (picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+    if (!HalftoneFrame(pic, node)) return 0;
+  }
+  return 1;
+}
+
+void FlipPictureRows(picture::PicStruct* pic) {
+  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr) return;
+  const std::size_t row_bytes = Extent(pic->stride) * Extent(pic->bytes_per_pixel);
+  const std::size_t height = Extent(pic->height);
+  std::uint8_t* data = pic->first_frame->data;
+  for (std::size_t i = 0; i < height / 2; ++i) {
+    std::uint8_t* top = data + i * row_bytes;
+    std::swap_ranges(top, top + row_bytes, data + (height - 1 - i) * row_bytes);
+  }
+}
+
+}  // namespace tamblin::sprite
