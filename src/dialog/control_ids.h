@@ -1,0 +1,49 @@
+#pragma once
+
+namespace tamblin::dialog {
+
+// Control ids of the settings dialog and the About box.
+inline constexpr int kLabelId = -1;  // static text the program never addresses
+
+inline constexpr int kBrowseAnim = 101;
+inline constexpr int kBrowseBackground = 102;
+inline constexpr int kStartX = 103;
+inline constexpr int kStartY = 104;
+inline constexpr int kAcceleratorX = 105;
+inline constexpr int kAcceleratorY = 106;
+inline constexpr int kTime = 107;
+inline constexpr int kKeypress = 108;
+inline constexpr int kChangeFrame = 109;
+inline constexpr int kChangePosition = 110;
+inline constexpr int kNewPosAfter = 111;
+inline constexpr int kNewFrameAfter = 112;
+inline constexpr int kFirstFrame = 113;
+inline constexpr int kLastFrame = 114;
+inline constexpr int kRleEncoding = 115;
+inline constexpr int kPlayStandard = 116;
+inline constexpr int kPlayReverse = 117;
+inline constexpr int kPlayPingPong = 118;
+inline constexpr int kWidth = 120;
+inline constexpr int kHeight = 121;
+inline constexpr int kBackcol = 122;
+inline constexpr int kOutputDouble = 123;
+inline constexpr int kPaletteFromAnim = 130;
+inline constexpr int kPaletteSystem = 131;
+inline constexpr int kPaletteMatchHalftone = 132;
+inline constexpr int kPaletteHalftone = 133;
+inline constexpr int kStart = 140;
+inline constexpr int kExit = 141;
+inline constexpr int kAbout = 142;
+inline constexpr int kAnimName = 150;
+inline constexpr int kBackgroundName = 151;
+inline constexpr int kNone = 152;
+inline constexpr int kLoadSettings = 200;
+inline constexpr int kSaveSettings = 201;
+
+inline constexpr int kAboutOk = 100;
+
+// What the Enter and Escape keys would send; the dialogs give them no meaning.
+inline constexpr int kEnterKeyCommand = 1;
+inline constexpr int kEscapeKeyCommand = 2;
+
+}  // namespace tamblin::dialog

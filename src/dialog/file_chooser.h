@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "dialog/dialog_window.h"
+#include "dialog/file_filter.h"
+
+namespace tamblin::dialog {
+
+// What a chooser is asked for. The chooser starts with the name field showing `file` (ChooseFile
+// always passes it empty), accepts names of files that do not exist, replaces existing files
+// without asking, and adds no extension.
+struct FileNameRequest {
+  OwnerWindow owner;
+  std::span<const FileFilter> filter;
+  char* file;            // receives the full name, zero-terminated
+  std::size_t max_file;  // bytes of `file`, the terminating zero included
+  const char* title;
+};
+
+// Error code of a chosen name that does not fit into the request's buffer.
+inline constexpr std::int32_t kChooserBufferTooSmall = 12291;
+
+// The platform's file choosers. The desktop program installs the Qt chooser; tests install a
+// stand-in.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // Runs the open chooser, or the save chooser when `save`. Nonzero when a name was chosen.
+  virtual std::int32_t Run(FileNameRequest& request, bool save) = 0;
+  // After a zero result of Run: 0 when the user cancelled, otherwise the chooser's error code.
+  virtual std::int32_t ExtendedError() = 0;
+  // Shows a chooser's failure, owned by `owner`. By default an error box through the message
+  // sink under `caption`.
+  virtual void ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text);
+};
+
+// Installs the chooser used from now on; null: every choice fails quietly. Returns the old one.
+FileChooser* InstallFileChooser(FileChooser* chooser);
+FileChooser* CurrentFileChooser();
+
+}  // namespace tamblin::dialog

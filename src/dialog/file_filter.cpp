@@ -1,0 +1,21 @@
+#include "dialog/file_filter.h"
+
+namespace tamblin::dialog {
+namespace {
+
+constexpr FileFilter kPictureEntries[] = {
+    {"PCX,BMP ", "*.pcx;*.bmp"},
+    {"PCX", "*.pcx"},
+    {"BMP", "*.bmp"},
+};
+
+constexpr FileFilter kSettingsEntries[] = {
+    {".TMB Tamblin Settings ", "*.tmb"},
+};
+
+}  // namespace
+
+const std::span<const FileFilter> kPictureFilter{kPictureEntries};
+const std::span<const FileFilter> kSettingsFilter{kSettingsEntries};
+
+}  // namespace tamblin::dialog

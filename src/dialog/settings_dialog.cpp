@@ -1,0 +1,246 @@
+#include "dialog/settings_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "common/message_box.h"
+#include "dialog/about_dialog.h"
+#include "dialog/choose_file.h"
+#include "dialog/control_ids.h"
+#include "dialog/dialog_item_int.h"
+#include "dialog/dialog_template.h"
+#include "dialog/file_filter.h"
+#include "dialog/show_modal_dialog.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/validate_settings.h"
+
+namespace tamblin::dialog {
+
+std::int32_t start_requested = 0;
+
+namespace {
+
+using settings::current_settings;
+using settings::Settings;
+
+// The owner and instance the dialog was shown with, for the About box.
+OwnerWindow kept_owner = nullptr;
+ModuleInstance kept_instance = nullptr;
+
+struct NumberField {
+  int id;
+  std::int32_t Settings::*field;
+  bool is_signed;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {kStartX, &Settings::start_x, true},
+    {kStartY, &Settings::start_y, true},
+    {kAcceleratorX, &Settings::accelerator_x, true},
+    {kAcceleratorY, &Settings::accelerator_y, true},
+    {kTime, &Settings::time, false},
+    {kNewPosAfter, &Settings::new_pos_after, false},
+    {kNewFrameAfter, &Settings::new_frame_after, false},
+    {kFirstFrame, &Settings::firstframe, false},
+    {kLastFrame, &Settings::lastframe, false},
+    {kWidth, &Settings::width, false},
+    {kHeight, &Settings::height, false},
+    {kBackcol, &Settings::backcol, false},
+};
+
+struct CheckField {
+  int id;
+  std::int32_t Settings::*field;
+};
+
+constexpr CheckField kCheckFields[] = {
+    {kKeypress, &Settings::key},
+    {kChangePosition, &Settings::change_position},
+    {kChangeFrame, &Settings::change_frame},
+    {kRleEncoding, &Settings::rle_encoding},
+    {kOutputDouble, &Settings::output_double},
+};
+
+constexpr std::array<int, 3> kPlayModeButtons = {kPlayStandard, kPlayReverse, kPlayPingPong};
+constexpr std::array<int, 4> kColourButtons = {kPaletteFromAnim, kPaletteSystem,
+                                               kPaletteMatchHalftone, kPaletteHalftone};
+
+template <std::size_t N>
+void CopyName(char (&field)[N], const char* name) {
+  const std::size_t length = std::min(std::strlen(name), N - 1);
+  std::memcpy(field, name, length);
+  field[length] = '\0';
+}
+
+void ShowBackgroundName(DialogWindow& dialog) {
+  const char* background = current_settings.background;
+  dialog.SetItemText(kBackgroundName, background[0] == '\0' ? "<none>" : background);
+}
+
+template <std::size_t N>
+void ShowGroup(DialogWindow& dialog, const std::array<int, N>& buttons, std::int32_t value) {
+  // A value without a button (a hand-edited file) leaves the group as the user last saw it.
+  if (value < 0 || value >= static_cast<std::int32_t>(N)) return;
+  for (std::size_t i = 0; i < N; ++i) {
+    dialog.CheckButton(buttons[i], static_cast<std::int32_t>(i) == value);
+  }
+}
+
+void SaveSettingsAs(const char* file_name) {
+  std::string reason;
+  if (!settings::WriteSettings(file_name, &reason)) {
+    common::ErrorBox(std::string("Could not save settings to ") + file_name + ": " + reason);
+  }
+}
+
+void HandleCommand(DialogWindow& dialog, int command) {
+  char file_name[kChosenNameBytes];
+  switch (command) {
+    case kBrowseAnim:
+      if (ChooseFile(dialog.Handle(), file_name, "Open Animation", kPictureFilter, false)) {
+        CopyName(current_settings.anim, file_name);
+        dialog.SetItemText(kAnimName, current_settings.anim);
+      }
+      break;
+    case kBrowseBackground:
+      if (ChooseFile(dialog.Handle(), file_name, "Open Background-Picture", kPictureFilter,
+                     false)) {
+        CopyName(current_settings.background, file_name);
+        ShowBackgroundName(dialog);
+      }
+      break;
+    case kPlayStandard:
+    case kPlayReverse:
+    case kPlayPingPong:
+      current_settings.reverse = command - kPlayStandard;
+      ShowRadioButtons(dialog);
+      break;
+    case kPaletteFromAnim:
+    case kPaletteSystem:
+    case kPaletteMatchHalftone:
+    case kPaletteHalftone:
+      current_settings.palette = command - kPaletteFromAnim;
+      ShowRadioButtons(dialog);
+      break;
+    case kStart:
+      ControlsToSettings(dialog);
+      start_requested = 1;
+      dialog.EndDialog(1);
+      break;
+    case kExit:
+      ControlsToSettings(dialog);
+      start_requested = 0;
+      dialog.EndDialog(0);
+      break;
+    case kAbout:
+      ShowModalDialog(kept_owner, kept_instance, DIALOG_3, AboutDlgProc);
+      break;
+    case kNone:
+      dialog.SetItemText(kBackgroundName, "<none>");
+      current_settings.background[0] = '\0';
+      break;
+    case kLoadSettings:
+      if (ChooseFile(dialog.Handle(), file_name, "Load Settings", kSettingsFilter, false)) {
+        settings::ReadSettings(file_name);
+        SettingsToControls(dialog);
+      }
+      break;
+    case kSaveSettings:
+      if (ChooseFile(dialog.Handle(), file_name, "Save Settings", kSettingsFilter, true)) {
+        ControlsToSettings(dialog);
+        SaveSettingsAs(file_name);
+      }
+      break;
+    default:
+      // Check boxes look after themselves; the Enter and Escape keys mean nothing here.
+      break;
+  }
+}
+
+// One pass after another until the user plays with accepted settings or leaves.
+template <typename ReadPassSettings>
+std::int32_t RunPasses(OwnerWindow owner, ModuleInstance instance, ReadPassSettings read) {
+  kept_owner = owner;
+  kept_instance = instance;
+  for (;;) {
+    read();
+    const bool shown = ShowModalDialog(owner, instance, DIALOG_1, SettingsDlgProc) == 0;
+    settings::WriteDefaultSettings();
+    if (start_requested != 1 || settings::ValidateSettings() != 0) break;
+    // Without a dialog the user could never correct refused settings, and the passes would
+    // repeat the same two boxes forever.
+    if (!shown) {
+      start_requested = 0;
+      break;
+    }
+  }
+  return start_requested;
+}
+
+}  // namespace
+
+void ControlsToSettings(DialogWindow& dialog) {
+  for (const NumberField& number : kNumberFields) {
+    current_settings.*number.field = GetDlgItemInt(dialog, number.id, number.is_signed);
+  }
+  for (const CheckField& check : kCheckFields) {
+    current_settings.*check.field = dialog.IsButtonChecked(check.id) ? 1 : 0;
+  }
+}
+
+void SettingsToControls(DialogWindow& dialog) {
+  dialog.SetItemText(kAnimName, current_settings.anim);
+  ShowBackgroundName(dialog);
+  ShowRadioButtons(dialog);
+  for (const CheckField& check : kCheckFields) {
+    dialog.CheckButton(check.id, current_settings.*check.field != 0);
+  }
+  for (const NumberField& number : kNumberFields) {
+    SetDlgItemInt(dialog, number.id, current_settings.*number.field, number.is_signed);
+  }
+}
+
+void ShowRadioButtons(DialogWindow& dialog) {
+  ShowGroup(dialog, kPlayModeButtons, current_settings.reverse);
+  ShowGroup(dialog, kColourButtons, current_settings.palette);
+}
+
+bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
+  switch (message.kind) {
+    case DialogMessageKind::InitDialog:
+      dialog.AcceptDroppedFiles(true);
+      SettingsToControls(dialog);
+      return true;
+    case DialogMessageKind::DropFiles:
+      // Only the first file counts, and it is read as settings whatever its kind.
+      if (!message.dropped_files.empty()) {
+        settings::ReadSettings(message.dropped_files.front());
+        SettingsToControls(dialog);
+      }
+      return true;
+    case DialogMessageKind::Close:
+      dialog.AcceptDroppedFiles(false);
+      ControlsToSettings(dialog);
+      start_requested = 0;
+      dialog.EndDialog(0);
+      return true;
+    case DialogMessageKind::Command:
+      HandleCommand(dialog, message.command);
+      return true;
+  }
+  return false;
+}
+
+std::int32_t RunSettingsDialog(OwnerWindow owner, ModuleInstance instance) {
+  return RunPasses(owner, instance, [] { settings::ReadDefaultSettings(); });
+}
+
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name) {
+  const std::string name(file_name);
+  return RunPasses(nullptr, nullptr, [&name] { settings::ReadSettings(name); });
+}
+
+}  // namespace tamblin::dialog

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "dialog/dialog_window.h"
+
+namespace tamblin::dialog {
+
+// 1 once "Start" closed the dialog, 0 at program start and after "Exit" or the close box. Not
+// reset when the dialog opens.
+extern std::int32_t start_requested;
+
+// Runs the settings dialog with the default settings file until the user plays or leaves: each
+// pass reads the default file, shows the dialog, writes the default file, and on "Start" lets
+// validation accept the settings or send the user back. Returns 1 when the play state is filled
+// for playing, 0 when the user chose "Exit" or closed the dialog.
+std::int32_t RunSettingsDialog(OwnerWindow owner, ModuleInstance instance);
+
+// The same, but each pass reads the named settings file instead of the default one (which is
+// still written after every pass), with no owner and no instance.
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name);
+
+// The settings dialog's procedure.
+bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message);
+
+// The edit fields and check boxes into `current_settings`; names, play mode, colour policy and
+// BitBlt are left alone.
+void ControlsToSettings(DialogWindow& dialog);
+// Every control from `current_settings`.
+void SettingsToControls(DialogWindow& dialog);
+// The play-mode and colour radio buttons from `reverse` and `palette`; a group whose value has
+// no button is left as it is.
+void ShowRadioButtons(DialogWindow& dialog);
+
+}  // namespace tamblin::dialog

@@ -1,0 +1,19 @@
+#include "dialog/show_modal_dialog.h"
+
+#include "common/message_box.h"
+#include "dialog/dialog_host.h"
+
+namespace tamblin::dialog {
+
+std::int32_t ShowModalDialog(OwnerWindow owner, ModuleInstance instance,
+                             const DialogTemplate& dialog_template, DialogProc proc) {
+  DialogHost* host = CurrentDialogHost();
+  const int result = host ? host->DialogBox(owner, instance, dialog_template, proc) : -1;
+  if (result < 0) {
+    common::ErrorBox("Can not open dialog box");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tamblin::dialog

@@ -1,0 +1,54 @@
+#include "sprite/blit_object.h"
+
+#include "picture/pic_struct.h"
+#include "sprite/block_copy.h"
+#include "sprite/packed_blitter.h"
+#include "sprite/rect_copy.h"
+#include "sprite/surface_clip.h"
+#include "sprite/transparent_blitter.h"
+
+namespace tamblin::sprite {
+
+namespace {
+
+// Play-area row y of a rectangle h rows high, as the memory row of its first stored row.
+std::int32_t MemoryRow(const DrawSurfaces& surfaces, std::int32_t y, std::int32_t h) {
+  if (surfaces.orientation <= 0) return y;
+  return ClampToInt32(static_cast<std::int64_t>(surfaces.height) - y - h);
+}
+
+}  // namespace
+
+void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
+                std::int32_t x, std::int32_t y) {
+  if (pic == nullptr || pic->first_frame == nullptr || surfaces.draw_bits == nullptr) return;
+  const std::int32_t row = MemoryRow(surfaces, y, pic->height);
+
+  const picture::FrameNode* frame = pic->first_frame;
+  for (std::int32_t step = 0; step < index; ++step) {
+    frame = frame->next;
+    if (frame == nullptr) return;
+  }
+  if (frame->data == nullptr) return;
+
+  if (pic->packed) {
+    BlitPackedClipped(frame->data, pic->width, pic->height, surfaces.draw_bits, surfaces.width,
+                      surfaces.height, x, row);
+  } else {
+    BlitTransparentClipped(frame->data, pic->width, pic->height, surfaces.draw_bits, surfaces.width,
+                           surfaces.height, x, row);
+  }
+}
+
+void BlitBackground(const DrawSurfaces& surfaces, std::int32_t block_copy, std::int32_t x,
+                    std::int32_t y, std::int32_t w, std::int32_t h) {
+  if (surfaces.clean_bits == nullptr || surfaces.draw_bits == nullptr) return;
+  if (block_copy != 0) {
+    BlockCopy(surfaces, x, y, w, h);
+    return;
+  }
+  CopyRectClipped(surfaces.clean_bits, surfaces.draw_bits, surfaces.width, surfaces.height, x,
+                  MemoryRow(surfaces, y, h), w, h);
+}
+
+}  // namespace tamblin::sprite

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tamblin::picture {
+struct PicStruct;
+}
+
+namespace tamblin::sprite {
+
+// Searches on a frame sheet: the first frame's pixels, `height` rows of `stride` bytes, top row
+// first, `width` pixels used per row; (column, row) from the top-left pixel.
+
+struct SheetPoint {
+  std::int32_t x;
+  std::int32_t y;
+};
+
+struct FrameSize {
+  std::int32_t w;
+  std::int32_t h;
+};
+
+// Scanning down from row `start`, the first all-zero row that follows at least one row with a
+// non-zero pixel; 0 when the sheet ends first (so a band on the last row is never found).
+std::int32_t FindBandEnd(const picture::PicStruct* pic, std::int32_t start);
+
+// The first non-zero pixel of rows s .. e - 1, rows top to bottom, each left to right;
+// (-1, -1) when there is none.
+SheetPoint FindCornerByRows(const picture::PicStruct* pic, std::int32_t s, std::int32_t e);
+
+// The first non-zero pixel of rows s .. e - 1, columns left to right, each top to bottom;
+// (-1, -1) when there is none.
+SheetPoint FindCornerByColumns(const picture::PicStruct* pic, std::int32_t s, std::int32_t e);
+
+// The run of non-zero pixels from (x, y) rightwards (to the sheet's right edge at most) and
+// downwards (to its bottom row at most).
+FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32_t y);
+
+}  // namespace tamblin::sprite

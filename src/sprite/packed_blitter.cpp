@@ -1,0 +1,100 @@
+#include "sprite/packed_blitter.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "sprite/surface_clip.h"
+
+namespace tamblin::sprite {
+
+namespace {
+
+// Steps over one row record of a frame `full_width` pixels wide.
+inline const std::uint8_t* SkipRow(const std::uint8_t* src, std::int32_t full_width) {
+  std::int32_t pos = 0;
+  while (pos < full_width) {
+    const std::int32_t count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) src += count;
+    pos += count;
+  }
+  return src;
+}
+
+// One row with nothing cut off: no clip arithmetic per run.
+inline const std::uint8_t* DrawRow(const std::uint8_t* src, std::uint8_t* dst,
+                                   std::int32_t full_width) {
+  std::int32_t pos = 0;
+  while (pos < full_width) {
+    const std::int32_t count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) {
+      std::memcpy(dst + pos, src, static_cast<std::size_t>(count));
+      src += count;
+    }
+    pos += count;
+  }
+  return src;
+}
+
+// One row of which only the positions [first, end) are drawn, dst being at position `first`.
+// A run that straddles either boundary is split there.
+inline const std::uint8_t* DrawClippedRow(const std::uint8_t* src, std::uint8_t* dst,
+                                          std::int32_t full_width, std::int32_t first,
+                                          std::int32_t end) {
+  std::int32_t pos = 0;
+  while (pos < full_width) {
+    const std::int32_t count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) {
+      const std::int32_t from = pos > first ? pos : first;
+      const std::int32_t to = pos + count < end ? pos + count : end;
+      if (from < to) {
+        std::memcpy(dst + (from - first), src + (from - pos), static_cast<std::size_t>(to - from));
+      }
+      src += count;
+    }
+    pos += count;
+  }
+  return src;
+}
+
+}  // namespace
+
+void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows,
+                    std::int32_t width, std::int32_t skip_rows, std::int32_t skip_left,
+                    std::int32_t skip_right, std::int32_t dst_skip) {
+  if (rows <= 0 || width <= 0) return;
+  const std::int32_t full_width = width + skip_left + skip_right;
+  for (std::int32_t row = 0; row < skip_rows; ++row) src = SkipRow(src, full_width);
+
+  if (skip_left == 0 && skip_right == 0) {
+    for (std::int32_t row = 0; row < rows; ++row) {
+      src = DrawRow(src, dst, full_width);
+      // No step after the last row: it could point beyond the surface.
+      if (row + 1 == rows) break;
+      dst += width + dst_skip;
+    }
+    return;
+  }
+  const std::int32_t end = skip_left + width;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    src = DrawClippedRow(src, dst, full_width, skip_left, end);
+    if (row + 1 == rows) break;
+    dst += width + dst_skip;
+  }
+}
+
+void BlitPackedClipped(const std::uint8_t* src, std::int32_t fw, std::int32_t fh, std::uint8_t* dst,
+                       std::int32_t sw, std::int32_t sh, std::int32_t x, std::int32_t y) {
+  const SurfaceClip clip = ClipToSurface(x, y, fw, fh, sw, sh);
+  if (!clip.visible) return;
+  const std::ptrdiff_t dst_offset = static_cast<std::ptrdiff_t>(clip.y) * sw + clip.x;
+  PackedCopyRows(src, dst + dst_offset, clip.h, clip.w, clip.cut_top, clip.cut_left, clip.cut_right,
+                 sw - clip.w);
+}
+
+}  // namespace tamblin::sprite

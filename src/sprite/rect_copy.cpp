@@ -1,0 +1,48 @@
+#include "sprite/rect_copy.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "sprite/surface_clip.h"
+
+namespace tamblin::sprite {
+
+void CopyRowsBytes(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows,
+                   std::int32_t width, std::int32_t skip) {
+  if (rows <= 0 || width <= 0) return;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    for (std::int32_t i = 0; i < width; ++i) dst[i] = src[i];
+    // No step after the last row: it could point beyond the buffers.
+    if (row + 1 == rows) break;
+    src += width + skip;
+    dst += width + skip;
+  }
+}
+
+void CopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows, std::int32_t width,
+              std::int32_t skip) {
+  if (rows <= 0 || width <= 0) return;
+  if (width <= 4) {
+    CopyRowsBytes(src, dst, rows, width, skip);
+    return;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(width);
+  for (std::int32_t row = 0; row < rows; ++row) {
+    std::memcpy(dst, src, bytes);
+    if (row + 1 == rows) break;
+    src += width + skip;
+    dst += width + skip;
+  }
+}
+
+void CopyRectClipped(const std::uint8_t* src, std::uint8_t* dst, std::int32_t sw, std::int32_t sh,
+                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  // A surface copied onto itself is already what it should be (and memcpy must not overlap).
+  if (src == dst) return;
+  const SurfaceClip clip = ClipToSurface(x, y, w, h, sw, sh);
+  if (!clip.visible) return;
+  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(clip.y) * sw + clip.x;
+  CopyRows(src + offset, dst + offset, clip.h, clip.w, sw - clip.w);
+}
+
+}  // namespace tamblin::sprite
