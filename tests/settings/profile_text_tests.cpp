@@ -115,7 +115,8 @@ TEST(ProfileTextHostile, AnyBytesReadAndKeepTheirPlace) {
     return text;
   }();
   std::string binary;
-  for (int i = 0; i < (1 << 20); ++i) binary += static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  for (unsigned i = 0; i < (1u << 20); ++i)
+    binary += static_cast<char>((i * 7919u + i / 251u) & 0xFFu);
 
   for (const std::string* hostile :
        std::initializer_list<const std::string*>{&megabyte_line, &many_lines, &binary}) {

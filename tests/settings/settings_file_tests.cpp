@@ -169,7 +169,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
 TEST_F(SettingsFileTest, HostileFilesReadWithoutHarmAndSurviveAWrite) {
   using namespace std::string_literals;
   std::string binary;
-  for (int i = 0; i < (1 << 20); ++i) binary += static_cast<char>((i * 131 + i / 97) & 0xFF);
+  for (unsigned i = 0; i < (1u << 20); ++i)
+    binary += static_cast<char>((i * 131u + i / 97u) & 0xFFu);
   const std::string hostile[] = {
       binary, std::string(1 << 20, 'a'),                        // one line, no line end
       "[Animation]\ntime=" + std::string(1 << 20, '9') + "\n",  // a megabyte of digits
