@@ -1,0 +1,149 @@
+#include "playback/anim_area.h"
+
+#include <cstring>
+#include <new>
+
+#include "common/message_box.h"
+#include "playback/orientation.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::playback {
+
+AnimArea anim_area{};
+
+namespace {
+
+long surfaces_before_failure = -1;
+
+// One zeroed surface buffer, or null when the platform would refuse the bitmap: a side that is
+// not positive, a size beyond what we make, or no memory.
+std::uint8_t* MakeSurface(std::int16_t width, std::int16_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const std::int64_t bytes = std::int64_t{width} * height;
+  if (bytes > kMaxSurfaceBytes) return nullptr;
+  if (surfaces_before_failure == 0) return nullptr;
+  if (surfaces_before_failure > 0) --surfaces_before_failure;
+  return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]();
+}
+
+void FillOwnPalette() {
+  Palette& own = anim_area.own_palette;
+  own = Palette{};
+  own.version = 0x300;
+  own.entry_count = 256;
+  for (int i = 0; i < 256; ++i) {
+    const common::RgbQuad& colour = anim_area.colours[i];
+    own.entries[i] = {colour.red, colour.green, colour.blue, kPcNoCollapse};
+  }
+  anim_area.palette = &own;
+}
+
+}  // namespace
+
+std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
+                          std::int32_t second_buffer, const common::RgbQuad* source_colours,
+                          std::int32_t copy_system_colours) {
+  if (orientation == 0) return 0;
+  if (anim_area.draw_bits != nullptr) {
+    // Closing zeroes the record; the caller's doubled flag was set for this area and stays.
+    const std::int32_t doubled = anim_area.doubled;
+    CloseAnimArea();
+    anim_area.doubled = doubled;
+  }
+
+  // Rows are a multiple of 4 bytes long; a width that no longer fits 16 bits turns negative
+  // here and is refused with the draw buffer below.
+  const std::int32_t rounded = (std::int32_t{width} + 3) & ~std::int32_t{3};
+  anim_area.x = x;
+  anim_area.y = y;
+  anim_area.width = static_cast<std::int16_t>(rounded);
+  anim_area.height = height;
+  anim_area.size = static_cast<std::int32_t>(std::int64_t{anim_area.width} * anim_area.height);
+
+  common::BitmapInfoHeader& header = anim_area.header;
+  header = common::BitmapInfoHeader{};
+  header.size = 40;
+  header.width = anim_area.width;
+  header.height = anim_area.height * orientation;
+  header.planes = 1;
+  header.bit_count = 8;
+  header.compression = 0;
+  header.image_size = 0;
+  header.colours_used = 256;
+  header.colours_important = 0;
+
+  if (source_colours == nullptr) {
+    anim_area.palette = MakeHalftonePalette();
+    for (int i = 0; i < 256; ++i) {
+      const PaletteEntry& entry = anim_area.palette->entries[i];
+      anim_area.colours[i] = {entry.blue, entry.green, entry.red, 0};
+    }
+  } else {
+    for (int i = 0; i < 256; ++i) {
+      anim_area.colours[i].blue = source_colours[i].blue;
+      anim_area.colours[i].green = source_colours[i].green;
+      anim_area.colours[i].red = source_colours[i].red;
+    }
+    if (copy_system_colours != 0) {
+      // The display's static colours are those of the halftone palette; they keep the first
+      // and last ten entries whatever the sheet holds there.
+      for (int i = 0; i < 256; ++i) {
+        if (i >= 10 && i <= 245) continue;
+        const sprite::RgbTriple& fixed = sprite::halftone_rgb[i];
+        anim_area.colours[i] = {fixed.blue, fixed.green, fixed.red, 0};
+      }
+    }
+    FillOwnPalette();
+  }
+
+  anim_area.draw_bits = MakeSurface(anim_area.width, anim_area.height);
+  if (anim_area.draw_bits == nullptr) {
+    common::ErrorBox("InitAnimArea-BackBuf1");
+    return 0;
+  }
+  if (second_buffer != 0) {
+    anim_area.clean_bits = MakeSurface(anim_area.width, anim_area.height);
+    if (anim_area.clean_bits == nullptr) {
+      common::ErrorBox("InitAnimArea-BackBuf2");
+      return 0;
+    }
+  }
+
+  std::int32_t window_width = anim_area.width;
+  std::int32_t window_height = anim_area.height;
+  if (anim_area.doubled != 0) {
+    window_width *= 2;
+    window_height *= 2;
+  }
+  AreaWindowFactory* factory = CurrentAreaWindowFactory();
+  std::unique_ptr<AreaWindow> window;
+  if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height);
+  if (window == nullptr) {
+    common::ErrorBox("Animation-Window");
+    return 0;
+  }
+  anim_area.window = window.release();
+  anim_area.window->Show();
+  anim_area.screen_dc = nullptr;
+  return 1;
+}
+
+void CloseAnimArea() {
+  if (anim_area.draw_bits == nullptr) return;
+  delete[] anim_area.draw_bits;
+  delete[] anim_area.clean_bits;
+  if (anim_area.window != nullptr) {
+    if (anim_area.screen_dc != nullptr) anim_area.window->ReleaseScreen(anim_area.screen_dc);
+    delete anim_area.window;
+  }
+  anim_area = AnimArea{};
+}
+
+sprite::DrawSurfaces AnimAreaSurfaces() {
+  return {anim_area.draw_bits, anim_area.clean_bits, anim_area.width, anim_area.height,
+          orientation};
+}
+
+void FailSurfacesAfter(long successes) { surfaces_before_failure = successes; }
+
+}  // namespace tamblin::playback

@@ -1,0 +1,27 @@
+#include "playback/area_events.h"
+
+#include "playback/anim_area.h"
+#include "playback/presentation.h"
+#include "settings/play_state.h"
+
+namespace tamblin::playback {
+
+void PaintAnimArea(Screen* screen) {
+  anim_area.screen_dc = screen;
+  PresentRect(0, 0, anim_area.width, anim_area.height);
+  anim_area.screen_dc = nullptr;
+}
+
+void ClickAnimArea(std::int32_t x, std::int32_t y) {
+  // The window reports a point as two unsigned 16-bit halves.
+  std::int32_t click_x = static_cast<std::uint16_t>(x);
+  std::int32_t click_y = static_cast<std::uint16_t>(y);
+  if (anim_area.doubled != 0) {
+    click_x >>= 1;
+    click_y >>= 1;
+  }
+  settings::play_state.pos_x = click_x;
+  settings::play_state.pos_y = click_y;
+}
+
+}  // namespace tamblin::playback

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "playback/screen.h"
+
+namespace tamblin::playback {
+
+// The animation-area child window of the main window. It lives from InitAnimArea to
+// CloseAnimArea; destroying the object destroys the window.
+class AreaWindow {
+ public:
+  virtual ~AreaWindow() = default;
+  // Makes the window visible and lets it paint itself.
+  virtual void Show() = 0;
+  // The window's screen for a run of Present calls, or null when the window cannot give one.
+  virtual Screen* GetScreen() = 0;
+  // Hands back a screen that GetScreen gave.
+  virtual void ReleaseScreen(Screen* screen) = 0;
+};
+
+// Makes the animation-area window at (x, y) in the main window's client area with the given
+// outer size in window pixels. The shell installs the factory of its windowing layer.
+class AreaWindowFactory {
+ public:
+  virtual ~AreaWindowFactory() = default;
+  // Null when the window cannot be made.
+  virtual std::unique_ptr<AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y,
+                                                       std::int32_t width, std::int32_t height) = 0;
+};
+
+// Installs the factory InitAnimArea uses from now on (null: no window can be made). Returns the
+// one installed before.
+AreaWindowFactory* InstallAreaWindowFactory(AreaWindowFactory* factory);
+AreaWindowFactory* CurrentAreaWindowFactory();
+
+}  // namespace tamblin::playback

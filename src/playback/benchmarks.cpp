@@ -1,0 +1,61 @@
+#include "playback/benchmarks.h"
+
+#include <cstdint>
+
+#include "common/message_box.h"
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
+#include "playback/clock.h"
+#include "playback/presentation.h"
+#include "settings/play_state.h"
+#include "settings/settings.h"
+#include "sprite/blit_object.h"
+
+namespace tamblin::playback {
+
+namespace {
+
+std::int32_t Elapsed(std::uint32_t start, std::uint32_t end) {
+  return static_cast<std::int32_t>(end - start);
+}
+
+}  // namespace
+
+void BenchBlitters() {
+  const settings::PlayState& state = settings::play_state;
+  const picture::PicStruct* pic = state.anim_pic;
+  if (pic == nullptr) return;
+  const sprite::DrawSurfaces surfaces = AnimAreaSurfaces();
+  Clock& clock = CurrentClock();
+
+  std::uint32_t start = clock.NowMs();
+  for (int i = 0; i < kBenchRuns; ++i) {
+    sprite::BlitObject(surfaces, pic, state.frame_no, state.pos_x, state.pos_y);
+  }
+  common::NumberBox("500 * BlitObject (millisec):", Elapsed(start, clock.NowMs()));
+
+  start = clock.NowMs();
+  for (int i = 0; i < kBenchRuns; ++i) {
+    sprite::BlitBackground(surfaces, settings::current_settings.BitBlt, state.pos_x, state.pos_y,
+                           pic->width, pic->height);
+  }
+  common::NumberBox("500 * BlitBackground (millisec):", Elapsed(start, clock.NowMs()));
+}
+
+void BenchPresent() {
+  const settings::PlayState& state = settings::play_state;
+  const picture::PicStruct* pic = state.anim_pic;
+  if (pic == nullptr) return;
+  Clock& clock = CurrentClock();
+
+  GetScreenDC();
+  const std::uint32_t start = clock.NowMs();
+  for (int i = 0; i < kBenchRuns; ++i)
+    PresentRect(state.pos_x, state.pos_y, pic->width, pic->height);
+  const std::int32_t elapsed = Elapsed(start, clock.NowMs());
+  // Handed back first: a repaint while the box is open takes the screen over.
+  ReleaseScreenDC();
+  common::NumberBox("500 * WinGBitBlt (millisec):", elapsed);
+}
+
+}  // namespace tamblin::playback

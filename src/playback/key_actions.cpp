@@ -1,0 +1,78 @@
+#include "playback/key_actions.h"
+
+#include "common/message_box.h"
+#include "common/wrapping.h"
+#include "playback/anim_area.h"
+#include "playback/benchmarks.h"
+#include "playback/orientation.h"
+#include "settings/play_state.h"
+
+namespace tamblin::playback {
+
+using common::WrapAdd;
+using common::WrapSub;
+
+bool AnimationIsLive() {
+  return anim_area.draw_bits != nullptr && settings::play_state.anim_pic != nullptr;
+}
+
+void ApplyKey(Key key) {
+  settings::PlayState& state = settings::play_state;
+  switch (key) {
+    case Key::Space:
+      state.step_request = 1;
+      break;
+    case Key::Left:
+      state.delay = WrapAdd(state.delay, 1);
+      break;
+    case Key::Up:
+      state.delay = WrapSub(state.delay, 50);
+      if (state.delay < 0) state.delay = 0;
+      break;
+    case Key::Right:
+      if (state.delay > 0) state.delay -= 1;
+      break;
+    case Key::Down:
+      state.delay = WrapAdd(state.delay, 50);
+      break;
+    case Key::K:
+      state.keypress_mode = state.keypress_mode != 0 ? 0 : 1;
+      break;
+    case Key::O:
+      common::NumberBox("Orientation (1 :bottom-up,-1:top-down):", orientation);
+      break;
+    case Key::P:
+      state.play_mode = state.play_mode == settings::kPlayPingPong ? settings::kPlayStandard
+                                                                   : settings::kPlayPingPong;
+      break;
+    case Key::R:
+      state.play_mode = state.play_mode == settings::kPlayReverse ? settings::kPlayStandard
+                                                                  : settings::kPlayReverse;
+      break;
+    case Key::Keypad0:
+      state.step_x = 0;
+      state.step_y = 0;
+      break;
+    case Key::Keypad2:
+      state.step_y = WrapAdd(state.step_y, 1);
+      break;
+    case Key::Keypad4:
+      state.step_x = WrapSub(state.step_x, 1);
+      break;
+    case Key::Keypad6:
+      state.step_x = WrapAdd(state.step_x, 1);
+      break;
+    case Key::Keypad8:
+      state.step_y = WrapSub(state.step_y, 1);
+      break;
+    case Key::F1:
+      // A key that arrives after the window closed would find the frame sheet freed.
+      if (AnimationIsLive()) BenchBlitters();
+      break;
+    case Key::F2:
+      if (AnimationIsLive()) BenchPresent();
+      break;
+  }
+}
+
+}  // namespace tamblin::playback

@@ -1,0 +1,58 @@
+#include "playback/load_animation.h"
+
+#include <cstddef>
+
+#include "common/message_box.h"
+#include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
+#include "playback/index_swap.h"
+#include "playback/orientation.h"
+#include "settings/play_state.h"
+#include "sprite/frame_cutter.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::playback {
+
+std::int32_t LoadAnimation() {
+  settings::PlayState& state = settings::play_state;
+  state.anim_pic = picture::LoadPicture(state.anim_file);
+  if (state.anim_pic == nullptr) return 0;
+  state.anim_pic->index0_transparent = 1;
+  if (state.colour_policy == 2) sprite::HalftonePicture(state.anim_pic);
+  SwapTransparentIndex(state.anim_pic);
+  if (sprite::CutFrames(state.anim_pic, state.pack_mode, orientation) == 0) {
+    common::ErrorBox(state.anim_file);
+    return 0;
+  }
+  if (state.last_frame_no < 0) state.last_frame_no = state.anim_pic->frame_count - 1;
+
+  if (state.background_file[0] != '\0') {
+    state.background_pic = picture::LoadPicture(state.background_file);
+    if (state.background_pic == nullptr) return 0;
+    if (orientation > 0) sprite::FlipPictureRows(state.background_pic);
+    if (state.colour_policy == 2) sprite::HalftonePicture(state.background_pic);
+    state.area_width = state.background_pic->stride;
+    state.area_height = state.background_pic->height;
+  }
+  return 1;
+}
+
+void SwapTransparentIndex(picture::PicStruct* pic) {
+  settings::PlayState& state = settings::play_state;
+  // A picture without pixels has no bottom-right pixel to take the key from.
+  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr ||
+      pic->width <= 0 || pic->height <= 0 || pic->stride < pic->width) {
+    state.transparent_index = 0;
+    return;
+  }
+  std::uint8_t* pixels = pic->first_frame->data;
+  const std::size_t stride = static_cast<std::size_t>(pic->stride);
+  const std::size_t height = static_cast<std::size_t>(pic->height);
+  const std::uint8_t key = pixels[(height - 1) * stride + static_cast<std::size_t>(pic->width) - 1];
+  state.transparent_index = key;
+  if (key == 0) return;
+  SwapIndexInPixels(pixels, stride * height, key);
+  if (pic->bitmap_info != nullptr) SwapColourEntries(pic->bitmap_info->colours, key);
+}
+
+}  // namespace tamblin::playback

@@ -1,0 +1,25 @@
+#include "playback/memory_window.h"
+
+namespace tamblin::playback {
+
+Screen* MemoryAreaWindow::GetScreen() {
+  if (refuse_screen) return nullptr;
+  ++screens_held;
+  return &screen;
+}
+
+void MemoryAreaWindow::ReleaseScreen(Screen* released) {
+  if (released == &screen) --screens_held;
+}
+
+std::unique_ptr<AreaWindow> MemoryWindowFactory::CreateAreaWindow(std::int32_t x, std::int32_t y,
+                                                                  std::int32_t width,
+                                                                  std::int32_t height) {
+  if (fail) return nullptr;
+  auto window = std::make_unique<MemoryAreaWindow>(x, y, width, height);
+  ++created;
+  last = window.get();
+  return window;
+}
+
+}  // namespace tamblin::playback

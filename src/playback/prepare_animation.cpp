@@ -1,0 +1,115 @@
+#include "playback/prepare_animation.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "common/message_box.h"
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
+#include "playback/index_swap.h"
+#include "settings/play_state.h"
+
+namespace tamblin::playback {
+
+namespace {
+
+// Makes the surfaces by colour policy; false when there are none to fill.
+bool MakeSurfacesForPolicy(const settings::PlayState& state) {
+  const auto width = static_cast<std::int16_t>(state.area_width);
+  const auto height = static_cast<std::int16_t>(state.area_height);
+  const common::RgbQuad* sheet_colours = nullptr;
+  if (state.anim_pic != nullptr && state.anim_pic->bitmap_info != nullptr) {
+    sheet_colours = state.anim_pic->bitmap_info->colours;
+  }
+  switch (state.colour_policy) {
+    case 0:
+    case 1:
+      if (sheet_colours == nullptr) return false;
+      return InitAnimArea(0, 0, width, height, 1, sheet_colours, state.colour_policy) != 0;
+    case 2:
+    case 3:
+      return InitAnimArea(0, 0, width, height, 1, nullptr, 0) != 0;
+    default:
+      return false;
+  }
+}
+
+void FillFromBackground(settings::PlayState& state) {
+  picture::PicStruct* background = state.background_pic;
+  if (background == nullptr || background->first_frame == nullptr ||
+      background->first_frame->data == nullptr) {
+    return;
+  }
+  // Never more than the picture holds, nor more than a surface holds.
+  const std::int64_t picture_bytes =
+      std::int64_t{std::max(background->stride, 0)} * std::max(background->height, 0);
+  const auto bytes =
+      static_cast<std::size_t>(std::min<std::int64_t>(anim_area.size, picture_bytes));
+  std::uint8_t* pixels = background->first_frame->data;
+  if (state.colour_policy < 2 && state.transparent_index != 0) {
+    SwapIndexInPixels(pixels, bytes, state.transparent_index);
+    if (background->bitmap_info != nullptr) {
+      SwapColourEntries(background->bitmap_info->colours, state.transparent_index);
+    }
+  }
+  std::memcpy(anim_area.draw_bits, pixels, bytes);
+  std::memcpy(anim_area.clean_bits, pixels, bytes);
+}
+
+void FillWithColour(settings::PlayState& state) {
+  if (state.colour_policy < 2 && state.transparent_index != 0) {
+    // The fill keeps the colour it was chosen for after the key moved to index 0.
+    if (state.background_colour == state.transparent_index) {
+      state.background_colour = 0;
+    } else if (state.background_colour == 0) {
+      state.background_colour = state.transparent_index;
+    }
+  }
+  const auto bytes = static_cast<std::size_t>(anim_area.size);
+  std::memset(anim_area.draw_bits, state.background_colour, bytes);
+  std::memset(anim_area.clean_bits, state.background_colour, bytes);
+}
+
+}  // namespace
+
+void PrepareAnimation() {
+  settings::PlayState& state = settings::play_state;
+  state.frames_since_position = 0;
+  state.direction = settings::kForward;
+  state.positions_since_frame = 0;
+
+  anim_area.doubled = state.doubled != 0 ? 1 : 0;
+  const bool has_background = state.background_file[0] != '\0';
+  // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
+  if (MakeSurfacesForPolicy(state)) {
+    if (has_background) {
+      FillFromBackground(state);
+    } else {
+      FillWithColour(state);
+    }
+  }
+  if (has_background) {
+    picture::PicFree(state.background_pic);
+    state.background_pic = nullptr;
+  }
+
+  const std::int32_t frame_count = state.anim_pic != nullptr ? state.anim_pic->frame_count : 0;
+  if (state.first_frame_no >= frame_count) {
+    common::ErrorBox("firstframe-num. to high, setting to 0");
+    common::NumberBox("Max frame-number", frame_count - 1);
+    state.first_frame_no = 0;
+  }
+  if (state.last_frame_no >= frame_count) {
+    common::ErrorBox("lastframe-num. to high, setting to lastframe");
+    common::NumberBox("Max frame-number", frame_count - 1);
+    state.last_frame_no = frame_count - 1;
+  }
+
+  state.pos_x = state.start_x;
+  state.pos_y = state.start_y;
+  state.frame_no = state.first_frame_no;
+  if (state.play_mode == settings::kPlayReverse) state.direction = settings::kBackward;
+}
+
+}  // namespace tamblin::playback

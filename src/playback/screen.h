@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/bitmap_info.h"
+#include "sprite/draw_surfaces.h"
+#include "sprite/rectangles.h"
+
+namespace tamblin::playback {
+
+// The animation-area window's drawing side while it is held (the device context of the
+// window). Present paints at once: it takes `rect` of the draw buffer, already clipped to the
+// surfaces and in surface pixels with y downward, looks every index up in `colours` and shows
+// it at (x, y) with size w x h, or at (2x, 2y) with size 2w x 2h when `doubled` is set.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+                       const sprite::Rect& rect, bool doubled) = 0;
+};
+
+}  // namespace tamblin::playback
