@@ -1,12 +1,88 @@
+// tamblin-cli info: the header facts of a PCX or BMP file.
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "commands.h"
+#include "common/message_box.h"
+#include "picture/bmp_reader.h"
+#include "picture/byte_reader.h"
+#include "picture/file_bytes.h"
 
 namespace tamblin::cli {
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tamblin-cli info PICTURE\n"
+    "Prints the header facts of a PCX or BMP file, one 'key: value' per line: format, width,\n"
+    "height, bits_per_pixel, planes, colors, compression.\n";
+
+void PrintFacts(const char* format, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
+                std::uint32_t planes, std::uint64_t colours, const char* compression) {
+  std::printf(
+      "format: %s\nwidth: %u\nheight: %u\nbits_per_pixel: %u\nplanes: %u\ncolors: %llu\n"
+      "compression: %s\n",
+      format, width, height, bits, planes, static_cast<unsigned long long>(colours), compression);
+}
+
+int PcxInfo(const std::vector<std::uint8_t>& bytes) {
+  // The reader's own header checks; a refused header gets no facts.
+  if (bytes.size() < 128 || bytes[0] != 10 || bytes[1] > 5) return kExitRefused;
+  const std::uint16_t xmin = picture::Le16(&bytes[4]);
+  const std::uint16_t ymin = picture::Le16(&bytes[6]);
+  const std::uint16_t xmax = picture::Le16(&bytes[8]);
+  const std::uint16_t ymax = picture::Le16(&bytes[10]);
+  if (xmax < xmin || ymax < ymin) return kExitRefused;
+  const std::uint32_t bits = bytes[3];
+  const std::uint32_t planes = bytes[65];
+  const std::uint32_t total = bits * planes;
+  PrintFacts("PCX", std::uint32_t{xmax} - xmin + 1, std::uint32_t{ymax} - ymin + 1, bits, planes,
+             total > 8 ? 0 : std::uint64_t{1} << total, "RLE");
+  std::printf("version: %u\nbytes_per_line: %u\n", bytes[1], picture::Le16(&bytes[66]));
+  return kExitSuccess;
+}
+
+int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
+  picture::ByteReader reader(bytes.data(), bytes.size());
+  picture::BmpInfo info;
+  if (!picture::ReadBmpHeader(reader, &info, "BMP-Image")) return kExitRefused;
+  static const char* const kCompression[] = {"none", "RLE8", "RLE4"};
+  PrintFacts("BMP", info.width, info.height, info.bit_count, info.planes, info.colors_used,
+             kCompression[info.compression]);
+  std::printf("form: %s\nbits_offset: %u\n", info.form == picture::kBmpOs2Form ? "OS/2" : "Windows",
+              info.bits_offset);
+  return kExitSuccess;
+}
+
+}  // namespace
+
 int RunInfo(int argc, char** argv) {
-  std::fputs("tamblin-cli info: not built yet\n", stderr);
-  return kExitUsage;
+  if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
+  }
+  if (argc != 1) {
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string path = argv[0];
+  const std::string extension = path.size() >= 3 ? path.substr(path.size() - 3) : "";
+  const bool pcx = extension == "PCX" || extension == "pcx";
+  if (!pcx && extension != "BMP" && extension != "bmp") {
+    std::fprintf(stderr, "tamblin-cli info: %s: not a PCX or BMP file name\n", path.c_str());
+    return kExitRefused;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!picture::ReadFileBytes(path.c_str(), &bytes)) {
+    common::ErrorBox("Could not open file.");
+    common::ErrorBox(path);
+    return kExitRefused;
+  }
+  const int result = pcx ? PcxInfo(bytes) : BmpInfoFacts(bytes);
+  if (result != kExitSuccess) common::ErrorBox(path);
+  return result;
 }
 
 }  // namespace tamblin::cli
