@@ -1,0 +1,54 @@
+// tamblin-sample-generator FOLDER: writes the sample frame sheet, background and settings files
+// into FOLDER. The output depends on nothing but this program, so the committed samples can be
+// checked against a fresh run.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bmp_writer.h"
+#include "pcx_writer.h"
+#include "sample_settings.h"
+#include "tropical_scene.h"
+#include "walking_figure.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "tamblin-sample-generator: could not write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tamblin-sample-generator FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "tamblin-sample-generator: could not create %s\n", folder.c_str());
+    return 1;
+  }
+  using namespace tamblin::samples;
+  bool ok = WriteFile(folder / "Gehen.pcx", EncodePcx(MakeWalkSheet()));
+  ok = WriteFile(folder / "Tropen.bmp", EncodeBmp24(MakeTropicalScene())) && ok;
+  for (const SampleFile& file : SampleSettingsFiles()) {
+    ok = WriteFile(folder / file.name, file.text) && ok;
+  }
+  return ok ? 0 : 1;
+}

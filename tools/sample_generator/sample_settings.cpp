@@ -1,0 +1,94 @@
+#include "sample_settings.h"
+
+#include <map>
+#include <utility>
+
+#include "walking_figure.h"
+
+namespace tamblin::samples {
+
+namespace {
+
+struct Key {
+  const char* section;
+  const char* name;
+  std::string value;
+};
+
+// Every key in the order the program writes them, at the program's defaults.
+std::vector<Key> DefaultKeys() {
+  return {
+      {"Filename", "anim", "Gehen.pcx"},
+      {"Filename", "background", "Tropen.bmp"},
+      {"Animation", "BitBlt", "1"},
+      {"Animation", "start_x", "0"},
+      {"Animation", "start_y", "300"},
+      {"Animation", "accelerator_x", "50"},
+      {"Animation", "accelerator_y", "0"},
+      {"Animation", "time", "100"},
+      {"Animation", "key", "0"},
+      {"Animation", "change_frame", "1"},
+      {"Animation", "change_position", "0"},
+      {"Animation", "new_pos_after", "5"},
+      {"Animation", "new_frame_after", "0"},
+      {"Animation", "firstframe", "0"},
+      {"Animation", "lastframe", "0"},
+      {"Animation", "reverse", "0"},
+      {"Animation", "rle_encoding", "1"},
+      {"Window", "width", "640"},
+      {"Window", "height", "480"},
+      {"Window", "backcol", "0"},
+      {"Window", "double", "0"},
+      {"Colors", "palette", "2"},
+  };
+}
+
+std::string SettingsText(const std::map<std::string, std::string>& changes) {
+  std::vector<Key> keys = DefaultKeys();
+  std::string text;
+  std::string section;
+  for (Key& key : keys) {
+    const auto change = changes.find(key.name);
+    if (change != changes.end()) key.value = change->second;
+    if (section != key.section) {
+      if (!section.empty()) text += "\n";
+      section = key.section;
+      text += "[" + section + "]\n";
+    }
+    text += std::string(key.name) + "=" + key.value + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<SampleFile> SampleSettingsFiles() {
+  // Index 220 of the halftone palette is a light sky blue.
+  const std::string halftone_sky = "220";
+  return {
+      {"walk.tmb", SettingsText({})},
+      {"pingpong.tmb",
+       SettingsText({{"reverse", "2"}, {"accelerator_x", "0"}, {"start_x", "288"}})},
+      {"reverse.tmb",
+       SettingsText({{"reverse", "1"}, {"accelerator_x", "-50"}, {"start_x", "560"}})},
+      {"keypress.tmb", SettingsText({{"key", "1"},
+                                     {"change_position", "1"},
+                                     {"new_pos_after", "0"},
+                                     {"accelerator_x", "10"}})},
+      {"doubled.tmb", SettingsText({{"double", "1"},
+                                    {"background", ""},
+                                    {"width", "320"},
+                                    {"height", "240"},
+                                    {"backcol", halftone_sky},
+                                    {"start_y", "100"},
+                                    {"change_position", "1"},
+                                    {"new_pos_after", "0"},
+                                    {"accelerator_x", "8"}})},
+      {"nobackground.tmb", SettingsText({{"background", ""}, {"backcol", halftone_sky}})},
+      {"policy0.tmb",
+       SettingsText(
+           {{"palette", "0"}, {"background", ""}, {"backcol", std::to_string(kSheetSky)}})},
+  };
+}
+
+}  // namespace tamblin::samples
