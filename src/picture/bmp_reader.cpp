@@ -70,24 +70,34 @@ bool ReadUncompressed(ByteReader& reader, const BmpInfo& info, Image* image) {
   return true;
 }
 
-// Writes count pixels of a run at x: one value for RLE8, alternating nibbles for RLE4.
-inline void WriteRun(std::uint8_t* target, std::uint32_t count, std::uint8_t value, bool rle4) {
-  if (!rle4) {
-    std::memset(target, value, count);
-    return;
+// Writes count pixels of a run: one value for RLE8, alternating nibbles for RLE4.
+template <bool kRle4>
+inline void WriteRun(std::uint8_t* target, std::uint32_t count, std::uint8_t value) {
+  if constexpr (!kRle4) {
+    // Most runs are short; a call to memset costs more than the bytes.
+    if (count <= 16) {
+      for (std::uint32_t i = 0; i < count; ++i) target[i] = value;
+    } else {
+      std::memset(target, value, count);
+    }
+  } else {
+    const std::uint8_t high = value >> 4;
+    const std::uint8_t low = value & 0x0F;
+    for (std::uint32_t i = 0; i < count; ++i) target[i] = (i & 1) ? low : high;
   }
-  const std::uint8_t high = value >> 4;
-  const std::uint8_t low = value & 0x0F;
-  for (std::uint32_t i = 0; i < count; ++i) target[i] = (i & 1) ? low : high;
 }
 
 // RLE8 and RLE4 streams. False when the file ends before the end-of-bitmap escape.
-bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
+template <bool kRle4>
+bool ReadRunLength(ByteReader& reader, Image* image) {
   const std::uint64_t width = image->width;
   const std::uint64_t height = image->height;
   // 64-bit so that deltas cannot wrap the position back into the picture.
   std::uint64_t x = 0;
   std::uint64_t y = 0;
+  // Offset of row y in the image (rows stored top first, the file counts from the bottom); an
+  // integer, since it goes negative once y passes the top, and only used while y < height.
+  std::int64_t row = static_cast<std::int64_t>((height - 1) * width);
   const std::uint8_t* p = reader.cursor();
   const std::uint8_t* end = reader.end();
   bool complete = false;
@@ -100,14 +110,11 @@ bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
     const std::uint8_t n = p[0];
     const std::uint8_t second = p[1];
     p += 2;
-    // The pixels of row y start here; rows are stored top first, the file counts from the bottom.
-    auto target = [&]() {
-      return image->data + static_cast<std::size_t>((height - 1 - y) * width + x);
-    };
+    auto target = [&]() { return image->data + row + x; };
     if (n > 0) {
       // A run that would leave its row, or rows past the top, is dropped.
       if (x + n <= width && y < height) {
-        WriteRun(target(), n, second, rle4);
+        WriteRun<kRle4>(target(), n, second);
         x += n;
       }
       continue;
@@ -116,6 +123,7 @@ bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
       case 0:  // end of line
         x = 0;
         ++y;
+        row -= static_cast<std::int64_t>(width);
         break;
       case 1:  // end of bitmap
         complete = true;
@@ -127,11 +135,12 @@ bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
         }
         x += p[0];
         y += p[1];
+        row -= static_cast<std::int64_t>(p[1] * width);
         p += 2;
         break;
       default: {  // absolute run
         const std::uint32_t e = second;
-        const std::uint32_t data_bytes = rle4 ? (e + 1) / 2 : e;
+        const std::uint32_t data_bytes = kRle4 ? (e + 1) / 2 : e;
         const std::uint32_t padded = data_bytes + (data_bytes & 1);
         const std::size_t left = static_cast<std::size_t>(end - p);
         if (x + e > width || y >= height) {
@@ -146,7 +155,7 @@ bool ReadRunLength(ByteReader& reader, Image* image, bool rle4) {
         // A cut-off run keeps the pixels that arrived, as a short block read would.
         const std::uint32_t got = left < data_bytes ? static_cast<std::uint32_t>(left) : data_bytes;
         std::uint8_t* out = target();
-        if (rle4) {
+        if constexpr (kRle4) {
           for (std::uint32_t i = 0; i < e && i / 2 < got; ++i) {
             out[i] = (i & 1) ? (p[i / 2] & 0x0F) : (p[i / 2] >> 4);
           }
@@ -276,10 +285,10 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   if (complete) {
     switch (info.compression) {
       case kCompressionRle8:
-        complete = ReadRunLength(reader, image, false);
+        complete = ReadRunLength<false>(reader, image);
         break;
       case kCompressionRle4:
-        complete = ReadRunLength(reader, image, true);
+        complete = ReadRunLength<true>(reader, image);
         break;
       default:
         complete = ReadUncompressed(reader, info, image);

@@ -54,6 +54,29 @@ inline bool NextRun(const std::uint8_t*& p, const std::uint8_t* end, std::uint32
   return true;
 }
 
+// Decodes runs into out[0, total) while a whole item of input remains and the run fits; the
+// slow loop finishes the rest from the returned position. Literal bytes, the common item, go
+// one store each.
+std::size_t DecodeUnfilled(const std::uint8_t*& p, const std::uint8_t* end, std::uint8_t* out,
+                           std::size_t total, std::uint8_t invert) {
+  std::size_t done = 0;
+  while (done < total && end - p >= 2) {
+    const std::uint8_t byte = *p;
+    if (byte < 0xC0) {
+      out[done++] = byte ^ invert;
+      ++p;
+      continue;
+    }
+    const std::size_t count = byte & 0x3F;
+    // The run that ends the picture is left to the slow loop, which stops inside it.
+    if (count > total - done) break;
+    std::memset(out + done, p[1] ^ invert, count);
+    done += count;
+    p += 2;
+  }
+  return done;
+}
+
 void PcxDecodeSingle(ByteReader& reader, const PcxHeader& header, Image* image, DecodeMode mode) {
   const std::uint32_t bytes_per_line = header.bytes_per_line;
   const std::uint32_t row_bytes = mode == DecodeMode::Bits1 ? (image->width + 7) / 8 : image->width;
@@ -63,10 +86,29 @@ void PcxDecodeSingle(ByteReader& reader, const PcxHeader& header, Image* image, 
   std::uint32_t column = 0;  // decoded bytes of the current line, fill included
   const std::uint8_t* p = reader.cursor();
   const std::uint8_t* end = reader.end();
+  if (bytes_per_line == row_bytes) {
+    // Lines without fill are one continuous block: decode straight into it.
+    std::size_t done = DecodeUnfilled(p, end, image->data,
+                                      static_cast<std::size_t>(row_bytes) * image->height, invert);
+    rows_left -= static_cast<std::uint32_t>(done / row_bytes);
+    row += done - done % row_bytes;
+    column = static_cast<std::uint32_t>(done % row_bytes);
+  }
   std::uint32_t count;
   std::uint8_t value;
   while (rows_left > 0 && NextRun(p, end, &count, &value)) {
     value ^= invert;  // 255 - value
+    // The common case: the run ends inside the row's own bytes.
+    if (column + count < row_bytes) {
+      std::uint8_t* out = row + column;
+      if (count <= 16) {
+        for (std::uint32_t i = 0; i < count; ++i) out[i] = value;
+      } else {
+        std::memset(out, value, count);
+      }
+      column += count;
+      continue;
+    }
     // A run may cross line ends; split it at each one.
     while (count > 0) {
       const std::uint32_t in_line = bytes_per_line - column;
