@@ -15,7 +15,8 @@ struct Key {
   std::string value;
 };
 
-// Every key in the order the program writes them, at the program's defaults.
+// Every key in the order the program writes them, at the program's defaults; the text has the
+// program's own layout (no blank lines, LF line ends).
 std::vector<Key> DefaultKeys() {
   return {
       {"Filename", "anim", "Gehen.pcx"},
@@ -51,7 +52,6 @@ std::string SettingsText(const std::map<std::string, std::string>& changes) {
     const auto change = changes.find(key.name);
     if (change != changes.end()) key.value = change->second;
     if (section != key.section) {
-      if (!section.empty()) text += "\n";
       section = key.section;
       text += "[" + section + "]\n";
     }

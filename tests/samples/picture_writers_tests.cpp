@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bmp_writer.h"
+#include "pcx_writer.h"
+
+namespace tamblin::samples {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+IndexedPicture Indexed(std::int32_t width, std::int32_t height, Bytes pixels) {
+  IndexedPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels = std::move(pixels);
+  return picture;
+}
+
+Bytes PcxStream(const Bytes& file) { return Bytes(file.begin() + 128, file.end() - 769); }
+
+TEST(PcxWriter, EncodesRunsLineByLine) {
+  const struct {
+    const char* what;
+    std::int32_t width, height;
+    Bytes pixels, stream;
+  } cases[] = {
+      {"runs stop at the line end", 2, 2, {5, 5, 5, 5}, {0xC2, 5, 0xC2, 5}},
+      {"a lone byte of 192 or more needs a count", 2, 1, {0xC0, 7}, {0xC1, 0xC0, 7}},
+      {"runs are at most 63 long", 70, 1, Bytes(70, 3), {0xFF, 3, 0xC7, 3}},
+      {"an odd line gets one fill byte", 3, 1, {1, 2, 3}, {1, 2, 3, 0}},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = EncodePcx(Indexed(c.width, c.height, c.pixels));
+    EXPECT_EQ(PcxStream(file), c.stream) << c.what;
+    EXPECT_EQ(file[66] | file[67] << 8, c.width + (c.width & 1)) << c.what;
+  }
+}
+
+TEST(PcxWriter, HeaderAndPaletteBlock) {
+  IndexedPicture picture = Indexed(4, 3, Bytes(12, 0));
+  picture.palette[255] = {1, 2, 3};
+  const Bytes file = EncodePcx(picture);
+  EXPECT_EQ(file[0], 10);
+  EXPECT_EQ(file[1], 5);
+  EXPECT_EQ(file[2], 1);
+  EXPECT_EQ(file[3], 8);
+  EXPECT_EQ(file[8] | file[9] << 8, 3);    // xmax
+  EXPECT_EQ(file[10] | file[11] << 8, 2);  // ymax
+  EXPECT_EQ(file[65], 1);
+  ASSERT_GE(file.size(), 769u);
+  EXPECT_EQ(file[file.size() - 769], 12);
+  EXPECT_EQ(Bytes(file.end() - 3, file.end()), (Bytes{1, 2, 3}));
+}
+
+std::uint32_t Le32(const Bytes& file, std::size_t at) {
+  return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::uint32_t{file[at + 3]} << 24;
+}
+
+TEST(BmpWriter, Rle8RowsBottomUpWithEscapes) {
+  const struct {
+    const char* what;
+    std::int32_t width, height;
+    Bytes pixels, stream;
+  } cases[] = {
+      {"encoded runs, end of line, end of bitmap",
+       4,
+       2,
+       {9, 9, 0, 0, 7, 7, 7, 0},
+       {3, 7, 1, 0, 0, 0, 2, 9, 2, 0, 0, 1}},
+      {"an odd absolute run gets a fill byte", 3, 1, {5, 6, 7}, {0, 3, 5, 6, 7, 0, 0, 1}},
+      {"an absolute run stops before a pair",
+       6,
+       1,
+       {1, 2, 3, 4, 4, 4},
+       {0, 3, 1, 2, 3, 0, 3, 4, 0, 1}},
+      {"stretches under 3 go as runs of one", 3, 1, {1, 2, 2}, {1, 1, 2, 2, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    const Bytes file = EncodeBmp8Rle(Indexed(c.width, c.height, c.pixels));
+    EXPECT_EQ(Le32(file, 30), 1u) << c.what;  // compression RLE8
+    EXPECT_EQ(Bytes(file.begin() + Le32(file, 10), file.end()), c.stream) << c.what;
+    EXPECT_EQ(Le32(file, 2), file.size()) << c.what;
+  }
+}
+
+TEST(BmpWriter, UncompressedRowsArePaddedToFourBytes) {
+  const Bytes file8 = EncodeBmp8(Indexed(5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(Le32(file8, 10), 14u + 40u + 1024u);
+  EXPECT_EQ(Bytes(file8.begin() + Le32(file8, 10), file8.end()),
+            (Bytes{6, 7, 8, 9, 10, 0, 0, 0, 1, 2, 3, 4, 5, 0, 0, 0}));
+
+  RgbPicture picture;
+  picture.width = 2;
+  picture.height = 1;
+  picture.pixels = {{1, 2, 3}, {4, 5, 6}};
+  const Bytes file24 = EncodeBmp24(picture);
+  EXPECT_EQ(file24[28], 24);
+  EXPECT_EQ(Le32(file24, 10), 54u);
+  EXPECT_EQ(Bytes(file24.begin() + 54, file24.end()), (Bytes{3, 2, 1, 6, 5, 4, 0, 0}));
+}
+
+}  // namespace
+}  // namespace tamblin::samples

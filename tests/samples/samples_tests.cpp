@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/bitmap_info.h"
+#include "picture/pic_struct.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "sprite/halftone.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::samples {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const char* const kSampleFiles[] = {"Gehen.pcx",    "Tropen.bmp",       "walk.tmb",
+                                    "pingpong.tmb", "reverse.tmb",      "keypress.tmb",
+                                    "doubled.tmb",  "nobackground.tmb", "policy0.tmb"};
+
+std::string Committed(const std::string& name) {
+  std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t Le16(const std::string& file, std::size_t at) {
+  return static_cast<std::uint8_t>(file[at]) | static_cast<std::uint8_t>(file[at + 1]) << 8;
+}
+std::uint32_t Le32(const std::string& file, std::size_t at) {
+  return Le16(file, at) | Le16(file, at + 2) << 16;
+}
+
+// The generated folder, made once for the whole suite.
+class SamplesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scratch_ = new testing::ScratchDir;
+    const std::string command =
+        std::string("\"") + TAMBLIN_SAMPLE_GENERATOR + "\" \"" + scratch_->path().string() + "\"";
+    generator_status_ = std::system(command.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete scratch_;
+    scratch_ = nullptr;
+  }
+  static testing::ScratchDir* scratch_;
+  static int generator_status_;
+};
+testing::ScratchDir* SamplesTest::scratch_ = nullptr;
+int SamplesTest::generator_status_ = -1;
+
+TEST_F(SamplesTest, GeneratorReproducesTheCommittedFiles) {
+  ASSERT_EQ(generator_status_, 0);
+  for (const char* name : kSampleFiles) {
+    const std::string fresh = scratch_->Read(name);
+    EXPECT_FALSE(fresh.empty()) << name;
+    EXPECT_TRUE(fresh == Committed(name))
+        << name << " differs from samples/" << name << "; rerun the generator into samples/";
+  }
+}
+
+// The sheet's pixels, decoded here from the file bytes: rows of `width`, top first.
+struct Sheet {
+  std::int32_t width = 0, height = 0;
+  Bytes pixels;
+  Bytes palette;  // 768 bytes, red green blue
+  std::uint8_t At(std::int32_t x, std::int32_t y) const {
+    return pixels[static_cast<std::size_t>(y) * width + x];
+  }
+  bool RowEmpty(std::int32_t y) const {
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (At(x, y) != 0) return false;
+    }
+    return true;
+  }
+};
+
+Sheet DecodeSheet(const std::string& file) {
+  Sheet sheet;
+  sheet.width = static_cast<std::int32_t>(Le16(file, 8) - Le16(file, 4) + 1);
+  sheet.height = static_cast<std::int32_t>(Le16(file, 10) - Le16(file, 6) + 1);
+  const std::size_t bytes_per_line = Le16(file, 66);
+  Bytes lines;
+  std::size_t at = 128;
+  while (lines.size() < bytes_per_line * sheet.height && at < file.size()) {
+    const auto byte = static_cast<std::uint8_t>(file[at++]);
+    if (byte >= 0xC0) {
+      if (at >= file.size()) break;
+      lines.insert(lines.end(), byte & 0x3F, static_cast<std::uint8_t>(file[at++]));
+    } else {
+      lines.push_back(byte);
+    }
+  }
+  EXPECT_EQ(lines.size(), bytes_per_line * sheet.height) << "runs must not cross the last line";
+  EXPECT_EQ(at, file.size() - 769);
+  EXPECT_EQ(static_cast<std::uint8_t>(file[file.size() - 769]), 12);
+  sheet.palette.assign(file.end() - 768, file.end());
+  for (std::int32_t y = 0; y < sheet.height; ++y) {
+    const auto row = lines.begin() + static_cast<std::ptrdiff_t>(y * bytes_per_line);
+    sheet.pixels.insert(sheet.pixels.end(), row, row + sheet.width);
+  }
+  return sheet;
+}
+
+TEST_F(SamplesTest, FrameSheetFollowsTheBorderedFrameConvention) {
+  const std::string file = Committed("Gehen.pcx");
+  ASSERT_GT(file.size(), 128u + 769u);
+  EXPECT_EQ(file[0], 10);
+  EXPECT_EQ(file[1], 5);
+  EXPECT_EQ(file[2], 1);
+  EXPECT_EQ(file[3], 8);
+  EXPECT_EQ(file[65], 1);
+  const Sheet sheet = DecodeSheet(file);
+  ASSERT_EQ(sheet.pixels.size(), static_cast<std::size_t>(sheet.width) * sheet.height);
+
+  // The player's transparent key, and no band may reach the last row.
+  EXPECT_EQ(sheet.At(sheet.width - 1, sheet.height - 1), 0);
+  EXPECT_TRUE(sheet.RowEmpty(sheet.height - 1));
+
+  constexpr std::int32_t kW = 66, kH = 130;
+  // Pixels of frames already found, so their figures are not taken for corners.
+  std::vector<bool> covered(sheet.pixels.size(), false);
+  int frames = 0;
+  std::int32_t band_top = -1;
+  for (std::int32_t y = 0; y < sheet.height; ++y) {
+    for (std::int32_t x = 0; x < sheet.width; ++x) {
+      if (sheet.At(x, y) == 0 || covered[static_cast<std::size_t>(y) * sheet.width + x]) {
+        continue;
+      }
+      ++frames;
+      if (band_top != y) {
+        band_top = y;
+        EXPECT_TRUE(y == 0 || sheet.RowEmpty(y - 1)) << "band at row " << y;
+        ASSERT_LT(y + kH, sheet.height);
+        EXPECT_TRUE(sheet.RowEmpty(y + kH)) << "no empty row below the band at row " << y;
+      }
+      ASSERT_LT(x + kW, sheet.width);
+      ASSERT_LE(y + kH, sheet.height);
+      for (std::int32_t i = 0; i < kW; ++i) {
+        EXPECT_NE(sheet.At(x + i, y), 0) << "top border of frame " << frames;
+        EXPECT_NE(sheet.At(x + i, y + kH - 1), 0) << "bottom border of frame " << frames;
+      }
+      for (std::int32_t i = 0; i < kH; ++i) {
+        EXPECT_NE(sheet.At(x, y + i), 0) << "left border of frame " << frames;
+        EXPECT_NE(sheet.At(x + kW - 1, y + i), 0) << "right border of frame " << frames;
+      }
+      EXPECT_EQ(sheet.At(x + kW, y), 0) << "frame at " << x << "," << y;
+      for (std::int32_t dy = 0; dy < kH; ++dy) {
+        for (std::int32_t dx = 0; dx < kW; ++dx) {
+          covered[static_cast<std::size_t>(y + dy) * sheet.width + x + dx] = true;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(frames, 8);
+}
+
+TEST_F(SamplesTest, HalftoneMatchingKeepsEveryDrawnPixelOfTheSheet) {
+  Sheet sheet = DecodeSheet(Committed("Gehen.pcx"));
+  ASSERT_EQ(sheet.width % 4, 0);
+  common::BitmapInfo info{};
+  for (int i = 0; i < 256; ++i) {
+    info.colours[i] = {sheet.palette[3 * i + 2], sheet.palette[3 * i + 1], sheet.palette[3 * i], 0};
+  }
+  picture::PicStruct pic{};
+  pic.width = pic.stride = sheet.width;
+  pic.height = sheet.height;
+  pic.bytes_per_pixel = 1;
+  pic.bitmap_info = &info;
+  const Bytes before = sheet.pixels;
+  sprite::BuildHalftoneTables();
+  // Without index 0 kept: any drawn colour that dithered to black would vanish in the player.
+  sprite::HalftoneIndexed(&pic, sheet.pixels.data(), info.colours);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    ASSERT_EQ(sheet.pixels[i] == 0, before[i] == 0) << "pixel " << i;
+  }
+}
+
+TEST_F(SamplesTest, BackgroundIsA640By480TrueColourBmp) {
+  const std::string file = Committed("Tropen.bmp");
+  ASSERT_GE(file.size(), 54u);
+  EXPECT_EQ(file.substr(0, 2), "BM");
+  EXPECT_EQ(Le32(file, 2), file.size());
+  EXPECT_EQ(Le32(file, 10), 54u);
+  EXPECT_EQ(Le32(file, 14), 40u);
+  EXPECT_EQ(Le32(file, 18), 640u);
+  EXPECT_EQ(Le32(file, 22), 480u);
+  EXPECT_EQ(Le16(file, 26), 1u);
+  EXPECT_EQ(Le16(file, 28), 24u);
+  EXPECT_EQ(Le32(file, 30), 0u);
+  EXPECT_EQ(file.size(), 54u + 640u * 3u * 480u);
+}
+
+TEST_F(SamplesTest, SettingsFilesAreWhatTheProgramWrites) {
+  // walk.tmb is the program's own default file.
+  settings::ReadSettings(scratch_->File("missing.tmb"));
+  EXPECT_EQ(settings::SettingsFileText(settings::current_settings), Committed("walk.tmb"));
+
+  const struct {
+    const char* name;
+    std::int32_t settings::Settings::*field;
+    std::int32_t value;
+  } features[] = {
+      {"pingpong.tmb", &settings::Settings::reverse, 2},
+      {"reverse.tmb", &settings::Settings::reverse, 1},
+      {"keypress.tmb", &settings::Settings::key, 1},
+      {"doubled.tmb", &settings::Settings::output_double, 1},
+      {"nobackground.tmb", &settings::Settings::backcol, 220},
+      {"policy0.tmb", &settings::Settings::palette, 0},
+  };
+  for (const auto& f : features) {
+    const std::string path = std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + f.name;
+    settings::ReadSettings(path);
+    EXPECT_EQ(settings::current_settings.*f.field, f.value) << f.name;
+    EXPECT_STREQ(settings::current_settings.anim, "Gehen.pcx") << f.name;
+    // Reading and writing back gives the same bytes: every key is present and canonical.
+    EXPECT_EQ(settings::SettingsFileText(settings::current_settings), Committed(f.name)) << f.name;
+  }
+}
+
+}  // namespace
+}  // namespace tamblin::samples
