@@ -1,0 +1,102 @@
+#include "playback/qt/area_widget.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "playback/anim_area.h"
+#include "playback/area_events.h"
+
+namespace tamblin::playback {
+
+int LogicalPixels(int device, qreal device_pixel_ratio) {
+  if (device_pixel_ratio <= 0) return device;
+  return static_cast<int>(std::ceil(device / device_pixel_ratio - 1e-9));
+}
+
+AreaWidget::AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height)
+    : QWidget(parent) {
+  const qreal ratio = devicePixelRatioF();
+  // The image is the window's device pixels, so surface pixels map 1:1 whatever the scale.
+  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image_.setDevicePixelRatio(ratio);
+  image_.fill(kUnpainted);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(LogicalPixels(x, ratio), LogicalPixels(y, ratio), LogicalPixels(width, ratio),
+              LogicalPixels(height, ratio));
+  setFixedSize(LogicalPixels(width, ratio), LogicalPixels(height, ratio));
+}
+
+void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+                      const sprite::Rect& rect, bool doubled) {
+  if (surfaces.draw_bits == nullptr || colours == nullptr) return;
+  const int scale = doubled ? 2 : 1;
+  const int image_width = image_.width();
+  const int image_height = image_.height();
+  for (std::int32_t row = rect.y; row < rect.y + rect.h; ++row) {
+    // Area row `row` (y downward) lies in memory by the surfaces' row order.
+    const std::int32_t stored = surfaces.orientation > 0 ? surfaces.height - 1 - row : row;
+    const std::uint8_t* source =
+        surfaces.draw_bits + static_cast<std::size_t>(stored) * static_cast<std::size_t>(surfaces.width);
+    for (int dy = 0; dy < scale; ++dy) {
+      const int y = row * scale + dy;
+      // A window smaller than the surfaces shows less of them.
+      if (y < 0 || y >= image_height) continue;
+      auto* target = reinterpret_cast<QRgb*>(image_.scanLine(y));
+      for (std::int32_t column = rect.x; column < rect.x + rect.w; ++column) {
+        const common::RgbQuad& colour = colours[source[column]];
+        const QRgb rgb = qRgb(colour.red, colour.green, colour.blue);
+        for (int dx = 0; dx < scale; ++dx) {
+          const int x = column * scale + dx;
+          if (x >= 0 && x < image_width) target[x] = rgb;
+        }
+      }
+    }
+  }
+}
+
+void AreaWidget::RepaintNow(const sprite::Rect& rect, bool doubled) {
+  if (!isVisible()) return;
+  const int scale = doubled ? 2 : 1;
+  const qreal ratio = image_.devicePixelRatio();
+  // Rounded outwards, so a fractional scale never leaves a device pixel unshown.
+  const int left = static_cast<int>(std::floor(rect.x * scale / ratio));
+  const int top = static_cast<int>(std::floor(rect.y * scale / ratio));
+  const int right = LogicalPixels((rect.x + rect.w) * scale, ratio);
+  const int bottom = LogicalPixels((rect.y + rect.h) * scale, ratio);
+  repainting_ = true;
+  repaint(left, top, right - left, bottom - top);
+  repainting_ = false;
+}
+
+void AreaWidget::paintEvent(QPaintEvent* event) {
+  if (!repainting_) {
+    // The window system wants the whole area: the engine presents the draw buffer through the
+    // paint screen. A screen held by the engine at that moment stays held afterwards.
+    Screen* held = anim_area.screen_dc;
+    PaintAnimArea(&paint_screen_);
+    anim_area.screen_dc = held;
+  }
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPointF(0, 0), image_);
+}
+
+void AreaWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  // The engine counts in window pixels, which are device pixels here.
+  const qreal ratio = image_.devicePixelRatio();
+  const QPointF at = event->position() * ratio;
+  ClickAnimArea(static_cast<std::int32_t>(std::floor(at.x())),
+                static_cast<std::int32_t>(std::floor(at.y())));
+}
+
+}  // namespace tamblin::playback

@@ -1,0 +1,15 @@
+#include "playback/qt/qt_input_state.h"
+
+#include <QGuiApplication>
+
+namespace tamblin::playback {
+
+bool QtInputState::LeftButtonDown() {
+  return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+}
+
+bool QtInputState::MainWindowMinimised() {
+  return main_window_ != nullptr && main_window_->isMinimized();
+}
+
+}  // namespace tamblin::playback

@@ -1,0 +1,212 @@
+#include <vector>
+
+#include "playback/anim_area.h"
+#include "playback/orientation.h"
+#include "playback/palette.h"
+#include "playback_fixture.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::testing {
+namespace {
+
+using playback::anim_area;
+
+class AnimAreaTest : public PlaybackTest {
+ protected:
+  std::vector<common::RgbQuad> SheetColours() {
+    std::vector<common::RgbQuad> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = TestColour(i);
+    colours[12] = {10, 20, 30, 0};
+    return colours;
+  }
+};
+
+TEST_F(AnimAreaTest, WidthIsRoundedUpToAMultipleOfFour) {
+  for (auto [width, rounded] : {std::pair{641, 644}, {640, 640}, {1, 4}, {643, 644}}) {
+    SCOPED_TRACE(width);
+    ASSERT_EQ(playback::InitAnimArea(0, 0, static_cast<std::int16_t>(width), 50, 1, nullptr, 0), 1);
+    EXPECT_EQ(anim_area.width, rounded);
+    EXPECT_EQ(anim_area.size, rounded * 50);
+    EXPECT_EQ(anim_area.header.width, rounded);
+    EXPECT_EQ(Window().screen.width(), rounded);
+    EXPECT_EQ(Window().screen.height(), 50);
+    playback::CloseAnimArea();
+  }
+}
+
+TEST_F(AnimAreaTest, DoubledWindowIsTwiceTheSurfaceSize) {
+  anim_area.doubled = 1;
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 641, 200, 1, nullptr, 0), 1);
+  EXPECT_EQ(anim_area.width, 644);
+  EXPECT_EQ(anim_area.size, 644 * 200);
+  EXPECT_EQ(Window().screen.width(), 1288);
+  EXPECT_EQ(Window().screen.height(), 400);
+  EXPECT_TRUE(Window().shown);
+  ASSERT_NE(anim_area.clean_bits, nullptr);
+  EXPECT_EQ(anim_area.draw_bits[644 * 200 - 1], 0);
+}
+
+TEST_F(AnimAreaTest, HeaderFollowsTheRowOrder) {
+  for (int order : {-1, 1}) {
+    playback::orientation = order;
+    ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
+    EXPECT_EQ(anim_area.header.size, 40u);
+    EXPECT_EQ(anim_area.header.height, 20 * order);
+    EXPECT_EQ(anim_area.header.planes, 1);
+    EXPECT_EQ(anim_area.header.bit_count, 8);
+    EXPECT_EQ(anim_area.header.colours_used, 256u);
+    EXPECT_EQ(playback::AnimAreaSurfaces().orientation, order);
+    playback::CloseAnimArea();
+  }
+}
+
+TEST_F(AnimAreaTest, PicturePaletteTakesTheSheetsColours) {
+  const auto colours = SheetColours();
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, colours.data(), 0), 1);
+  for (int i : {0, 5, 12, 255}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(anim_area.colours[i].blue, colours[i].blue);
+    EXPECT_EQ(anim_area.colours[i].green, colours[i].green);
+    EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
+    EXPECT_EQ(anim_area.colours[i].reserved, 0);
+  }
+  ASSERT_EQ(anim_area.palette, &anim_area.own_palette);
+  EXPECT_EQ(anim_area.palette->version, 0x300);
+  const playback::PaletteEntry& entry = anim_area.palette->entries[12];
+  EXPECT_EQ(entry.red, 30);
+  EXPECT_EQ(entry.green, 20);
+  EXPECT_EQ(entry.blue, 10);
+  EXPECT_EQ(entry.flags, playback::kPcNoCollapse);
+  EXPECT_EQ(playback::halftone_palette, nullptr);
+}
+
+TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
+  auto colours = SheetColours();
+  colours[5] = {1, 2, 3, 0};
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, colours.data(), 1), 1);
+  EXPECT_EQ(anim_area.colours[12].blue, 10);
+  EXPECT_EQ(anim_area.colours[12].green, 20);
+  EXPECT_EQ(anim_area.colours[12].red, 30);
+  EXPECT_EQ(anim_area.palette->entries[12].red, 30);
+  EXPECT_EQ(anim_area.palette->entries[12].flags, playback::kPcNoCollapse);
+  for (int i : {0, 5, 9, 246, 255}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.palette->entries[i].red, sprite::halftone_rgb[i].red);
+  }
+  for (int i : {10, 245}) {
+    EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
+  }
+}
+
+TEST_F(AnimAreaTest, HalftonePoliciesUseTheHalftonePalette) {
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
+  ASSERT_NE(playback::halftone_palette, nullptr);
+  EXPECT_EQ(anim_area.palette, playback::halftone_palette);
+  for (int i : {0, 17, 128, 255}) {
+    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.colours[i].reserved, 0);
+  }
+  // Closing the area keeps the halftone palette until the playback window has gone.
+  playback::CloseAnimArea();
+  EXPECT_NE(playback::halftone_palette, nullptr);
+  playback::DeleteHalftonePalette();
+  EXPECT_EQ(playback::halftone_palette, nullptr);
+}
+
+TEST_F(AnimAreaTest, ImpossibleSurfacesAreRefusedAsTheDrawBuffer) {
+  struct Case {
+    std::int16_t width;
+    std::int16_t height;
+  };
+  // 32766 rounds to 32768, which no longer fits 16 bits.
+  for (const Case c : {Case{0, 10}, Case{10, 0}, Case{-8, 10}, Case{10, -1}, Case{32766, 10},
+                       Case{32000, 32000}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    sink.Clear();
+    EXPECT_EQ(playback::InitAnimArea(0, 0, c.width, c.height, 1, nullptr, 0), 0);
+    EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: InitAnimArea-BackBuf1"}));
+    EXPECT_EQ(anim_area.draw_bits, nullptr);
+    EXPECT_EQ(anim_area.window, nullptr);
+    EXPECT_EQ(factory.created, 0);
+  }
+}
+
+TEST_F(AnimAreaTest, CleanBufferFailureKeepsTheDrawBufferForClosing) {
+  playback::FailSurfacesAfter(1);
+  EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: InitAnimArea-BackBuf2"}));
+  EXPECT_NE(anim_area.draw_bits, nullptr);
+  EXPECT_EQ(anim_area.clean_bits, nullptr);
+  EXPECT_EQ(factory.created, 0);
+  playback::CloseAnimArea();
+  EXPECT_EQ(anim_area.draw_bits, nullptr);
+}
+
+TEST_F(AnimAreaTest, WindowFailureKeepsTheSurfaces) {
+  factory.fail = true;
+  EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
+  EXPECT_NE(anim_area.draw_bits, nullptr);
+  EXPECT_NE(anim_area.clean_bits, nullptr);
+  EXPECT_EQ(anim_area.window, nullptr);
+}
+
+TEST_F(AnimAreaTest, NoWindowWithoutAnInstalledFactory) {
+  playback::InstallAreaWindowFactory(nullptr);
+  EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
+  playback::InstallAreaWindowFactory(&factory);
+}
+
+TEST_F(AnimAreaTest, WithoutSecondBufferOnlyTheDrawBufferIsMade) {
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 0, nullptr, 0), 1);
+  EXPECT_NE(anim_area.draw_bits, nullptr);
+  EXPECT_EQ(anim_area.clean_bits, nullptr);
+}
+
+TEST_F(AnimAreaTest, UnknownOrientationMakesNothingSilently) {
+  playback::orientation = 0;
+  EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
+  EXPECT_TRUE(sink.Lines().empty());
+  EXPECT_EQ(anim_area.draw_bits, nullptr);
+}
+
+TEST_F(AnimAreaTest, CloseReleasesTheHeldScreenAndWindowAndZeroesTheRecord) {
+  anim_area.doubled = 1;
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
+  anim_area.screen_dc = anim_area.window->GetScreen();
+  playback::CloseAnimArea();
+  EXPECT_EQ(anim_area.window, nullptr);
+  EXPECT_EQ(anim_area.screen_dc, nullptr);
+  EXPECT_EQ(anim_area.width, 0);
+  EXPECT_EQ(anim_area.doubled, 0);
+  EXPECT_EQ(anim_area.palette, nullptr);
+}
+
+TEST_F(AnimAreaTest, ReinitialisingClosesTheOldAreaAndKeepsTheDoubledFlag) {
+  anim_area.doubled = 1;
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
+  ASSERT_EQ(playback::InitAnimArea(0, 0, 16, 10, 1, nullptr, 0), 1);
+  EXPECT_EQ(factory.created, 2);
+  EXPECT_EQ(anim_area.doubled, 1);
+  EXPECT_EQ(Window().screen.width(), 32);
+}
+
+TEST_F(AnimAreaTest, QueryOrientationReportsTheRecommendedRowOrder) {
+  EXPECT_EQ(playback::QueryOrientation(), -1);
+  playback::SetRecommendedOrientation(1);
+  EXPECT_EQ(playback::QueryOrientation(), 1);
+  EXPECT_EQ(playback::orientation, 1);
+  playback::SetRecommendedOrientation(0);  // the query fails
+  EXPECT_EQ(playback::QueryOrientation(), 1);
+  playback::SetRecommendedOrientation(-1);
+  EXPECT_EQ(playback::QueryOrientation(), -1);
+}
+
+}  // namespace
+}  // namespace tamblin::testing

@@ -1,0 +1,159 @@
+#include <vector>
+
+#include "playback/benchmarks.h"
+#include "playback/key_actions.h"
+#include "playback_fixture.h"
+
+namespace tamblin::testing {
+namespace {
+
+using playback::Key;
+using settings::play_state;
+
+class KeyTest : public PlaybackTest {};
+
+TEST_F(KeyTest, SpeedKeysNeverTakeTheDelayBelowZero) {
+  struct Case {
+    Key key;
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {Key::Up, 30, 0},
+      {Key::Up, 80, 30},
+      {Key::Right, 0, 0},
+      {Key::Right, 7, 6},
+      {Key::Down, 0, 50},
+      {Key::Left, 0, 1},
+      {Key::Down, INT32_MAX, INT32_MIN + 49},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.key) << " from " << c.before);
+    play_state.delay = c.before;
+    playback::ApplyKey(c.key);
+    EXPECT_EQ(play_state.delay, c.after);
+  }
+  play_state.delay = 0;
+  for (int i = 0; i < 3; ++i) playback::ApplyKey(Key::Down);  // auto-repeat
+  EXPECT_EQ(play_state.delay, 150);
+}
+
+TEST_F(KeyTest, ModeKeysToggle) {
+  struct Case {
+    Key key;
+    int before;
+    int after;
+  };
+  const Case cases[] = {
+      {Key::P, settings::kPlayPingPong, settings::kPlayStandard},
+      {Key::P, settings::kPlayReverse, settings::kPlayPingPong},
+      {Key::P, settings::kPlayStandard, settings::kPlayPingPong},
+      {Key::R, settings::kPlayPingPong, settings::kPlayReverse},
+      {Key::R, settings::kPlayReverse, settings::kPlayStandard},
+      {Key::R, settings::kPlayStandard, settings::kPlayReverse},
+  };
+  for (const Case& c : cases) {
+    play_state.play_mode = c.before;
+    play_state.direction = settings::kForward;
+    playback::ApplyKey(c.key);
+    EXPECT_EQ(play_state.play_mode, c.after);
+    EXPECT_EQ(play_state.direction, settings::kForward);
+  }
+  playback::ApplyKey(Key::K);
+  EXPECT_EQ(play_state.keypress_mode, 1);
+  play_state.keypress_mode = 3;
+  playback::ApplyKey(Key::K);
+  EXPECT_EQ(play_state.keypress_mode, 0);
+  playback::ApplyKey(Key::Space);
+  EXPECT_EQ(play_state.step_request, 1);
+}
+
+TEST_F(KeyTest, KeypadChangesTheSteps) {
+  play_state.step_x = 1;
+  play_state.step_y = 4;
+  playback::ApplyKey(Key::Keypad4);
+  playback::ApplyKey(Key::Keypad4);
+  EXPECT_EQ(play_state.step_x, -1);
+  playback::ApplyKey(Key::Keypad6);
+  EXPECT_EQ(play_state.step_x, 0);
+  playback::ApplyKey(Key::Keypad2);
+  EXPECT_EQ(play_state.step_y, 5);
+  playback::ApplyKey(Key::Keypad8);
+  playback::ApplyKey(Key::Keypad8);
+  EXPECT_EQ(play_state.step_y, 3);
+  playback::ApplyKey(Key::Keypad0);
+  EXPECT_EQ(play_state.step_x, 0);
+  EXPECT_EQ(play_state.step_y, 0);
+  play_state.step_x = INT32_MIN;
+  playback::ApplyKey(Key::Keypad4);
+  EXPECT_EQ(play_state.step_x, INT32_MAX);
+}
+
+TEST_F(KeyTest, OShowsTheOrientation) {
+  playback::orientation = 1;
+  playback::ApplyKey(Key::O);
+  playback::orientation = -1;
+  playback::ApplyKey(Key::O);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"Orientation (1 :bottom-up,-1:top-down): 1",
+                                                    "Orientation (1 :bottom-up,-1:top-down): -1"}));
+}
+
+TEST_F(KeyTest, BenchmarksAreIgnoredWithoutALiveAnimation) {
+  playback::ApplyKey(Key::F1);
+  playback::ApplyKey(Key::F2);
+  play_state.anim_pic = MakeSolidAnimation(1, 8, 6);
+  playback::ApplyKey(Key::F1);  // no surfaces
+  EXPECT_TRUE(sink.Lines().empty());
+  EXPECT_EQ(clock.readings, 0u);
+}
+
+TEST_F(KeyTest, BlitterBenchmarkTimesBothBlittersWithoutShowingAnything) {
+  play_state.anim_pic = MakeSolidAnimation(1, 8, 6);
+  MakeArea(64, 48, 9);
+  play_state.pos_x = 10;
+  play_state.pos_y = 5;
+  playback::ApplyKey(Key::F1);
+  // Each clock reading costs the virtual clock 1 ms.
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"500 * BlitObject (millisec): 1",
+                                                    "500 * BlitBackground (millisec): 1"}));
+  EXPECT_TRUE(Screen().presented.empty());
+  // The draw buffer holds the clean background at the sprite's place.
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 10, 5), 9);
+}
+
+TEST_F(KeyTest, PresentBenchmarkCopiesTheVisiblePartAndReleasesTheScreenFirst) {
+  play_state.anim_pic = MakeSolidAnimation(1, 8, 6);
+  MakeArea(64, 48);
+  play_state.pos_x = 60;
+  play_state.pos_y = -2;
+  class ScreenCheck : public common::MessageSink {
+   public:
+    void Show(const common::MessageBoxRecord& box) override {
+      held_when_shown = playback::anim_area.screen_dc != nullptr;
+      caption = box.caption;
+    }
+    bool held_when_shown = true;
+    std::string caption;
+  } check;
+  common::ScopedMessageSink installed(&check);
+  playback::ApplyKey(Key::F2);
+  EXPECT_EQ(check.caption, "500 * WinGBitBlt (millisec):");
+  EXPECT_FALSE(check.held_when_shown);
+  ASSERT_EQ(Screen().presented.size(), static_cast<std::size_t>(playback::kBenchRuns));
+  EXPECT_EQ(Screen().presented.front().x, 60);
+  EXPECT_EQ(Screen().presented.front().w, 4);
+  EXPECT_EQ(Screen().presented.front().h, 4);
+  EXPECT_EQ(Window().screens_held, 0);
+}
+
+TEST_F(KeyTest, PresentBenchmarkOutsideTheAreaCopiesNothing) {
+  play_state.anim_pic = MakeSolidAnimation(1, 8, 6);
+  MakeArea(64, 48);
+  play_state.pos_x = -100;
+  playback::ApplyKey(Key::F2);
+  EXPECT_TRUE(Screen().presented.empty());
+  EXPECT_EQ(sink.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tamblin::testing
