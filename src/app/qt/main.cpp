@@ -1,0 +1,48 @@
+// The desktop program: Qt's options go to Qt, --help and --version are answered without a
+// display, and everything else is one settings-file path for the run cycle.
+#include <QApplication>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/qt/qt_playback.h"
+#include "app/run_cycle.h"
+#include "common/message_box.h"
+#include "common/qt/qt_message_sink.h"
+#include "dialog/dialog_host.h"
+#include "dialog/file_chooser.h"
+#include "dialog/qt/qt_dialog_host.h"
+#include "dialog/qt/qt_file_chooser.h"
+
+int main(int argc, char** argv) {
+  using namespace tamblin;
+  const app::CommandLineOption option = app::ParseOption(argc, argv);
+  if (option != app::CommandLineOption::None) {
+    std::fputs(app::OptionText(option).c_str(), stdout);
+    return 0;
+  }
+
+  QApplication application(argc, argv);
+  // The cycle ends the program, not the last window: between playback and dialog none is open.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  common::QtMessageSink message_sink;
+  common::ScopedMessageSink scoped_sink(&message_sink);
+  dialog::QtDialogHost dialog_host;
+  dialog::DialogHost* previous_host = dialog::InstallDialogHost(&dialog_host);
+  dialog::QtFileChooser file_chooser;
+  dialog::FileChooser* previous_chooser = dialog::InstallFileChooser(&file_chooser);
+
+  int exit_code = 0;
+  {
+    app::QtPlaybackMaker maker;
+    const app::CycleHooks hooks{
+        app::RunDialogForCommandLine,
+        [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); }};
+    // QApplication has taken its own options out of argv by now.
+    exit_code = app::RunCycle(app::JoinArguments(argc, argv), hooks);
+  }
+
+  dialog::InstallFileChooser(previous_chooser);
+  dialog::InstallDialogHost(previous_host);
+  return exit_code;
+}

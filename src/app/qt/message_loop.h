@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tamblin::app {
+
+class PlaybackWindow;
+
+// The playback loop: handles every waiting event, runs one Tick when none is waiting, and
+// blocks until the next event when the tick asks to wait. Ends once the window is closed.
+// Ticks run only here, never from a timer, so a message box's own loop halts the animation.
+void RunMessageLoop(const PlaybackWindow& window);
+
+}  // namespace tamblin::app

@@ -1,0 +1,21 @@
+#include "app/qt/playback_key_filter.h"
+
+#include <QKeyEvent>
+
+#include "playback/key_actions.h"
+#include "playback/qt/qt_key_map.h"
+
+namespace tamblin::app {
+
+bool PlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    // Auto-repeated presses arrive as presses of their own and act each time.
+    if (const auto key = playback::KeyFromQt(press->key(), press->modifiers())) {
+      playback::ApplyKey(*key);
+    }
+  }
+  return false;
+}
+
+}  // namespace tamblin::app

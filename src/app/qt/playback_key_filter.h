@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+namespace tamblin::app {
+
+// Applies the playback key table to every key press that reaches the window it is installed
+// on, before the window handles it; the press goes on to the window unchanged. Presses in
+// message boxes and dialogs go to those windows and never pass here.
+class PlaybackKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace tamblin::app

@@ -1,0 +1,64 @@
+#include "app/qt/playback_window.h"
+
+#include <QCloseEvent>
+#include <QPalette>
+#include <QResizeEvent>
+
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
+#include "playback/palette.h"
+#include "playback/qt/area_widget.h"
+
+namespace tamblin::app {
+
+PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_height)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Tamblin V 1.1"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor::fromRgb(kWorkspaceColour));
+  setPalette(colours);
+  setAutoFillBackground(true);
+
+  const qreal ratio = devicePixelRatioF();
+  client_size_ = QSize(playback::LogicalPixels(std::max(client_width, 1), ratio),
+                       playback::LogicalPixels(std::max(client_height, 1), ratio));
+  setMinimumSize(client_size_);
+  resize(client_size_);
+}
+
+PlaybackWindow::~PlaybackWindow() { CloseWork(); }
+
+void PlaybackWindow::CloseWork() {
+  if (closed_) return;
+  closed_ = true;
+  playback::CloseAnimArea();
+  picture::PicListClose();
+  playback::DeleteHalftonePalette();
+}
+
+void PlaybackWindow::closeEvent(QCloseEvent* event) {
+  CloseWork();
+  event->accept();
+}
+
+void PlaybackWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Only maximising changes the size; a window dragged larger goes back to its client size.
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (event->size() != client_size_) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            resize(client_size_);
+          }
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+}  // namespace tamblin::app

@@ -1,0 +1,52 @@
+#include "app/qt/qt_playback.h"
+
+#include <QApplication>
+
+#include "app/qt/message_loop.h"
+#include "app/qt/playback_key_filter.h"
+#include "app/qt/playback_window.h"
+#include "playback/prepare_animation.h"
+
+namespace tamblin::app {
+
+namespace {
+
+class QtPlayback : public Playback {
+ public:
+  explicit QtPlayback(std::unique_ptr<PlaybackWindow> window) : window_(std::move(window)) {}
+
+  void Run() override { RunMessageLoop(*window_); }
+
+ private:
+  std::unique_ptr<PlaybackWindow> window_;
+};
+
+}  // namespace
+
+QtPlaybackMaker::QtPlaybackMaker()
+    : previous_factory_(playback::InstallAreaWindowFactory(&factory_)),
+      previous_input_(playback::InstallInputState(&input_)) {}
+
+QtPlaybackMaker::~QtPlaybackMaker() {
+  playback::InstallAreaWindowFactory(previous_factory_);
+  playback::InstallInputState(previous_input_);
+}
+
+std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
+                                                std::int32_t client_height) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  auto window = std::make_unique<PlaybackWindow>(client_width, client_height);
+  window->installEventFilter(new PlaybackKeyFilter(window.get()));
+  factory_.SetParent(window.get());
+  input_.SetMainWindow(window.get());
+  current_ = window.get();
+  // The area and its surfaces belong to the window from its creation on.
+  playback::PrepareAnimation();
+  window->show();
+  window->activateWindow();
+  return std::make_unique<QtPlayback>(std::move(window));
+}
+
+PlaybackWindow* QtPlaybackMaker::current_window() const { return current_.data(); }
+
+}  // namespace tamblin::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/run_cycle.h"
+#include "playback/qt/qt_area_window.h"
+#include "playback/qt/qt_input_state.h"
+
+namespace tamblin::app {
+
+class PlaybackWindow;
+
+// Makes the real playback windows for the cycle. While it lives, the engine's area windows are
+// children of the current playback window and the tick reads the mouse and that window's state.
+class QtPlaybackMaker {
+ public:
+  QtPlaybackMaker();
+  ~QtPlaybackMaker();
+  QtPlaybackMaker(const QtPlaybackMaker&) = delete;
+  QtPlaybackMaker& operator=(const QtPlaybackMaker&) = delete;
+
+  // The window with its area prepared (PrepareAnimation runs while it is made) and shown; null
+  // without a QApplication.
+  std::unique_ptr<Playback> Make(std::int32_t client_width, std::int32_t client_height);
+
+  // The window of the playback that is open, or null.
+  PlaybackWindow* current_window() const;
+
+ private:
+  playback::QtAreaWindowFactory factory_;
+  playback::QtInputState input_;
+  playback::AreaWindowFactory* previous_factory_;
+  playback::InputState* previous_input_;
+  QPointer<PlaybackWindow> current_;
+};
+
+}  // namespace tamblin::app

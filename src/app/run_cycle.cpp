@@ -1,0 +1,58 @@
+#include "app/run_cycle.h"
+
+#include "common/message_box.h"
+#include "common/wrapping.h"
+#include "dialog/settings_dialog.h"
+#include "picture/pic_struct.h"
+#include "playback/load_animation.h"
+#include "playback/orientation.h"
+#include "playback/palette.h"
+#include "settings/play_state.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::app {
+
+namespace {
+
+// The program ends here; what loading left behind is released first.
+int EndAfterFailure() {
+  picture::PicListClose();
+  playback::DeleteHalftonePalette();
+  return kExitFailed;
+}
+
+}  // namespace
+
+std::int32_t RunDialogForCommandLine(const std::string& command_line) {
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, nullptr);
+  return dialog::RunSettingsDialogWithFile(command_line);
+}
+
+int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
+  sprite::BuildHalftoneTables();
+  for (;;) {
+    playback::QueryOrientation();
+    playback::ResetSystemPalette();
+    if (hooks.run_dialog == nullptr || hooks.run_dialog(command_line) == 0) return kExitDialogLeft;
+
+    picture::PicListReset();
+    if (playback::LoadAnimation() == 0) return EndAfterFailure();
+
+    const settings::PlayState& state = settings::play_state;
+    std::int32_t client_width = state.area_width;
+    std::int32_t client_height = state.area_height;
+    if (state.doubled != 0) {
+      client_width = common::WrapMul(client_width, 2);
+      client_height = common::WrapMul(client_height, 2);
+    }
+    std::unique_ptr<Playback> window;
+    if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
+    if (window == nullptr) {
+      common::ErrorBox("Can not open window.");
+      return EndAfterFailure();
+    }
+    window->Run();
+  }
+}
+
+}  // namespace tamblin::app
