@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "workload.h"
+
+namespace tamblin::bench {
+
+// Registers the benchmarks of our own code; the decoding cases only when the inputs exist.
+void RegisterOurCases();
+
+#if TAMBLIN_BENCH_WITH_SDL
+// Registers the same work done through SDL2 and SDL2_image.
+void RegisterSdlCases();
+
+// Cross-checks against SDL, each worked out once: empty when SDL's result equals ours, else a
+// description of the first difference.
+const std::string& SdlBlitMismatch(SpriteForm form, const Position& at);
+const std::string& SdlPresentMismatch(bool doubled);
+const std::string& SdlDecodeMismatch(const PictureFile& file);
+#endif
+
+}  // namespace tamblin::bench

@@ -1,0 +1,335 @@
+// The workload through our own code. Every case first checks that the routine does the work it
+// claims (against a direct computation and, when built with it, against SDL) and refuses to
+// time it otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cases.h"
+#include "picture/bmp_reader.h"
+#include "picture/image.h"
+#include "picture/pcx_reader.h"
+#include "playback/anim_area.h"
+#include "playback/area_window.h"
+#include "playback/composition.h"
+#include "playback/memory_window.h"
+#include "playback/orientation.h"
+#include "playback/presentation.h"
+#include "playback/tick.h"
+#include "settings/play_state.h"
+#include "settings/settings.h"
+#include "sprite/blit_object.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::bench {
+
+namespace {
+
+const picture::PicStruct* Frame(SpriteForm form) {
+  return form == SpriteForm::Packed ? TheWorkload().packed : TheWorkload().plain;
+}
+
+const char* FormName(SpriteForm form) { return form == SpriteForm::Packed ? "packed" : "plain"; }
+
+// The background with the sprite drawn at `at`, pixel by pixel, clipped: what every blit of the
+// workload must leave.
+std::vector<std::uint8_t> ExpectedBlit(const Position& at) {
+  const Workload& w = TheWorkload();
+  std::vector<std::uint8_t> out = w.background;
+  for (std::int32_t y = 0; y < kSpriteHeight; ++y) {
+    for (std::int32_t x = 0; x < kSpriteWidth; ++x) {
+      const std::int32_t sx = at.x + x;
+      const std::int32_t sy = at.y + y;
+      if (sx < 0 || sy < 0 || sx >= kSurfaceWidth || sy >= kSurfaceHeight) continue;
+      const std::uint8_t s = w.sprite[static_cast<std::size_t>(y) * kSpriteWidth + x];
+      if (s != 0) out[static_cast<std::size_t>(sy) * kSurfaceWidth + sx] = s;
+    }
+  }
+  return out;
+}
+
+// Index of the first differing element, or -1.
+template <typename T>
+std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+// The display surfaces of the workload with a window in memory, for the cases that go through
+// the playback engine; both buffers hold the background. Closed again on destruction.
+class ScopedAnimArea {
+ public:
+  explicit ScopedAnimArea(bool doubled) {
+    previous_ = playback::InstallAreaWindowFactory(&factory_);
+    playback::SetRecommendedOrientation(kOrientation);
+    playback::QueryOrientation();
+    playback::anim_area.doubled = doubled ? 1 : 0;
+    const Workload& w = TheWorkload();
+    ok_ = playback::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
+          factory_.last != nullptr;
+    if (!ok_) return;
+    std::memcpy(playback::anim_area.draw_bits, w.background.data(), w.background.size());
+    std::memcpy(playback::anim_area.clean_bits, w.background.data(), w.background.size());
+  }
+  ~ScopedAnimArea() {
+    playback::CloseAnimArea();
+    playback::InstallAreaWindowFactory(previous_);
+  }
+  ScopedAnimArea(const ScopedAnimArea&) = delete;
+  ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
+
+  bool ok() const { return ok_; }
+  playback::MemoryScreen& screen() { return factory_.last->screen; }
+  std::vector<std::uint8_t> DrawBuffer() const {
+    const std::uint8_t* bits = playback::anim_area.draw_bits;
+    return {bits, bits + std::size_t{kSurfaceWidth} * kSurfaceHeight};
+  }
+
+ private:
+  playback::MemoryWindowFactory factory_;
+  playback::AreaWindowFactory* previous_ = nullptr;
+  bool ok_ = false;
+};
+
+// The window pixels of the workload rectangle, scaled, rows top first.
+std::vector<std::uint32_t> ScreenRect(const playback::MemoryScreen& screen, std::int32_t scale) {
+  std::vector<std::uint32_t> out;
+  for (std::int32_t y = kRectY * scale; y < (kRectY + kSpriteHeight) * scale; ++y) {
+    for (std::int32_t x = kRectX * scale; x < (kRectX + kSpriteWidth) * scale; ++x) {
+      out.push_back(screen.Rgb(x, y));
+    }
+  }
+  return out;
+}
+
+void BM_BlitObject(benchmark::State& state, SpriteForm form, Position at) {
+  const std::vector<std::uint8_t> ours = OurBlit(form, at);
+  if (const std::ptrdiff_t at_pixel = FirstDifference(ours, ExpectedBlit(at)); at_pixel >= 0) {
+    state.SkipWithError(("wrong pixels from BlitObject at byte " + std::to_string(at_pixel)).c_str());
+    return;
+  }
+#if TAMBLIN_BENCH_WITH_SDL
+  if (const std::string& mismatch = SdlBlitMismatch(form, at); !mismatch.empty()) {
+    state.SkipWithError(mismatch.c_str());
+    return;
+  }
+#endif
+  SurfacePair surfaces;
+  const sprite::DrawSurfaces view = surfaces.View();
+  const picture::PicStruct* pic = Frame(form);
+  for (auto _ : state) {
+    sprite::BlitObject(view, pic, 0, at.x, at.y);
+    benchmark::DoNotOptimize(surfaces.draw.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_BlitBackground(benchmark::State& state, std::int32_t block_copy) {
+  SurfacePair surfaces;
+  const sprite::DrawSurfaces view = surfaces.View();
+  sprite::BlitObject(view, TheWorkload().packed, 0, kRectX, kRectY);
+  sprite::BlitBackground(view, block_copy, kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+  if (surfaces.draw != surfaces.clean) {
+    state.SkipWithError("BlitBackground left the sprite in the draw buffer");
+    return;
+  }
+  for (auto _ : state) {
+    sprite::BlitBackground(view, block_copy, kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+    benchmark::DoNotOptimize(surfaces.draw.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The copy's physical limit: the rectangle's rows, one memcpy each.
+void BM_MemcpyRows(benchmark::State& state) {
+  SurfacePair surfaces;
+  const std::size_t first = std::size_t{kRectY} * kSurfaceWidth + kRectX;
+  for (auto _ : state) {
+    std::uint8_t* dst = surfaces.draw.data() + first;
+    const std::uint8_t* src = surfaces.clean.data() + first;
+    for (std::int32_t row = 0; row < kSpriteHeight; ++row) {
+      std::memcpy(dst, src, kSpriteWidth);
+      dst += kSurfaceWidth;
+      src += kSurfaceWidth;
+    }
+    benchmark::DoNotOptimize(surfaces.draw.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_PresentRect(benchmark::State& state, bool doubled) {
+  const std::vector<std::uint32_t> ours = OurPresent(doubled);
+  // Every window pixel is the palette colour of the draw-buffer pixel it shows.
+  const std::vector<std::uint8_t> drawn = ExpectedBlit(kPositions[0]);
+  const std::int32_t scale = doubled ? 2 : 1;
+  std::vector<std::uint32_t> expected;
+  for (std::int32_t y = kRectY * scale; y < (kRectY + kSpriteHeight) * scale; ++y) {
+    for (std::int32_t x = kRectX * scale; x < (kRectX + kSpriteWidth) * scale; ++x) {
+      expected.push_back(
+          PaletteRgb(drawn[static_cast<std::size_t>(y / scale) * kSurfaceWidth + x / scale]));
+    }
+  }
+  if (const std::ptrdiff_t at_pixel = FirstDifference(ours, expected); at_pixel >= 0) {
+    state.SkipWithError(("wrong window pixel from PresentRect at " + std::to_string(at_pixel)).c_str());
+    return;
+  }
+#if TAMBLIN_BENCH_WITH_SDL
+  if (const std::string& mismatch = SdlPresentMismatch(doubled); !mismatch.empty()) {
+    state.SkipWithError(mismatch.c_str());
+    return;
+  }
+#endif
+  ScopedAnimArea area(doubled);
+  if (!area.ok()) {
+    state.SkipWithError("no display surfaces");
+    return;
+  }
+  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
+  playback::MemoryScreen& screen = area.screen();
+  playback::GetScreenDC();
+  for (auto _ : state) {
+    playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+    // The memory screen records every copy; keep that list from growing through the run.
+    screen.presented.clear();
+    benchmark::ClobberMemory();
+  }
+  playback::ReleaseScreenDC();
+}
+
+// The play state of the workload's animation: the packed sprite at `unclipped`, moving by
+// (50, 0) every step, one frame, background restored by the block copy.
+void StartWorkloadAnimation() {
+  settings::PlayState& state = settings::play_state;
+  state = settings::PlayState{};
+  state.anim_pic = TheWorkload().packed;
+  state.step_x = 50;
+  state.step_y = 0;
+  state.change_position = 1;
+  state.pos_x = kPositions[0].x;
+  state.pos_y = kPositions[0].y;
+  playback::old_x = state.pos_x;
+  playback::old_y = state.pos_y;
+  settings::current_settings.BitBlt = 1;
+}
+
+void BM_StepAnimation(benchmark::State& state) {
+  ScopedAnimArea area(false);
+  if (!area.ok()) {
+    state.SkipWithError("no display surfaces");
+    return;
+  }
+  playback::MemoryScreen& screen = area.screen();
+  StartWorkloadAnimation();
+  playback::StepAnimation();
+  const Position moved{"moved", kPositions[0].x + 50, kPositions[0].y};
+  const bool two_copies = screen.presented.size() == 2 && screen.presented[0].x == kRectX &&
+                          screen.presented[1].x == moved.x;
+  if (area.DrawBuffer() != ExpectedBlit(moved) || !two_copies) {
+    state.SkipWithError("a step did not restore, draw and present the sprite as expected");
+    settings::play_state = settings::PlayState{};
+    return;
+  }
+  for (auto _ : state) {
+    playback::StepAnimation();
+    screen.presented.clear();
+    benchmark::ClobberMemory();
+  }
+  settings::play_state = settings::PlayState{};
+}
+
+using Reader = picture::Image* (*)(const std::uint8_t*, std::size_t, const char*);
+
+void BM_Decode(benchmark::State& state, const PictureFile* file, Reader read) {
+  picture::Image* image = read(file->bytes.data(), file->bytes.size(), file->name.c_str());
+  const bool right_size = image != nullptr && image->width == 640 && image->height == 480;
+  picture::ImageFree(image);
+  if (!right_size) {
+    state.SkipWithError("our reader refused the file or gave the wrong size");
+    return;
+  }
+#if TAMBLIN_BENCH_WITH_SDL
+  if (const std::string& mismatch = SdlDecodeMismatch(*file); !mismatch.empty()) {
+    state.SkipWithError(mismatch.c_str());
+    return;
+  }
+#endif
+  for (auto _ : state) {
+    picture::Image* decoded = read(file->bytes.data(), file->bytes.size(), file->name.c_str());
+    benchmark::DoNotOptimize(decoded);
+    picture::ImageFree(decoded);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(file->bytes.size()));
+}
+
+void BM_HalftoneFrom24(benchmark::State& state) {
+  const Workload& w = TheWorkload();
+  picture::PicStruct pic{};
+  pic.width = kSurfaceWidth;
+  pic.stride = kSurfaceWidth;
+  pic.height = kSurfaceHeight;
+  pic.bytes_per_pixel = 3;
+  std::vector<std::uint8_t> out(w.background.size());
+  for (auto _ : state) {
+    sprite::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at) {
+  SurfacePair surfaces;
+  sprite::BlitObject(surfaces.View(), Frame(form), 0, at.x, at.y);
+  return surfaces.draw;
+}
+
+std::vector<std::uint32_t> OurPresent(bool doubled) {
+  ScopedAnimArea area(doubled);
+  if (!area.ok()) return {};
+  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
+  playback::GetScreenDC();
+  playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+  playback::ReleaseScreenDC();
+  return ScreenRect(area.screen(), doubled ? 2 : 1);
+}
+
+void RegisterOurCases() {
+  for (SpriteForm form : {SpriteForm::Packed, SpriteForm::Plain}) {
+    for (const Position& at : kPositions) {
+      const std::string name = std::string("BlitObject/") + FormName(form) + "/" + at.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_BlitObject, form, at);
+    }
+  }
+  benchmark::RegisterBenchmark("BlitBackground/own/unclipped", BM_BlitBackground, 0);
+  benchmark::RegisterBenchmark("BlitBackground/block/unclipped", BM_BlitBackground, 1);
+  benchmark::RegisterBenchmark("memcpy_rows", BM_MemcpyRows);
+  benchmark::RegisterBenchmark("PresentRect/1x", BM_PresentRect, false);
+  benchmark::RegisterBenchmark("PresentRect/2x", BM_PresentRect, true);
+
+  const Workload& w = TheWorkload();
+  if (!w.have_data) {
+    std::fprintf(stderr,
+                 "tamblin-bench: note: %s is absent; the ReadPCX, ReadBMP and SDL/decode cases "
+                 "are skipped\n",
+                 w.data_dir.c_str());
+  }
+  for (const PictureFile& file : w.files) {
+    const bool pcx = file.name.ends_with(".pcx");
+    const std::string name = (pcx ? "ReadPCX/" : "ReadBMP/") + file.name;
+    benchmark::RegisterBenchmark(name.c_str(), BM_Decode, &file,
+                                 pcx ? Reader{picture::ReadPcxBytes} : Reader{picture::ReadBmpBytes});
+  }
+  benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
+  benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);
+}
+
+}  // namespace tamblin::bench
