@@ -1,0 +1,41 @@
+// The whole loading path from a file name: reader, conversion to 8 bits, row widening and the
+// halftone reduction of 24-bit pictures. The first byte picks the kind, the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_temp_dir.h"
+#include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
+#include "quiet_message_sink.h"
+#include "sprite/halftone.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tamblin;
+  if (size < 1) return 0;
+  fuzz::SilenceMessageBoxes();
+  static const bool tables_built = (sprite::BuildHalftoneTables(), true);
+  (void)tables_built;
+
+  // Both spellings of each extension reach the same reader; the odd bit checks that.
+  static const char* const kNames[] = {"sheet.pcx", "sheet.PCX", "sheet.bmp", "sheet.BMP"};
+  const std::string path = fuzz::WriteTempFile(kNames[data[0] & 3], data + 1, size - 1);
+
+  picture::PicListReset();
+  picture::PicStruct* pic = picture::LoadPicture(path.c_str());
+  if (pic != nullptr) {
+    // A loaded picture is 8-bit with rows of stride bytes; touch every one of them so a block
+    // shorter than stride * height shows as an overrun.
+    const picture::FrameNode* frame = pic->first_frame;
+    if (frame == nullptr || frame->data == nullptr || pic->bytes_per_pixel != 1 ||
+        pic->stride < pic->width || pic->stride % 4 != 0) {
+      __builtin_trap();
+    }
+    volatile std::uint8_t sum = 0;
+    const std::size_t bytes =
+        static_cast<std::size_t>(pic->stride) * static_cast<std::size_t>(pic->height);
+    for (std::size_t i = 0; i < bytes; ++i) sum = sum + frame->data[i];
+  }
+  picture::PicListClose();
+  return 0;
+}

@@ -1,0 +1,446 @@
+// Writes the seed corpora of the fuzz targets: `make_corpus <folder>` fills
+// <folder>/<target>/ with small files made here, byte by byte. Each picture form the readers
+// accept is there once, next to frame sheets of 1 to 6 frames, settings files and damaged
+// files (cut short, bad headers, sizes far beyond the data).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(Bytes& out, std::uint32_t value) {
+  Put16(out, value & 0xffff);
+  Put16(out, value >> 16);
+}
+
+void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+// A picture of palette indices, rows top to bottom.
+struct Indexed {
+  int width;
+  int height;
+  Bytes pixels;
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// A small test pattern whose values use every bit of `bits`.
+Indexed Pattern(int width, int height, int bits) {
+  Indexed picture{width, height, Bytes(static_cast<std::size_t>(width) * height)};
+  const int colours = 1 << bits;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>((x / 2 + y * 3) % colours);
+    }
+  }
+  return picture;
+}
+
+// A frame sheet: `count` frames of outer size w x h with a border of index 1 and a small
+// picture inside, `per_band` side by side, bands one empty row apart, an empty margin around.
+Indexed Sheet(int count, int per_band, int w, int h) {
+  const int bands = (count + per_band - 1) / per_band;
+  Indexed sheet{1 + per_band * (w + 1), 1 + bands * (h + 1), {}};
+  sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
+  for (int frame = 0; frame < count; ++frame) {
+    const int left = 1 + (frame % per_band) * (w + 1);
+    const int top = 1 + (frame / per_band) * (h + 1);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        // The interior keeps transparent pixels next to drawn ones, so packed runs of both
+        // kinds appear.
+        const std::uint8_t inside = ((x + y + frame) % 3 == 0) ? 0 : 2 + (x * 7 + y + frame) % 200;
+        sheet.pixels[static_cast<std::size_t>(top + y) * sheet.width + left + x] =
+            border ? 1 : inside;
+      }
+    }
+  }
+  return sheet;
+}
+
+Bytes Palette256() {
+  Bytes palette;
+  for (int i = 0; i < 256; ++i) {
+    palette.push_back(static_cast<std::uint8_t>(i));
+    palette.push_back(static_cast<std::uint8_t>(255 - i));
+    palette.push_back(static_cast<std::uint8_t>(i * 37));
+  }
+  return palette;
+}
+
+// Run-length codes for one encoded line: runs of one value, a count byte wherever the value
+// itself would read as a count.
+void PcxEncodeLine(const Bytes& line, Bytes& out) {
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t run = 1;
+    while (i + run < line.size() && line[i + run] == line[i] && run < 63) ++run;
+    if (run > 1 || line[i] >= 0xc0) out.push_back(static_cast<std::uint8_t>(0xc0 | run));
+    out.push_back(line[i]);
+    i += run;
+  }
+}
+
+// PCX of `bits` per pixel over `planes`: plane k holds bits k*bits ... of each pixel.
+Bytes Pcx(const Indexed& picture, int bits, int planes, std::uint8_t version = 5) {
+  const int bytes_per_line = ((picture.width * bits + 7) / 8 + 1) & ~1;
+  Bytes out;
+  out.push_back(10);
+  out.push_back(version);
+  out.push_back(1);
+  out.push_back(static_cast<std::uint8_t>(bits));
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, static_cast<std::uint32_t>(picture.width - 1));
+  Put16(out, static_cast<std::uint32_t>(picture.height - 1));
+  Put16(out, 72);
+  Put16(out, 72);
+  for (int i = 0; i < 16; ++i) {
+    out.push_back(static_cast<std::uint8_t>(i * 16));
+    out.push_back(static_cast<std::uint8_t>(255 - i * 16));
+    out.push_back(static_cast<std::uint8_t>(i * 5));
+  }
+  out.push_back(0);
+  out.push_back(static_cast<std::uint8_t>(planes));
+  Put16(out, static_cast<std::uint32_t>(bytes_per_line));
+  out.resize(128, 0);
+  const int per_byte = 8 / bits;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int plane = 0; plane < planes; ++plane) {
+      Bytes line(static_cast<std::size_t>(bytes_per_line), 0);
+      for (int x = 0; x < picture.width; ++x) {
+        const int value = (picture.At(x, y) >> (plane * bits)) & ((1 << bits) - 1);
+        const int shift = 8 - bits * (x % per_byte + 1);
+        line[static_cast<std::size_t>(x / per_byte)] |= static_cast<std::uint8_t>(value << shift);
+      }
+      PcxEncodeLine(line, out);
+    }
+  }
+  if (bits * planes == 8) {
+    out.push_back(12);
+    Append(out, Palette256());
+  }
+  return out;
+}
+
+// BMP headers for `bits` per pixel: the Windows form (info size 40) or the OS/2 form (12).
+Bytes BmpHeaders(int width, int height, int bits, std::uint32_t compression, bool os2,
+                 std::uint32_t colours, std::uint32_t data_size) {
+  const std::uint32_t entry = os2 ? 3 : 4;
+  const std::uint32_t info = os2 ? 12 : 40;
+  const std::uint32_t offset = 14 + info + colours * entry;
+  Bytes out{'B', 'M'};
+  Put32(out, offset + data_size);
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, info);
+  if (os2) {
+    Put16(out, static_cast<std::uint32_t>(width));
+    Put16(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(bits));
+  } else {
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(bits));
+    Put32(out, compression);
+    Put32(out, data_size);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, colours);
+    Put32(out, 0);
+  }
+  for (std::uint32_t i = 0; i < colours; ++i) {
+    out.push_back(static_cast<std::uint8_t>(i * 3));
+    out.push_back(static_cast<std::uint8_t>(i * 5));
+    out.push_back(static_cast<std::uint8_t>(255 - i));
+    if (!os2) out.push_back(0);
+  }
+  return out;
+}
+
+// Uncompressed BMP, rows bottom-up and padded to 4 bytes; 24 bits spreads the index over the
+// three channels.
+Bytes Bmp(const Indexed& picture, int bits, bool os2 = false) {
+  Bytes rows;
+  const int row_bytes = ((picture.width * bits + 31) / 32) * 4;
+  for (int y = picture.height - 1; y >= 0; --y) {
+    Bytes row(static_cast<std::size_t>(row_bytes), 0);
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t value = picture.At(x, y);
+      if (bits == 24) {
+        row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(value * 11);
+        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(value * 5);
+        row[static_cast<std::size_t>(x) * 3 + 2] = value == 0 ? 0 : 200;
+      } else {
+        const int per_byte = 8 / bits;
+        const int shift = 8 - bits * (x % per_byte + 1);
+        row[static_cast<std::size_t>(x / per_byte)] |= static_cast<std::uint8_t>(value << shift);
+      }
+    }
+    Append(rows, row);
+  }
+  const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;
+  Bytes out = BmpHeaders(picture.width, picture.height, bits, 0, os2, colours,
+                         static_cast<std::uint32_t>(rows.size()));
+  Append(out, rows);
+  return out;
+}
+
+// RLE8: each row as encoded runs where values repeat and absolute runs elsewhere, with an
+// end-of-line escape after each row and the end-of-bitmap escape at the end.
+Bytes BmpRle8(const Indexed& picture) {
+  Bytes data;
+  for (int y = picture.height - 1; y >= 0; --y) {
+    int x = 0;
+    while (x < picture.width) {
+      int run = 1;
+      while (x + run < picture.width && picture.At(x + run, y) == picture.At(x, y) && run < 255) {
+        ++run;
+      }
+      if (run >= 2 || picture.width - x < 3) {
+        data.push_back(static_cast<std::uint8_t>(run));
+        data.push_back(picture.At(x, y));
+        x += run;
+      } else {
+        const int count = std::min(picture.width - x, 200);
+        data.push_back(0);
+        data.push_back(static_cast<std::uint8_t>(count));
+        for (int i = 0; i < count; ++i) data.push_back(picture.At(x + i, y));
+        if (count % 2 != 0) data.push_back(0);
+        x += count;
+      }
+    }
+    data.push_back(0);
+    data.push_back(0);
+  }
+  data.push_back(0);
+  data.push_back(1);
+  Bytes out = BmpHeaders(picture.width, picture.height, 8, 1, false, 256,
+                         static_cast<std::uint32_t>(data.size()));
+  Append(out, data);
+  return out;
+}
+
+// RLE4 of a 6 x 3 picture: an encoded run, an absolute run with its fill byte, a delta, and
+// an encoded run with an odd count.
+Bytes BmpRle4() {
+  const Bytes data{0x04, 0xab, 0x02, 0x12, 0x00, 0x00,               // row 0: run, run
+                   0x00, 0x03, 0x12, 0x30, 0x00, 0x02, 0x01, 0x01,   // absolute, delta
+                   0x03, 0x5c, 0x00, 0x00, 0x06, 0x77, 0x00, 0x01};  // odd run, row 2, end
+  Bytes out = BmpHeaders(6, 3, 4, 2, false, 16, static_cast<std::uint32_t>(data.size()));
+  Append(out, data);
+  return out;
+}
+
+Bytes Cut(const Bytes& bytes, std::size_t size) {
+  return Bytes(bytes.begin(),
+               bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())));
+}
+
+Bytes WithByte(Bytes bytes, std::size_t offset, std::uint8_t value) {
+  if (offset < bytes.size()) bytes[offset] = value;
+  return bytes;
+}
+
+Bytes With32(Bytes bytes, std::size_t offset, std::uint32_t value) {
+  for (int i = 0; i < 4 && offset + i < bytes.size(); ++i) {
+    bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  return bytes;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class CorpusWriter {
+ public:
+  explicit CorpusWriter(std::filesystem::path root) : root_(std::move(root)) {}
+
+  void Write(const std::string& target, const std::string& name, const Bytes& bytes) {
+    const std::filesystem::path folder = root_ / target;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    total_ += bytes.size();
+  }
+  std::size_t total() const { return total_; }
+
+ private:
+  std::filesystem::path root_;
+  std::size_t total_ = 0;
+};
+
+Bytes Prefixed(std::initializer_list<std::uint8_t> prefix, const Bytes& file) {
+  Bytes out(prefix);
+  Append(out, file);
+  return out;
+}
+
+const char kDefaultSettings[] =
+    "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n"
+    "[Animation]\nBitBlt=1\nstart_x=0\nstart_y=300\naccelerator_x=50\naccelerator_y=0\n"
+    "time=100\nkey=0\nchange_frame=1\nchange_position=0\nnew_pos_after=5\nnew_frame_after=0\n"
+    "firstframe=0\nlastframe=0\nreverse=0\nrle_encoding=1\n"
+    "[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
+    "[Colors]\npalette=2\n";
+
+// Literals with NUL bytes inside, measured by their arrays.
+const char kNulBytes[] = "[Filename]\nanim=a\0b.pcx\n[Animation]\ntime=1\0\n";
+const char kBinary[] = "\xff\xfe[\x00]\r\r\n=\n[=]\n==\n[Colors\npalette\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_corpus <folder>\n");
+    return 2;
+  }
+  CorpusWriter corpus(argv[1]);
+
+  // Every PCX form the reader accepts, then damaged ones.
+  const Bytes pcx8 = Pcx(Pattern(13, 5, 8), 8, 1);
+  const std::vector<std::pair<std::string, Bytes>> pcx = {
+      {"pcx_1bit.pcx", Pcx(Pattern(10, 3, 1), 1, 1)},
+      {"pcx_2bit.pcx", Pcx(Pattern(9, 3, 2), 2, 1)},
+      {"pcx_4bit.pcx", Pcx(Pattern(7, 3, 4), 4, 1)},
+      {"pcx_1bit_4planes.pcx", Pcx(Pattern(11, 4, 4), 1, 4)},
+      {"pcx_2bit_2planes.pcx", Pcx(Pattern(6, 2, 4), 2, 2)},
+      {"pcx_8bit.pcx", pcx8},
+      {"pcx_8bit_version0.pcx", Pcx(Pattern(4, 2, 8), 8, 1, 0)},
+      {"pcx_cut_in_pixels.pcx", Cut(pcx8, 140)},
+      {"pcx_cut_in_palette.pcx", Cut(pcx8, pcx8.size() - 100)},
+      {"pcx_header_only.pcx", Cut(pcx8, 128)},
+      {"pcx_short_header.pcx", Cut(pcx8, 60)},
+      {"pcx_version6.pcx", WithByte(pcx8, 1, 6)},
+      {"pcx_24bit.pcx", WithByte(pcx8, 65, 3)},
+      {"pcx_3bit.pcx", WithByte(pcx8, 3, 3)},
+      {"pcx_xmax_below_xmin.pcx", WithByte(WithByte(pcx8, 4, 20), 5, 0)},
+      {"pcx_huge.pcx",
+       WithByte(WithByte(WithByte(WithByte(pcx8, 8, 0xff), 9, 0x7f), 10, 0xff), 11, 0x7f)},
+      {"pcx_bytes_per_line_0.pcx", WithByte(WithByte(pcx8, 66, 0), 67, 0)},
+      {"pcx_bytes_per_line_max.pcx", WithByte(WithByte(pcx8, 66, 0xff), 67, 0xff)},
+  };
+
+  // Every BMP form the reader accepts, then damaged ones.
+  const Bytes bmp8 = Bmp(Pattern(5, 3, 8), 8);
+  const Bytes bmp24 = Bmp(Pattern(3, 4, 8), 24);
+  const Bytes rle8 = BmpRle8(Pattern(9, 4, 3));
+  const std::vector<std::pair<std::string, Bytes>> bmp = {
+      {"bmp_1bit.bmp", Bmp(Pattern(10, 3, 1), 1)},
+      {"bmp_4bit.bmp", Bmp(Pattern(3, 2, 4), 4)},
+      {"bmp_8bit.bmp", bmp8},
+      {"bmp_24bit.bmp", bmp24},
+      {"bmp_os2_8bit.bmp", Bmp(Pattern(6, 2, 8), 8, true)},
+      {"bmp_os2_24bit.bmp", Bmp(Pattern(2, 2, 8), 24, true)},
+      {"bmp_rle8.bmp", rle8},
+      {"bmp_rle4.bmp", BmpRle4()},
+      {"bmp_colours_used_16.bmp", With32(Bmp(Pattern(4, 2, 4), 8), 46, 16)},
+      {"bmp_cut_in_pixels.bmp", Cut(bmp8, bmp8.size() - 7)},
+      {"bmp_cut_in_colours.bmp", Cut(bmp8, 200)},
+      {"bmp_cut_in_rle.bmp", Cut(rle8, rle8.size() - 5)},
+      {"bmp_header_only.bmp", Cut(bmp24, 54)},
+      {"bmp_bad_signature.bmp", WithByte(bmp8, 1, 'N')},
+      {"bmp_info_size_50.bmp", With32(bmp8, 14, 50)},
+      {"bmp_16bit.bmp", WithByte(bmp8, 28, 16)},
+      {"bmp_2planes.bmp", WithByte(bmp8, 26, 2)},
+      {"bmp_rle8_on_4bit.bmp", With32(WithByte(bmp8, 28, 4), 30, 1)},
+      {"bmp_height_negative.bmp", With32(bmp8, 22, 0xfffffffdu)},
+      {"bmp_huge.bmp", With32(With32(bmp24, 18, 30000), 22, 30000)},
+      {"bmp_offset_beyond_end.bmp", With32(bmp8, 10, 0x7fffffff)},
+      {"bmp_offset_inside_header.bmp", With32(bmp8, 10, 2)},
+  };
+
+  for (const auto& [name, bytes] : pcx) {
+    corpus.Write("fuzz_read_pcx", name, bytes);
+    corpus.Write("fuzz_load_picture", name, Prefixed({0}, bytes));
+  }
+  for (const auto& [name, bytes] : bmp) {
+    corpus.Write("fuzz_read_bmp", name, bytes);
+    corpus.Write("fuzz_load_picture", name, Prefixed({2}, bytes));
+  }
+  corpus.Write("fuzz_load_picture", "upper_case_pcx.pcx", Prefixed({1}, pcx8));
+  corpus.Write("fuzz_load_picture", "upper_case_bmp.bmp", Prefixed({3}, bmp24));
+
+  // Frame sheets of 1 to 6 frames; the five leading bytes pick the kind, the halftone mapping
+  // and two blit offsets.
+  struct SheetCase {
+    const char* name;
+    int count, per_band, w, h;
+  };
+  const SheetCase sheets[] = {{"one", 1, 1, 10, 10},      {"two", 2, 2, 10, 9},
+                              {"three", 3, 3, 8, 8},      {"six_two_bands", 6, 3, 9, 12},
+                              {"four_tall", 4, 1, 8, 11}, {"five", 5, 5, 12, 8}};
+  for (const SheetCase& sheet : sheets) {
+    const Indexed picture = Sheet(sheet.count, sheet.per_band, sheet.w, sheet.h);
+    const std::string name = std::string("sheet_") + sheet.name;
+    corpus.Write("fuzz_frame_sheet", name + ".pcx",
+                 Prefixed({0, 0, 3, 0xff, 0xfe}, Pcx(picture, 8, 1)));
+    corpus.Write("fuzz_frame_sheet", name + ".bmp", Prefixed({1, 1, 0, 0, 7}, Bmp(picture, 8)));
+  }
+  const Indexed six = Sheet(6, 3, 9, 12);
+  corpus.Write("fuzz_frame_sheet", "sheet_six_halftone.pcx",
+               Prefixed({2, 0, 1, 0, 1}, Pcx(six, 8, 1)));
+  corpus.Write("fuzz_frame_sheet", "sheet_six_24bit.bmp",
+               Prefixed({3, 0xff, 0, 0, 0}, Bmp(six, 24)));
+  corpus.Write("fuzz_frame_sheet", "sheet_six_rle8.bmp", Prefixed({1, 2, 2, 2, 2}, BmpRle8(six)));
+  corpus.Write("fuzz_frame_sheet", "sheet_wide_for_pack.pcx",
+               Prefixed({0, 0, 0, 0, 0}, Pcx(Sheet(1, 1, 256, 8), 8, 1)));
+  corpus.Write("fuzz_frame_sheet", "sheet_too_small.pcx",
+               Prefixed({0, 0, 0, 0, 0}, Pcx(Sheet(2, 2, 7, 8), 8, 1)));
+  Indexed stray = Sheet(3, 3, 10, 10);
+  stray.pixels[static_cast<std::size_t>(3) * stray.width + stray.width - 1] = 5;
+  corpus.Write("fuzz_frame_sheet", "sheet_stray_pixel.pcx",
+               Prefixed({0, 0, 0, 0, 0}, Pcx(stray, 8, 1)));
+  Indexed unequal = Sheet(2, 2, 10, 10);
+  unequal.pixels[static_cast<std::size_t>(1) * unequal.width + 12 + 9] = 0;
+  corpus.Write("fuzz_frame_sheet", "sheet_unequal.pcx",
+               Prefixed({0, 0, 0, 0, 0}, Pcx(unequal, 8, 1)));
+  Indexed at_bottom = Sheet(1, 1, 10, 10);
+  at_bottom.height -= 1;
+  at_bottom.pixels.resize(static_cast<std::size_t>(at_bottom.width) * at_bottom.height);
+  corpus.Write("fuzz_frame_sheet", "sheet_band_at_bottom.bmp",
+               Prefixed({1, 0, 0, 0, 0}, Bmp(at_bottom, 8)));
+  corpus.Write("fuzz_frame_sheet", "sheet_cut_short.pcx",
+               Prefixed({0, 0, 0, 0, 0}, Cut(Pcx(Sheet(3, 3, 10, 10), 8, 1), 200)));
+
+  // Settings files: the defaults, and files edited by hand in every odd way.
+  std::string crlf;
+  for (const char c : std::string(kDefaultSettings)) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"defaults.ini", kDefaultSettings},
+      {"crlf.ini", crlf},
+      {"empty.ini", ""},
+      {"foreign_keys.ini",
+       "; saved by hand\n[Other]\nanim=elsewhere.pcx\n[Filename]\n  anim = walk.bmp \n"
+       "colour=blue\n[animation]\nTIME=7\ntime=9\n[Window]\nwidth=-40\n[Extra]\nx=1\n"},
+      {"no_line_end.ini", "[Animation]\nstart_x=12"},
+      {"numbers_out_of_range.ini",
+       "[Animation]\nstart_x=99999999999\nstart_y=-99999999999\ntime=+5\nkey=7\nreverse=x\n"
+       "[Colors]\npalette=9\n"},
+      {"nul_bytes.ini", std::string(kNulBytes, sizeof kNulBytes - 1)},
+      {"long_name.ini", "[Filename]\nbackground=" + std::string(1500, 'n') + ".bmp\n"},
+      {"sections_repeated.ini", "[Window]\n[Window]\nheight=1\n[Window]\nheight=2\n"},
+      {"no_sections.ini", "anim=x.pcx\ntime=3\n"},
+      {"binary.ini", std::string(kBinary, sizeof kBinary - 1)},
+  };
+  for (const auto& [name, text] : settings) corpus.Write("fuzz_read_settings", name, Text(text));
+
+  std::printf("%zu bytes written\n", corpus.total());
+  return 0;
+}
