@@ -120,7 +120,11 @@ std::optional<std::string_view> ProfileText::Find(std::string_view section,
 }
 
 void ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {
-  value = value.substr(0, value.find_first_of("\r\n"));
+  // Only LF ends a line when the text is read back (a CR right before it goes with it), so the
+  // value is cut at its first LF and loses the CRs at its end, which would join the line end; a
+  // CR inside the value is kept, or a saved name would differ from the one read.
+  value = value.substr(0, value.find('\n'));
+  while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
   const Location where = Locate(text_, section, key);
   if (where.key_found) {
     text_.replace(where.value_begin, where.value_end - where.value_begin, value);

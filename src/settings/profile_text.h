@@ -28,7 +28,8 @@ class ProfileText {
   // The stored value, or nothing when the section or the key is missing.
   std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
-  // `value` is cut at its first line break, which would otherwise start a line of its own.
+  // `value` is cut at its first LF, which would otherwise start a line of its own, and loses
+  // the CRs at its end, which would join the line end.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   const std::string& text() const { return text_; }
