@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "picture/pic_struct.h"
-#include "recording_message_sink.h"
 #include "reference_blit.h"
 #include "sheet_builder.h"
 #include "sprite/frame_cutter.h"
+#include "support/recording_message_sink.h"
 
 namespace tamblin::sprite {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
-#include "recording_message_sink.h"
 #include "sheet_builder.h"
 #include "sprite/frame_sheet_scan.h"
+#include "support/recording_message_sink.h"
 
 namespace tamblin::sprite {
 namespace {
