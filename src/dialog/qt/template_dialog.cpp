@@ -77,7 +77,14 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, DialogProc
   QWidget* previous = nullptr;
   for (const ControlSpec& spec : dialog_template.controls) {
     QWidget* control = MakeControl(spec);
-    control->setGeometry(MapDialogRect(spec.x, spec.y, spec.width, spec.height, units_));
+    QRect place_in_dialog = MapDialogRect(spec.x, spec.y, spec.width, spec.height, units_);
+    // The rounded base unit can leave a wide font a few pixels short of a caption; such a
+    // control grows to the right instead of cutting its text.
+    if (spec.kind == ControlKind::Label || spec.kind == ControlKind::CheckBox ||
+        spec.kind == ControlKind::RadioButton) {
+      place_in_dialog.setWidth(std::max(place_in_dialog.width(), control->sizeHint().width()));
+    }
+    control->setGeometry(place_in_dialog);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) LimitEditToFit(edit);
     controls_.push_back(control);
     // The keyboard visits the controls in the order they were made.
@@ -98,6 +105,8 @@ QWidget* TemplateDialog::MakeControl(const ControlSpec& spec) {
       // Names such as "<none>" must never be read as markup.
       label->setTextFormat(Qt::PlainText);
       label->setFocusPolicy(Qt::NoFocus);
+      // A label that grew over a neighbour must not take its clicks.
+      label->setAttribute(Qt::WA_TransparentForMouseEvents);
       return label;
     }
     case ControlKind::PushButton: {

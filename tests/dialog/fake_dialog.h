@@ -1,0 +1,186 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialog/control_ids.h"
+#include "dialog/dialog_host.h"
+#include "dialog/dialog_template.h"
+#include "dialog/dialog_window.h"
+#include "dialog/file_chooser.h"
+#include "dialog/radio_click.h"
+
+namespace tamblin::testing {
+
+// The controls of one dialog in memory; the user's actions behave as the platform's controls do
+// (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
+class FakeDialogWindow : public dialog::DialogWindow {
+ public:
+  FakeDialogWindow(const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc)
+      : template_(dialog_template), proc_(proc) {
+    for (const auto& control : dialog_template.controls) {
+      if (control.id != dialog::kLabelId) items_[control.id] = Item{control.kind, control.text};
+    }
+  }
+
+  dialog::OwnerWindow Handle() override { return this; }
+  std::string GetItemText(int id) override { return Find(id) ? Find(id)->text : std::string(); }
+  void SetItemText(int id, std::string_view text) override {
+    if (Item* item = Find(id)) item->text = std::string(text);
+  }
+  bool IsButtonChecked(int id) override { return Find(id) && Find(id)->checked; }
+  void CheckButton(int id, bool checked) override {
+    if (Item* item = Find(id)) item->checked = checked;
+  }
+  void AcceptDroppedFiles(bool accept) override { accepts_drops = accept; }
+  void EndDialog(int end_result) override {
+    ended = true;
+    result = end_result;
+  }
+
+  // The user's actions.
+  void Type(int id, const std::string& text) { SetItemText(id, text); }
+  void Click(int id) {
+    const Item* item = Find(id);
+    ASSERT_NE(item, nullptr) << "no control " << id;
+    if (item->kind == dialog::ControlKind::CheckBox) CheckButton(id, !item->checked);
+    if (item->kind == dialog::ControlKind::RadioButton) {
+      dialog::ApplyRadioClick(*this, template_, id);
+    }
+    Send({dialog::DialogMessageKind::Command, id, {}});
+  }
+  void Command(int id) { Send({dialog::DialogMessageKind::Command, id, {}}); }
+  void CloseBox() { Send({dialog::DialogMessageKind::Close, 0, {}}); }
+  void Drop(std::vector<std::string> files) {
+    ASSERT_TRUE(accepts_drops) << "the dialog refuses drops";
+    Send({dialog::DialogMessageKind::DropFiles, 0, std::move(files)});
+  }
+  void Send(const dialog::DialogMessage& message) {
+    ASSERT_FALSE(ended) << "message sent after the dialog ended";
+    proc_(*this, message);
+  }
+
+  // Which of these buttons are checked, as a string of 0 and 1.
+  std::string Checks(std::initializer_list<int> ids) {
+    std::string marks;
+    for (int id : ids) marks += IsButtonChecked(id) ? '1' : '0';
+    return marks;
+  }
+
+  const dialog::DialogTemplate& dialog_template() const { return template_; }
+  bool accepts_drops = false;
+  bool ended = false;
+  int result = -100;
+
+ private:
+  struct Item {
+    dialog::ControlKind kind;
+    std::string text;
+    bool checked = false;
+  };
+  Item* Find(int id) {
+    auto found = items_.find(id);
+    return found == items_.end() ? nullptr : &found->second;
+  }
+
+  const dialog::DialogTemplate& template_;
+  dialog::DialogProc proc_;
+  std::map<int, Item> items_;
+};
+
+// Plays one scripted user per dialog shown, in the order the dialogs open (a nested About box
+// takes the next script). A script must end its dialog.
+class ScriptedDialogHost : public dialog::DialogHost {
+ public:
+  using Script = std::function<void(FakeDialogWindow&)>;
+
+  ScriptedDialogHost() : previous_(dialog::InstallDialogHost(this)) {}
+  ~ScriptedDialogHost() override {
+    dialog::InstallDialogHost(previous_);
+    EXPECT_TRUE(scripts.empty()) << scripts.size() << " dialog passes never shown";
+  }
+
+  int DialogBox(dialog::OwnerWindow owner, dialog::ModuleInstance instance,
+                const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc) override {
+    shown.push_back(dialog_template.name);
+    owners.push_back(owner);
+    if (fail_dialogs) return -1;
+    if (scripts.empty()) {
+      ADD_FAILURE() << "no script for " << dialog_template.name;
+      return -1;
+    }
+    Script script = std::move(scripts.front());
+    scripts.pop_front();
+    FakeDialogWindow window(dialog_template, proc);
+    proc(window, {dialog::DialogMessageKind::InitDialog, 0, {}});
+    script(window);
+    EXPECT_TRUE(window.ended) << dialog_template.name << " left open by its script";
+    return window.ended ? window.result : -1;
+  }
+
+  std::deque<Script> scripts;
+  std::vector<std::string> shown;  // template names, in order
+  std::vector<dialog::OwnerWindow> owners;
+  bool fail_dialogs = false;
+
+ private:
+  dialog::DialogHost* previous_;
+};
+
+// Answers each chooser run from a queue and records what it was asked.
+class FakeFileChooser : public dialog::FileChooser {
+ public:
+  struct Answer {
+    std::int32_t result;  // nonzero: `name` was chosen
+    std::string name;
+    std::int32_t error = 0;  // after a zero result
+  };
+  struct Asked {
+    dialog::OwnerWindow owner;
+    std::string title;
+    std::span<const dialog::FileFilter> filter;
+    bool save;
+    std::string initial_name;
+    std::size_t max_file;
+  };
+
+  FakeFileChooser() : previous_(dialog::InstallFileChooser(this)) {}
+  ~FakeFileChooser() override {
+    dialog::InstallFileChooser(previous_);
+    EXPECT_TRUE(answers.empty()) << answers.size() << " chooser answers never used";
+  }
+
+  std::int32_t Run(dialog::FileNameRequest& request, bool save) override {
+    asked.push_back(
+        {request.owner, request.title, request.filter, save, request.file, request.max_file});
+    if (answers.empty()) {
+      ADD_FAILURE() << "no answer for chooser " << request.title;
+      error_ = 0;
+      return 0;
+    }
+    Answer answer = answers.front();
+    answers.pop_front();
+    error_ = answer.error;
+    if (answer.result != 0) {
+      EXPECT_LT(answer.name.size(), request.max_file);
+      std::memcpy(request.file, answer.name.c_str(), answer.name.size() + 1);
+    }
+    return answer.result;
+  }
+  std::int32_t ExtendedError() override { return error_; }
+
+  std::deque<Answer> answers;
+  std::vector<Asked> asked;
+
+ private:
+  std::int32_t error_ = 0;
+  dialog::FileChooser* previous_;
+};
+
+}  // namespace tamblin::testing

@@ -1,0 +1,137 @@
+#include "dialog/qt/qt_file_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "dialog/choose_file.h"
+#include "dialog/file_filter.h"
+#include "qt_test_support.h"
+#include "support/recording_message_sink.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::dialog {
+namespace {
+
+using testing::WhenShown;
+
+QFileDialog* ShownChooser() {
+  return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+TEST(CaseBlindPatternTest, MatchesBothLetterCases) {
+  EXPECT_EQ(CaseBlindPattern("*.pcx;*.bmp"), QStringLiteral("*.[pP][cC][xX] *.[bB][mM][pP]"));
+  const QRegularExpression pattern(
+      QRegularExpression::wildcardToRegularExpression(CaseBlindPattern("*.tmb")));
+  for (const char* name : {"run.tmb", "RUN.TMB", "Run.Tmb"}) {
+    EXPECT_TRUE(pattern.match(QLatin1String(name)).hasMatch()) << name;
+  }
+  EXPECT_FALSE(pattern.match(QStringLiteral("run.tmbx")).hasMatch());
+}
+
+TEST(QtNameFiltersTest, KeepTheDescriptions) {
+  EXPECT_EQ(
+      QtNameFilters(kPictureFilter),
+      (QStringList{QStringLiteral("PCX,BMP (*.[pP][cC][xX] *.[bB][mM][pP])"),
+                   QStringLiteral("PCX(*.[pP][cC][xX])"), QStringLiteral("BMP(*.[bB][mM][pP])")}));
+}
+
+class QtFileChooserTest : public ::testing::Test {
+ protected:
+  QtFileChooserTest() : previous_(InstallFileChooser(&chooser)) {}
+  ~QtFileChooserTest() override { InstallFileChooser(previous_); }
+
+  QtFileChooser chooser;
+  testing::ScratchDir scratch;
+  testing::RecordingMessageSink messages;
+  testing::ModalWatchdog watchdog;
+
+ private:
+  FileChooser* previous_;
+};
+
+TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {
+  QWidget owner;
+  const std::string wanted = scratch.File("missing.pcx");  // need not exist
+  WhenShown([&] {
+    QFileDialog* shown = ShownChooser();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Open Background-Picture"));
+    EXPECT_EQ(shown->parentWidget(), &owner);
+    EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(shown->nameFilters(), QtNameFilters(kPictureFilter));
+    auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText(), QStringLiteral("PCX,BMP"));
+    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().isEmpty());
+    shown->selectFile(QString::fromStdString(wanted));
+    static_cast<QDialog*>(shown)->accept();
+  });
+  char file[1024] = "previous name";
+  ASSERT_EQ(ChooseFile(&owner, file, "Open Background-Picture", kPictureFilter, false), 1);
+  EXPECT_EQ(std::string(file), wanted);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(QtFileChooserTest, SaveChooserReplacesWithoutAskingAndAddsNoExtension) {
+  const std::string wanted = scratch.Write("plain", "old");
+  WhenShown([&] {
+    QFileDialog* shown = ShownChooser();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_TRUE(shown->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_TRUE(shown->defaultSuffix().isEmpty());
+    EXPECT_EQ(shown->nameFilters(), QtNameFilters(kSettingsFilter));
+    shown->selectFile(QString::fromStdString(wanted));
+    static_cast<QDialog*>(shown)->accept();
+  });
+  char file[1024];
+  ASSERT_EQ(ChooseFile(nullptr, file, "Save Settings", kSettingsFilter, true), 1);
+  EXPECT_EQ(std::string(file), wanted);
+}
+
+TEST_F(QtFileChooserTest, CancelIsNoError) {
+  WhenShown([] {
+    ASSERT_NE(ShownChooser(), nullptr);
+    ShownChooser()->reject();
+  });
+  char file[1024];
+  EXPECT_EQ(ChooseFile(nullptr, file, "Load Settings", kSettingsFilter, false), 0);
+  EXPECT_EQ(chooser.ExtendedError(), 0);
+}
+
+TEST_F(QtFileChooserTest, NameTooLongForTheBufferFailsWithItsCode) {
+  // Each part of the name is short enough for the file system, the whole is not for the buffer.
+  std::string long_name;
+  for (int part = 0; part < 6; ++part) long_name += std::string(200, 'n') + "/";
+  const std::string wanted = scratch.File(long_name + "sheet.pcx");
+  bool box_seen = false;
+  WhenShown([&] {
+    ASSERT_NE(ShownChooser(), nullptr);
+    ShownChooser()->selectFile(QString::fromStdString(wanted));
+    // The failure box comes up owned by the chooser's owner once the chooser has closed.
+    WhenShown([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      box_seen = true;
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR Open File"));
+      EXPECT_EQ(box->text(), QStringLiteral("GetOpenFileName returns Error #12291"));
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      box->accept();
+    });
+    static_cast<QDialog*>(ShownChooser())->accept();
+  });
+  char file[1024];
+  EXPECT_EQ(ChooseFile(nullptr, file, "Open Animation", kPictureFilter, false), 0);
+  EXPECT_EQ(chooser.ExtendedError(), kChooserBufferTooSmall);
+  EXPECT_TRUE(box_seen);
+}
+
+}  // namespace
+}  // namespace tamblin::dialog

@@ -1,0 +1,397 @@
+#include "dialog/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dialog/about_dialog.h"
+#include "dialog/control_ids.h"
+#include "dialog/file_filter.h"
+#include "dialog_test_fixture.h"
+#include "settings/play_state.h"
+#include "settings/settings_file.h"
+
+namespace tamblin::dialog {
+namespace {
+
+using settings::current_settings;
+using testing::FakeDialogWindow;
+
+class SettingsDialogTest : public testing::DialogTest {
+ protected:
+  void Pass(testing::ScriptedDialogHost::Script script) {
+    host.scripts.push_back(std::move(script));
+  }
+
+  testing::ScriptedDialogHost host;
+  testing::FakeFileChooser chooser;
+};
+
+// Both ways of leaving keep the edits for the next start.
+class LeaveDialogTest : public SettingsDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
+  const bool by_close_box = GetParam();
+  Pass([&](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kTime), "100");  // first start: the defaults
+    dialog.Type(kStartX, "-20");
+    dialog.Type(kTime, "250");
+    dialog.Click(kChangeFrame);
+    if (by_close_box)
+      dialog.CloseBox();
+    else
+      dialog.Click(kExit);
+    EXPECT_FALSE(dialog.accepts_drops && by_close_box);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(start_requested, 0);
+  EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
+
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kStartX), "-20");
+    EXPECT_EQ(dialog.GetItemText(kTime), "250");
+    EXPECT_FALSE(dialog.IsButtonChecked(kChangeFrame));
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitAndCloseBox, LeaveDialogTest, ::testing::Values(false, true));
+
+TEST_F(SettingsDialogTest, RefusedStartBringsTheDialogBackWithTheValuesEntered) {
+  // The default file names no frame sheet.
+  settings::ReadDefaultSettings();
+  current_settings.anim[0] = '\0';
+  ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
+  Pass([](FakeDialogWindow& dialog) {
+    ASSERT_EQ(dialog.GetItemText(kAnimName), "");
+    dialog.Type(kTime, "77");
+    dialog.Click(kStart);
+  });
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "");
+    EXPECT_EQ(dialog.GetItemText(kTime), "77");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
+}
+
+TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain) {
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "Tropen.bmp");
+    dialog.Click(kNone);
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
+    dialog.Click(kStart);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_STREQ(settings::play_state.background_file, "");
+  EXPECT_STREQ(settings::play_state.anim_file, "Gehen.pcx");
+
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+}
+
+TEST_F(SettingsDialogTest, EditFieldsReadAsThePlatformReadsNumbers) {
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "abc");
+    dialog.Type(kStartX, "-35");
+    dialog.Type(kWidth, "-5");  // no sign in an unsigned field
+    dialog.Type(kBackcol, "300");
+    dialog.Click(kKeypress);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_EQ(current_settings.time, 0);
+  EXPECT_EQ(current_settings.start_x, -35);
+  EXPECT_EQ(current_settings.width, 0);
+  EXPECT_EQ(current_settings.backcol, 300);
+  EXPECT_EQ(current_settings.key, 1);
+}
+
+TEST_F(SettingsDialogTest, RadioClickCorrectsTheOtherGroup) {
+  Pass([](FakeDialogWindow& dialog) {
+    const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
+    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
+                          kPaletteHalftone};
+    ASSERT_EQ(dialog.Checks(play), "100");
+    ASSERT_EQ(dialog.Checks(colours), "0010");
+
+    dialog.Click(kPlayPingPong);
+    EXPECT_EQ(current_settings.reverse, 2);
+    EXPECT_EQ(dialog.Checks(play), "001");
+    EXPECT_EQ(dialog.Checks(colours), "0010");
+
+    dialog.Click(kPaletteHalftone);
+    EXPECT_EQ(current_settings.palette, 3);
+    EXPECT_EQ(dialog.Checks(play), "001");
+    EXPECT_EQ(dialog.Checks(colours), "0001");
+
+    // Clicking the checked button keeps it checked.
+    dialog.Click(kPaletteHalftone);
+    EXPECT_EQ(dialog.Checks(play), "001");
+    EXPECT_EQ(dialog.Checks(colours), "0001");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+}
+
+TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
+  const std::string odd =
+      scratch.Write("odd.tmb", "[Animation]\nreverse=5\n[Colors]\npalette=-1\n");
+  chooser.answers.push_back({1, odd});
+  Pass([](FakeDialogWindow& dialog) {
+    const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
+    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
+                          kPaletteHalftone};
+    dialog.Click(kPlayReverse);
+    dialog.Click(kLoadSettings);
+    EXPECT_EQ(current_settings.reverse, 5);
+    EXPECT_EQ(dialog.Checks(play), "010");  // stale, as the user last saw it
+    EXPECT_EQ(dialog.Checks(colours), "0010");
+    dialog.Click(kPaletteFromAnim);
+    // The one-group click cleared the play buttons and reverse 5 has none to check.
+    EXPECT_EQ(dialog.Checks(play), "000");
+    EXPECT_EQ(dialog.Checks(colours), "1000");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+}
+
+TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
+  const std::string first = scratch.Write("first.tmb", "[Colors]\npalette=0\n");
+  const std::string second = scratch.Write("second.tmb", "[Colors]\npalette=1\n");
+  const std::string picture = scratch.Write("sheet.pcx", std::string("\x0a\x05\x01\x08", 4));
+  Pass([&](FakeDialogWindow& dialog) {
+    dialog.Drop({first, second, picture});
+    EXPECT_EQ(current_settings.palette, 0);
+    EXPECT_TRUE(dialog.IsButtonChecked(kPaletteFromAnim));
+
+    dialog.Type(kTime, "5");
+    dialog.Click(kNone);
+    dialog.Drop({picture});
+    EXPECT_EQ(current_settings.palette, 2);
+    EXPECT_EQ(dialog.GetItemText(kTime), "100");
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "Gehen.pcx");
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "Tropen.bmp");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+}
+
+TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
+  const std::string file = scratch.Write("partial.tmb", "[Filename]\nanim=walk.bmp\n");
+  chooser.answers.push_back({1, file});
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kWidth, "123");
+    dialog.Type(kHeight, "45");
+    dialog.Type(kBackcol, "7");
+    dialog.Click(kOutputDouble);
+    dialog.Click(kLoadSettings);
+    EXPECT_EQ(dialog.GetItemText(kWidth), "640");
+    EXPECT_EQ(dialog.GetItemText(kHeight), "480");
+    EXPECT_EQ(dialog.GetItemText(kBackcol), "0");
+    EXPECT_FALSE(dialog.IsButtonChecked(kOutputDouble));
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "walk.bmp");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_EQ(current_settings.width, 640);
+  EXPECT_EQ(current_settings.output_double, 0);
+}
+
+TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
+  const std::string file = scratch.File("saved");
+  chooser.answers.push_back({1, file});
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "321");
+    dialog.Type(kAcceleratorY, "-4");
+    dialog.Click(kSaveSettings);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  current_settings = settings::Settings{};
+  settings::ReadSettings(file);
+  EXPECT_EQ(current_settings.time, 321);
+  EXPECT_EQ(current_settings.accelerator_y, -4);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
+  const std::string file = scratch.File("no/such/folder/x.tmb");
+  chooser.answers.push_back({1, file});
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Click(kSaveSettings);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].caption, "ERROR");
+  const std::string prefix = "Could not save settings to " + file + ": ";
+  EXPECT_EQ(messages.boxes[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_GT(messages.boxes[0].text.size(), prefix.size());
+}
+
+// Each chooser button asks with its own title, filter and direction, owned by the dialog.
+TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
+  struct Use {
+    int button;
+    const char* title;
+    std::span<const FileFilter> filter;
+    bool save;
+  };
+  const Use uses[] = {
+      {kBrowseAnim, "Open Animation", kPictureFilter, false},
+      {kBrowseBackground, "Open Background-Picture", kPictureFilter, false},
+      {kLoadSettings, "Load Settings", kSettingsFilter, false},
+      {kSaveSettings, "Save Settings", kSettingsFilter, true},
+  };
+  for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({0, ""});
+  FakeDialogWindow* shown = nullptr;
+  Pass([&](FakeDialogWindow& dialog) {
+    shown = &dialog;
+    for (const Use& use : uses) dialog.Click(use.button);
+    dialog.Click(kExit);
+    ASSERT_EQ(chooser.asked.size(), std::size(uses));
+    for (std::size_t i = 0; i < std::size(uses); ++i) {
+      SCOPED_TRACE(uses[i].title);
+      EXPECT_EQ(chooser.asked[i].title, uses[i].title);
+      EXPECT_EQ(chooser.asked[i].filter.data(), uses[i].filter.data());
+      EXPECT_EQ(chooser.asked[i].save, uses[i].save);
+      EXPECT_EQ(chooser.asked[i].owner, dialog.Handle());
+    }
+  });
+  RunSettingsDialog(nullptr, nullptr);
+}
+
+TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
+  chooser.answers.push_back({1, "/pictures/walk.pcx"});
+  chooser.answers.push_back({1, "/pictures/jungle.bmp"});
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Click(kBrowseAnim);
+    dialog.Click(kBrowseBackground);
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/pictures/walk.pcx");
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "/pictures/jungle.bmp");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_STREQ(current_settings.anim, "/pictures/walk.pcx");
+  EXPECT_STREQ(current_settings.background, "/pictures/jungle.bmp");
+}
+
+TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
+  chooser.answers.push_back({0, ""});     // cancel
+  chooser.answers.push_back({0, "", 2});  // failure
+  chooser.answers.push_back({0, "", 12291});
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "42");
+    dialog.Click(kBrowseAnim);
+    dialog.Click(kLoadSettings);
+    dialog.Click(kSaveSettings);
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "Gehen.pcx");
+    EXPECT_EQ(dialog.GetItemText(kTime), "42");
+    EXPECT_EQ(current_settings.time, 100);  // not read back by a save that did not happen
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
+  EXPECT_EQ(messages.Lines(),
+            (std::vector<std::string>{"ERROR: GetOpenFileName returns Error #2",
+                                      "ERROR: GetOpenFileName returns Error #12291"}));
+  EXPECT_EQ(messages.boxes[0].caption, "ERROR Open File");
+}
+
+TEST_F(SettingsDialogTest, KeyCommandsAndUnknownIdsDoNothing) {
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "9");
+    for (int id : {kEnterKeyCommand, kEscapeKeyCommand, 999, kAboutOk}) {
+      dialog.Command(id);
+      EXPECT_FALSE(dialog.ended) << id;
+    }
+    EXPECT_EQ(current_settings.time, 100);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+}
+
+TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
+  int owner_marker = 0;
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "61");
+    dialog.Click(kAbout);
+    EXPECT_EQ(dialog.GetItemText(kTime), "61");
+    EXPECT_FALSE(dialog.ended);
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& about) {
+    EXPECT_STREQ(about.dialog_template().caption, "About");
+    about.Command(kEnterKeyCommand);
+    EXPECT_FALSE(about.ended);
+    about.Click(kAboutOk);
+    EXPECT_EQ(about.result, 0);
+  });
+  RunSettingsDialog(&owner_marker, nullptr);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_3"}));
+  EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{&owner_marker, &owner_marker}));
+  EXPECT_EQ(current_settings.time, 61);
+}
+
+TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
+  testing::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
+  EXPECT_TRUE(AboutDlgProc(about, {DialogMessageKind::InitDialog, 0, {}}));
+  about.CloseBox();
+  EXPECT_TRUE(about.ended);
+  EXPECT_EQ(about.result, 0);
+}
+
+TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
+  host.fail_dialogs = true;
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+  EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
+}
+
+TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
+  host.fail_dialogs = true;
+  start_requested = 1;
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+}
+
+// Refused settings with no dialog to correct them would otherwise bring both boxes back forever.
+TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping) {
+  settings::ReadDefaultSettings();
+  current_settings.anim[0] = '\0';
+  ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
+  host.fail_dialogs = true;
+  start_requested = 1;
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                        "ERROR: No anim filename"}));
+}
+
+TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {
+  const std::string named = scratch.Write("run.tmb", "[Filename]\nanim=\n[Animation]\ntime=33\n");
+  const std::string before = scratch.Read("run.tmb");
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "44");
+    dialog.Click(kStart);
+  });
+  Pass([&](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kTime), "33");
+    // The entered values survive in the default file only.
+    EXPECT_NE(scratch.Read("config/tamblin/tamblin.ini").find("time=44\n"), std::string::npos);
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialogWithFile(named), 0);
+  EXPECT_EQ(scratch.Read("run.tmb"), before);
+  EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{nullptr, nullptr}));
+}
+
+}  // namespace
+}  // namespace tamblin::dialog

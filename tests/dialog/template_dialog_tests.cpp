@@ -1,0 +1,349 @@
+#include "dialog/qt/template_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+
+#include "dialog/about_dialog.h"
+#include "dialog/control_ids.h"
+#include "dialog/qt/dialog_units.h"
+#include "dialog/qt/qt_dialog_host.h"
+#include "dialog/settings_dialog.h"
+#include "dialog_test_fixture.h"
+#include "qt_test_support.h"
+#include "settings/settings.h"
+
+namespace tamblin::dialog {
+namespace {
+
+using settings::current_settings;
+using testing::ShownDialog;
+using testing::WhenShown;
+
+bool IgnoreAll(DialogWindow&, const DialogMessage&) { return false; }
+
+// Every message a dialog procedure received, for the tests that look at one dialog alone.
+std::vector<DialogMessage> received;
+bool Record(DialogWindow&, const DialogMessage& message) {
+  received.push_back(message);
+  return true;
+}
+
+const char* KindName(const QWidget* widget) {
+  if (qobject_cast<const QRadioButton*>(widget)) return "radio";
+  if (qobject_cast<const QCheckBox*>(widget)) return "check";
+  if (qobject_cast<const QPushButton*>(widget)) return "push";
+  if (qobject_cast<const QLineEdit*>(widget)) return "edit";
+  if (qobject_cast<const QLabel*>(widget)) return "label";
+  return "other";
+}
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::Label:
+    case ControlKind::StaticText:
+      return "label";
+    case ControlKind::PushButton:
+      return "push";
+    case ControlKind::EditField:
+      return "edit";
+    case ControlKind::CheckBox:
+      return "check";
+    case ControlKind::RadioButton:
+      return "radio";
+  }
+  return "?";
+}
+
+QString WidgetText(const QWidget* widget) {
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  return {};
+}
+
+class TemplateDialogTest : public ::testing::TestWithParam<const DialogTemplate*> {};
+
+TEST_P(TemplateDialogTest, ControlsFollowTheTableInDialogUnits) {
+  const DialogTemplate& dialog_template = *GetParam();
+  TemplateDialog dialog(dialog_template, IgnoreAll, nullptr);
+  const DialogBaseUnits units = BaseUnitsFor(QApplication::font());
+  EXPECT_EQ(dialog.windowTitle(), QLatin1String(dialog_template.caption));
+  const QSize size(DialogXToPixels(dialog_template.width, units),
+                   DialogYToPixels(dialog_template.height, units));
+  EXPECT_EQ(dialog.minimumSize(), size);
+  EXPECT_EQ(dialog.maximumSize(), size);
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+  ASSERT_EQ(dialog.controls().size(), dialog_template.controls.size());
+  for (std::size_t i = 0; i < dialog.controls().size(); ++i) {
+    const ControlSpec& spec = dialog_template.controls[i];
+    const QWidget* widget = dialog.controls()[i];
+    SCOPED_TRACE(std::to_string(spec.id) + " " + spec.text);
+    EXPECT_STREQ(KindName(widget), KindName(spec.kind));
+    EXPECT_EQ(WidgetText(widget), QLatin1String(spec.text));
+    const QRect table(DialogXToPixels(spec.x, units), DialogYToPixels(spec.y, units),
+                      DialogXToPixels(spec.width, units), DialogYToPixels(spec.height, units));
+    const bool has_caption = spec.kind == ControlKind::Label ||
+                             spec.kind == ControlKind::CheckBox ||
+                             spec.kind == ControlKind::RadioButton;
+    if (has_caption) {
+      // Placed by the table; wider only where the font needs it for the caption.
+      EXPECT_EQ(widget->geometry().topLeft(), table.topLeft());
+      EXPECT_EQ(widget->height(), table.height());
+      EXPECT_EQ(widget->width(), std::max(table.width(), widget->sizeHint().width()));
+    } else {
+      EXPECT_EQ(widget->geometry(), table);
+    }
+    EXPECT_EQ(bool(widget->focusPolicy() & Qt::TabFocus), TakesTabStop(spec.kind));
+    if (spec.id != kLabelId) {
+      EXPECT_EQ(dialog.Control(spec.id), widget);
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+      EXPECT_FALSE(button->isDefault() || button->autoDefault());
+    }
+    if (spec.kind == ControlKind::Label) {
+      EXPECT_LE(QFontMetrics(widget->font()).horizontalAdvance(QLatin1String(spec.text)),
+                widget->width());
+    }
+  }
+}
+
+TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
+  const DialogTemplate& dialog_template = *GetParam();
+  TemplateDialog dialog(dialog_template, IgnoreAll, nullptr);
+  std::vector<QWidget*> expected;
+  for (std::size_t i = 0; i < dialog_template.controls.size(); ++i) {
+    if (TakesTabStop(dialog_template.controls[i].kind)) expected.push_back(dialog.controls()[i]);
+  }
+  ASSERT_FALSE(expected.empty());
+  std::vector<QWidget*> visited;
+  QWidget* at = expected.front();
+  do {
+    if (at->focusPolicy() & Qt::TabFocus) visited.push_back(at);
+    at = at->nextInFocusChain();
+  } while (at != expected.front() && visited.size() <= expected.size());
+  EXPECT_EQ(visited, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialogs, TemplateDialogTest, ::testing::Values(&DIALOG_1, &DIALOG_3),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+TEST(DialogUnitsTest, BaseUnitsComeFromTheLetterAverageAndTheLineHeight) {
+  QFont font = QApplication::font();
+  const QFontMetrics metrics(font);
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const DialogBaseUnits units = BaseUnitsFor(font);
+  EXPECT_EQ(units.x, (letters / 26 + 1) / 2);
+  EXPECT_EQ(units.y, metrics.height());
+  const DialogBaseUnits fixed{6, 13};
+  EXPECT_EQ(MapDialogRect(86, 22, 300, 244, fixed), QRect(129, 36, 450, 397));
+  EXPECT_EQ(DialogXToPixels(1, DialogBaseUnits{6, 13}), 2);  // 1.5 rounds up
+  EXPECT_EQ(DialogYToPixels(3, DialogBaseUnits{6, 13}), 5);  // 4.875
+}
+
+TEST(TemplateDialogKeysTest, EnterAndEscapeReachTheProcedureAsCommandsOnly) {
+  TemplateDialog dialog(DIALOG_1, Record, nullptr);
+  received.clear();
+  dialog.show();
+  auto* edit = qobject_cast<QLineEdit*>(dialog.Control(kTime));
+  edit->setFocus();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    QTest::keyClick(edit, key);
+  }
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.ended());
+  std::vector<int> commands;
+  for (const auto& message : received) {
+    ASSERT_EQ(message.kind, DialogMessageKind::Command);
+    commands.push_back(message.command);
+  }
+  EXPECT_EQ(commands, (std::vector<int>{kEnterKeyCommand, kEnterKeyCommand, kEscapeKeyCommand,
+                                        kEscapeKeyCommand}));
+}
+
+TEST(TemplateDialogEditTest, TypingStopsWhenFullButProgramTextIsKeptWhole) {
+  TemplateDialog dialog(DIALOG_1, IgnoreAll, nullptr);
+  dialog.show();
+  auto* edit = qobject_cast<QLineEdit*>(dialog.Control(kStartX));
+  const int fit = FittingCharacters(*edit);
+  EXPECT_GE(fit, 2);
+  edit->setFocus();
+  QTest::keyClicks(edit, QStringLiteral("1234567890123456"));
+  EXPECT_EQ(edit->text().size(), fit);
+  dialog.SetItemText(kTime, "4294967295");
+  EXPECT_EQ(dialog.GetItemText(kTime), "4294967295");
+  QTest::keyClick(dialog.Control(kTime), Qt::Key_Backspace);
+  EXPECT_EQ(dialog.GetItemText(kTime), "429496729");
+}
+
+// The settings dialog run through the Qt host with the real settings files.
+class QtSettingsDialogTest : public testing::DialogTest {
+ protected:
+  QtSettingsDialogTest() : previous_host_(InstallDialogHost(&host_)) {}
+  ~QtSettingsDialogTest() override { InstallDialogHost(previous_host_); }
+
+  static void Click(TemplateDialog* dialog, int id) {
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
+  }
+  static std::string Checks(TemplateDialog* dialog, std::initializer_list<int> ids) {
+    std::string marks;
+    for (int id : ids) marks += dialog->IsButtonChecked(id) ? '1' : '0';
+    return marks;
+  }
+
+  QtDialogHost host_;
+  DialogHost* previous_host_;
+  testing::ModalWatchdog watchdog_;
+};
+
+TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
+  WhenShown([] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetItemText(kAnimName), "Gehen.pcx");
+    dialog->SetItemText(kTime, "55");
+    Click(dialog, kStart);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(current_settings.time, 55);
+
+  WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {
+  start_requested = 1;
+  WhenShown([] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetItemText(kStartY, "-12");
+    dialog->close();
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(current_settings.start_y, -12);
+}
+
+TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
+  WhenShown([] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
+    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
+                          kPaletteHalftone};
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "1000010");
+    Click(dialog, kPlayPingPong);
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010010");
+    Click(dialog, kPlayPingPong);  // a second click does not uncheck it
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010010");
+    Click(dialog, kPaletteHalftone);
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010001");
+    Click(dialog, kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_EQ(current_settings.reverse, 2);
+  EXPECT_EQ(current_settings.palette, 3);
+}
+
+TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
+  const std::string first = scratch.Write("first.tmb", "[Animation]\ntime=7\n");
+  const std::string second = scratch.Write("second.tmb", "[Animation]\ntime=8\n");
+  WhenShown([&] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->acceptDrops());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)),
+                  QUrl::fromLocalFile(QString::fromStdString(second))});
+    // Dropped onto an edit field, it still goes to the dialog.
+    const QPoint at = dialog->Control(kTime)->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &drop);
+    EXPECT_EQ(dialog->GetItemText(kTime), "7");
+    EXPECT_FALSE(dialog->Control(kTime)->acceptDrops());
+    Click(dialog, kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_EQ(current_settings.time, 7);
+}
+
+TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
+  testing::FakeFileChooser chooser;
+  chooser.answers.push_back({1, "/pictures/walk.bmp"});
+  QWidget* shown = nullptr;
+  WhenShown([&] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    shown = dialog;
+    Click(dialog, kBrowseAnim);
+    EXPECT_EQ(dialog->GetItemText(kAnimName), "/pictures/walk.bmp");
+    Click(dialog, kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  ASSERT_EQ(chooser.asked.size(), 1u);
+  EXPECT_EQ(chooser.asked[0].owner, static_cast<OwnerWindow>(shown));
+  EXPECT_EQ(chooser.asked[0].title, "Open Animation");
+}
+
+TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
+  bool about_seen = false;
+  WhenShown([&] {
+    TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
+    ASSERT_NE(dialog, nullptr);
+    WhenShown([&] {
+      TemplateDialog* about = ShownDialog("About");
+      ASSERT_NE(about, nullptr);
+      about_seen = true;
+      EXPECT_EQ(about->windowModality(), Qt::NonModal);  // started with no owner
+      QTest::keyClick(about, Qt::Key_Escape);
+      EXPECT_TRUE(about->isVisible());
+      Click(about, kAboutOk);
+    });
+    Click(dialog, kAbout);
+    EXPECT_EQ(ShownDialog("About"), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    Click(dialog, kExit);
+  });
+  RunSettingsDialog(nullptr, nullptr);
+  EXPECT_TRUE(about_seen);
+}
+
+TEST(QtDialogHostTest, DialogWithOwnerBlocksItsOwner) {
+  QWidget owner;
+  owner.show();
+  QtDialogHost host;
+  Qt::WindowModality modality = Qt::NonModal;
+  QWidget* parent = nullptr;
+  WhenShown([&] {
+    TemplateDialog* about = ShownDialog("About");
+    ASSERT_NE(about, nullptr);
+    modality = about->windowModality();
+    parent = about->parentWidget();
+    about->close();
+  });
+  EXPECT_EQ(host.DialogBox(&owner, nullptr, DIALOG_3, AboutDlgProc), 0);
+  EXPECT_EQ(modality, Qt::WindowModal);
+  EXPECT_EQ(parent, &owner);
+}
+
+}  // namespace
+}  // namespace tamblin::dialog
