@@ -5,7 +5,7 @@ ASAN     ?= build/asan
 FUZZ     ?= build/fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build build-asan test test-release test-asan run install fuzz fuzz-short bench samples clean
+.PHONY: all deps build build-asan test test-release test-asan run install fuzz fuzz-short fuzz-build bench samples clean
 
 all: build
 
@@ -27,13 +27,30 @@ test-asan: build-asan
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan
+test: test-release test-asan fuzz-short
 
 run: build
 	@scripts/run-player.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD)
+
+FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_load_picture fuzz_read_settings fuzz_frame_sheet
+
+# libFuzzer targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTAMBLIN_BUILD_FUZZ=ON -DTAMBLIN_BUILD_GUI=OFF \
+	  -DTAMBLIN_BUILD_TESTS=OFF -DTAMBLIN_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Every target for FUZZ_SECONDS, as many at once as there are cores.
+fuzz: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+
+# 30 seconds per target over its corpus, two at a time, so a regression fails `make test`.
+fuzz-short: fuzz-build
+	fuzz/run_fuzzers.sh $(FUZZ) 30 2 $(FUZZ_TARGETS)
 
 bench: build
 	$(BUILD)/bench/tamblin-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -1,1 +1,165 @@
+// Files a fuzzer cannot make: pictures of 50 MB, a valid header followed by noise. Each is
+// either refused with its message or loaded at the size its header gives; neither may read
+// past the noise, allocate beyond the picture limit or hang (the test's time-out catches that).
+// And a settings value that the fuzzer showed changing across a save.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "sprite/halftone.h"
+#include "support/recording_message_sink.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::fuzz {
+namespace {
+
+constexpr std::size_t kNoiseBytes = std::size_t{50} << 20;
+
+void Put16(std::string& out, std::size_t at, std::uint32_t value) {
+  out[at] = static_cast<char>(value & 0xff);
+  out[at + 1] = static_cast<char>((value >> 8) & 0xff);
+}
+
+void Put32(std::string& out, std::size_t at, std::uint32_t value) {
+  Put16(out, at, value & 0xffff);
+  Put16(out, at + 2, value >> 16);
+}
+
+// The header, then noise up to 50 MB (xorshift, so every run sees the same file).
+std::string WithNoise(std::string header) {
+  std::uint64_t state = 0x9e3779b97f4a7c15u;
+  const std::size_t start = header.size();
+  header.resize(kNoiseBytes);
+  for (std::size_t i = start; i < header.size(); ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    header[i] = static_cast<char>(state >> 56);
+  }
+  return header;
+}
+
+std::string PcxHeader(std::uint32_t width, std::uint32_t height, int bits, int planes) {
+  std::string header(128, '\0');
+  header[0] = 10;
+  header[1] = 5;
+  header[2] = 1;
+  header[3] = static_cast<char>(bits);
+  Put16(header, 8, width - 1);
+  Put16(header, 10, height - 1);
+  header[65] = static_cast<char>(planes);
+  Put16(header, 66, ((width * bits + 7) / 8 + 1) & ~1u);
+  return header;
+}
+
+// Windows form, colour table of 2^bits entries for palette pictures.
+std::string BmpHeader(std::uint32_t width, std::uint32_t height, int bits,
+                      std::uint32_t compression) {
+  const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;
+  std::string header(54 + 4 * colours, '\0');
+  header[0] = 'B';
+  header[1] = 'M';
+  Put32(header, 2, static_cast<std::uint32_t>(kNoiseBytes));
+  Put32(header, 10, static_cast<std::uint32_t>(header.size()));
+  Put32(header, 14, 40);
+  Put32(header, 18, width);
+  Put32(header, 22, height);
+  Put16(header, 26, 1);
+  Put16(header, 28, static_cast<std::uint32_t>(bits));
+  Put32(header, 30, compression);
+  return header;
+}
+
+struct NoiseCase {
+  const char* name;
+  std::string header;
+  const char* file_name;
+  std::int32_t width;  // 0: refused
+  std::int32_t height;
+  const char* refusal;  // the box of the refusal
+  bool reader_refuses;  // the loader then also shows the path
+};
+
+std::vector<NoiseCase> NoiseCases() {
+  return {
+      {"Pcx8Bit", PcxHeader(4000, 3000, 8, 1), "noise.pcx", 4000, 3000, nullptr, false},
+      {"Pcx16ColoursInPlanes", PcxHeader(4999, 2001, 1, 4), "noise.PCX", 4999, 2001, nullptr,
+       false},
+      {"PcxBeyondTheLimit", PcxHeader(32768, 32000, 8, 1), "noise.pcx", 0, 0, "Picture too large.",
+       true},
+      {"Bmp24Bit", BmpHeader(3001, 2999, 24, 0), "noise.bmp", 3001, 2999, nullptr, false},
+      {"BmpRle8", BmpHeader(4000, 4000, 8, 1), "noise.bmp", 4000, 4000, nullptr, false},
+      {"BmpRle4", BmpHeader(4000, 4000, 4, 2), "noise.BMP", 0, 0,
+       "Only depths 8 and 24 are supported yet.", false},
+      {"BmpBeyondTheLimit", BmpHeader(60000, 60000, 8, 0), "noise.bmp", 0, 0, "Picture too large.",
+       true},
+  };
+}
+
+class NoisePictureTest : public ::testing::TestWithParam<NoiseCase> {
+ protected:
+  static void SetUpTestSuite() { sprite::BuildHalftoneTables(); }
+};
+
+TEST_P(NoisePictureTest, IsRefusedOrLoadedAtItsHeadersSize) {
+  const NoiseCase& c = GetParam();
+  testing::ScratchDir scratch;
+  const std::string path = scratch.Write(c.file_name, WithNoise(c.header));
+  testing::RecordingMessageSink boxes;
+
+  picture::PicListReset();
+  picture::PicStruct* pic = picture::LoadPicture(path.c_str());
+  if (c.width == 0) {
+    EXPECT_EQ(pic, nullptr);
+    const std::vector<std::string> lines = boxes.Lines();
+    std::string shown;
+    for (const std::string& line : lines) shown += line + "\n";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("ERROR: ") + c.refusal),
+              lines.end())
+        << shown;
+    if (c.reader_refuses) EXPECT_EQ(lines.back(), "ERROR: " + path) << shown;
+  } else {
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, c.width);
+    EXPECT_EQ(pic->height, c.height);
+    EXPECT_EQ(pic->stride, (c.width + 3) / 4 * 4);
+    EXPECT_EQ(pic->bytes_per_pixel, 1);
+    ASSERT_NE(pic->first_frame, nullptr);
+    EXPECT_NE(pic->first_frame->data, nullptr);
+  }
+  picture::PicListClose();
+}
+
+INSTANTIATE_TEST_SUITE_P(FiftyMegabytes, NoisePictureTest, ::testing::ValuesIn(NoiseCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A CR that does not end a line is part of the value when the file is read; a save used to cut
+// the name there, so the next read gave a shorter name than the user had.
+TEST(HostileSettingsFile, LoneCarriageReturnInAValueSurvivesASave) {
+  testing::ScratchDir scratch;
+  const std::string foreign = "[Other]\nkeep=\x01\r\x02\n";
+  const std::string path = scratch.Write("cr.ini", "[Filename]\nanim=walk\rcycle.pcx\n" + foreign);
+  settings::ReadSettings(path);
+  ASSERT_STREQ(settings::current_settings.anim, "walk\rcycle.pcx");
+
+  ASSERT_TRUE(settings::WriteSettings(path));
+  const std::string saved = scratch.Read("cr.ini");
+  EXPECT_NE(saved.find("anim=walk\rcycle.pcx\n"), std::string::npos);
+  EXPECT_NE(saved.find(foreign), std::string::npos);
+
+  std::memset(settings::current_settings.anim, 0, sizeof settings::current_settings.anim);
+  settings::ReadSettings(path);
+  EXPECT_STREQ(settings::current_settings.anim, "walk\rcycle.pcx");
+}
+
+}  // namespace
+}  // namespace tamblin::fuzz
