@@ -40,8 +40,8 @@ void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQua
   for (std::int32_t row = rect.y; row < rect.y + rect.h; ++row) {
     // Area row `row` (y downward) lies in memory by the surfaces' row order.
     const std::int32_t stored = surfaces.orientation > 0 ? surfaces.height - 1 - row : row;
-    const std::uint8_t* source =
-        surfaces.draw_bits + static_cast<std::size_t>(stored) * static_cast<std::size_t>(surfaces.width);
+    const std::uint8_t* source = surfaces.draw_bits + static_cast<std::size_t>(stored) *
+                                                          static_cast<std::size_t>(surfaces.width);
     for (int dy = 0; dy < scale; ++dy) {
       const int y = row * scale + dy;
       // A window smaller than the surfaces shows less of them.

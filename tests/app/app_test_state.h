@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "app/test_animation_files.h"
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
+#include "playback/composition.h"
+#include "playback/orientation.h"
+#include "playback/palette.h"
+#include "settings/play_state.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/validate_settings.h"
+#include "support/recording_message_sink.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::testing {
+
+// Fresh program-wide records for every test, a message recorder, and a scratch folder holding
+// the test animation; released again afterwards so no test sees another's pictures or area.
+class AppStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings::play_state = settings::PlayState{};
+    settings::current_settings = settings::Settings{};
+    playback::anim_area = playback::AnimArea{};
+    playback::old_x = 0;
+    playback::old_y = 0;
+    playback::DeleteHalftonePalette();
+    picture::PicListReset();
+  }
+
+  void TearDown() override {
+    playback::CloseAnimArea();
+    picture::PicListClose();
+    picture::PicListReset();
+    playback::DeleteHalftonePalette();
+  }
+
+  // Reads and accepts the test settings, as a "Start" in the dialog would.
+  std::int32_t StartWith(const std::string& file) {
+    settings::ReadSettings(file);
+    return settings::ValidateSettings();
+  }
+
+  RecordingMessageSink sink;
+  ScratchDir dir;
+};
+
+}  // namespace tamblin::testing

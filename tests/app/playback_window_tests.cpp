@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/app_test_state.h"
+#include "app/qt/playback_window.h"
+#include "app/qt/qt_playback.h"
+#include "app/run_cycle.h"
+#include "picture/pic_struct.h"
+#include "playback/input_state.h"
+#include "playback/load_animation.h"
+#include "playback/qt/area_widget.h"
+#include "playback/tick.h"
+#include "sprite/halftone.h"
+
+namespace tamblin::app {
+namespace {
+
+using playback::anim_area;
+using playback::AreaWidget;
+using settings::play_state;
+using testing::WriteTestSettings;
+
+// The real playback window on the offscreen platform, made as the cycle makes it: settings
+// accepted, animation loaded, window made with its area prepared, shown and exposed.
+class PlaybackWindowTest : public testing::AppStateTest {
+ protected:
+  void SetUp() override {
+    AppStateTest::SetUp();
+    sprite::BuildHalftoneTables();
+    playback::QueryOrientation();
+  }
+
+  void TearDown() override {
+    playback_.reset();
+    AppStateTest::TearDown();
+  }
+
+  void Open(std::map<std::string, std::string> changed = {}) {
+    ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
+    picture::PicListReset();
+    ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
+    std::int32_t w = play_state.area_width;
+    std::int32_t h = play_state.area_height;
+    if (play_state.doubled != 0) {
+      w *= 2;
+      h *= 2;
+    }
+    playback_ = maker_.Make(w, h);
+    ASSERT_NE(playback_, nullptr);
+    window = maker_.current_window();
+    ASSERT_NE(window, nullptr);
+    area = window->findChild<AreaWidget*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+
+  // A key press through the window system, as the user's keyboard sends it.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+  }
+
+  // Colour of the draw buffer's pixel at area point (x, y), through the surfaces' colours.
+  static QRgb DrawBufferRgb(int x, int y) {
+    const int stored = playback::orientation > 0 ? anim_area.height - 1 - y : y;
+    const common::RgbQuad& c = anim_area.colours[anim_area.draw_bits[stored * anim_area.width + x]];
+    return qRgb(c.red, c.green, c.blue);
+  }
+
+  // Number of window pixels of `image` (the area's size, doubled or not) that differ from the
+  // draw buffer; the first difference goes to `first`.
+  static int Differences(const QImage& image, int scale, std::string* first) {
+    int differences = 0;
+    for (int y = 0; y < anim_area.height * scale; ++y) {
+      for (int x = 0; x < anim_area.width * scale; ++x) {
+        const QRgb expected = DrawBufferRgb(x / scale, y / scale);
+        const QRgb shown = image.pixel(x, y) | 0xFF000000;
+        if (shown != expected && differences++ == 0) {
+          *first = "at " + std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+    }
+    return differences;
+  }
+
+  QtPlaybackMaker maker_;
+  std::unique_ptr<Playback> playback_;
+  PlaybackWindow* window = nullptr;
+  AreaWidget* area = nullptr;
+};
+
+TEST_F(PlaybackWindowTest, WindowAndAreaTakeTheAreaSizeDoubledWhenDoubled) {
+  const struct {
+    const char* doubled;
+    QSize expected;
+  } cases[] = {{"0", {320, 200}}, {"1", {640, 400}}};
+  for (const auto& c : cases) {
+    playback_.reset();
+    Open({{"double", c.doubled}});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1"));
+    EXPECT_EQ(window->size(), c.expected) << "double=" << c.doubled;
+    EXPECT_EQ(area->geometry(), QRect(QPoint(0, 0), c.expected)) << "double=" << c.doubled;
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  }
+}
+
+TEST_F(PlaybackWindowTest, MaximisingLeavesTheAreaTopLeftOnTheWorkspaceColour) {
+  Open();
+  window->showMaximized();
+  QTest::qWait(50);
+  ASSERT_GT(window->width(), 320);
+  EXPECT_EQ(area->geometry(), QRect(0, 0, 320, 200));
+  const QImage shown = window->grab().toImage();
+  EXPECT_EQ(shown.pixel(window->width() - 1, window->height() - 1) | 0xFF000000,
+            PlaybackWindow::kWorkspaceColour);
+  EXPECT_EQ(shown.pixel(319, 199) | 0xFF000000, DrawBufferRgb(319, 199));
+}
+
+TEST_F(PlaybackWindowTest, DraggingTheWindowLargerSnapsBack) {
+  Open();
+  window->resize(500, 300);
+  QTest::qWait(20);
+  EXPECT_EQ(window->size(), QSize(320, 200));
+}
+
+TEST_F(PlaybackWindowTest, KeysChangeThePlayStateThroughTheWindowSystem) {
+  Open();
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::function<bool()> after;
+  } cases[] = {
+      {"Up 30 -> 0",
+       [] { play_state.delay = 30; },
+       {{Qt::Key_Up, {}}},
+       [] { return play_state.delay == 0; }},
+      {"Right 0 -> 0",
+       [] { play_state.delay = 0; },
+       {{Qt::Key_Right, {}}},
+       [] { return play_state.delay == 0; }},
+      {"Down 0 -> 50",
+       [] { play_state.delay = 0; },
+       {{Qt::Key_Down, {}}},
+       [] { return play_state.delay == 50; }},
+      {"Left 5 -> 6",
+       [] { play_state.delay = 5; },
+       {{Qt::Key_Left, {}}},
+       [] { return play_state.delay == 6; }},
+      {"K toggles",
+       [] { play_state.keypress_mode = 0; },
+       {{Qt::Key_K, {}}},
+       [] { return play_state.keypress_mode == 1; }},
+      {"Shift K toggles",
+       [] { play_state.keypress_mode = 1; },
+       {{Qt::Key_K, Qt::ShiftModifier}},
+       [] { return play_state.keypress_mode == 0; }},
+      {"Alt K nothing",
+       [] { play_state.keypress_mode = 0; },
+       {{Qt::Key_K, Qt::AltModifier}},
+       [] { return play_state.keypress_mode == 0; }},
+      {"P in Ping-Pong",
+       [] { play_state.play_mode = settings::kPlayPingPong; },
+       {{Qt::Key_P, {}}},
+       [] { return play_state.play_mode == settings::kPlayStandard; }},
+      {"P in Reverse",
+       [] { play_state.play_mode = settings::kPlayReverse; },
+       {{Qt::Key_P, {}}},
+       [] { return play_state.play_mode == settings::kPlayPingPong; }},
+      {"R in Ping-Pong",
+       [] { play_state.play_mode = settings::kPlayPingPong; },
+       {{Qt::Key_R, Qt::ShiftModifier}},
+       [] { return play_state.play_mode == settings::kPlayReverse; }},
+      {"keypad 4 twice",
+       [] { play_state.step_x = 1; },
+       {{Qt::Key_4, Qt::KeypadModifier}, {Qt::Key_4, Qt::KeypadModifier}},
+       [] { return play_state.step_x == -1; }},
+      {"row 4 nothing",
+       [] { play_state.step_x = 1; },
+       {{Qt::Key_4, {}}},
+       [] { return play_state.step_x == 1; }},
+      {"keypad 2 and 8",
+       [] { play_state.step_y = 0; },
+       {{Qt::Key_2, Qt::KeypadModifier},
+        {Qt::Key_2, Qt::KeypadModifier},
+        {Qt::Key_8, Qt::KeypadModifier}},
+       [] { return play_state.step_y == 1; }},
+      {"keypad 0",
+       [] { play_state.step_x = 7, play_state.step_y = -3; },
+       {{Qt::Key_0, Qt::KeypadModifier}},
+       [] { return play_state.step_x == 0 && play_state.step_y == 0; }},
+      {"keypad 6",
+       [] { play_state.step_x = 3; },
+       {{Qt::Key_6, Qt::KeypadModifier}},
+       [] { return play_state.step_x == 4; }},
+      {"Space",
+       [] { play_state.step_request = 0; },
+       {{Qt::Key_Space, {}}},
+       [] { return play_state.step_request == 1; }},
+  };
+  for (const auto& c : cases) {
+    c.before();
+    for (const auto& [key, modifiers] : c.keys) Press(key, modifiers);
+    EXPECT_TRUE(c.after()) << c.name;
+  }
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(PlaybackWindowTest, AutoRepeatedPressesActEachTime) {
+  Open();
+  play_state.delay = 0;
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
+    QApplication::sendEvent(window, &repeat);
+  }
+  EXPECT_EQ(play_state.delay, 150);
+}
+
+TEST_F(PlaybackWindowTest, KeysPressedInOtherWindowsDoNotReachTheKeyTable) {
+  Open();
+  QWidget other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  play_state.keypress_mode = 0;
+  QTest::keyClick(&other, Qt::Key_K);
+  EXPECT_EQ(play_state.keypress_mode, 0);
+}
+
+TEST_F(PlaybackWindowTest, OrientationAndBenchmarkKeysShowTheirBoxes) {
+  Open();
+  Press(Qt::Key_O);
+  Press(Qt::Key_F1);
+  Press(Qt::Key_F2);
+  ASSERT_EQ(sink.boxes.size(), 4u);
+  EXPECT_EQ(sink.Lines()[0], "Orientation (1 :bottom-up,-1:top-down): -1");
+  EXPECT_EQ(sink.boxes[1].caption, "500 * BlitObject (millisec):");
+  EXPECT_EQ(sink.boxes[2].caption, "500 * BlitBackground (millisec):");
+  EXPECT_EQ(sink.boxes[3].caption, "500 * WinGBitBlt (millisec):");
+  // The benchmark handed the window's screen back before its box.
+  EXPECT_EQ(anim_area.screen_dc, nullptr);
+}
+
+TEST_F(PlaybackWindowTest, ALeftClickPlacesTheSpriteHalvedWhenDoubled) {
+  const struct {
+    const char* doubled;
+    QPoint expected;
+  } cases[] = {{"0", {101, 51}}, {"1", {50, 25}}};
+  for (const auto& c : cases) {
+    playback_.reset();
+    Open({{"double", c.doubled}});
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(101, 51));
+    EXPECT_EQ(QPoint(play_state.pos_x, play_state.pos_y), c.expected) << "double=" << c.doubled;
+  }
+  // Other buttons leave the sprite where it is.
+  QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, QPoint(7, 9));
+  EXPECT_EQ(QPoint(play_state.pos_x, play_state.pos_y), QPoint(50, 25));
+}
+
+TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
+  Open();
+  const QPoint in_area(60, 40);
+  QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
+  ASSERT_TRUE(playback::CurrentInputState()->LeftButtonDown());
+  const std::int32_t x_before = play_state.pos_x;
+  EXPECT_EQ(playback::Tick(), 1);
+  EXPECT_EQ(play_state.pos_x, x_before);
+
+  window->showMinimized();
+  QTest::qWait(20);
+  EXPECT_EQ(playback::Tick(), 0);
+  window->showNormal();
+  QTest::qWait(20);
+
+  QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
+  EXPECT_FALSE(playback::CurrentInputState()->LeftButtonDown());
+  EXPECT_EQ(playback::Tick(), 0);
+}
+
+TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
+  for (const char* doubled : {"0", "1"}) {
+    playback_.reset();
+    Open({{"double", doubled}});
+    const int scale = doubled[0] == '1' ? 2 : 1;
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(playback::Tick(), 0);
+    // No event is processed between the steps and the look at the screen: the window system
+    // must already have what the steps presented.
+    const QImage on_screen =
+        window->screen()->grabWindow(window->winId(), 0, 0, 320 * scale, 200 * scale).toImage();
+    std::string first;
+    EXPECT_EQ(Differences(on_screen, scale, &first), 0) << "double=" << doubled << " " << first;
+    EXPECT_EQ(Differences(area->image(), scale, &first), 0) << "double=" << doubled << " " << first;
+    // The sprite moved and is on screen: frame pixels are indices 3..6.
+    const int x = play_state.pos_x;
+    const int y = play_state.pos_y;
+    EXPECT_NE(x, 10);
+    const QRgb sprite = on_screen.pixel((x + 1) * scale, (y + 2) * scale) | 0xFF000000;
+    EXPECT_TRUE(sprite == (testing::TestRgb(3) | 0xFF000000) ||
+                sprite == (testing::TestRgb(4) | 0xFF000000) ||
+                sprite == (testing::TestRgb(5) | 0xFF000000) ||
+                sprite == (testing::TestRgb(6) | 0xFF000000))
+        << std::hex << sprite;
+  }
+}
+
+TEST_F(PlaybackWindowTest, ARepaintShowsTheWholeDrawBuffer) {
+  Open({{"double", "1"}});
+  for (int i = 0; i < 3; ++i) playback::Tick();
+  std::string first;
+  EXPECT_EQ(Differences(area->grab().toImage(), 2, &first), 0) << first;
+}
+
+TEST_F(PlaybackWindowTest, ClosingTheWindowEndsTheLoopAndReleasesThePlayback) {
+  Open();
+  int ticks_seen = 0;
+  const std::int32_t x_start = play_state.pos_x;
+  QTimer::singleShot(100, window, [this] { window->close(); });
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { ticks_seen = play_state.pos_x != x_start; });
+  watch.start(10);
+  playback_->Run();
+  EXPECT_TRUE(window->closed());
+  EXPECT_TRUE(ticks_seen != 0 || play_state.pos_x != x_start);
+  EXPECT_EQ(anim_area.window, nullptr);
+  EXPECT_EQ(anim_area.draw_bits, nullptr);
+  EXPECT_TRUE(picture::PicListClosed());
+  EXPECT_EQ(playback::halftone_palette, nullptr);
+}
+
+TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
+  const std::string file = WriteTestSettings(dir, {{"double", "1"}});
+  int dialogs = 0;
+  QSize window_size;
+  CycleHooks hooks;
+  hooks.run_dialog = [&](const std::string&) -> std::int32_t {
+    ++dialogs;
+    return dialogs == 1 ? StartWith(file) : 0;
+  };
+  hooks.make_window = [&](std::int32_t w, std::int32_t h) {
+    std::unique_ptr<Playback> made = maker_.Make(w, h);
+    PlaybackWindow* shown = maker_.current_window();
+    window_size = shown->size();
+    QTimer::singleShot(50, shown, [shown] { shown->close(); });
+    return made;
+  };
+  EXPECT_EQ(RunCycle("", hooks), kExitDialogLeft);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(window_size, QSize(640, 400));
+  EXPECT_EQ(anim_area.window, nullptr);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tamblin::app

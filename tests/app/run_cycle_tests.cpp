@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_test_state.h"
+#include "app/run_cycle.h"
+#include "playback/memory_window.h"
+#include "playback/prepare_animation.h"
+
+namespace tamblin::app {
+namespace {
+
+using testing::WriteTestSettings;
+
+// A playback window in memory: prepares the animation with a memory area window as the real
+// window does while it is made, and is closed by the user as soon as it runs.
+class MemoryPlayback : public Playback {
+ public:
+  explicit MemoryPlayback(int* runs) : runs_(runs) { playback::PrepareAnimation(); }
+  void Run() override {
+    ++*runs_;
+    playback::CloseAnimArea();
+    picture::PicListClose();
+    playback::DeleteHalftonePalette();
+  }
+
+ private:
+  int* runs_;
+};
+
+class RunCycleTest : public testing::AppStateTest {
+ protected:
+  void SetUp() override {
+    AppStateTest::SetUp();
+    previous_factory_ = playback::InstallAreaWindowFactory(&factory_);
+  }
+  void TearDown() override {
+    playback::InstallAreaWindowFactory(previous_factory_);
+    AppStateTest::TearDown();
+  }
+
+  // A dialog that presses "Start" with `file` for the first `starts` showings, then "Exit".
+  CycleHooks Hooks(const std::string& file, int starts) {
+    CycleHooks hooks;
+    hooks.run_dialog = [this, file, starts](const std::string& command_line) -> std::int32_t {
+      command_lines.push_back(command_line);
+      if (static_cast<int>(command_lines.size()) > starts) return 0;
+      return StartWith(file);
+    };
+    hooks.make_window = [this](std::int32_t w, std::int32_t h) -> std::unique_ptr<Playback> {
+      window_sizes.push_back({w, h});
+      pictures_at_window.push_back(picture::PicListCount());
+      return std::make_unique<MemoryPlayback>(&runs);
+    };
+    return hooks;
+  }
+
+  std::vector<std::string> command_lines;
+  std::vector<std::pair<int, int>> window_sizes;
+  std::vector<int> pictures_at_window;
+  int runs = 0;
+
+ private:
+  playback::MemoryWindowFactory factory_;
+  playback::AreaWindowFactory* previous_factory_ = nullptr;
+};
+
+TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir), 0)), kExitDialogLeft);
+  EXPECT_EQ(command_lines.size(), 1u);
+  EXPECT_TRUE(window_sizes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
+  // The cycle asked the display for its row order before the dialog.
+  EXPECT_EQ(playback::orientation, -1);
+}
+
+TEST_F(RunCycleTest, ClosingTheWindowBringsTheDialogBackWithFreshPictures) {
+  const std::string file = WriteTestSettings(dir);
+  EXPECT_EQ(RunCycle("my saved run.tmb", Hooks(file, 2)), kExitDialogLeft);
+  EXPECT_EQ(command_lines,
+            (std::vector<std::string>{"my saved run.tmb", "my saved run.tmb", "my saved run.tmb"}));
+  ASSERT_EQ(window_sizes.size(), 2u);
+  EXPECT_EQ(runs, 2);
+  // Each playback loads its pictures anew: the sheet and the background.
+  EXPECT_EQ(pictures_at_window, (std::vector<int>{2, 2}));
+  EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+}
+
+TEST_F(RunCycleTest, TheClientSizeIsTheAreaDoubledWhenDoubled) {
+  const struct {
+    const char* doubled;
+    std::pair<int, int> expected;
+  } cases[] = {{"0", {320, 200}}, {"1", {640, 400}}};
+  for (const auto& c : cases) {
+    window_sizes.clear();
+    command_lines.clear();
+    RunCycle("", Hooks(WriteTestSettings(dir, {{"double", c.doubled}}), 1));
+    ASSERT_EQ(window_sizes.size(), 1u);
+    EXPECT_EQ(window_sizes[0], c.expected) << "double=" << c.doubled;
+  }
+}
+
+TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
+  const struct {
+    const char* anim;
+    bool message;  // an unknown extension ends the program silently
+  } cases[] = {{"/nonexistent/sheet.bmp", true}, {"/nonexistent/sheet.xyz", false}};
+  for (const auto& c : cases) {
+    sink.Clear();
+    command_lines.clear();
+    EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"anim", c.anim}}), 5)), kExitFailed);
+    EXPECT_EQ(command_lines.size(), 1u) << c.anim;
+    EXPECT_TRUE(window_sizes.empty()) << c.anim;
+    EXPECT_EQ(!sink.boxes.empty(), c.message) << c.anim;
+  }
+}
+
+TEST_F(RunCycleTest, NoMainWindowShowsCanNotOpenWindowAndEndsWithZero) {
+  CycleHooks hooks = Hooks(WriteTestSettings(dir), 5);
+  hooks.make_window = [](std::int32_t, std::int32_t) { return std::unique_ptr<Playback>(); };
+  EXPECT_EQ(RunCycle("", hooks), kExitFailed);
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open window."});
+  EXPECT_EQ(command_lines.size(), 1u);
+  // What was loaded for the window that never came is released.
+  EXPECT_EQ(picture::PicListCount(), 0);
+}
+
+}  // namespace
+}  // namespace tamblin::app

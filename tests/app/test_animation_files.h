@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace tamblin::testing {
+
+// Colour-table entry i of the test pictures, distinct in every component: red i, green 255 - i,
+// blue i ^ 0x55.
+inline std::uint32_t TestRgb(int i) {
+  return (static_cast<std::uint32_t>(i) << 16) | (static_cast<std::uint32_t>(255 - i) << 8) |
+         static_cast<std::uint32_t>(i ^ 0x55);
+}
+
+// An uncompressed 8-bit BMP (rows bottom-up) of `pixels`, rows top first, w bytes each, with
+// the TestRgb colour table.
+inline std::string BmpFile(int w, int h, const std::vector<std::uint8_t>& pixels) {
+  const int stride = (w + 3) & ~3;
+  const std::uint32_t bits_offset = 14 + 40 + 256 * 4;
+  const std::uint32_t file_size = bits_offset + static_cast<std::uint32_t>(stride * h);
+  std::string out;
+  auto le16 = [&out](std::uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto le32 = [&](std::uint32_t v) {
+    le16(v & 0xFFFF);
+    le16(v >> 16);
+  };
+  out += "BM";
+  le32(file_size);
+  le32(0);
+  le32(bits_offset);
+  le32(40);
+  le32(static_cast<std::uint32_t>(w));
+  le32(static_cast<std::uint32_t>(h));
+  le16(1);
+  le16(8);
+  le32(0);
+  le32(0);
+  le32(2835);
+  le32(2835);
+  le32(256);
+  le32(0);
+  for (int i = 0; i < 256; ++i) {
+    const std::uint32_t rgb = TestRgb(i);
+    out += static_cast<char>(rgb & 0xFF);
+    out += static_cast<char>((rgb >> 8) & 0xFF);
+    out += static_cast<char>((rgb >> 16) & 0xFF);
+    out += '\0';
+  }
+  for (int row = h - 1; row >= 0; --row) {
+    for (int x = 0; x < stride; ++x) {
+      out += static_cast<char>(x < w ? pixels[static_cast<std::size_t>(row * w + x)] : 0);
+    }
+  }
+  return out;
+}
+
+// Frame size of the test sheet, interior (what is drawn).
+inline constexpr int kFrameSize = 10;
+
+// A frame sheet of two 10 x 10 frames on index 0, bordered in index 7: frame 0 is index 3 with
+// a diagonal of index 5, frame 1 is index 4 with an anti-diagonal of index 6.
+inline std::string FrameSheetBmp() {
+  const int w = 28;
+  const int h = 14;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h), 0);
+  auto put = [&](int x, int y, std::uint8_t v) { pixels[static_cast<std::size_t>(y * w + x)] = v; };
+  for (int frame = 0; frame < 2; ++frame) {
+    const int left = 1 + frame * 13;
+    for (int i = 0; i < 12; ++i) {
+      put(left + i, 1, 7);
+      put(left + i, 12, 7);
+      put(left, 1 + i, 7);
+      put(left + 11, 1 + i, 7);
+    }
+    for (int y = 0; y < kFrameSize; ++y) {
+      for (int x = 0; x < kFrameSize; ++x) {
+        const bool line = frame == 0 ? x == y : x == kFrameSize - 1 - y;
+        put(left + 1 + x, 2 + y, static_cast<std::uint8_t>(line ? 5 + frame : 3 + frame));
+      }
+    }
+  }
+  return BmpFile(w, h, pixels);
+}
+
+// A background of w x h in indices 8 to 14, a diagonal pattern.
+inline std::string BackgroundBmp(int w, int h) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      pixels[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>(8 + (x + y) % 7);
+    }
+  }
+  return BmpFile(w, h, pixels);
+}
+
+// A settings file in `dir` playing the test sheet over a 320 x 200 background with the picture
+// palette, moving 3 pixels right per tick without waiting; `changed` overrides keys.
+inline std::string WriteTestSettings(const ScratchDir& dir,
+                                     std::map<std::string, std::string> changed = {}) {
+  const std::string sheet = dir.Write("sheet.bmp", FrameSheetBmp());
+  const std::string background = dir.Write("background.bmp", BackgroundBmp(320, 200));
+  std::map<std::string, std::string> values = {{"anim", sheet},
+                                               {"background", background},
+                                               {"BitBlt", "1"},
+                                               {"start_x", "10"},
+                                               {"start_y", "20"},
+                                               {"accelerator_x", "3"},
+                                               {"accelerator_y", "0"},
+                                               {"time", "0"},
+                                               {"key", "0"},
+                                               {"change_frame", "1"},
+                                               {"change_position", "1"},
+                                               {"new_pos_after", "0"},
+                                               {"new_frame_after", "0"},
+                                               {"firstframe", "0"},
+                                               {"lastframe", "0"},
+                                               {"reverse", "0"},
+                                               {"rle_encoding", "0"},
+                                               {"width", "320"},
+                                               {"height", "200"},
+                                               {"backcol", "0"},
+                                               {"double", "0"},
+                                               {"palette", "0"}};
+  for (const auto& [key, value] : changed) values[key] = value;
+  const char* const sections[][2] = {{"Filename", "anim background"},
+                                     {"Animation",
+                                      "BitBlt start_x start_y accelerator_x accelerator_y time "
+                                      "key change_frame change_position new_pos_after "
+                                      "new_frame_after firstframe lastframe reverse rle_encoding"},
+                                     {"Window", "width height backcol double"},
+                                     {"Colors", "palette"}};
+  std::string text;
+  for (const auto& section : sections) {
+    text += std::string("[") + section[0] + "]\n";
+    std::string keys = section[1];
+    std::size_t start = 0;
+    while (start < keys.size()) {
+      std::size_t end = keys.find(' ', start);
+      if (end == std::string::npos) end = keys.size();
+      const std::string key = keys.substr(start, end - start);
+      text += key + "=" + values[key] + "\n";
+      start = end + 1;
+    }
+  }
+  return dir.Write("test.tmb", text);
+}
+
+}  // namespace tamblin::testing
