@@ -85,9 +85,13 @@ void ReadSettings(std::string_view name) {
     // The field is a C string: a NUL byte in the file ends the name.
     value.resize(std::min(value.find('\0'), value.size()));
     char(&field)[1024] = settings.*entry.field;
-    std::memset(field, 0, sizeof field);
     // Longer names are cut so the field always keeps its terminator.
-    std::memcpy(field, value.data(), std::min(value.size(), sizeof field - 1));
+    value.resize(std::min(value.size(), sizeof field - 1));
+    // A CR left at the end by either cut would join the line end when the name is saved and be
+    // lost there; dropping it now keeps the record to names that a save writes back unchanged.
+    while (!value.empty() && value.back() == '\r') value.pop_back();
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, value.data(), value.size());
   }
   for (const NumberKey& entry : kNumberKeys) {
     settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
