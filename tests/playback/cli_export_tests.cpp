@@ -42,7 +42,7 @@ class CliTest : public ::testing::Test {
   // A settings file playing the sheet with the given extra lines in [Animation] and [Window].
   void WriteSettings(const std::string& animation, const std::string& window) {
     dir.Write("run.tmb", "[Filename]\nanim=sheet.bmp\nbackground=\n[Animation]\n" + animation +
-                             "\n[Window]\n" + window + "\n[Colors]\npalette=0\nbackcol=7\n");
+                             "\n[Window]\n" + window + "backcol=7\n[Colors]\npalette=0\n");
   }
   ScratchDir dir;
 };
@@ -52,7 +52,7 @@ TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   WriteSettings(
       "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
       "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
-      "width=30\nheight=20\noutput_double=1\n");
+      "width=30\nheight=20\ndouble=1\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 4");
   ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
 
@@ -70,7 +70,7 @@ TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   const GifByteType* first = gif->SavedImages[0].RasterBits;
   const GifByteType* second = gif->SavedImages[1].RasterBits;
   EXPECT_EQ(first[(2 * 2 + 1) * 64 + 2 * 4 + 3], 7);
-  EXPECT_EQ(second[(2 * 2 + 1) * 64 + 2 * 4 + 3], 5);   // the key-swapped top-left pixel
+  EXPECT_EQ(second[(2 * 2) * 64 + 2 * 4], 5);           // the key-swapped top-left pixel
   EXPECT_EQ(second[(2 * 2 + 1) * 64 + 2 * 5 + 1], 20);  // frame 0's interior
   EXPECT_EQ(gif->SavedImages[2].RasterBits[(2 * 3) * 64 + 2 * 5], 21);  // frame 1 next
   // The colour table is the surfaces' one: the sheet's, with the key at index 0.
@@ -87,7 +87,7 @@ TEST_F(CliTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   WriteSettings(
       "time=5\nchange_frame=1\nchange_position=0\nnew_pos_after=0\nnew_frame_after=0\n"
       "firstframe=0\nlastframe=9\n",
-      "width=40\nheight=20\noutput_double=0\n");
+      "width=40\nheight=20\ndouble=0\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif");
   ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
   const std::string err = dir.Read("err.txt");
@@ -118,6 +118,7 @@ TEST_F(CliTest, ExportRefusesBadInput) {
 
 TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  std::string first_png;
   for (const char* order : {"top-down", "bottom-up"}) {
     SCOPED_TRACE(order);
     const CliRun run =
@@ -129,9 +130,14 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("frames/frame-000.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("frames/frame-002.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("frames/frame-003.png")));
+    // The pictures do not depend on the row order the frames were cut in.
+    const std::string written = dir.Read("frames/frame-001.png");
+    EXPECT_FALSE(written.empty());
+    if (!first_png.empty()) EXPECT_EQ(written, first_png);
+    first_png = written;
   }
-  const CliRun plain = RunCli(dir, "frames sheet.bmp --plain");
-  ASSERT_EQ(plain.code, 0);
+  const CliRun plain = RunCli(dir, "frames sheet.bmp --plain --policy 0");
+  ASSERT_EQ(plain.code, 0) << dir.Read("err.txt");
   EXPECT_NE(plain.out.find("frames: 3"), std::string::npos);
   EXPECT_EQ(RunCli(dir, "frames missing.bmp").code, 1);
   EXPECT_EQ(RunCli(dir, "frames sheet.bmp --policy 9").code, 2);
