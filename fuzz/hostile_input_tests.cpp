@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct NoiseCase {
   const char* refusal;  // the box of the refusal
   bool reader_refuses;  // the loader then also shows the path
 };
+
+// Test names and failures show the case's name rather than its bytes.
+void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<NoiseCase> NoiseCases() {
   return {
