@@ -11,7 +11,9 @@
 namespace tamblin::picture {
 namespace {
 
-const std::filesystem::path kData = "/work/shared/bench/data";
+// The workload pictures live beside the project root, not inside it.
+const std::filesystem::path kData =
+    std::filesystem::path(TAMBLIN_SOURCE_DIR) / ".." / "shared" / "bench" / "data";
 
 struct Loaded {
   Image* image = nullptr;
