@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "picture/bmp_reader.h"
 #include "picture/image.h"
@@ -27,6 +28,8 @@ using namespace tamblin;
 constexpr std::int32_t kSurfaceWidth = 40;  // a multiple of 4, as the surfaces' rows are
 constexpr std::int32_t kSurfaceHeight = 30;
 constexpr std::size_t kHeaderBytes = 5;
+constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 // A few hundred header bytes may legally declare a picture up to the readers' 256 MiB limit;
 // mapping and cutting one four times outlasts the fuzzer's time-out and finds nothing the
 // readers' own targets miss, so such sheets stop after loading.
@@ -67,12 +70,19 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
       sprite::BlitObject(target, pic, index, position[0], position[1]);
     }
   }
+  sprite::BlitObject(target, pic, kInt32Max, 0, 0);
+  sprite::BlitObject(target, pic, kInt32Min, kInt32Min, kInt32Min);
+  sprite::BlitObject(target, pic, 0, kInt32Max - 1, kInt32Max - 1);
   for (std::int32_t block_copy = 0; block_copy <= 1; ++block_copy) {
     for (const auto& position : positions) {
       sprite::BlitBackground(target, block_copy, position[0], position[1], w, h);
     }
     sprite::BlitBackground(target, block_copy, dx, dy, dy, dx);
     sprite::BlitBackground(target, block_copy, -dx, -dy, kSurfaceWidth * 2, kSurfaceHeight * 2);
+    // Sizes and corners at the ends of the 32-bit range, where a careless x + w overflows.
+    sprite::BlitBackground(target, block_copy, dx, dy, kInt32Max, kInt32Max);
+    sprite::BlitBackground(target, block_copy, kInt32Min, kInt32Min, kInt32Max, kInt32Max);
+    sprite::BlitBackground(target, block_copy, kInt32Max, kInt32Max, kInt32Max, -dy);
   }
 }
 
