@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Draws the README's pictures (docs/images/dialog.png and docs/images/playback.png) on the
+# offscreen platform: the settings dialog with the sample settings, and the sample animation
+# after a few steps. Usage: scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build/release}
+build=$(cd "$root" && cd "$build" && pwd)
+cmake --build "$build" --target tamblin-screenshots -j "$(nproc)" >/dev/null
+# A settings folder of its own, so the user's tamblin.ini is neither read nor written.
+config=$(mktemp -d)
+trap 'rm -rf "$config"' EXIT
+cd "$root/samples"
+XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen \
+  "$build/tools/screenshots/tamblin-screenshots" "$root/docs/images" "$root/samples/walk.tmb"

@@ -1,0 +1,111 @@
+// tamblin-screenshots OUT_DIR [SETTINGS-FILE]: runs the program's own cycle once, saving the
+// settings dialog as OUT_DIR/dialog.png before pressing "Start", and the playback window after
+// a number of steps as OUT_DIR/playback.png before closing it; the second dialog is left with
+// "Exit". Run it in the folder the settings name their pictures from.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+
+#include "app/qt/playback_window.h"
+#include "app/qt/qt_playback.h"
+#include "app/run_cycle.h"
+#include "common/message_box.h"
+#include "common/qt/qt_message_sink.h"
+#include "dialog/dialog_host.h"
+#include "dialog/file_chooser.h"
+#include "dialog/qt/qt_dialog_host.h"
+#include "dialog/qt/qt_file_chooser.h"
+#include "playback/tick.h"
+
+namespace {
+
+// Steps shown before the playback picture is taken.
+constexpr int kSteps = 12;
+
+bool Save(QWidget* widget, const QString& file) {
+  if (widget == nullptr || !widget->grab().save(file)) {
+    std::fprintf(stderr, "tamblin-screenshots: could not save %s\n", qPrintable(file));
+    return false;
+  }
+  std::printf("Wrote %s\n", qPrintable(file));
+  return true;
+}
+
+// Once the dialog is up: picture, then the button with this caption.
+void ShootDialogThenPress(const QString& file, const QString& button, bool* ok) {
+  QTimer::singleShot(300, [file, button, ok] {
+    QWidget* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && qobject_cast<QDialog*>(top) != nullptr) dialog = top;
+    }
+    if (!file.isEmpty()) *ok = Save(dialog, file) && *ok;
+    if (dialog == nullptr) return;
+    for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+      if (candidate->text() == button) {
+        candidate->click();
+        return;
+      }
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tamblin;
+  QApplication application(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (argc < 2) {
+    std::fputs("usage: tamblin-screenshots OUT_DIR [SETTINGS-FILE]\n", stderr);
+    return 2;
+  }
+  const QString out_dir = QString::fromLocal8Bit(argv[1]);
+  const std::string settings_file = argc > 2 ? argv[2] : "";
+  QDir().mkpath(out_dir);
+
+  common::QtMessageSink message_sink;
+  common::ScopedMessageSink scoped_sink(&message_sink);
+  dialog::QtDialogHost dialog_host;
+  dialog::InstallDialogHost(&dialog_host);
+  dialog::QtFileChooser file_chooser;
+  dialog::InstallFileChooser(&file_chooser);
+
+  bool ok = true;
+  int dialogs = 0;
+  app::QtPlaybackMaker maker;
+  app::CycleHooks hooks;
+  hooks.run_dialog = [&](const std::string& command_line) {
+    ++dialogs;
+    if (dialogs == 1) {
+      ShootDialogThenPress(out_dir + "/dialog.png", QStringLiteral("Start"), &ok);
+    } else {
+      ShootDialogThenPress(QString(), QStringLiteral("Exit"), &ok);
+    }
+    return app::RunDialogForCommandLine(command_line);
+  };
+  hooks.make_window = [&](std::int32_t width, std::int32_t height) {
+    std::unique_ptr<app::Playback> playback = maker.Make(width, height);
+    app::PlaybackWindow* window = maker.current_window();
+    if (window != nullptr) {
+      QTimer::singleShot(200, window, [&ok, window, out_dir] {
+        for (int i = 0; i < kSteps; ++i) playback::Tick();
+        ok = Save(window, out_dir + "/playback.png") && ok;
+        window->close();
+      });
+    }
+    return playback;
+  };
+  const int exit_code = app::RunCycle(settings_file, hooks);
+  dialog::InstallFileChooser(nullptr);
+  dialog::InstallDialogHost(nullptr);
+  if (dialogs != 2 || exit_code != app::kExitDialogLeft) {
+    std::fprintf(stderr, "tamblin-screenshots: the cycle ended with %d after %d dialogs\n",
+                 exit_code, dialogs);
+    return 1;
+  }
+  return ok ? 0 : 1;
+}
