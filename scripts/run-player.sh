@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Starts the player on the sample animation; without a display, renders it to a GIF instead.
+# Starts the player in samples/, where the default settings find Gehen.pcx and Tropen.bmp.
+# Without a display it says so and renders the sample animation to a GIF instead.
+# Usage: scripts/run-player.sh [BUILD_DIR] [SETTINGS-FILE]
 set -euo pipefail
 build=${1:-build/release}
+shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$root" && cd "$build" && pwd)
 cd "$root/samples"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$build/src/app/tamblin" "$@"
+  exec "$build/src/app/qt/tamblin" "$@"
 fi
 out="$root/build/tamblin-sample.gif"
 echo "No display found: rendering the sample animation to a GIF instead."
