@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The cycle ends the program, not the last window: between playback and dialog none is open.
   QApplication::setQuitOnLastWindowClosed(false);
+  QGuiApplication::setDesktopFileName(QStringLiteral("tamblin"));
 
   common::QtMessageSink message_sink;
   common::ScopedMessageSink scoped_sink(&message_sink);

@@ -22,8 +22,10 @@ AreaWidget::AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int
   const qreal ratio = devicePixelRatioF();
   // The image is the window's device pixels, so surface pixels map 1:1 whatever the scale.
   image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  image_.setDevicePixelRatio(ratio);
-  image_.fill(kUnpainted);
+  if (!image_.isNull()) {
+    image_.setDevicePixelRatio(ratio);
+    image_.fill(kUnpainted);
+  }
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   setGeometry(LogicalPixels(x, ratio), LogicalPixels(y, ratio), LogicalPixels(width, ratio),

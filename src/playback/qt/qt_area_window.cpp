@@ -24,7 +24,13 @@ std::unique_ptr<AreaWindow> QtAreaWindowFactory::CreateAreaWindow(std::int32_t x
       height > QWIDGETSIZE_MAX) {
     return nullptr;
   }
-  return std::make_unique<QtAreaWindow>(new AreaWidget(parent_, x, y, width, height));
+  auto* widget = new AreaWidget(parent_, x, y, width, height);
+  // No room for the window's pixels: the window cannot be made.
+  if (widget->image().isNull()) {
+    delete widget;
+    return nullptr;
+  }
+  return std::make_unique<QtAreaWindow>(widget);
 }
 
 }  // namespace tamblin::playback
