@@ -12,9 +12,11 @@
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
+#include "common/qt/qt_message_sink.h"
 #include "picture/pic_struct.h"
 #include "playback/input_state.h"
 #include "playback/load_animation.h"
+#include "playback/presentation.h"
 #include "playback/qt/area_widget.h"
 #include "playback/tick.h"
 #include "sprite/halftone.h"
@@ -356,6 +358,49 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
   EXPECT_EQ(window_size, QSize(640, 400));
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_TRUE(sink.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tamblin::app
+
+namespace tamblin::app {
+namespace {
+
+using settings::play_state;
+
+TEST_F(PlaybackWindowTest, ARepaintWhileTheEngineHoldsTheScreenLeavesItHeld) {
+  Open();
+  playback::GetScreenDC();
+  playback::Screen* held = anim_area.screen_dc;
+  ASSERT_NE(held, nullptr);
+  area->repaint();
+  EXPECT_EQ(anim_area.screen_dc, held);
+  playback::ReleaseScreenDC();
+}
+
+TEST_F(PlaybackWindowTest, TheAnimationStandsStillWhileAMessageBoxIsOpen) {
+  Open();
+  common::QtMessageSink boxes;
+  common::ScopedMessageSink scoped(&boxes);
+  std::int32_t x_when_opened = 0;
+  std::int32_t x_before_closing = 0;
+  bool box_seen = false;
+  QTimer::singleShot(50, window, [&] {
+    QTimer::singleShot(150, [&] {
+      x_before_closing = play_state.pos_x;
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        box_seen = true;
+        box->close();
+      }
+    });
+    x_when_opened = play_state.pos_x;
+    common::NumberBox("Orientation (1 :bottom-up,-1:top-down):", -1);
+    window->close();
+  });
+  playback_->Run();
+  EXPECT_TRUE(box_seen);
+  EXPECT_NE(x_when_opened, 10);  // the loop had played before the box
+  EXPECT_EQ(x_before_closing, x_when_opened);
 }
 
 }  // namespace
