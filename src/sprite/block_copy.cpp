@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sprite/short_copy.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::sprite {
@@ -25,7 +26,7 @@ void BlockCopy(const DrawSurfaces& surfaces, std::int32_t x, std::int32_t y, std
   std::uint8_t* dst = surfaces.draw_bits + offset;
   const std::size_t bytes = static_cast<std::size_t>(clip.w);
   for (std::int32_t row = 0; row < clip.h; ++row) {
-    std::memcpy(dst, src, bytes);
+    CopyShort(dst, src, bytes);
     if (row + 1 == clip.h) break;
     src += step;
     dst += step;

@@ -16,15 +16,17 @@ constexpr int kThresholds = 64;
 constexpr int kLevelStep = 51;
 
 // Cube level of a component under a threshold, pre-multiplied by the colour's weight in
-// k = r + 6 g + 36 b, so that matching a pixel costs only look-ups and two additions.
-std::uint8_t red_part[kComponentValues][kThresholds];
-std::uint8_t green_part[kComponentValues][kThresholds];
-std::uint8_t blue_part[kComponentValues][kThresholds];
+// k = r + 6 g + 36 b, so that matching a pixel costs only look-ups and two additions. Indexed
+// threshold first: a row of pixels meets only eight thresholds, whose 3 x 8 table rows stay in
+// the first-level cache.
+std::uint8_t red_part[kThresholds][kComponentValues];
+std::uint8_t green_part[kThresholds][kComponentValues];
+std::uint8_t blue_part[kThresholds][kComponentValues];
 
 inline std::uint8_t MatchPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                std::size_t column, std::size_t row) {
   const std::uint8_t t = halftone_dither[(column & 7u) * 8u + (row & 7u)];
-  return halftone_translation[red_part[red][t] + green_part[green][t] + blue_part[blue][t]];
+  return halftone_translation[red_part[t][red] + green_part[t][green] + blue_part[t][blue]];
 }
 
 // A non-positive size in the record means there is nothing to convert.
@@ -38,9 +40,9 @@ void BuildHalftoneTables() {
   for (int v = 0; v < kComponentValues; ++v) {
     for (int t = 0; t < kThresholds; ++t) {
       const int level = v / kLevelStep + (v % kLevelStep > t ? 1 : 0);
-      red_part[v][t] = static_cast<std::uint8_t>(level);
-      green_part[v][t] = static_cast<std::uint8_t>(6 * level);
-      blue_part[v][t] = static_cast<std::uint8_t>(36 * level);
+      red_part[t][v] = static_cast<std::uint8_t>(level);
+      green_part[t][v] = static_cast<std::uint8_t>(6 * level);
+      blue_part[t][v] = static_cast<std::uint8_t>(36 * level);
     }
   }
 }
@@ -57,8 +59,17 @@ void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std:
   for (std::size_t r = 0; r < height; ++r) {
     const std::uint8_t* in = src + r * stride * 3;
     std::uint8_t* out = dst + r * stride;
-    for (std::size_t c = 0; c < stride; ++c, in += 3) {
-      out[c] = MatchPixel(in[2], in[1], in[0], c, r);
+    // A row meets its threshold again every eight columns: one pass per column phase keeps
+    // that threshold's three table rows at hand for all of its pixels.
+    for (std::size_t phase = 0; phase < 8 && phase < stride; ++phase) {
+      const std::uint8_t t = halftone_dither[phase * 8u + (r & 7u)];
+      const std::uint8_t* red = red_part[t];
+      const std::uint8_t* green = green_part[t];
+      const std::uint8_t* blue = blue_part[t];
+      for (std::size_t c = phase; c < stride; c += 8) {
+        const std::uint8_t* pixel = in + c * 3;
+        out[c] = halftone_translation[red[pixel[2]] + green[pixel[1]] + blue[pixel[0]]];
+      }
     }
   }
 }

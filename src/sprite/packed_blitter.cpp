@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sprite/short_copy.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::sprite {
@@ -31,7 +32,7 @@ inline const std::uint8_t* DrawRow(const std::uint8_t* src, std::uint8_t* dst,
     const bool copy = src[1] != 0;
     src += 2;
     if (copy) {
-      std::memcpy(dst + pos, src, static_cast<std::size_t>(count));
+      CopyShort(dst + pos, src, static_cast<std::size_t>(count));
       src += count;
     }
     pos += count;
@@ -53,7 +54,7 @@ inline const std::uint8_t* DrawClippedRow(const std::uint8_t* src, std::uint8_t*
       const std::int32_t from = pos > first ? pos : first;
       const std::int32_t to = pos + count < end ? pos + count : end;
       if (from < to) {
-        std::memcpy(dst + (from - first), src + (from - pos), static_cast<std::size_t>(to - from));
+        CopyShort(dst + (from - first), src + (from - pos), static_cast<std::size_t>(to - from));
       }
       src += count;
     }

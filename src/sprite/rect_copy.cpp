@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sprite/short_copy.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::sprite {
@@ -28,7 +29,7 @@ void CopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows, std
   }
   const std::size_t bytes = static_cast<std::size_t>(width);
   for (std::int32_t row = 0; row < rows; ++row) {
-    std::memcpy(dst, src, bytes);
+    CopyShort(dst, src, bytes);
     if (row + 1 == rows) break;
     src += width + skip;
     dst += width + skip;
@@ -37,7 +38,7 @@ void CopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows, std
 
 void CopyRectClipped(const std::uint8_t* src, std::uint8_t* dst, std::int32_t sw, std::int32_t sh,
                      std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  // A surface copied onto itself is already what it should be (and memcpy must not overlap).
+  // A surface copied onto itself is already what it should be (and the copy must not overlap).
   if (src == dst) return;
   const SurfaceClip clip = ClipToSurface(x, y, w, h, sw, sh);
   if (!clip.visible) return;
