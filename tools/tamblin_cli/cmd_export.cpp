@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "gif_writer.h"
 #include "picture/pic_struct.h"
@@ -24,7 +25,6 @@
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
-#include "settings/settings_path.h"
 #include "settings/validate_settings.h"
 
 namespace tamblin::cli {
@@ -42,15 +42,7 @@ constexpr char kUsage[] =
     "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
     "In keypress mode every tick counts as one step request.\n";
 
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "tamblin-cli export: %s\n%s", problem.c_str(), kUsage);
-  return kExitUsage;
-}
-
-// The shell's bare name means the current folder, not the player's settings folder.
-std::string ShellPath(std::string_view name) {
-  return settings::IsBareSettingsName(name) ? "./" + std::string(name) : std::string(name);
-}
+int UsageError(std::string_view problem) { return cli::UsageError("export", problem, kUsage); }
 
 // Two passes through the frame range: every tick advances the frame when change_frame is set,
 // otherwise every new_frame_after moves do.
@@ -98,12 +90,9 @@ class ExportSession {
 }  // namespace
 
 int RunExport(int argc, char** argv) {
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitSuccess;
-    }
+  if (WantsHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
   }
   std::string settings_name;
   std::string out;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
@@ -29,10 +30,7 @@ constexpr char kUsage[] =
     "  --orientation O   row order of the cut frames (default top-down)\n"
     "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent)\n";
 
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "tamblin-cli frames: %s\n%s", problem.c_str(), kUsage);
-  return kExitUsage;
-}
+int UsageError(std::string_view problem) { return cli::UsageError("frames", problem, kUsage); }
 
 struct Options {
   std::string sheet;
@@ -97,12 +95,9 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder) {
 int RunFrames(int argc, char** argv) {
   Options options;
   bool have_sheet = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitSuccess;
-    }
+  if (WantsHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
   }
   for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "settings/settings_path.h"
 
 namespace tamblin::cli {
 namespace {
@@ -17,15 +17,7 @@ constexpr char kUsage[] =
     "Reads the settings file FILE (a missing file gives the defaults) and prints the settings\n"
     "as a settings file. With --write, also saves them into OUT, keeping OUT's other lines.\n";
 
-// The shell's bare name means the current folder, not the player's settings folder.
-std::string ShellPath(std::string_view name) {
-  return settings::IsBareSettingsName(name) ? "./" + std::string(name) : std::string(name);
-}
-
-int UsageError(const char* problem) {
-  std::fprintf(stderr, "tamblin-cli settings: %s\n%s", problem, kUsage);
-  return kExitUsage;
-}
+int UsageError(std::string_view problem) { return cli::UsageError("settings", problem, kUsage); }
 
 }  // namespace
 
@@ -34,12 +26,9 @@ int RunSettings(int argc, char** argv) {
   std::string out;
   bool have_file = false;
   bool have_out = false;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kUsage, stdout);
-      return kExitSuccess;
-    }
+  if (WantsHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
   }
   for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
