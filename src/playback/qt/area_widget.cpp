@@ -8,6 +8,7 @@
 
 #include "playback/anim_area.h"
 #include "playback/area_events.h"
+#include "playback/window_image.h"
 
 namespace tamblin::playback {
 
@@ -35,30 +36,11 @@ AreaWidget::AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int
 
 void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
                       const sprite::Rect& rect, bool doubled) {
-  if (surfaces.draw_bits == nullptr || colours == nullptr) return;
-  const int scale = doubled ? 2 : 1;
-  const int image_width = image_.width();
-  const int image_height = image_.height();
-  for (std::int32_t row = rect.y; row < rect.y + rect.h; ++row) {
-    // Area row `row` (y downward) lies in memory by the surfaces' row order.
-    const std::int32_t stored = surfaces.orientation > 0 ? surfaces.height - 1 - row : row;
-    const std::uint8_t* source = surfaces.draw_bits + static_cast<std::size_t>(stored) *
-                                                          static_cast<std::size_t>(surfaces.width);
-    for (int dy = 0; dy < scale; ++dy) {
-      const int y = row * scale + dy;
-      // A window smaller than the surfaces shows less of them.
-      if (y < 0 || y >= image_height) continue;
-      auto* target = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      for (std::int32_t column = rect.x; column < rect.x + rect.w; ++column) {
-        const common::RgbQuad& colour = colours[source[column]];
-        const QRgb rgb = qRgb(colour.red, colour.green, colour.blue);
-        for (int dx = 0; dx < scale; ++dx) {
-          const int x = column * scale + dx;
-          if (x >= 0 && x < image_width) target[x] = rgb;
-        }
-      }
-    }
-  }
+  if (image_.isNull()) return;
+  CopyRectToWindow(
+      surfaces, colours, rect, doubled,
+      WindowImage{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr, image_.width(),
+                  image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF});
 }
 
 void AreaWidget::RepaintNow(const sprite::Rect& rect, bool doubled) {

@@ -1,0 +1,123 @@
+#include "playback/window_image.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tamblin::playback {
+namespace {
+
+// One row at 1x. The draw buffer and the window image never overlap; saying so keeps the loop
+// free of reloads. Eight indices come with one load, so few loads can wait on the stores. The
+// planes written are fixed at compile time, so the loop tests nothing per pixel.
+template <bool kRgb, bool kIndices>
+void ConvertRow(const std::uint8_t* __restrict source, std::uint32_t* __restrict rgb,
+                std::uint8_t* __restrict indices, std::int64_t count,
+                const std::uint32_t* __restrict colour_of) {
+  std::int64_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, source + i, sizeof eight);
+      if constexpr (kIndices) std::memcpy(indices + i, &eight, sizeof eight);
+      if constexpr (kRgb) {
+        for (int k = 0; k < 8; ++k) {
+          rgb[i + k] = colour_of[static_cast<std::uint8_t>(eight >> (8 * k))];
+        }
+      }
+    }
+  }
+  for (; i < count; ++i) {
+    if constexpr (kIndices) indices[i] = source[i];
+    if constexpr (kRgb) rgb[i] = colour_of[source[i]];
+  }
+}
+
+// One row doubled across (the row below is copied afterwards). `full` columns show both their
+// pixels; an odd window width shows only the left pixel of one more column.
+template <bool kRgb, bool kIndices>
+void DoubleRow(const std::uint8_t* __restrict source, std::uint32_t* __restrict rgb,
+               std::uint8_t* __restrict indices, std::int64_t full, bool half_column,
+               const std::uint32_t* __restrict colour_of) {
+  for (std::int64_t column = 0; column < full; ++column) {
+    const std::uint8_t index = source[column];
+    if constexpr (kRgb) rgb[2 * column] = rgb[2 * column + 1] = colour_of[index];
+    if constexpr (kIndices) indices[2 * column] = indices[2 * column + 1] = index;
+  }
+  if (half_column) {
+    if constexpr (kRgb) rgb[2 * full] = colour_of[source[full]];
+    if constexpr (kIndices) indices[2 * full] = source[full];
+  }
+}
+
+template <bool kRgb, bool kIndices>
+void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, std::int64_t left,
+              std::int64_t top, std::int64_t right, std::int64_t bottom, bool doubled,
+              const std::uint32_t* colour_of) {
+  const std::int64_t scale = doubled ? 2 : 1;
+  const std::int64_t full_columns = std::min(right, std::int64_t{image.width} / 2);
+  for (std::int64_t row = top; row < bottom; ++row) {
+    // Area row `row` (y downward) lies in memory by the surfaces' row order.
+    const std::int64_t stored = surfaces.orientation > 0 ? surfaces.height - 1 - row : row;
+    const std::uint8_t* source = surfaces.draw_bits + static_cast<std::size_t>(stored) *
+                                                          static_cast<std::size_t>(surfaces.width);
+    const std::size_t line = static_cast<std::size_t>(row * scale) * image.stride;
+    std::uint32_t* rgb = kRgb ? image.rgb + line : nullptr;
+    std::uint8_t* indices = kIndices ? image.indices + line : nullptr;
+    if (!doubled) {
+      ConvertRow<kRgb, kIndices>(source + left, kRgb ? rgb + left : nullptr,
+                                 kIndices ? indices + left : nullptr, right - left, colour_of);
+      continue;
+    }
+    DoubleRow<kRgb, kIndices>(source + left, kRgb ? rgb + 2 * left : nullptr,
+                              kIndices ? indices + 2 * left : nullptr, full_columns - left,
+                              full_columns < right, colour_of);
+    if (row * 2 + 1 < image.height) {
+      const std::size_t first = static_cast<std::size_t>(2 * left);
+      const std::size_t count =
+          static_cast<std::size_t>(std::min<std::int64_t>(2 * right, image.width)) - first;
+      if constexpr (kRgb) std::memcpy(rgb + image.stride + first, rgb + first, count * 4);
+      if constexpr (kIndices) std::memcpy(indices + image.stride + first, indices + first, count);
+    }
+  }
+}
+
+}  // namespace
+
+void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+                      const sprite::Rect& rect, bool doubled, const WindowImage& image) {
+  if (surfaces.draw_bits == nullptr || image.width <= 0 || image.height <= 0) return;
+  if (image.rgb == nullptr && image.indices == nullptr) return;
+  if (image.rgb != nullptr && colours == nullptr) return;
+
+  // Clipping is decided once, before any pixel is touched: surface columns and rows of which
+  // the window shows at least one pixel.
+  const std::int64_t scale = doubled ? 2 : 1;
+  const std::int64_t shown_columns = (std::int64_t{image.width} + scale - 1) / scale;
+  const std::int64_t shown_rows = (std::int64_t{image.height} + scale - 1) / scale;
+  const std::int64_t left = std::max<std::int64_t>(rect.x, 0);
+  const std::int64_t top = std::max<std::int64_t>(rect.y, 0);
+  const std::int64_t right = std::min<std::int64_t>(
+      {std::int64_t{rect.x} + rect.w, std::int64_t{surfaces.width}, shown_columns});
+  const std::int64_t bottom = std::min<std::int64_t>(
+      {std::int64_t{rect.y} + rect.h, std::int64_t{surfaces.height}, shown_rows});
+  if (left >= right || top >= bottom) return;
+
+  // One look-up per pixel: the colour table becomes window pixels once per call.
+  std::uint32_t colour_of[256] = {};
+  if (image.rgb != nullptr) {
+    for (int i = 0; i < 256; ++i) {
+      colour_of[i] = (image.alpha << 24) | (std::uint32_t{colours[i].red} << 16) |
+                     (std::uint32_t{colours[i].green} << 8) | colours[i].blue;
+    }
+  }
+  if (image.rgb != nullptr && image.indices != nullptr) {
+    CopyRows<true, true>(surfaces, image, left, top, right, bottom, doubled, colour_of);
+  } else if (image.rgb != nullptr) {
+    CopyRows<true, false>(surfaces, image, left, top, right, bottom, doubled, colour_of);
+  } else {
+    CopyRows<false, true>(surfaces, image, left, top, right, bottom, doubled, colour_of);
+  }
+}
+
+}  // namespace tamblin::playback

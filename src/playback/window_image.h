@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "common/bitmap_info.h"
+#include "sprite/draw_surfaces.h"
+#include "sprite/rectangles.h"
+
+namespace tamblin::playback {
+
+// An image of the window, top row first, `stride` pixels from one row to the next. Either
+// plane may be absent (null).
+struct WindowImage {
+  std::uint32_t* rgb;     // each pixel's colour, 0xAARRGGBB
+  std::uint8_t* indices;  // each pixel's colour index
+  std::int32_t width;
+  std::int32_t height;
+  std::size_t stride;
+  std::uint32_t alpha;  // top byte of every colour written
+};
+
+// Copies a rectangle of the draw buffer (area pixels, already clipped to the surfaces) into the
+// window image through the colour table: at 1x, or doubled as exact 2 x 2 blocks. What falls
+// outside the image's width x height is not drawn. Both screens (memory and Qt) show
+// rectangles through this.
+void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+                      const sprite::Rect& rect, bool doubled, const WindowImage& image);
+
+}  // namespace tamblin::playback
