@@ -63,6 +63,61 @@ inline const std::uint8_t* DrawClippedRow(const std::uint8_t* src, std::uint8_t*
   return src;
 }
 
+// One row cut off at the left only, dst being at position `first`: the runs wholly left of the
+// cut are stepped over without any drawing arithmetic, the run across the cut is split, and the
+// rest is drawn as in an unclipped row.
+inline const std::uint8_t* DrawLeftClippedRow(const std::uint8_t* src, std::uint8_t* dst,
+                                              std::int32_t full_width, std::int32_t first) {
+  std::int32_t pos = 0;
+  std::int32_t count = src[0];
+  while (pos + count <= first) {
+    src += 2 + (src[1] != 0 ? count : 0);
+    pos += count;
+    count = src[0];
+  }
+  if (src[1] != 0) {
+    CopyShort(dst, src + 2 + (first - pos), static_cast<std::size_t>(pos + count - first));
+    src += count;
+  }
+  src += 2;
+  pos += count;
+  while (pos < full_width) {
+    count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) {
+      CopyShort(dst + (pos - first), src, static_cast<std::size_t>(count));
+      src += count;
+    }
+    pos += count;
+  }
+  return src;
+}
+
+// One row cut off at the right only: drawn as an unclipped row up to the run across the cut,
+// which is split, and the runs beyond it are stepped over.
+inline const std::uint8_t* DrawRightClippedRow(const std::uint8_t* src, std::uint8_t* dst,
+                                               std::int32_t full_width, std::int32_t end) {
+  std::int32_t pos = 0;
+  while (pos < end) {
+    const std::int32_t count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) {
+      const std::int32_t shown = pos + count < end ? count : end - pos;
+      CopyShort(dst + pos, src, static_cast<std::size_t>(shown));
+      src += count;
+    }
+    pos += count;
+  }
+  while (pos < full_width) {
+    const std::int32_t count = src[0];
+    src += 2 + (src[1] != 0 ? count : 0);
+    pos += count;
+  }
+  return src;
+}
+
 }  // namespace
 
 void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows,
@@ -83,7 +138,13 @@ void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t row
   }
   const std::int32_t end = skip_left + width;
   for (std::int32_t row = 0; row < rows; ++row) {
-    src = DrawClippedRow(src, dst, full_width, skip_left, end);
+    if (skip_right == 0) {
+      src = DrawLeftClippedRow(src, dst, full_width, skip_left);
+    } else if (skip_left == 0) {
+      src = DrawRightClippedRow(src, dst, full_width, end);
+    } else {
+      src = DrawClippedRow(src, dst, full_width, skip_left, end);
+    }
     if (row + 1 == rows) break;
     dst += width + dst_skip;
   }
