@@ -112,7 +112,8 @@ std::vector<std::uint32_t> ScreenRect(const playback::MemoryScreen& screen, std:
 void BM_BlitObject(benchmark::State& state, SpriteForm form, Position at) {
   const std::vector<std::uint8_t> ours = OurBlit(form, at);
   if (const std::ptrdiff_t at_pixel = FirstDifference(ours, ExpectedBlit(at)); at_pixel >= 0) {
-    state.SkipWithError(("wrong pixels from BlitObject at byte " + std::to_string(at_pixel)).c_str());
+    state.SkipWithError(
+        ("wrong pixels from BlitObject at byte " + std::to_string(at_pixel)).c_str());
     return;
   }
 #if TAMBLIN_BENCH_WITH_SDL
@@ -177,7 +178,8 @@ void BM_PresentRect(benchmark::State& state, bool doubled) {
     }
   }
   if (const std::ptrdiff_t at_pixel = FirstDifference(ours, expected); at_pixel >= 0) {
-    state.SkipWithError(("wrong window pixel from PresentRect at " + std::to_string(at_pixel)).c_str());
+    state.SkipWithError(
+        ("wrong window pixel from PresentRect at " + std::to_string(at_pixel)).c_str());
     return;
   }
 #if TAMBLIN_BENCH_WITH_SDL
@@ -193,6 +195,9 @@ void BM_PresentRect(benchmark::State& state, bool doubled) {
   }
   sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
   playback::MemoryScreen& screen = area.screen();
+  // The window keeps colours only, as the desktop program's does and as the comparison's
+  // XRGB8888 surface does; the index plane is the export's extra.
+  screen.keep_indices = false;
   playback::GetScreenDC();
   for (auto _ : state) {
     playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
@@ -325,8 +330,9 @@ void RegisterOurCases() {
   for (const PictureFile& file : w.files) {
     const bool pcx = file.name.ends_with(".pcx");
     const std::string name = (pcx ? "ReadPCX/" : "ReadBMP/") + file.name;
-    benchmark::RegisterBenchmark(name.c_str(), BM_Decode, &file,
-                                 pcx ? Reader{picture::ReadPcxBytes} : Reader{picture::ReadBmpBytes});
+    benchmark::RegisterBenchmark(
+        name.c_str(), BM_Decode, &file,
+        pcx ? Reader{picture::ReadPcxBytes} : Reader{picture::ReadBmpBytes});
   }
   benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
   benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);

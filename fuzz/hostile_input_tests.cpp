@@ -130,7 +130,9 @@ TEST_P(NoisePictureTest, IsRefusedOrLoadedAtItsHeadersSize) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("ERROR: ") + c.refusal),
               lines.end())
         << shown;
-    if (c.reader_refuses) EXPECT_EQ(lines.back(), "ERROR: " + path) << shown;
+    if (c.reader_refuses) {
+      EXPECT_EQ(lines.back(), "ERROR: " + path) << shown;
+    }
   } else {
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width, c.width);

@@ -32,6 +32,9 @@ class MemoryScreen : public Screen {
   std::vector<std::uint8_t> RgbBytes() const;
 
   std::vector<sprite::Rect> presented;  // every copy, in window pixels, in order
+  // Off: only the colours are kept, exactly what the desktop program's window keeps (the index
+  // plane serves the GIF export and tests).
+  bool keep_indices = true;
 
  private:
   std::int32_t width_;

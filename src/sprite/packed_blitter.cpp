@@ -1,5 +1,6 @@
 #include "sprite/packed_blitter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -51,8 +52,8 @@ inline const std::uint8_t* DrawClippedRow(const std::uint8_t* src, std::uint8_t*
     const bool copy = src[1] != 0;
     src += 2;
     if (copy) {
-      const std::int32_t from = pos > first ? pos : first;
-      const std::int32_t to = pos + count < end ? pos + count : end;
+      const std::int32_t from = std::max(pos, first);
+      const std::int32_t to = std::min(pos + count, end);
       if (from < to) {
         CopyShort(dst + (from - first), src + (from - pos), static_cast<std::size_t>(to - from));
       }
@@ -104,7 +105,7 @@ inline const std::uint8_t* DrawRightClippedRow(const std::uint8_t* src, std::uin
     const bool copy = src[1] != 0;
     src += 2;
     if (copy) {
-      const std::int32_t shown = pos + count < end ? count : end - pos;
+      const std::int32_t shown = std::min(count, end - pos);
       CopyShort(dst + pos, src, static_cast<std::size_t>(shown));
       src += count;
     }

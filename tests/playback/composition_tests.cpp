@@ -11,10 +11,6 @@ namespace {
 using settings::play_state;
 using sprite::Rect;
 
-bool operator==(const Rect& a, const Rect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 std::string Describe(const std::vector<Rect>& rects) {
   std::string text;
   for (const Rect& r : rects) {
@@ -177,7 +173,9 @@ TEST_P(RowOrderTest, ScreenShowsTheAreaTopRowFirstInEitherRowOrder) {
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 32; ++x) {
       const bool touched = (x >= 4 && x < 12 && y >= 3 && y < 9) || (x >= 26 && y >= 20);
-      if (touched) ASSERT_EQ(Screen().Index(x, y), shown.Index(x, y)) << "at " << x << "," << y;
+      if (touched) {
+        ASSERT_EQ(Screen().Index(x, y), shown.Index(x, y)) << "at " << x << "," << y;
+      }
     }
   }
 }
