@@ -19,7 +19,8 @@ void MemoryScreen::Present(const sprite::DrawSurfaces& surfaces, const common::R
   presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
   CopyRectToWindow(surfaces, colours, rect, doubled,
                    WindowImage{rgb_.data(), keep_indices ? indices_.data() : nullptr, width_,
-                               height_, static_cast<std::size_t>(width_), 0});
+                               height_, static_cast<std::size_t>(width_), 0},
+                   colours_);
 }
 
 std::uint32_t MemoryScreen::Rgb(std::int32_t x, std::int32_t y) const {

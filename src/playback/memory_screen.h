@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "playback/screen.h"
+#include "playback/window_image.h"
 
 namespace tamblin::playback {
 
@@ -41,6 +42,7 @@ class MemoryScreen : public Screen {
   std::int32_t height_;
   std::vector<std::uint8_t> indices_;
   std::vector<std::uint32_t> rgb_;
+  WindowColours colours_;
 };
 
 }  // namespace tamblin::playback

@@ -85,7 +85,8 @@ void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, st
 }  // namespace
 
 void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                      const sprite::Rect& rect, bool doubled, const WindowImage& image) {
+                      const sprite::Rect& rect, bool doubled, const WindowImage& image,
+                      WindowColours& converted) {
   if (surfaces.draw_bits == nullptr || image.width <= 0 || image.height <= 0) return;
   if (image.rgb == nullptr && image.indices == nullptr) return;
   if (image.rgb != nullptr && colours == nullptr) return;
@@ -103,14 +104,19 @@ void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQua
       {std::int64_t{rect.y} + rect.h, std::int64_t{surfaces.height}, shown_rows});
   if (left >= right || top >= bottom) return;
 
-  // One look-up per pixel: the colour table becomes window pixels once per call.
-  std::uint32_t colour_of[256] = {};
-  if (image.rgb != nullptr) {
+  // One look-up per pixel: the colour table becomes window pixels, once per table.
+  if (image.rgb != nullptr &&
+      (!converted.valid || converted.alpha != image.alpha ||
+       std::memcmp(converted.source, colours, sizeof converted.source) != 0)) {
     for (int i = 0; i < 256; ++i) {
-      colour_of[i] = (image.alpha << 24) | (std::uint32_t{colours[i].red} << 16) |
-                     (std::uint32_t{colours[i].green} << 8) | colours[i].blue;
+      converted.pixel[i] = (image.alpha << 24) | (std::uint32_t{colours[i].red} << 16) |
+                           (std::uint32_t{colours[i].green} << 8) | colours[i].blue;
     }
+    std::memcpy(converted.source, colours, sizeof converted.source);
+    converted.alpha = image.alpha;
+    converted.valid = true;
   }
+  const std::uint32_t* colour_of = converted.pixel;
   if (image.rgb != nullptr && image.indices != nullptr) {
     CopyRows<true, true>(surfaces, image, left, top, right, bottom, doubled, colour_of);
   } else if (image.rgb != nullptr) {

@@ -9,6 +9,15 @@
 
 namespace tamblin::playback {
 
+// The colour table turned into window pixels, kept by each screen: the table is fixed for a
+// whole playback, so it is converted again only when it differs from the one converted last.
+struct WindowColours {
+  common::RgbQuad source[256];
+  std::uint32_t pixel[256];
+  std::uint32_t alpha = 0;
+  bool valid = false;
+};
+
 // An image of the window, top row first, `stride` pixels from one row to the next. Either
 // plane may be absent (null).
 struct WindowImage {
@@ -25,6 +34,7 @@ struct WindowImage {
 // outside the image's width x height is not drawn. Both screens (memory and Qt) show
 // rectangles through this.
 void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                      const sprite::Rect& rect, bool doubled, const WindowImage& image);
+                      const sprite::Rect& rect, bool doubled, const WindowImage& image,
+                      WindowColours& converted);
 
 }  // namespace tamblin::playback

@@ -45,6 +45,7 @@ TEST_P(WindowImageTest, MatchesThePixelByPixelReferenceForEveryRectangle) {
   }
   const sprite::DrawSurfaces surfaces{draw.data(), nullptr, kWidth, kHeight, c.orientation};
   const std::size_t stride = static_cast<std::size_t>(c.window_width) + 3;  // rows with slack
+  WindowColours converted;
 
   for (std::int32_t x = 0; x < kWidth; ++x) {
     for (std::int32_t y = 0; y < kHeight; ++y) {
@@ -55,7 +56,8 @@ TEST_P(WindowImageTest, MatchesThePixelByPixelReferenceForEveryRectangle) {
           std::vector<std::uint8_t> indices(image.size(), 0xEE);
           CopyRectToWindow(surfaces, colours, rect, c.doubled,
                            WindowImage{image.data(), indices.data(), c.window_width,
-                                       c.window_height, stride, 0xFF});
+                                       c.window_height, stride, 0xFF},
+                           converted);
           for (std::int32_t py = 0; py <= c.window_height; ++py) {
             for (std::size_t px = 0; px < stride; ++px) {
               const bool inside = py < c.window_height && px < std::size_t(c.window_width);
@@ -91,13 +93,32 @@ TEST(WindowImage, IndexPlaneAloneNeedsNoColourTable) {
   std::vector<std::uint8_t> draw = {1, 2, 3, 4, 5, 6, 7, 8};  // 4 x 2, top-down
   const sprite::DrawSurfaces surfaces{draw.data(), nullptr, 4, 2, -1};
   std::vector<std::uint8_t> image(8 * 4, 0);
+  WindowColours converted;
   CopyRectToWindow(surfaces, nullptr, sprite::Rect{1, 0, 2, 2}, true,
-                   WindowImage{nullptr, image.data(), 8, 4, 8, 0});
+                   WindowImage{nullptr, image.data(), 8, 4, 8, 0}, converted);
   const std::vector<std::uint8_t> want = {0, 0, 2, 2, 3, 3, 0, 0,  //
                                           0, 0, 2, 2, 3, 3, 0, 0,  //
                                           0, 0, 6, 6, 7, 7, 0, 0,  //
                                           0, 0, 6, 6, 7, 7, 0, 0};
   EXPECT_EQ(image, want);
+}
+
+TEST(WindowImage, AChangedColourTableIsConvertedAgain) {
+  std::vector<std::uint8_t> draw = {7};
+  const sprite::DrawSurfaces surfaces{draw.data(), nullptr, 1, 1, -1};
+  common::RgbQuad colours[256] = {};
+  colours[7] = {0x30, 0x20, 0x10, 0};
+  std::uint32_t pixel = 0;
+  WindowColours converted;
+  const WindowImage image{&pixel, nullptr, 1, 1, 1, 0};
+  CopyRectToWindow(surfaces, colours, sprite::Rect{0, 0, 1, 1}, false, image, converted);
+  EXPECT_EQ(pixel, 0x00102030u);
+  colours[7].green = 0x99;  // same table, one entry changed in place
+  CopyRectToWindow(surfaces, colours, sprite::Rect{0, 0, 1, 1}, false, image, converted);
+  EXPECT_EQ(pixel, 0x00109930u);
+  CopyRectToWindow(surfaces, colours, sprite::Rect{0, 0, 1, 1}, false,
+                   WindowImage{&pixel, nullptr, 1, 1, 1, 0xFF}, converted);
+  EXPECT_EQ(pixel, 0xFF109930u);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQua
   CopyRectToWindow(
       surfaces, colours, rect, doubled,
       WindowImage{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr, image_.width(),
-                  image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF});
+                  image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF},
+      colours_);
 }
 
 void AreaWidget::RepaintNow(const sprite::Rect& rect, bool doubled) {

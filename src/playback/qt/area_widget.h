@@ -6,6 +6,7 @@
 
 #include "common/bitmap_info.h"
 #include "playback/qt/area_screen.h"
+#include "playback/window_image.h"
 #include "sprite/draw_surfaces.h"
 #include "sprite/rectangles.h"
 
@@ -40,6 +41,7 @@ class AreaWidget : public QWidget {
 
  private:
   QImage image_;
+  WindowColours colours_;
   AreaScreen live_screen_{this, true};
   AreaScreen paint_screen_{this, false};
   bool repainting_ = false;  // inside RepaintNow: the image is already up to date
