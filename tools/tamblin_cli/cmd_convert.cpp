@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "picture/picture_loader.h"
 #include "picture_output.h"
@@ -17,7 +18,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int RunConvert(int argc, char** argv) {
-  if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
+  if (WantsHelp(argc, argv)) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }

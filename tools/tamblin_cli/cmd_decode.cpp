@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
@@ -62,7 +63,7 @@ OutputPicture FromImage(const picture::Image& image) {
 }  // namespace
 
 int RunDecode(int argc, char** argv) {
-  if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
+  if (WantsHelp(argc, argv)) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }

@@ -1,9 +1,9 @@
 // tamblin-cli info: the header facts of a PCX or BMP file.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
@@ -59,7 +59,7 @@ int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
-  if (argc == 1 && std::strcmp(argv[0], "--help") == 0) {
+  if (WantsHelp(argc, argv)) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
