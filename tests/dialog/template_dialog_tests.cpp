@@ -121,6 +121,27 @@ TEST_P(TemplateDialogTest, ControlsFollowTheTableInDialogUnits) {
   }
 }
 
+TEST_P(TemplateDialogTest, CaptionsThatNeedMoreRoomDoNotRunIntoTheirNeighbours) {
+  const DialogTemplate& dialog_template = *GetParam();
+  TemplateDialog dialog(dialog_template, IgnoreAll, nullptr);
+  const DialogBaseUnits units = BaseUnitsFor(QApplication::font());
+  const auto& controls = dialog.controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = 0; j < controls.size(); ++j) {
+      if (i == j) continue;
+      const ControlSpec& a = dialog_template.controls[i];
+      const ControlSpec& b = dialog_template.controls[j];
+      const QRect table_a(DialogXToPixels(a.x, units), DialogYToPixels(a.y, units),
+                          DialogXToPixels(a.width, units), DialogYToPixels(a.height, units));
+      const QRect table_b(DialogXToPixels(b.x, units), DialogYToPixels(b.y, units),
+                          DialogXToPixels(b.width, units), DialogYToPixels(b.height, units));
+      if (table_a.intersects(table_b)) continue;  // the table itself lets them touch
+      EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+          << "\"" << a.text << "\" runs into \"" << b.text << "\"";
+    }
+  }
+}
+
 TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
   const DialogTemplate& dialog_template = *GetParam();
   TemplateDialog dialog(dialog_template, IgnoreAll, nullptr);

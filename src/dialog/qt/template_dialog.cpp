@@ -78,10 +78,17 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, DialogProc
   for (const ControlSpec& spec : dialog_template.controls) {
     QWidget* control = MakeControl(spec);
     QRect place_in_dialog = MapDialogRect(spec.x, spec.y, spec.width, spec.height, units_);
-    // The rounded base unit can leave a wide font a few pixels short of a caption; such a
-    // control grows to the right instead of cutting its text.
+    // The rounded base unit can leave a wide font a few pixels short of a caption. Such a
+    // caption is first set a little closer (never below 88 % letter spacing), so the table's
+    // layout holds; only what still does not fit grows to the right, never cutting its text.
     if (spec.kind == ControlKind::Label || spec.kind == ControlKind::CheckBox ||
         spec.kind == ControlKind::RadioButton) {
+      for (int spacing = 97; spacing >= 88 && control->sizeHint().width() > place_in_dialog.width();
+           spacing -= 3) {
+        QFont closer = control->font();
+        closer.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        control->setFont(closer);
+      }
       place_in_dialog.setWidth(std::max(place_in_dialog.width(), control->sizeHint().width()));
     }
     control->setGeometry(place_in_dialog);
