@@ -137,17 +137,27 @@ void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t row
     }
     return;
   }
+  // The kind of horizontal clip is the same for every row: one loop each.
   const std::int32_t end = skip_left + width;
-  for (std::int32_t row = 0; row < rows; ++row) {
-    if (skip_right == 0) {
+  const std::ptrdiff_t row_step = static_cast<std::ptrdiff_t>(width) + dst_skip;
+  if (skip_right == 0) {
+    for (std::int32_t row = 0;; ++row) {
       src = DrawLeftClippedRow(src, dst, full_width, skip_left);
-    } else if (skip_left == 0) {
-      src = DrawRightClippedRow(src, dst, full_width, end);
-    } else {
-      src = DrawClippedRow(src, dst, full_width, skip_left, end);
+      if (row + 1 == rows) break;
+      dst += row_step;
     }
-    if (row + 1 == rows) break;
-    dst += width + dst_skip;
+  } else if (skip_left == 0) {
+    for (std::int32_t row = 0;; ++row) {
+      src = DrawRightClippedRow(src, dst, full_width, end);
+      if (row + 1 == rows) break;
+      dst += row_step;
+    }
+  } else {
+    for (std::int32_t row = 0;; ++row) {
+      src = DrawClippedRow(src, dst, full_width, skip_left, end);
+      if (row + 1 == rows) break;
+      dst += row_step;
+    }
   }
 }
 
