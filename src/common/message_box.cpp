@@ -1,15 +1,13 @@
 #include "common/message_box.h"
 
+#include <utility>
+
 namespace tamblin::common {
 namespace {
 MessageSink* installed_sink = nullptr;
 }
 
-MessageSink* InstallMessageSink(MessageSink* sink) {
-  MessageSink* previous = installed_sink;
-  installed_sink = sink;
-  return previous;
-}
+MessageSink* InstallMessageSink(MessageSink* sink) { return std::exchange(installed_sink, sink); }
 
 MessageSink* CurrentMessageSink() { return installed_sink; }
 

@@ -1,15 +1,13 @@
 #include "dialog/dialog_host.h"
 
+#include <utility>
+
 namespace tamblin::dialog {
 namespace {
 DialogHost* installed_host = nullptr;
 }
 
-DialogHost* InstallDialogHost(DialogHost* host) {
-  DialogHost* previous = installed_host;
-  installed_host = host;
-  return previous;
-}
+DialogHost* InstallDialogHost(DialogHost* host) { return std::exchange(installed_host, host); }
 
 DialogHost* CurrentDialogHost() { return installed_host; }
 

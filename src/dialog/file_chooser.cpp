@@ -1,5 +1,7 @@
 #include "dialog/file_chooser.h"
 
+#include <utility>
+
 #include <string>
 
 #include "common/message_box.h"
@@ -17,9 +19,7 @@ void FileChooser::ShowFailure(OwnerWindow owner, std::string_view caption, std::
 }
 
 FileChooser* InstallFileChooser(FileChooser* chooser) {
-  FileChooser* previous = installed_chooser;
-  installed_chooser = chooser;
-  return previous;
+  return std::exchange(installed_chooser, chooser);
 }
 
 FileChooser* CurrentFileChooser() { return installed_chooser; }

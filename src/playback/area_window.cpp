@@ -1,5 +1,7 @@
 #include "playback/area_window.h"
 
+#include <utility>
+
 namespace tamblin::playback {
 
 namespace {
@@ -7,9 +9,7 @@ AreaWindowFactory* installed_factory = nullptr;
 }  // namespace
 
 AreaWindowFactory* InstallAreaWindowFactory(AreaWindowFactory* factory) {
-  AreaWindowFactory* previous = installed_factory;
-  installed_factory = factory;
-  return previous;
+  return std::exchange(installed_factory, factory);
 }
 
 AreaWindowFactory* CurrentAreaWindowFactory() { return installed_factory; }

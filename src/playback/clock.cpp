@@ -1,5 +1,7 @@
 #include "playback/clock.h"
 
+#include <utility>
+
 #include "playback/system_clock.h"
 
 namespace tamblin::playback {
@@ -9,11 +11,7 @@ SystemClock system_clock;
 Clock* installed_clock = nullptr;
 }  // namespace
 
-Clock* InstallClock(Clock* clock) {
-  Clock* previous = installed_clock;
-  installed_clock = clock;
-  return previous;
-}
+Clock* InstallClock(Clock* clock) { return std::exchange(installed_clock, clock); }
 
 Clock& CurrentClock() { return installed_clock != nullptr ? *installed_clock : system_clock; }
 

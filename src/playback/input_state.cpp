@@ -1,16 +1,14 @@
 #include "playback/input_state.h"
 
+#include <utility>
+
 namespace tamblin::playback {
 
 namespace {
 InputState* installed_state = nullptr;
 }  // namespace
 
-InputState* InstallInputState(InputState* state) {
-  InputState* previous = installed_state;
-  installed_state = state;
-  return previous;
-}
+InputState* InstallInputState(InputState* state) { return std::exchange(installed_state, state); }
 
 InputState* CurrentInputState() { return installed_state; }
 
