@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake make pkg-config clang
+  build-essential cmake make pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpng-dev libgif-dev
