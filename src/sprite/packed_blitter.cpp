@@ -24,9 +24,30 @@ inline const std::uint8_t* SkipRow(const std::uint8_t* src, std::int32_t full_wi
   return src;
 }
 
+// The usual sprite row: a transparent stretch, a drawn one, a transparent one. Recognised from
+// its three run headers, such a row is drawn with one copy and no run loop. Returns the next
+// row's start, or null for any other row. Each header is read only once the runs before it are
+// known not to end the row, so nothing past the row is read.
+inline const std::uint8_t* MatchSimpleRow(const std::uint8_t* src, std::int32_t full_width,
+                                          std::int32_t* lead, std::int32_t* drawn) {
+  if (src[1] != 0 || src[0] >= full_width || src[3] == 0) return nullptr;
+  *lead = src[0];
+  *drawn = src[2];
+  const std::uint8_t* tail = src + 4 + *drawn;
+  if (*lead + *drawn >= full_width || tail[1] != 0) return nullptr;
+  if (*lead + *drawn + tail[0] != full_width) return nullptr;
+  return tail + 2;
+}
+
 // One row with nothing cut off: no clip arithmetic per run.
 inline const std::uint8_t* DrawRow(const std::uint8_t* src, std::uint8_t* dst,
                                    std::int32_t full_width) {
+  std::int32_t lead;
+  std::int32_t drawn;
+  if (const std::uint8_t* next = MatchSimpleRow(src, full_width, &lead, &drawn)) {
+    CopyShort(dst + lead, src + 4, static_cast<std::size_t>(drawn));
+    return next;
+  }
   std::int32_t pos = 0;
   while (pos < full_width) {
     const std::int32_t count = src[0];
@@ -69,6 +90,16 @@ inline const std::uint8_t* DrawClippedRow(const std::uint8_t* src, std::uint8_t*
 // rest is drawn as in an unclipped row.
 inline const std::uint8_t* DrawLeftClippedRow(const std::uint8_t* src, std::uint8_t* dst,
                                               std::int32_t full_width, std::int32_t first) {
+  std::int32_t lead;
+  std::int32_t drawn;
+  if (const std::uint8_t* next = MatchSimpleRow(src, full_width, &lead, &drawn)) {
+    const std::int32_t from = std::max(lead, first);
+    if (lead + drawn > from) {
+      CopyShort(dst + (from - first), src + 4 + (from - lead),
+                static_cast<std::size_t>(lead + drawn - from));
+    }
+    return next;
+  }
   std::int32_t pos = 0;
   std::int32_t count = src[0];
   while (pos + count <= first) {
@@ -99,6 +130,13 @@ inline const std::uint8_t* DrawLeftClippedRow(const std::uint8_t* src, std::uint
 // which is split, and the runs beyond it are stepped over.
 inline const std::uint8_t* DrawRightClippedRow(const std::uint8_t* src, std::uint8_t* dst,
                                                std::int32_t full_width, std::int32_t end) {
+  std::int32_t lead;
+  std::int32_t drawn;
+  if (const std::uint8_t* next = MatchSimpleRow(src, full_width, &lead, &drawn)) {
+    const std::int32_t to = std::min(lead + drawn, end);
+    if (to > lead) CopyShort(dst + lead, src + 4, static_cast<std::size_t>(to - lead));
+    return next;
+  }
   std::int32_t pos = 0;
   while (pos < end) {
     const std::int32_t count = src[0];

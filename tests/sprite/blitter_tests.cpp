@@ -35,6 +35,20 @@ Bytes RandomSprite(int w, int h, std::mt19937& random) {
   return pixels;
 }
 
+// A lens: most rows a transparent stretch, a drawn one and a transparent one (the usual sprite
+// row), with rows that are wholly drawn, wholly transparent, or touch one edge between them.
+Bytes LensSprite(int w, int h) {
+  Bytes pixels(static_cast<std::size_t>(w) * h, 0);
+  for (int j = 0; j < h; ++j) {
+    const int lead = (j * 3) % (w + 1);
+    const int drawn = j % 4 == 3 ? 0 : std::max(0, w - lead - (j % 3));
+    for (int i = lead; i < lead + drawn && i < w; ++i) {
+      pixels[static_cast<std::size_t>(j) * w + i] = static_cast<std::uint8_t>(1 + (i ^ j) % 255);
+    }
+  }
+  return pixels;
+}
+
 // The packed form of a top-first plain frame, made by the packer from a sheet holding it.
 Bytes Pack(const Bytes& frame, int w, int h) {
   testing::Sheet sheet(w + 2, h + 2);
@@ -68,17 +82,20 @@ TEST(ClippedBlitters, MatchTheReferenceAtEveryClipPosition) {
     int h;
   } sizes[] = {{1, 1}, {5, 3}, {13, 7}, {16, 10}, {23, 4}, {9, 14}, {40, 12}};
   for (const auto size : sizes) {
-    const Bytes frame = RandomSprite(size.w, size.h, random);
-    const Bytes packed = Pack(frame, size.w, size.h);
-    for (int y = -size.h - 1; y <= sh + 1; ++y) {
-      for (int x = -size.w - 1; x <= sw + 1; ++x) {
-        Surface expected(sw, sh), plain(sw, sh), run(sw, sh);
-        ReferenceTransparentBlit(frame.data(), size.w, size.h, expected.Pixels(), sw, sh, x, y);
-        BlitTransparentClipped(frame.data(), size.w, size.h, plain.Pixels(), sw, sh, x, y);
-        BlitPackedClipped(packed.data(), size.w, size.h, run.Pixels(), sw, sh, x, y);
-        ASSERT_EQ(plain.bytes, expected.bytes)
-            << size.w << "x" << size.h << " at " << x << "," << y;
-        ASSERT_EQ(run.bytes, expected.bytes) << size.w << "x" << size.h << " at " << x << "," << y;
+    for (const bool lens : {false, true}) {
+      const Bytes frame = lens ? LensSprite(size.w, size.h) : RandomSprite(size.w, size.h, random);
+      const Bytes packed = Pack(frame, size.w, size.h);
+      for (int y = -size.h - 1; y <= sh + 1; ++y) {
+        for (int x = -size.w - 1; x <= sw + 1; ++x) {
+          Surface expected(sw, sh), plain(sw, sh), run(sw, sh);
+          ReferenceTransparentBlit(frame.data(), size.w, size.h, expected.Pixels(), sw, sh, x, y);
+          BlitTransparentClipped(frame.data(), size.w, size.h, plain.Pixels(), sw, sh, x, y);
+          BlitPackedClipped(packed.data(), size.w, size.h, run.Pixels(), sw, sh, x, y);
+          ASSERT_EQ(plain.bytes, expected.bytes)
+              << size.w << "x" << size.h << " at " << x << "," << y;
+          ASSERT_EQ(run.bytes, expected.bytes)
+              << (lens ? "lens " : "") << size.w << "x" << size.h << " at " << x << "," << y;
+        }
       }
     }
   }
