@@ -11,14 +11,31 @@ namespace tamblin::sprite {
 
 namespace {
 
-// Steps over one row record of a frame `full_width` pixels wide.
-inline const std::uint8_t* SkipRow(const std::uint8_t* src, std::int32_t full_width) {
-  std::int32_t pos = 0;
+// Steps over the runs of a row from position `pos` to its end (`full_width`).
+inline const std::uint8_t* SkipRuns(const std::uint8_t* src, std::int32_t pos,
+                                    std::int32_t full_width) {
   while (pos < full_width) {
     const std::int32_t count = src[0];
     const bool copy = src[1] != 0;
     src += 2;
     if (copy) src += count;
+    pos += count;
+  }
+  return src;
+}
+
+// Draws the runs of a row from position `pos` to its end with nothing cut off; dst is the
+// place of position `origin`.
+inline const std::uint8_t* DrawRuns(const std::uint8_t* src, std::uint8_t* dst, std::int32_t pos,
+                                    std::int32_t origin, std::int32_t full_width) {
+  while (pos < full_width) {
+    const std::int32_t count = src[0];
+    const bool copy = src[1] != 0;
+    src += 2;
+    if (copy) {
+      CopyShort(dst + (pos - origin), src, static_cast<std::size_t>(count));
+      src += count;
+    }
     pos += count;
   }
   return src;
@@ -48,18 +65,7 @@ inline const std::uint8_t* DrawRow(const std::uint8_t* src, std::uint8_t* dst,
     CopyShort(dst + lead, src + 4, static_cast<std::size_t>(drawn));
     return next;
   }
-  std::int32_t pos = 0;
-  while (pos < full_width) {
-    const std::int32_t count = src[0];
-    const bool copy = src[1] != 0;
-    src += 2;
-    if (copy) {
-      CopyShort(dst + pos, src, static_cast<std::size_t>(count));
-      src += count;
-    }
-    pos += count;
-  }
-  return src;
+  return DrawRuns(src, dst, 0, 0, full_width);
 }
 
 // One row of which only the positions [first, end) are drawn, dst being at position `first`.
@@ -112,18 +118,7 @@ inline const std::uint8_t* DrawLeftClippedRow(const std::uint8_t* src, std::uint
     src += count;
   }
   src += 2;
-  pos += count;
-  while (pos < full_width) {
-    count = src[0];
-    const bool copy = src[1] != 0;
-    src += 2;
-    if (copy) {
-      CopyShort(dst + (pos - first), src, static_cast<std::size_t>(count));
-      src += count;
-    }
-    pos += count;
-  }
-  return src;
+  return DrawRuns(src, dst, pos + count, first, full_width);
 }
 
 // One row cut off at the right only: drawn as an unclipped row up to the run across the cut,
@@ -149,12 +144,7 @@ inline const std::uint8_t* DrawRightClippedRow(const std::uint8_t* src, std::uin
     }
     pos += count;
   }
-  while (pos < full_width) {
-    const std::int32_t count = src[0];
-    src += 2 + (src[1] != 0 ? count : 0);
-    pos += count;
-  }
-  return src;
+  return SkipRuns(src, pos, full_width);
 }
 
 }  // namespace
@@ -164,7 +154,7 @@ void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t row
                     std::int32_t skip_right, std::int32_t dst_skip) {
   if (rows <= 0 || width <= 0) return;
   const std::int32_t full_width = width + skip_left + skip_right;
-  for (std::int32_t row = 0; row < skip_rows; ++row) src = SkipRow(src, full_width);
+  for (std::int32_t row = 0; row < skip_rows; ++row) src = SkipRuns(src, 0, full_width);
 
   if (skip_left == 0 && skip_right == 0) {
     for (std::int32_t row = 0; row < rows; ++row) {
