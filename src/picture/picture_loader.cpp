@@ -21,18 +21,34 @@ void FreeImageShell(Image* image) {
 
 }  // namespace
 
-PicStruct* LoadPicture(const char* path) {
+PictureFormat PictureFormatOf(const char* path) {
   const std::size_t length = std::strlen(path);
-  if (length < 3) return nullptr;
+  if (length < 3) return PictureFormat::Unknown;
   const char* extension = path + length - 3;
-  Image* image;
   if (std::strcmp(extension, "PCX") == 0 || std::strcmp(extension, "pcx") == 0) {
-    image = ReadPCX(path, "PCX-Image");
-  } else if (std::strcmp(extension, "BMP") == 0 || std::strcmp(extension, "bmp") == 0) {
-    image = ReadBMP(path, "BMP-Image");
-  } else {
-    return nullptr;
+    return PictureFormat::Pcx;
   }
+  if (std::strcmp(extension, "BMP") == 0 || std::strcmp(extension, "bmp") == 0) {
+    return PictureFormat::Bmp;
+  }
+  return PictureFormat::Unknown;
+}
+
+Image* ReadPicture(const char* path) {
+  switch (PictureFormatOf(path)) {
+    case PictureFormat::Pcx:
+      return ReadPCX(path, "PCX-Image");
+    case PictureFormat::Bmp:
+      return ReadBMP(path, "BMP-Image");
+    case PictureFormat::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+PicStruct* LoadPicture(const char* path) {
+  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
+  Image* image = ReadPicture(path);
   if (image == nullptr) {
     common::ErrorBox(path);
     return nullptr;

@@ -7,6 +7,15 @@
 
 namespace tamblin::picture {
 
+// Which reader a file name asks for: its last three characters, exactly "PCX" or "pcx", "BMP"
+// or "bmp" (letter case matters: "Pcx" is neither).
+enum class PictureFormat { Unknown, Pcx, Bmp };
+PictureFormat PictureFormatOf(const char* path);
+
+// Runs the reader the name asks for; null for an unknown name (no message) or a refused file
+// (the reader's own message, if any).
+Image* ReadPicture(const char* path);
+
 // Loads a PCX or BMP file, chosen by the last three characters of path ("PCX", "pcx", "BMP",
 // "bmp"), as an 8-bit picture with one frame; 24-bit pictures are reduced to the halftone
 // palette. Null when refused; a reader's refusal also shows the path in an error box.

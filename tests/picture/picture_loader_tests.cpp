@@ -65,7 +65,9 @@ TEST_F(PictureLoaderTest, ExtensionChoosesReader) {
     RecordingMessageSink sink;
     PicStruct* pic = LoadPicture(dir_.Write(c.file, c.bytes).c_str());
     EXPECT_EQ(pic != nullptr, c.loads) << c.file;
-    if (pic != nullptr) EXPECT_STREQ(pic->name, c.name);
+    if (pic != nullptr) {
+      EXPECT_STREQ(pic->name, c.name);
+    }
     EXPECT_TRUE(sink.Lines().empty()) << c.file;
     PicFree(pic);
   }

@@ -8,6 +8,7 @@
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
+#include "picture/picture_loader.h"
 #include "picture_output.h"
 
 namespace tamblin::cli {
@@ -72,16 +73,11 @@ int RunDecode(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string path = argv[0];
-  const std::string extension = path.size() >= 3 ? path.substr(path.size() - 3) : "";
-  picture::Image* image;
-  if (extension == "PCX" || extension == "pcx") {
-    image = picture::ReadPCX(path.c_str(), "PCX-Image");
-  } else if (extension == "BMP" || extension == "bmp") {
-    image = picture::ReadBMP(path.c_str(), "BMP-Image");
-  } else {
+  if (picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Unknown) {
     std::fprintf(stderr, "tamblin-cli decode: %s: not a PCX or BMP file name\n", path.c_str());
     return kExitRefused;
   }
+  picture::Image* image = picture::ReadPicture(path.c_str());
   if (image == nullptr) {
     common::ErrorBox(path);
     return kExitRefused;

@@ -9,6 +9,7 @@
 #include "picture/bmp_reader.h"
 #include "picture/byte_reader.h"
 #include "picture/file_bytes.h"
+#include "picture/picture_loader.h"
 
 namespace tamblin::cli {
 
@@ -68,9 +69,9 @@ int RunInfo(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string path = argv[0];
-  const std::string extension = path.size() >= 3 ? path.substr(path.size() - 3) : "";
-  const bool pcx = extension == "PCX" || extension == "pcx";
-  if (!pcx && extension != "BMP" && extension != "bmp") {
+  const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
+  const bool pcx = format == picture::PictureFormat::Pcx;
+  if (format == picture::PictureFormat::Unknown) {
     std::fprintf(stderr, "tamblin-cli info: %s: not a PCX or BMP file name\n", path.c_str());
     return kExitRefused;
   }
