@@ -30,6 +30,18 @@ std::uint32_t RowBytes(const Image* image) {
                                           : image->width * image->bytes_per_pixel;
 }
 
+// Whether an uncompressed file holds every row with its fill, from where its rows start (after
+// the colour table, or at the pixel offset if that lies further on): then the reader writes
+// every pixel of every row.
+bool HoldsEveryRow(const BmpInfo& info, std::uint64_t table_end, std::size_t file_size) {
+  if (info.compression != kCompressionNone || info.bit_count == 1) return false;
+  const std::uint64_t start = table_end > info.bits_offset ? table_end : info.bits_offset;
+  if (start > file_size) return false;
+  // Rows are padded to whole 32-bit words.
+  const std::uint64_t stride = (std::uint64_t{info.width} * info.bit_count + 31) / 32 * 4;
+  return (file_size - start) / stride >= info.height;
+}
+
 // Uncompressed rows, bottom row first. False when the file ends before the last fill byte.
 bool ReadUncompressed(ByteReader& reader, const BmpInfo& info, Image* image) {
   const std::uint32_t width = image->width;
@@ -245,10 +257,15 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   if (!ReadBmpHeader(reader, &info, name)) return nullptr;
   Image* image;
   const bool os2 = info.form == kBmpOs2Form;
+  const std::int64_t table_end = os2 ? 14 + 12 + 3 * std::int64_t{info.colors_used}
+                                     : 14 + 40 + 4 * std::int64_t{info.colors_used};
+  const PixelBlock block = HoldsEveryRow(info, static_cast<std::uint64_t>(table_end), size)
+                               ? PixelBlock::kOverwritten
+                               : PixelBlock::kZeroed;
   if (info.bit_count < 24) {
     const std::uint32_t colours = 1u << info.bit_count;
     image = info.bit_count == 1 ? ImageNewBitmap(info.width, info.height)
-                                : ImageNewIndexed(info.width, info.height, info.bit_count);
+                                : ImageNewIndexed(info.width, info.height, info.bit_count, block);
     if (image == nullptr) return nullptr;
     image->name = common::lstrdup(name);
     const std::size_t entry_size = os2 ? 3 : 4;
@@ -269,7 +286,7 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
     }
     map.count = colours;
   } else {
-    image = ImageNewTrueColor(info.width, info.height);
+    image = ImageNewTrueColor(info.width, info.height, block);
     if (image == nullptr) return nullptr;
     image->name = common::lstrdup(name);
   }
@@ -278,8 +295,6 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
     return nullptr;
   }
 
-  const std::int64_t table_end = os2 ? 14 + 12 + 3 * std::int64_t{info.colors_used}
-                                     : 14 + 40 + 4 * std::int64_t{info.colors_used};
   const std::int64_t skip = std::int64_t{info.bits_offset} - table_end;
   bool complete = skip <= 0 || reader.Skip(static_cast<std::size_t>(skip));
   if (complete) {

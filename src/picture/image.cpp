@@ -24,6 +24,18 @@ Image* NewRecord(ImageKind kind, std::uint32_t width, std::uint32_t height, std:
   return image;
 }
 
+// The pixel block of `bytes`, of which the first `rows_bytes` hold the rows.
+std::uint8_t* NewPixelBlock(std::uint64_t bytes, std::uint64_t rows_bytes, PixelBlock block) {
+  if (block == PixelBlock::kZeroed || rows_bytes == 0) {
+    return static_cast<std::uint8_t*>(common::lcalloc(static_cast<std::size_t>(bytes)));
+  }
+  auto* data = static_cast<std::uint8_t*>(common::lmalloc(static_cast<std::size_t>(bytes)));
+  if (data != nullptr) {
+    std::memset(data + rows_bytes, 0, static_cast<std::size_t>(bytes - rows_bytes));
+  }
+  return data;
+}
+
 }  // namespace
 
 std::uint32_t DepthColors(std::uint32_t depth) {
@@ -64,7 +76,8 @@ Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height) {
   return image;
 }
 
-Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth) {
+Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
+                       PixelBlock block) {
   std::uint32_t bytes_per_pixel = depth / 8 + (depth % 8 != 0 ? 1 : 0);
   if (bytes_per_pixel == 0) bytes_per_pixel = 1;
   // Rows rounded up to 4 pixels, so that the conversion can widen them in place.
@@ -76,7 +89,7 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
   Image* image = NewRecord(ImageKind::Indexed, width, height, depth, bytes_per_pixel);
   if (image == nullptr) return nullptr;
   ColormapInit(&image->colormap, DepthColors(depth));
-  image->data = static_cast<std::uint8_t*>(common::lcalloc(static_cast<std::size_t>(bytes)));
+  image->data = NewPixelBlock(bytes, std::uint64_t{width} * height * bytes_per_pixel, block);
   const Colormap& map = image->colormap;
   if (map.red == nullptr || map.green == nullptr || map.blue == nullptr || image->data == nullptr) {
     ImageFree(image);
@@ -85,12 +98,12 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
   return image;
 }
 
-Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height) {
+Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock block) {
   const std::uint64_t bytes = RoundUp4(width) * height * 3;
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColor, width, height, 24, 3);
   if (image == nullptr) return nullptr;
-  image->data = static_cast<std::uint8_t*>(common::lcalloc(static_cast<std::size_t>(bytes)));
+  image->data = NewPixelBlock(bytes, std::uint64_t{width} * height * 3, block);
   if (image->data == nullptr) {
     ImageFree(image);
     return nullptr;

@@ -33,8 +33,18 @@ std::uint32_t DepthColors(std::uint32_t depth);
 void ColormapInit(Colormap* map, std::uint32_t size);
 void ColormapFree(Colormap* map);
 Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height);
-Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth);
-Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height);
+
+// How a new palette or true-colour image's pixel block starts. Zeroed, so that pixels a reader
+// never writes (a file cut short, run-length gaps) are 0 rather than whatever the heap held; or
+// left for a reader that is certain to write every pixel of every row, which saves clearing a
+// block as large as the picture only to overwrite it. Either way the bytes past the last row,
+// kept for widening rows in place, start zeroed.
+enum class PixelBlock { kZeroed, kOverwritten };
+
+Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
+                       PixelBlock block = PixelBlock::kZeroed);
+Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height,
+                         PixelBlock block = PixelBlock::kZeroed);
 void ImageFree(Image* image);
 
 }  // namespace tamblin::picture

@@ -4,26 +4,45 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tamblin::playback {
 namespace {
 
 // One row at 1x. The draw buffer and the window image never overlap; saying so keeps the loop
-// free of reloads. Eight indices come with one load, so few loads can wait on the stores. The
-// planes written are fixed at compile time, so the loop tests nothing per pixel.
+// free of reloads. The planes written are fixed at compile time, so the loop tests nothing per
+// pixel. Four colours are gathered into one vector register and stored with one 16-byte move:
+// the window rows rarely stay in the first-level cache, and a quarter of the stores reaches
+// them noticeably sooner than one store per pixel.
 template <bool kRgb, bool kIndices>
 void ConvertRow(const std::uint8_t* __restrict source, std::uint32_t* __restrict rgb,
                 std::uint8_t* __restrict indices, std::int64_t count,
                 const std::uint32_t* __restrict colour_of) {
   std::int64_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= count; i += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, source + i, sizeof eight);
-      if constexpr (kIndices) std::memcpy(indices + i, &eight, sizeof eight);
+    for (; i + 4 <= count; i += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, source + i, sizeof four);
+      if constexpr (kIndices) std::memcpy(indices + i, &four, sizeof four);
       if constexpr (kRgb) {
-        for (int k = 0; k < 8; ++k) {
-          rgb[i + k] = colour_of[static_cast<std::uint8_t>(eight >> (8 * k))];
-        }
+        const std::uint32_t c0 = colour_of[four & 0xFFu];
+        const std::uint32_t c1 = colour_of[(four >> 8) & 0xFFu];
+        const std::uint32_t c2 = colour_of[(four >> 16) & 0xFFu];
+        const std::uint32_t c3 = colour_of[four >> 24];
+#if defined(__SSE2__)
+        const __m128i low = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c0)),
+                                               _mm_cvtsi32_si128(static_cast<int>(c1)));
+        const __m128i high = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c2)),
+                                                _mm_cvtsi32_si128(static_cast<int>(c3)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + i), _mm_unpacklo_epi64(low, high));
+#else
+        rgb[i] = c0;
+        rgb[i + 1] = c1;
+        rgb[i + 2] = c2;
+        rgb[i + 3] = c3;
+#endif
       }
     }
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "common/memory.h"
 #include "picture/image.h"
 #include "support/recording_message_sink.h"
@@ -51,6 +54,28 @@ TEST(ImageTest, TrueColorHasNoMap) {
   EXPECT_EQ(image->colormap.capacity, 0u);
   image->data[23] = 7;
   ImageFree(image);  // frees no arrays; AddressSanitizer would flag a bad free
+}
+
+// A block left for a reader to overwrite is not cleared, except the bytes past the last row that
+// widening rows in place uses. The sanitizer build fills fresh blocks with a non-zero byte, and
+// a block just freed after filling it with one is likely to come back here.
+TEST(ImageTest, OverwrittenBlockClearsOnlyTheWideningBytes) {
+  struct Case {
+    std::uint32_t depth;  // 0: true colour
+    std::size_t rows_bytes;
+    std::size_t block_bytes;
+  };
+  for (const Case& c : {Case{0, 5 * 3 * 3, 8 * 3 * 3}, Case{8, 5 * 3, 8 * 3}, Case{4, 5 * 3, 8 * 3}}) {
+    SCOPED_TRACE(c.depth);
+    void* dirty = std::malloc(c.block_bytes);
+    std::memset(dirty, 0xAB, c.block_bytes);
+    std::free(dirty);
+    Image* image = c.depth == 0 ? ImageNewTrueColor(5, 3, PixelBlock::kOverwritten)
+                                : ImageNewIndexed(5, 3, c.depth, PixelBlock::kOverwritten);
+    ASSERT_NE(image, nullptr);
+    for (std::size_t i = c.rows_bytes; i < c.block_bytes; ++i) EXPECT_EQ(image->data[i], 0) << i;
+    ImageFree(image);
+  }
 }
 
 TEST(ImageTest, DepthColorsTable) {

@@ -2,6 +2,7 @@
 // both row orders, both sizes and windows that show less than the surfaces hold.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "playback/window_image.h"
@@ -17,6 +18,11 @@ struct Case {
   bool doubled;
   std::int32_t orientation;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.window_width << "x" << c.window_height << (c.doubled ? " doubled" : " 1x")
+       << " orientation " << c.orientation;
+}
 
 // What the window must show at (x, y) after the copy, computed one pixel at a time.
 std::uint32_t Expected(const sprite::DrawSurfaces& s, const common::RgbQuad* colours,
