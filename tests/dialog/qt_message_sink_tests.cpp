@@ -13,7 +13,7 @@ namespace {
 TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   testing::ModalWatchdog watchdog;
   QtMessageSink sink;
-  ScopedMessageSink installed(&sink);
+  const ScopedInstall<MessageSink> installed(&sink);
   bool seen = false;
   testing::WhenShown([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
