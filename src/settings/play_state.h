@@ -8,6 +8,32 @@ struct PicStruct;
 
 namespace tamblin::settings {
 
+inline constexpr std::int32_t kBorderLayout = 0;  // frames inside one-pixel borders
+inline constexpr std::int32_t kGridLayout = 1;    // frames in equal cells
+
+// Grid cells and described frames are 1 to this many pixels each way.
+inline constexpr std::int32_t kMaxFrameSide = 2048;
+
+// The [Frames] settings as validation hands them over.
+struct FramesChoice {
+  std::int32_t layout = kBorderLayout;
+  std::int32_t cell_width = 0;
+  std::int32_t cell_height = 0;
+  std::int32_t margin = 0;
+  std::int32_t spacing = 0;
+  std::int32_t count = 0;  // 0: every cell up to the last one that is not empty
+  char tag[256] = {};      // empty: all frames
+  std::int32_t durations = 0;
+};
+
+// Which tag plays, and the range and play mode that all frames go back to.
+struct TagState {
+  std::int32_t index = -1;  // into the animation's tags; -1: all frames
+  std::int32_t all_first = 0;
+  std::int32_t all_last = 0;
+  std::int32_t all_mode = 0;
+};
+
 // Everything that changes while an animation plays. Validation fills the copies from the
 // settings record at every accepted "Start"; the engine and the keys change it during playback.
 struct PlayState {
@@ -42,6 +68,13 @@ struct PlayState {
   std::int32_t positions_since_frame;
   std::int32_t frames_since_position;
   std::int32_t step_request;
+  FramesChoice frames{};
+  // Milliseconds the last tick waited for (in keypress mode, would wait for).
+  std::uint32_t last_wait = 0;
+  TagState tag{};
+  // What the speed keys add to every frame duration while the sheet's durations play; never
+  // below minus the longest duration, so each key press still changes some wait.
+  std::int32_t duration_offset = 0;
 };
 
 inline constexpr std::int32_t kPlayStandard = 0;
