@@ -7,7 +7,7 @@
 
 #include "cases.h"
 #include "common/message_box.h"
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class StderrSink : public tamblin::common::MessageSink {
 int main(int argc, char** argv) {
   StderrSink sink;
   tamblin::common::ScopedMessageSink scoped(&sink);
-  tamblin::sprite::BuildHalftoneTables();
+  tamblin::picture::BuildHalftoneTables();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

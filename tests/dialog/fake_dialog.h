@@ -16,7 +16,7 @@
 #include "dialog/file_chooser.h"
 #include "dialog/radio_click.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The controls of one dialog in memory; the user's actions behave as the platform's controls do
 // (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
@@ -183,4 +183,4 @@ class FakeFileChooser : public dialog::FileChooser {
   dialog::FileChooser* previous_;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

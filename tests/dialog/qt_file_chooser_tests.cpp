@@ -17,7 +17,7 @@
 namespace tamblin::dialog {
 namespace {
 
-using testing::WhenShown;
+using test::WhenShown;
 
 QFileDialog* ShownChooser() {
   return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -46,9 +46,9 @@ class QtFileChooserTest : public ::testing::Test {
   ~QtFileChooserTest() override { InstallFileChooser(previous_); }
 
   QtFileChooser chooser;
-  testing::ScratchDir scratch;
-  testing::RecordingMessageSink messages;
-  testing::ModalWatchdog watchdog;
+  test::ScratchDir scratch;
+  test::RecordingMessageSink messages;
+  test::ModalWatchdog watchdog;
 
  private:
   FileChooser* previous_;

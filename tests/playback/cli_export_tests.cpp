@@ -9,7 +9,7 @@
 #include "bmp_file.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
@@ -145,4 +145,4 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test
