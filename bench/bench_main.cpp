@@ -23,7 +23,7 @@ class StderrSink : public tamblin::common::MessageSink {
 
 int main(int argc, char** argv) {
   StderrSink sink;
-  tamblin::common::ScopedMessageSink scoped(&sink);
+  const tamblin::common::ScopedInstall<tamblin::common::MessageSink> scoped(&sink);
   tamblin::picture::BuildHalftoneTables();
 
   benchmark::Initialize(&argc, argv);

@@ -67,7 +67,6 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 class ScopedAnimArea {
  public:
   explicit ScopedAnimArea(bool doubled) {
-    previous_ = playback::InstallAreaWindowFactory(&factory_);
     playback::SetRecommendedOrientation(kOrientation);
     playback::QueryOrientation();
     playback::anim_area.doubled = doubled ? 1 : 0;
@@ -80,7 +79,6 @@ class ScopedAnimArea {
   }
   ~ScopedAnimArea() {
     playback::CloseAnimArea();
-    playback::InstallAreaWindowFactory(previous_);
   }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
@@ -94,7 +92,7 @@ class ScopedAnimArea {
 
  private:
   playback::MemoryWindowFactory factory_;
-  playback::AreaWindowFactory* previous_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
   bool ok_ = false;
 };
 

@@ -115,7 +115,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
     window_width *= 2;
     window_height *= 2;
   }
-  AreaWindowFactory* factory = CurrentAreaWindowFactory();
+  AreaWindowFactory* factory = common::Installed<AreaWindowFactory>::Current();
   std::unique_ptr<AreaWindow> window;
   if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height);
   if (window == nullptr) {

@@ -271,7 +271,7 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   Open();
   const QPoint in_area(60, 40);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  ASSERT_TRUE(playback::CurrentInputState()->LeftButtonDown());
+  ASSERT_TRUE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
   const std::int32_t x_before = play_state.pos_x;
   EXPECT_EQ(playback::Tick(), 1);
   EXPECT_EQ(play_state.pos_x, x_before);
@@ -283,7 +283,7 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   QTest::qWait(20);
 
   QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  EXPECT_FALSE(playback::CurrentInputState()->LeftButtonDown());
+  EXPECT_FALSE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
   EXPECT_EQ(playback::Tick(), 0);
 }
 
@@ -381,7 +381,7 @@ TEST_F(PlaybackWindowTest, ARepaintWhileTheEngineHoldsTheScreenLeavesItHeld) {
 TEST_F(PlaybackWindowTest, TheAnimationStandsStillWhileAMessageBoxIsOpen) {
   Open();
   common::QtMessageSink boxes;
-  common::ScopedMessageSink scoped(&boxes);
+  const common::ScopedInstall<common::MessageSink> scoped(&boxes);
   std::int32_t x_when_opened = 0;
   std::int32_t x_before_closing = 0;
   bool box_seen = false;

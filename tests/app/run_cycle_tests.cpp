@@ -32,15 +32,6 @@ class MemoryPlayback : public Playback {
 
 class RunCycleTest : public test::AppStateTest {
  protected:
-  void SetUp() override {
-    AppStateTest::SetUp();
-    previous_factory_ = playback::InstallAreaWindowFactory(&factory_);
-  }
-  void TearDown() override {
-    playback::InstallAreaWindowFactory(previous_factory_);
-    AppStateTest::TearDown();
-  }
-
   // A dialog that presses "Start" with `file` for the first `starts` showings, then "Exit".
   CycleHooks Hooks(const std::string& file, int starts) {
     CycleHooks hooks;
@@ -64,7 +55,7 @@ class RunCycleTest : public test::AppStateTest {
 
  private:
   playback::MemoryWindowFactory factory_;
-  playback::AreaWindowFactory* previous_factory_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
 };
 
 TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {

@@ -23,7 +23,7 @@ TEST(MessageBoxes, CaptionsAndNumberTextInOrder) {
 }
 
 TEST(MessageBoxes, NoSinkDropsBoxesAndScopedSinkRestores) {
-  MessageSink* before = InstallMessageSink(nullptr);
+  const ScopedInstall<MessageSink> none(nullptr);
   ErrorBox("nobody sees this");
   {
     test::RecordingMessageSink outer;
@@ -35,8 +35,7 @@ TEST(MessageBoxes, NoSinkDropsBoxesAndScopedSinkRestores) {
     ErrorBox("outer");
     EXPECT_EQ(outer.Lines(), std::vector<std::string>{"ERROR: outer"});
   }
-  EXPECT_EQ(CurrentMessageSink(), nullptr);
-  InstallMessageSink(before);
+  EXPECT_EQ(Installed<MessageSink>::Current(), nullptr);
 }
 
 }  // namespace

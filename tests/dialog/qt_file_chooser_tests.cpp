@@ -42,16 +42,13 @@ TEST(QtNameFiltersTest, KeepTheDescriptions) {
 
 class QtFileChooserTest : public ::testing::Test {
  protected:
-  QtFileChooserTest() : previous_(InstallFileChooser(&chooser)) {}
-  ~QtFileChooserTest() override { InstallFileChooser(previous_); }
-
   QtFileChooser chooser;
   test::ScratchDir scratch;
   test::RecordingMessageSink messages;
   test::ModalWatchdog watchdog;
 
  private:
-  FileChooser* previous_;
+  common::ScopedInstall<FileChooser> installed_{&chooser};
 };
 
 TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {

@@ -13,7 +13,7 @@ namespace {
 TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   test::ModalWatchdog watchdog;
   QtMessageSink sink;
-  ScopedMessageSink installed(&sink);
+  const ScopedInstall<MessageSink> installed(&sink);
   bool seen = false;
   test::WhenShown([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -215,9 +215,6 @@ TEST(TemplateDialogEditTest, TypingStopsWhenFullButProgramTextIsKeptWhole) {
 // The settings dialog run through the Qt host with the real settings files.
 class QtSettingsDialogTest : public test::DialogTest {
  protected:
-  QtSettingsDialogTest() : previous_host_(InstallDialogHost(&host_)) {}
-  ~QtSettingsDialogTest() override { InstallDialogHost(previous_host_); }
-
   static void Click(TemplateDialog* dialog, int id) {
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
@@ -229,7 +226,7 @@ class QtSettingsDialogTest : public test::DialogTest {
   }
 
   QtDialogHost host_;
-  DialogHost* previous_host_;
+  common::ScopedInstall<DialogHost> installed_host_{&host_};
   test::ModalWatchdog watchdog_;
 };
 

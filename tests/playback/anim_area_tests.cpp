@@ -157,10 +157,9 @@ TEST_F(AnimAreaTest, WindowFailureKeepsTheSurfaces) {
 }
 
 TEST_F(AnimAreaTest, NoWindowWithoutAnInstalledFactory) {
-  playback::InstallAreaWindowFactory(nullptr);
+  const common::ScopedInstall<playback::AreaWindowFactory> none(nullptr);
   EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
-  playback::InstallAreaWindowFactory(&factory);
 }
 
 TEST_F(AnimAreaTest, WithoutSecondBufferOnlyTheDrawBufferIsMade) {

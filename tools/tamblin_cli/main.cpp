@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return tamblin::cli::kExitSuccess;
   }
   tamblin::cli::StderrMessageSink sink;
-  tamblin::common::ScopedMessageSink installed(&sink);
+  const tamblin::common::ScopedInstall<tamblin::common::MessageSink> installed(&sink);
   tamblin::picture::BuildHalftoneTables();
   for (const Command& command : kCommands) {
     if (name == command.name) return command.run(argc - 2, argv + 2);
