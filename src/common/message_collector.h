@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/installed.h"
 #include "common/message_box.h"
 
 namespace tamblin::common {
@@ -12,8 +13,7 @@ namespace tamblin::common {
 // plays, a render in a watch loop) become one reason line.
 class MessageCollector : public MessageSink {
  public:
-  MessageCollector() : previous_(InstallMessageSink(this)) {}
-  ~MessageCollector() override { InstallMessageSink(previous_); }
+  MessageCollector() = default;
   MessageCollector(const MessageCollector&) = delete;
   MessageCollector& operator=(const MessageCollector&) = delete;
 
@@ -25,8 +25,8 @@ class MessageCollector : public MessageSink {
   std::string Text() const;
 
  private:
-  MessageSink* previous_;
   std::vector<std::string> lines_;
+  ScopedInstall<MessageSink> installed_{this};
 };
 
 }  // namespace tamblin::common

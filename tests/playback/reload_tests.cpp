@@ -14,7 +14,7 @@
 #include "settings/validate_settings.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using settings::play_state;
@@ -247,4 +247,4 @@ TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test
