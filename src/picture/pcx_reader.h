@@ -15,7 +15,7 @@ struct PcxHeader {
   std::uint8_t planes;
   std::uint32_t width;  // of the window xmin..xmax
   std::uint32_t height;
-  std::uint32_t bytes_per_line;    // encoded bytes of one line of one plane
+  std::uint32_t bytes_per_line;   // encoded bytes of one line of one plane
   const std::uint8_t* palette16;  // the 16-entry RGB palette, inside the reader's bytes
 };
 

@@ -61,10 +61,7 @@ int RunInfo(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
-  if (argc != 1) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
+  if (argc != 1) return UsageError("info", "one picture is needed", kUsage);
   const std::string path = argv[0];
   const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
   const bool pcx = format == picture::PictureFormat::Pcx;
