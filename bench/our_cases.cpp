@@ -11,6 +11,7 @@
 
 #include "cases.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "playback/anim_area.h"
@@ -23,7 +24,6 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "sprite/blit_object.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::bench {
 
@@ -279,7 +279,7 @@ void BM_HalftoneFrom24(benchmark::State& state) {
   pic.bytes_per_pixel = 3;
   std::vector<std::uint8_t> out(w.background.size());
   for (auto _ : state) {
-    sprite::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
+    picture::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

@@ -13,13 +13,13 @@
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/qt/qt_message_sink.h"
+#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/input_state.h"
 #include "playback/load_animation.h"
 #include "playback/presentation.h"
 #include "playback/qt/area_widget.h"
 #include "playback/tick.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 namespace {
@@ -27,15 +27,15 @@ namespace {
 using playback::anim_area;
 using playback::AreaWidget;
 using settings::play_state;
-using testing::WriteTestSettings;
+using test::WriteTestSettings;
 
 // The real playback window on the offscreen platform, made as the cycle makes it: settings
 // accepted, animation loaded, window made with its area prepared, shown and exposed.
-class PlaybackWindowTest : public testing::AppStateTest {
+class PlaybackWindowTest : public test::AppStateTest {
  protected:
   void SetUp() override {
     AppStateTest::SetUp();
-    sprite::BuildHalftoneTables();
+    picture::BuildHalftoneTables();
     playback::QueryOrientation();
   }
 
@@ -305,10 +305,10 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     const int y = play_state.pos_y;
     EXPECT_NE(x, 10);
     const QRgb sprite = on_screen.pixel((x + 1) * scale, (y + 2) * scale) | 0xFF000000;
-    EXPECT_TRUE(sprite == (testing::TestRgb(3) | 0xFF000000) ||
-                sprite == (testing::TestRgb(4) | 0xFF000000) ||
-                sprite == (testing::TestRgb(5) | 0xFF000000) ||
-                sprite == (testing::TestRgb(6) | 0xFF000000))
+    EXPECT_TRUE(sprite == (test::TestRgb(3) | 0xFF000000) ||
+                sprite == (test::TestRgb(4) | 0xFF000000) ||
+                sprite == (test::TestRgb(5) | 0xFF000000) ||
+                sprite == (test::TestRgb(6) | 0xFF000000))
         << std::hex << sprite;
   }
 }

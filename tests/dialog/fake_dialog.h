@@ -16,7 +16,7 @@
 #include "dialog/file_chooser.h"
 #include "dialog/radio_click.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The controls of one dialog in memory; the user's actions behave as the platform's controls do
 // (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
@@ -179,4 +179,4 @@ class FakeFileChooser : public dialog::FileChooser {
   common::ScopedInstall<dialog::FileChooser> installed_{this};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -23,7 +23,7 @@
 #include "settings/settings.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Colour table entry i of the test pictures: distinct in every component.
 inline common::RgbQuad TestColour(int i) {
@@ -117,4 +117,4 @@ class PlaybackTest : public ::testing::Test {
   common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test
