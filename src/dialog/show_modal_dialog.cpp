@@ -7,7 +7,7 @@ namespace tamblin::dialog {
 
 std::int32_t ShowModalDialog(OwnerWindow owner, ModuleInstance instance,
                              const DialogTemplate& dialog_template, DialogProc proc) {
-  DialogHost* host = CurrentDialogHost();
+  DialogHost* host = common::Installed<DialogHost>::Current();
   const int result = host ? host->DialogBox(owner, instance, dialog_template, proc) : -1;
   if (result < 0) {
     common::ErrorBox("Can not open dialog box");

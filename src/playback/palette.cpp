@@ -1,6 +1,6 @@
 #include "playback/palette.h"
 
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
 namespace tamblin::playback {
 
@@ -16,7 +16,7 @@ const Palette* MakeHalftonePalette() {
   halftone_storage.version = 0x300;
   halftone_storage.entry_count = 256;
   for (int i = 0; i < 256; ++i) {
-    const sprite::RgbTriple& colour = sprite::halftone_rgb[i];
+    const picture::RgbTriple& colour = picture::halftone_rgb[i];
     halftone_storage.entries[i] = {colour.red, colour.green, colour.blue, 0};
   }
   halftone_palette = &halftone_storage;

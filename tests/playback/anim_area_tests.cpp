@@ -1,12 +1,12 @@
 #include <vector>
 
+#include "picture/halftone.h"
 #include "playback/anim_area.h"
 #include "playback/orientation.h"
 #include "playback/palette.h"
 #include "playback_fixture.h"
-#include "sprite/halftone.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::anim_area;
@@ -91,10 +91,10 @@ TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
   EXPECT_EQ(anim_area.palette->entries[12].flags, playback::kPcNoCollapse);
   for (int i : {0, 5, 9, 246, 255}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
-    EXPECT_EQ(anim_area.palette->entries[i].red, sprite::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.palette->entries[i].red, picture::halftone_rgb[i].red);
   }
   for (int i : {10, 245}) {
     EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
@@ -106,9 +106,9 @@ TEST_F(AnimAreaTest, HalftonePoliciesUseTheHalftonePalette) {
   ASSERT_NE(playback::halftone_palette, nullptr);
   EXPECT_EQ(anim_area.palette, playback::halftone_palette);
   for (int i : {0, 17, 128, 255}) {
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
     EXPECT_EQ(anim_area.colours[i].reserved, 0);
   }
   // Closing the area keeps the halftone palette until the playback window has gone.
@@ -157,10 +157,9 @@ TEST_F(AnimAreaTest, WindowFailureKeepsTheSurfaces) {
 }
 
 TEST_F(AnimAreaTest, NoWindowWithoutAnInstalledFactory) {
-  playback::InstallAreaWindowFactory(nullptr);
+  const common::ScopedInstall<playback::AreaWindowFactory> none(nullptr);
   EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
-  playback::InstallAreaWindowFactory(&factory);
 }
 
 TEST_F(AnimAreaTest, WithoutSecondBufferOnlyTheDrawBufferIsMade) {
@@ -209,4 +208,4 @@ TEST_F(AnimAreaTest, QueryOrientationReportsTheRecommendedRowOrder) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -5,7 +5,7 @@
 #include "playback/prepare_animation.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::anim_area;
@@ -235,4 +235,4 @@ TEST_F(PrepareTest, FailedAreaStillSetsTheStartValues) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

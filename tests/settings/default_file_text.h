@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The 24 keys in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
@@ -57,4 +57,4 @@ inline std::string NewFile(const std::map<std::string, std::string>& changed = {
   return text;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test
