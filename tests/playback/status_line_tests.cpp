@@ -11,7 +11,7 @@
 #include "playback/tick.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::StatusInfo;
@@ -138,4 +138,4 @@ TEST_F(StatusTickTest, TheTickLeavesWhatTheStatusLineShows) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

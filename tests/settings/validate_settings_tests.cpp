@@ -185,7 +185,7 @@ TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
     std::int32_t output_double;
     std::int32_t expected;
   } cases[] = {{0, 0, 1}, {0, 1, 2}, {1, 1, 1}, {3, 0, 3}, {8, 1, 8}, {9, 0, 1}, {-1, 1, 2}};
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   for (const auto& c : cases) {
     current_settings = Defaults();
     current_settings.zoom = c.zoom;
