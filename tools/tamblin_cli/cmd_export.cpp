@@ -19,7 +19,6 @@
 #include "playback/load_animation.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/prepare_animation.h"
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
@@ -70,7 +69,6 @@ class ExportSession {
   ~ExportSession() {
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::DeleteHalftonePalette();
     playback::InstallAreaWindowFactory(previous_factory_);
     playback::InstallClock(previous_clock_);
     playback::InstallInputState(previous_input_);
