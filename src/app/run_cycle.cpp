@@ -3,11 +3,11 @@
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
+#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 
@@ -27,7 +27,7 @@ std::int32_t RunDialogForCommandLine(const std::string& command_line) {
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
-  sprite::BuildHalftoneTables();
+  picture::BuildHalftoneTables();
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();

@@ -7,7 +7,7 @@ namespace tamblin::dialog {
 
 std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_template,
                              DialogProc proc) {
-  DialogHost* host = CurrentDialogHost();
+  DialogHost* host = common::Installed<DialogHost>::Current();
   const int result = host ? host->DialogBox(owner, dialog_template, proc) : -1;
   if (result < 0) {
     common::ErrorBox("Can not open dialog box");

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "common/message_box.h"
+#include "picture/halftone.h"
 #include "playback/orientation.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::playback {
 
@@ -48,7 +48,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
 
   if (source_colours == nullptr) {
     for (int i = 0; i < 256; ++i) {
-      const sprite::RgbTriple& colour = sprite::halftone_rgb[i];
+      const picture::RgbTriple& colour = picture::halftone_rgb[i];
       anim_area.colours[i] = {colour.blue, colour.green, colour.red, 0};
     }
   } else {
@@ -62,7 +62,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
       // and last ten entries whatever the sheet holds there.
       for (int i = 0; i < 256; ++i) {
         if (i >= 10 && i <= 245) continue;
-        const sprite::RgbTriple& fixed = sprite::halftone_rgb[i];
+        const picture::RgbTriple& fixed = picture::halftone_rgb[i];
         anim_area.colours[i] = {fixed.blue, fixed.green, fixed.red, 0};
       }
     }
@@ -87,7 +87,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
     window_width *= 2;
     window_height *= 2;
   }
-  AreaWindowFactory* factory = CurrentAreaWindowFactory();
+  AreaWindowFactory* factory = common::Installed<AreaWindowFactory>::Current();
   std::unique_ptr<AreaWindow> window;
   if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height);
   if (window == nullptr) {

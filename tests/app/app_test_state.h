@@ -17,7 +17,7 @@
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Fresh program-wide records for every test, a message recorder, and a scratch folder holding
 // the test animation; released again afterwards so no test sees another's pictures or area.
@@ -48,4 +48,4 @@ class AppStateTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -15,16 +15,16 @@ namespace tamblin::dialog {
 namespace {
 
 using settings::current_settings;
-using testing::FakeDialogWindow;
+using test::FakeDialogWindow;
 
-class SettingsDialogTest : public testing::DialogTest {
+class SettingsDialogTest : public test::DialogTest {
  protected:
-  void Pass(testing::ScriptedDialogHost::Script script) {
+  void Pass(test::ScriptedDialogHost::Script script) {
     host.scripts.push_back(std::move(script));
   }
 
-  testing::ScriptedDialogHost host;
-  testing::FakeFileChooser chooser;
+  test::ScriptedDialogHost host;
+  test::FakeFileChooser chooser;
 };
 
 // Both ways of leaving keep the edits for the next start.
@@ -342,7 +342,7 @@ TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
 }
 
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
-  testing::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
+  test::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
   EXPECT_TRUE(AboutDlgProc(about, {DialogMessageKind::InitDialog, 0, {}}));
   about.CloseBox();
   EXPECT_TRUE(about.ended);

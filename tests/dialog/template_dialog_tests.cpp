@@ -27,8 +27,8 @@ namespace tamblin::dialog {
 namespace {
 
 using settings::current_settings;
-using testing::ShownDialog;
-using testing::WhenShown;
+using test::ShownDialog;
+using test::WhenShown;
 
 bool IgnoreAll(DialogWindow&, const DialogMessage&) { return false; }
 
@@ -213,11 +213,8 @@ TEST(TemplateDialogEditTest, TypingStopsWhenFullButProgramTextIsKeptWhole) {
 }
 
 // The settings dialog run through the Qt host with the real settings files.
-class QtSettingsDialogTest : public testing::DialogTest {
+class QtSettingsDialogTest : public test::DialogTest {
  protected:
-  QtSettingsDialogTest() : previous_host_(InstallDialogHost(&host_)) {}
-  ~QtSettingsDialogTest() override { InstallDialogHost(previous_host_); }
-
   static void Click(TemplateDialog* dialog, int id) {
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
@@ -229,8 +226,8 @@ class QtSettingsDialogTest : public testing::DialogTest {
   }
 
   QtDialogHost host_;
-  DialogHost* previous_host_;
-  testing::ModalWatchdog watchdog_;
+  common::ScopedInstall<DialogHost> installed_host_{&host_};
+  test::ModalWatchdog watchdog_;
 };
 
 TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
@@ -308,7 +305,7 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
 }
 
 TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
-  testing::FakeFileChooser chooser;
+  test::FakeFileChooser chooser;
   chooser.answers.push_back({1, "/pictures/walk.bmp"});
   QWidget* shown = nullptr;
   WhenShown([&] {

@@ -7,10 +7,10 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::RecordingMessageSink;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::RecordingMessageSink;
 
 struct Read {
   Image* image;

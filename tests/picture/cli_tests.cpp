@@ -13,10 +13,10 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::PcxFile;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::PcxFile;
 
 const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
 
@@ -53,7 +53,7 @@ class CliTest : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kCli)) GTEST_SKIP() << kCli << " has not been built";
   }
-  testing::ScratchDir dir_;
+  test::ScratchDir dir_;
 };
 
 TEST_F(CliTest, DecodeWritesColoursThroughTheMap) {

@@ -8,9 +8,9 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::Bytes;
-using testing::PcxFile;
-using testing::RecordingMessageSink;
+using test::Bytes;
+using test::PcxFile;
+using test::RecordingMessageSink;
 
 // Owns the image a test reads.
 struct Read {
@@ -100,7 +100,7 @@ TEST(PcxReaderTest, TwoAndFourBitPixels) {
 TEST(PcxReaderTest, RunsCrossLinesAndFillIsDropped) {
   PcxFile pcx;
   pcx.Size(3, 2).bytes_per_line = 4;
-  pcx.stream = Append({0xC5, 0x09, 0x01, 0xC2, 0x02}, testing::PcxPalette256());
+  pcx.stream = Append({0xC5, 0x09, 0x01, 0xC2, 0x02}, test::PcxPalette256());
   RecordingMessageSink sink;
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
@@ -113,7 +113,7 @@ TEST(PcxReaderTest, RunsCrossLinesAndFillIsDropped) {
 TEST(PcxReaderTest, OddWidthDropsEachLinesFillByte) {
   PcxFile pcx;
   pcx.Size(3, 2).bytes_per_line = 4;
-  pcx.stream = Append({1, 2, 3, 0x77, 4, 5, 6, 0x77}, testing::PcxPalette256());
+  pcx.stream = Append({1, 2, 3, 0x77, 4, 5, 6, 0x77}, test::PcxPalette256());
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
   EXPECT_EQ(read.Pixels(6), (Bytes{1, 2, 3, 4, 5, 6}));
@@ -123,7 +123,7 @@ TEST(PcxReaderTest, CountZeroRepeatsNothingAndStrayBytesPrecedeMarker) {
   PcxFile pcx;
   pcx.Size(2, 1).bytes_per_line = 2;
   // 192 with value 7 gives no pixel; stray 0x55 0x66 come before the palette marker.
-  pcx.stream = Append({0xC0, 0x07, 0x03, 0x04, 0x55, 0x66}, testing::PcxPalette256());
+  pcx.stream = Append({0xC0, 0x07, 0x03, 0x04, 0x55, 0x66}, test::PcxPalette256());
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
   EXPECT_EQ(read.Pixels(2), (Bytes{3, 4}));
@@ -138,7 +138,7 @@ TEST(PcxReaderTest, Refusals) {
   };
   PcxFile base;
   base.Size(4, 1).bytes_per_line = 4;
-  base.stream = Append({1, 2, 3, 4}, testing::PcxPalette256());
+  base.stream = Append({1, 2, 3, 4}, test::PcxPalette256());
   auto with = [&](auto change) {
     PcxFile pcx = base;
     change(pcx);
@@ -208,7 +208,7 @@ TEST(PcxReaderTest, ShortStreamLeavesRowsZeroAndLoads) {
 }
 
 TEST(PcxReaderTest, ReadsFromFile) {
-  testing::ScratchDir dir;
+  test::ScratchDir dir;
   PcxFile pcx;
   pcx.bits = 1;
   pcx.Size(8, 1).bytes_per_line = 1;

@@ -1,11 +1,11 @@
 #include <vector>
 
+#include "picture/halftone.h"
 #include "playback/anim_area.h"
 #include "playback/orientation.h"
 #include "playback_fixture.h"
-#include "sprite/halftone.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::anim_area;
@@ -74,9 +74,9 @@ TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
   EXPECT_EQ(anim_area.colours[12].red, 30);
   for (int i : {0, 5, 9, 246, 255}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
   }
   for (int i : {10, 245}) {
     EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
@@ -86,9 +86,9 @@ TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
 TEST_F(AnimAreaTest, HalftonePoliciesUseTheHalftoneColours) {
   ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
   for (int i : {0, 17, 128, 255}) {
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
     EXPECT_EQ(anim_area.colours[i].reserved, 0);
   }
 }
@@ -132,10 +132,9 @@ TEST_F(AnimAreaTest, WindowFailureKeepsTheSurfaces) {
 }
 
 TEST_F(AnimAreaTest, NoWindowWithoutAnInstalledFactory) {
-  playback::InstallAreaWindowFactory(nullptr);
+  const common::ScopedInstall<playback::AreaWindowFactory> none(nullptr);
   EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
-  playback::InstallAreaWindowFactory(&factory);
 }
 
 TEST_F(AnimAreaTest, WithoutSecondBufferOnlyTheDrawBufferIsMade) {
@@ -183,4 +182,4 @@ TEST_F(AnimAreaTest, QueryOrientationReportsTheRecommendedRowOrder) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

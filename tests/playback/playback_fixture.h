@@ -22,7 +22,7 @@
 #include "settings/settings.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Colour table entry i of the test pictures: distinct in every component.
 inline common::RgbQuad TestColour(int i) {
@@ -44,9 +44,6 @@ class PlaybackTest : public ::testing::Test {
     playback::orientation = -1;
     playback::FailSurfacesAfter(-1);
     picture::PicListReset();
-    previous_factory_ = playback::InstallAreaWindowFactory(&factory);
-    previous_clock_ = playback::InstallClock(&clock);
-    previous_input_ = playback::InstallInputState(nullptr);
   }
 
   void TearDown() override {
@@ -54,9 +51,6 @@ class PlaybackTest : public ::testing::Test {
     playback::FailSurfacesAfter(-1);
     picture::PicListClose();
     picture::PicListReset();
-    playback::InstallAreaWindowFactory(previous_factory_);
-    playback::InstallClock(previous_clock_);
-    playback::InstallInputState(previous_input_);
   }
 
   // A cut animation in memory: `frames` plain frames of w x h, pixel (x, y) of frame f (area
@@ -115,9 +109,9 @@ class PlaybackTest : public ::testing::Test {
   playback::VirtualClock clock{1000, 1};
 
  private:
-  playback::AreaWindowFactory* previous_factory_ = nullptr;
-  playback::Clock* previous_clock_ = nullptr;
-  playback::InputState* previous_input_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
+  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
+  common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -14,10 +14,10 @@
 namespace tamblin::sprite {
 namespace {
 
-using testing::NthFrame;
-using testing::RecordingMessageSink;
-using testing::Sheet;
-using testing::TopFirst;
+using test::NthFrame;
+using test::RecordingMessageSink;
+using test::Sheet;
+using test::TopFirst;
 using Lines = std::vector<std::string>;
 
 // Interior pixels that differ from row to row and frame to frame, with transparent holes.

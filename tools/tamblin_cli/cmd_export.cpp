@@ -62,16 +62,10 @@ int DelayCentiseconds(std::int32_t delay_ms) {
 // export made when it ends.
 class ExportSession {
  public:
-  ExportSession()
-      : previous_factory_(playback::InstallAreaWindowFactory(&factory)),
-        previous_clock_(playback::InstallClock(&clock)),
-        previous_input_(playback::InstallInputState(nullptr)) {}
+  ExportSession() = default;
   ~ExportSession() {
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::InstallAreaWindowFactory(previous_factory_);
-    playback::InstallClock(previous_clock_);
-    playback::InstallInputState(previous_input_);
   }
   ExportSession(const ExportSession&) = delete;
   ExportSession& operator=(const ExportSession&) = delete;
@@ -80,9 +74,9 @@ class ExportSession {
   playback::VirtualClock clock;
 
  private:
-  playback::AreaWindowFactory* previous_factory_;
-  playback::Clock* previous_clock_;
-  playback::InputState* previous_input_;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
+  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
+  common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
 }  // namespace

@@ -1,13 +1,11 @@
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/pic_struct.h"
 
-namespace tamblin::sprite {
+namespace tamblin::picture {
 
 namespace {
 
@@ -52,7 +50,7 @@ std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t bl
   return MatchPixel(red, green, blue, column, row);
 }
 
-void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst) {
+void HalftoneFrom24(const PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst) {
   if (pic == nullptr || src == nullptr || dst == nullptr) return;
   const std::size_t stride = Extent(pic->stride);
   const std::size_t height = Extent(pic->height);
@@ -74,8 +72,7 @@ void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std:
   }
 }
 
-void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
-                     const common::RgbQuad* colours) {
+void HalftoneIndexed(const PicStruct* pic, std::uint8_t* pixels, const common::RgbQuad* colours) {
   if (pic == nullptr || pixels == nullptr || colours == nullptr) return;
   const std::size_t stride = Extent(pic->stride);
   const std::size_t height = Extent(pic->height);
@@ -94,7 +91,7 @@ void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
   }
 }
 
-int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node) {
+int HalftoneFrame(PicStruct* pic, FrameNode* node) {
   if (pic == nullptr || node == nullptr || node->data == nullptr) return 1;
   if (pic->bytes_per_pixel == 1) {
     HalftoneIndexed(pic, node->data, pic->bitmap_info ? pic->bitmap_info->colours : nullptr);
@@ -112,23 +109,12 @@ int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node) {
   return 1;
 }
 
-int HalftonePicture(picture::PicStruct* pic) {
+int HalftonePicture(PicStruct* pic) {
   if (pic == nullptr) return 1;
-  for (picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+  for (FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
     if (!HalftoneFrame(pic, node)) return 0;
   }
   return 1;
 }
 
-void FlipPictureRows(picture::PicStruct* pic) {
-  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr) return;
-  const std::size_t row_bytes = Extent(pic->stride) * Extent(pic->bytes_per_pixel);
-  const std::size_t height = Extent(pic->height);
-  std::uint8_t* data = pic->first_frame->data;
-  for (std::size_t i = 0; i < height / 2; ++i) {
-    std::uint8_t* top = data + i * row_bytes;
-    std::swap_ranges(top, top + row_bytes, data + (height - 1 - i) * row_bytes);
-  }
-}
-
-}  // namespace tamblin::sprite
+}  // namespace tamblin::picture
