@@ -77,9 +77,7 @@ class ScopedAnimArea {
     std::memcpy(playback::anim_area.draw_bits, w.background.data(), w.background.size());
     std::memcpy(playback::anim_area.clean_bits, w.background.data(), w.background.size());
   }
-  ~ScopedAnimArea() {
-    playback::CloseAnimArea();
-  }
+  ~ScopedAnimArea() { playback::CloseAnimArea(); }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
 

@@ -13,8 +13,12 @@
 
 namespace tamblin::playback {
 
+LoadBasis load_basis;
+
 std::int32_t LoadAnimation() {
   settings::PlayState& state = settings::play_state;
+  load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
+                state.background_colour};
   state.anim_pic = picture::LoadPicture(state.anim_file);
   if (state.anim_pic == nullptr) return 0;
   state.anim_pic->index0_transparent = 1;

@@ -180,6 +180,34 @@ TEST(PcxReaderTest, Refusals) {
   EXPECT_EQ(ReadPCX("/nonexistent/x.pcx", "PCX-Image"), nullptr);
 }
 
+TEST(PcxReaderTest, HeaderFieldsComeFromTheWindowAndTheCursorStopsAfterTheHeader) {
+  PcxFile pcx;
+  pcx.version = 3;
+  pcx.bits = 1;
+  pcx.planes = 4;
+  pcx.xmin = 3;
+  pcx.ymin = 7;
+  pcx.Size(9, 2).bytes_per_line = 2;
+  pcx.palette16[0] = 0xAB;
+  pcx.stream = {0xC1, 0};
+  const Bytes bytes = pcx.Build();
+  ByteReader reader(bytes.data(), bytes.size());
+  PcxHeader header{};
+  ASSERT_TRUE(ReadPcxHeader(reader, &header));
+  EXPECT_EQ(header.version, 3);
+  EXPECT_EQ(header.bits, 1);
+  EXPECT_EQ(header.planes, 4);
+  EXPECT_EQ(header.width, 9u);
+  EXPECT_EQ(header.height, 2u);
+  EXPECT_EQ(header.bytes_per_line, 2u);
+  EXPECT_EQ(header.palette16, bytes.data() + 16);
+  EXPECT_EQ(reader.Remaining(), 2u);
+
+  // One byte short of a header; the refusals of ReadPcxBytes above cover the header's checks.
+  ByteReader short_reader(bytes.data(), 127);
+  EXPECT_FALSE(ReadPcxHeader(short_reader, &header));
+}
+
 TEST(PcxReaderTest, VersionFiveAcceptedAndOddBitsLeavePixelsUnfilled) {
   PcxFile pcx;
   pcx.version = 5;
