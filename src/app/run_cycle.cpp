@@ -3,7 +3,6 @@
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
-#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
@@ -27,7 +26,6 @@ std::int32_t RunDialogForCommandLine(const std::string& command_line) {
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
-  picture::BuildHalftoneTables();
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
