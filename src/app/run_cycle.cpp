@@ -6,7 +6,6 @@
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
 
 namespace tamblin::app {
@@ -16,14 +15,13 @@ namespace {
 // The program ends here; what loading left behind is released first.
 int EndAfterFailure() {
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
   return kExitFailed;
 }
 
 }  // namespace
 
 std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, nullptr);
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
   return dialog::RunSettingsDialogWithFile(command_line);
 }
 

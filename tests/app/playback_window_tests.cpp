@@ -332,7 +332,6 @@ TEST_F(PlaybackWindowTest, ClosingTheWindowEndsTheLoopAndReleasesThePlayback) {
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_EQ(anim_area.draw_bits, nullptr);
   EXPECT_TRUE(picture::PicListClosed());
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
