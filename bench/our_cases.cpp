@@ -11,6 +11,7 @@
 
 #include "cases.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "playback/anim_area.h"
@@ -23,7 +24,6 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "sprite/blit_object.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::bench {
 
@@ -77,9 +77,7 @@ class ScopedAnimArea {
     std::memcpy(playback::anim_area.draw_bits, w.background.data(), w.background.size());
     std::memcpy(playback::anim_area.clean_bits, w.background.data(), w.background.size());
   }
-  ~ScopedAnimArea() {
-    playback::CloseAnimArea();
-  }
+  ~ScopedAnimArea() { playback::CloseAnimArea(); }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
 
@@ -281,7 +279,7 @@ void BM_HalftoneFrom24(benchmark::State& state) {
   pic.bytes_per_pixel = 3;
   std::vector<std::uint8_t> out(w.background.size());
   for (auto _ : state) {
-    sprite::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
+    picture::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

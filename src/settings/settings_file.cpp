@@ -54,6 +54,8 @@ constexpr NumberKey kNumberKeys[] = {
     {"Window", "height", &Settings::height, 480},
     {"Window", "backcol", &Settings::backcol, 0},
     {"Window", "double", &Settings::output_double, 0},
+    {"Window", "zoom", &Settings::zoom, 0},
+    {"Window", "status", &Settings::status, 0},
     {"Colors", "palette", &Settings::palette, 2},
 };
 
@@ -152,6 +154,8 @@ void ReadSettings(std::string_view name) {
   settings.output_double = ZeroOrOne(settings.output_double);
   settings.durations = ZeroOrOne(settings.durations);
   if (settings.palette > 3) settings.palette = 3;
+  settings.zoom = std::clamp(settings.zoom, 0, 8);
+  settings.status = ZeroOrOne(settings.status);
 }
 
 bool WriteSettings(std::string_view name, std::string* reason) {

@@ -49,6 +49,11 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   std::memcpy(frames.tag, settings.tag, sizeof frames.tag);
   frames.tag[sizeof frames.tag - 1] = '\0';
   frames.durations = settings.durations;
+  // Zoom 0 keeps what older settings files meant by `double`.
+  state.zoom = settings.zoom >= kMinZoom && settings.zoom <= kMaxZoom
+                   ? settings.zoom
+                   : (settings.output_double != 0 ? 2 : 1);
+  state.status_shown = settings.status != 0 ? 1 : 0;
 }
 
 bool Refuse(const std::string& text) {

@@ -19,7 +19,6 @@
 #include "playback/presentation.h"
 #include "playback/qt/area_widget.h"
 #include "playback/tick.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 namespace {
@@ -27,15 +26,14 @@ namespace {
 using playback::anim_area;
 using playback::AreaWidget;
 using settings::play_state;
-using testing::WriteTestSettings;
+using test::WriteTestSettings;
 
 // The real playback window on the offscreen platform, made as the cycle makes it: settings
 // accepted, animation loaded, window made with its area prepared, shown and exposed.
-class PlaybackWindowTest : public testing::AppStateTest {
+class PlaybackWindowTest : public test::AppStateTest {
  protected:
   void SetUp() override {
     AppStateTest::SetUp();
-    sprite::BuildHalftoneTables();
     playback::QueryOrientation();
   }
 
@@ -305,10 +303,10 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     const int y = play_state.pos_y;
     EXPECT_NE(x, 10);
     const QRgb sprite = on_screen.pixel((x + 1) * scale, (y + 2) * scale) | 0xFF000000;
-    EXPECT_TRUE(sprite == (testing::TestRgb(3) | 0xFF000000) ||
-                sprite == (testing::TestRgb(4) | 0xFF000000) ||
-                sprite == (testing::TestRgb(5) | 0xFF000000) ||
-                sprite == (testing::TestRgb(6) | 0xFF000000))
+    EXPECT_TRUE(sprite == (test::TestRgb(3) | 0xFF000000) ||
+                sprite == (test::TestRgb(4) | 0xFF000000) ||
+                sprite == (test::TestRgb(5) | 0xFF000000) ||
+                sprite == (test::TestRgb(6) | 0xFF000000))
         << std::hex << sprite;
   }
 }
@@ -334,7 +332,6 @@ TEST_F(PlaybackWindowTest, ClosingTheWindowEndsTheLoopAndReleasesThePlayback) {
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_EQ(anim_area.draw_bits, nullptr);
   EXPECT_TRUE(picture::PicListClosed());
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {

@@ -9,7 +9,7 @@ namespace tamblin::common {
 namespace {
 
 TEST(MessageBoxes, CaptionsAndNumberTextInOrder) {
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   ErrorBox("Frame not same size!!");
   NoteBox("lmalloc given zero size!");
   NumberBox("X-Pos", -17);
@@ -26,9 +26,9 @@ TEST(MessageBoxes, NoSinkDropsBoxesAndScopedSinkRestores) {
   const ScopedInstall<MessageSink> none(nullptr);
   ErrorBox("nobody sees this");
   {
-    testing::RecordingMessageSink outer;
+    test::RecordingMessageSink outer;
     {
-      testing::RecordingMessageSink inner;
+      test::RecordingMessageSink inner;
       ErrorBox("inner");
       EXPECT_EQ(inner.boxes.size(), 1u);
     }

@@ -16,7 +16,7 @@
 #include "dialog/file_chooser.h"
 #include "dialog/radio_click.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The controls of one dialog in memory; the user's actions behave as the platform's controls do
 // (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
@@ -104,8 +104,8 @@ class ScriptedDialogHost : public dialog::DialogHost {
     EXPECT_TRUE(scripts.empty()) << scripts.size() << " dialog passes never shown";
   }
 
-  int DialogBox(dialog::OwnerWindow owner, dialog::ModuleInstance instance,
-                const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc) override {
+  int DialogBox(dialog::OwnerWindow owner, const dialog::DialogTemplate& dialog_template,
+                dialog::DialogProc proc) override {
     shown.push_back(dialog_template.name);
     owners.push_back(owner);
     if (fail_dialogs) return -1;
@@ -179,4 +179,4 @@ class FakeFileChooser : public dialog::FileChooser {
   common::ScopedInstall<dialog::FileChooser> installed_{this};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -17,7 +17,7 @@
 namespace tamblin::dialog {
 namespace {
 
-using testing::WhenShown;
+using test::WhenShown;
 
 QFileDialog* ShownChooser() {
   return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -43,9 +43,9 @@ TEST(QtNameFiltersTest, KeepTheDescriptions) {
 class QtFileChooserTest : public ::testing::Test {
  protected:
   QtFileChooser chooser;
-  testing::ScratchDir scratch;
-  testing::RecordingMessageSink messages;
-  testing::ModalWatchdog watchdog;
+  test::ScratchDir scratch;
+  test::RecordingMessageSink messages;
+  test::ModalWatchdog watchdog;
 
  private:
   common::ScopedInstall<FileChooser> installed_{&chooser};

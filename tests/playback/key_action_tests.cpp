@@ -4,7 +4,7 @@
 #include "playback/key_actions.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::Key;
@@ -156,4 +156,4 @@ TEST_F(KeyTest, PresentBenchmarkOutsideTheAreaCopiesNothing) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -17,13 +17,12 @@
 #include "playback/input_state.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Colour table entry i of the test pictures: distinct in every component.
 inline common::RgbQuad TestColour(int i) {
@@ -43,14 +42,12 @@ class PlaybackTest : public ::testing::Test {
     playback::old_x = 0;
     playback::old_y = 0;
     playback::orientation = -1;
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListReset();
   }
 
   void TearDown() override {
     playback::CloseAnimArea();
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListClose();
     picture::PicListReset();
@@ -117,4 +114,4 @@ class PlaybackTest : public ::testing::Test {
   common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

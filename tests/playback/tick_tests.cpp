@@ -4,7 +4,7 @@
 #include "playback/tick.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using settings::play_state;
@@ -323,4 +323,4 @@ TEST_F(TickTest, ZeroAndNegativeDelaysDoNotWait) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

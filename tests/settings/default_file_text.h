@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Every key in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
@@ -27,7 +27,13 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"lastframe", "0"},
           {"reverse", "0"},
           {"rle_encoding", "1"}}},
-        {"Window", {{"width", "640"}, {"height", "480"}, {"backcol", "0"}, {"double", "0"}}},
+        {"Window",
+         {{"width", "640"},
+          {"height", "480"},
+          {"backcol", "0"},
+          {"double", "0"},
+          {"zoom", "0"},
+          {"status", "0"}}},
         {"Colors", {{"palette", "2"}}},
         {"Frames",
          {{"layout", "border"},
@@ -61,4 +67,4 @@ inline std::string NewFile(const std::map<std::string, std::string>& changed = {
   return text;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -144,7 +144,7 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
     current_settings = Defaults();
     c.edit(current_settings);
     const Settings entered = current_settings;
-    testing::RecordingMessageSink sink;
+    test::RecordingMessageSink sink;
     const std::int32_t result = ValidateSettings();
     EXPECT_EQ(sink.Lines(), c.messages);
     EXPECT_EQ(result, c.messages.empty() ? 1 : 0);
@@ -190,9 +190,10 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   s.backcol = 300;
   s.output_double = 1;
   s.palette = 3;
+  s.status = 1;
   play_state.pos_x = 99;
 
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   ASSERT_EQ(ValidateSettings(), 1);
   const PlayState& p = play_state;
   EXPECT_EQ(std::string(p.anim_file), std::string(1023, 'a'));
@@ -216,6 +217,8 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   EXPECT_EQ(p.area_width, 29);
   EXPECT_EQ(p.area_height, 30);
   EXPECT_EQ(p.doubled, 1);
+  EXPECT_EQ(p.zoom, 2);  // zoom 0: as double says
+  EXPECT_EQ(p.status_shown, 1);
   EXPECT_EQ(p.frames.layout, kGridLayout);
   EXPECT_EQ(p.frames.cell_width, 31);
   EXPECT_EQ(p.frames.cell_height, 32);
@@ -226,6 +229,23 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   EXPECT_EQ(p.frames.durations, 0);
   EXPECT_EQ(p.pos_x, 99);  // running values are playback's own
   EXPECT_TRUE(sink.boxes.empty());
+  current_settings = Defaults();
+}
+
+TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
+  const struct {
+    std::int32_t zoom;
+    std::int32_t output_double;
+    std::int32_t expected;
+  } cases[] = {{0, 0, 1}, {0, 1, 2}, {1, 1, 1}, {3, 0, 3}, {8, 1, 8}, {9, 0, 1}, {-1, 1, 2}};
+  test::RecordingMessageSink sink;
+  for (const auto& c : cases) {
+    current_settings = Defaults();
+    current_settings.zoom = c.zoom;
+    current_settings.output_double = c.output_double;
+    ASSERT_EQ(ValidateSettings(), 1);
+    EXPECT_EQ(play_state.zoom, c.expected) << c.zoom << " double " << c.output_double;
+  }
   current_settings = Defaults();
 }
 

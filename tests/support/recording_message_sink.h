@@ -5,7 +5,7 @@
 
 #include "common/message_box.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Records every box in order and installs itself for its lifetime, so a test can assert the
 // exact texts a call showed.
@@ -33,4 +33,4 @@ class RecordingMessageSink : public common::MessageSink {
   common::ScopedInstall<common::MessageSink> installed_{this};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test
