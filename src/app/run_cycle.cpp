@@ -6,9 +6,7 @@
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 
@@ -17,19 +15,17 @@ namespace {
 // The program ends here; what loading left behind is released first.
 int EndAfterFailure() {
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
   return kExitFailed;
 }
 
 }  // namespace
 
 std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, nullptr);
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
   return dialog::RunSettingsDialogWithFile(command_line);
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
-  sprite::BuildHalftoneTables();
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();

@@ -1,12 +1,14 @@
 #include "picture/picture_loader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/pcx_reader.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::picture {
 
@@ -18,6 +20,9 @@ void FreeImageShell(Image* image) {
   image->data = nullptr;
   ImageFree(image);
 }
+
+// A non-positive size in the record means there are no rows to move.
+std::size_t Extent(std::int32_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
 // The halftone reduction of a 24-bit frame sheet that keeps its key colour whole: every pixel of
 // the bottom-right pixel's colour becomes 0, and a drawn pixel that would match 0 takes the
@@ -32,7 +37,7 @@ bool ReduceFrameSheet(PicStruct* pic) {
     return false;
   }
   const std::uint8_t* rgb = node->data;
-  sprite::HalftoneFrom24(pic, rgb, indexed);
+  HalftoneFrom24(pic, rgb, indexed);
   const std::uint8_t* key =
       rgb + ((height - 1) * stride + static_cast<std::size_t>(pic->width) - 1) * 3;
   for (std::size_t i = 0; i < stride * height; ++i) {
@@ -40,7 +45,7 @@ bool ReduceFrameSheet(PicStruct* pic) {
     if (pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2]) {
       indexed[i] = 0;
     } else if (indexed[i] == 0) {
-      indexed[i] = sprite::kHalftoneNearBlack;
+      indexed[i] = kHalftoneNearBlack;
     }
   }
   common::lfree(node->data);
@@ -103,7 +108,7 @@ PicStruct* ImageToPic8(Image* image) {
   PicStruct* pic = ImageToPic(image);
   if (pic == nullptr) return nullptr;
   if (pic->bytes_per_pixel == 3) {
-    if (!sprite::HalftoneFrame(pic, pic->first_frame)) {
+    if (!HalftoneFrame(pic, pic->first_frame)) {
       PicFree(pic);
       return nullptr;
     }
@@ -160,9 +165,9 @@ PicStruct* ImageToPic(Image* image) {
     ColormapFree(&image->colormap);
   } else {
     for (int i = 0; i < 256; ++i) {
-      colours[i].blue = sprite::halftone_rgb[i].blue;
-      colours[i].green = sprite::halftone_rgb[i].green;
-      colours[i].red = sprite::halftone_rgb[i].red;
+      colours[i].blue = halftone_rgb[i].blue;
+      colours[i].green = halftone_rgb[i].green;
+      colours[i].red = halftone_rgb[i].red;
     }
   }
   pic->stride = pic->width % 4 == 0 ? pic->width : pic->width + 4 - pic->width % 4;
@@ -190,6 +195,17 @@ void PicWidenRows(const PicStruct* pic, std::uint8_t* data, std::int32_t bytes_p
   // it has moved. The fill bytes after each row keep what they held.
   for (std::size_t y = static_cast<std::size_t>(pic->height); y-- > 0;) {
     std::memmove(data + y * stride, data + y * row, row);
+  }
+}
+
+void FlipPictureRows(PicStruct* pic) {
+  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr) return;
+  const std::size_t row_bytes = Extent(pic->stride) * Extent(pic->bytes_per_pixel);
+  const std::size_t height = Extent(pic->height);
+  std::uint8_t* data = pic->first_frame->data;
+  for (std::size_t i = 0; i < height / 2; ++i) {
+    std::uint8_t* top = data + i * row_bytes;
+    std::swap_ranges(top, top + row_bytes, data + (height - 1 - i) * row_bytes);
   }
 }
 

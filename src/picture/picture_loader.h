@@ -36,4 +36,7 @@ PicStruct* ImageToPic(Image* image);
 // Spreads height rows of width pixels, stored back to back, to rows stride pixels apart, in place.
 void PicWidenRows(const PicStruct* pic, std::uint8_t* data, std::int32_t bytes_per_pixel);
 
+// Reverses the row order of the first frame's data in place.
+void FlipPictureRows(PicStruct* pic);
+
 }  // namespace tamblin::picture

@@ -35,7 +35,7 @@ std::int32_t Tick() {
   settings::PlayState& state = settings::play_state;
   if (state.keypress_mode != 0 && state.step_request == 0) return 1;
   state.step_request = 0;
-  InputState* input = CurrentInputState();
+  InputState* input = common::Installed<InputState>::Current();
   if (input != nullptr && input->LeftButtonDown() && !input->MainWindowMinimised()) return 1;
   if (anim_area.window == nullptr) return 0;
 

@@ -99,8 +99,7 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
     for (;;) {
       // Where the frames of a band do not share a top row, the row scan's corner (the topmost
       // non-zero pixel, leftmost among equals) is the one cut first: frames are numbered by
-      // their top rows, left to right among equal ones. The column scan finds a corner exactly
-      // when the row scan does, so it adds nothing here.
+      // their top rows, left to right among equal ones.
       const SheetPoint corner = FindCornerByRows(pic, band_start, band_end);
       if (corner.x < 0) break;
       const FrameSize size = MeasureFrame(pic, corner.x, corner.y);

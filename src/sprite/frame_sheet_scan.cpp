@@ -60,16 +60,6 @@ SheetPoint FindCornerFrom(const picture::PicStruct* pic, SheetPoint from) {
   return {-1, -1};
 }
 
-SheetPoint FindCornerByColumns(const picture::PicStruct* pic, std::int32_t s, std::int32_t e) {
-  ClampRows(pic, s, e);
-  for (std::int32_t column = 0; column < pic->width; ++column) {
-    for (std::int32_t row = s; row < e; ++row) {
-      if (Row(pic, row)[column] != 0) return {column, row};
-    }
-  }
-  return {-1, -1};
-}
-
 FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32_t y) {
   const std::uint8_t* top = Row(pic, y);
   std::int32_t w = 0;

@@ -34,10 +34,6 @@ SheetPoint FindCornerByRows(const picture::PicStruct* pic, std::int32_t s, std::
 // is none.
 SheetPoint FindCornerFrom(const picture::PicStruct* pic, SheetPoint from);
 
-// The first non-zero pixel of rows s .. e - 1, columns left to right, each top to bottom;
-// (-1, -1) when there is none.
-SheetPoint FindCornerByColumns(const picture::PicStruct* pic, std::int32_t s, std::int32_t e);
-
 // The run of non-zero pixels from (x, y) rightwards (to the sheet's right edge at most) and
 // downwards (to its bottom row at most).
 FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32_t y);

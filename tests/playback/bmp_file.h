@@ -6,7 +6,7 @@
 
 #include "common/bitmap_info.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // An 8-bit picture drawn by a test: rows top first, `width` bytes each.
 struct TestPicture {
@@ -130,4 +130,4 @@ inline TestPicture FrameSheet(int frames, std::uint8_t key) {
   return sheet;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

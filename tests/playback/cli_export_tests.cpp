@@ -11,7 +11,7 @@
 #include "bmp_file.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
@@ -184,4 +184,4 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

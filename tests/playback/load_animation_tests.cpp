@@ -8,7 +8,7 @@
 #include "playback_fixture.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using settings::play_state;
@@ -162,4 +162,4 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

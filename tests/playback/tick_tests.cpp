@@ -4,7 +4,7 @@
 #include "playback/tick.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using settings::play_state;
@@ -264,7 +264,7 @@ TEST_F(TickTest, SpaceOutsideKeypressModeIsClearedWithoutExtraStep) {
 TEST_F(TickTest, HeldButtonStopsUnlessMinimised) {
   Start(4);
   FakeInput input;
-  playback::InstallInputState(&input);
+  const common::ScopedInstall<playback::InputState> installed(&input);
   play_state.change_frame = 1;
   input.button_down = true;
   EXPECT_EQ(playback::Tick(), 1);
@@ -276,13 +276,12 @@ TEST_F(TickTest, HeldButtonStopsUnlessMinimised) {
   input.button_down = false;
   EXPECT_EQ(playback::Tick(), 0);
   EXPECT_EQ(play_state.frame_no, 2);
-  playback::InstallInputState(nullptr);
 }
 
 TEST_F(TickTest, SpaceWhileButtonHeldInKeypressModeIsUsedUpWithoutStep) {
   Start(4);
   FakeInput input;
-  playback::InstallInputState(&input);
+  const common::ScopedInstall<playback::InputState> installed(&input);
   play_state.change_frame = 1;
   play_state.keypress_mode = 1;
   play_state.step_request = 1;
@@ -292,7 +291,6 @@ TEST_F(TickTest, SpaceWhileButtonHeldInKeypressModeIsUsedUpWithoutStep) {
   input.button_down = false;
   EXPECT_EQ(playback::Tick(), 1);
   EXPECT_EQ(play_state.frame_no, 0);
-  playback::InstallInputState(nullptr);
 }
 
 TEST_F(TickTest, WithoutAreaWindowNothingIsDrawnAndTheLoopPolls) {
@@ -349,4 +347,4 @@ TEST_F(TickTest, ZeroAndNegativeDelaysDoNotWait) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

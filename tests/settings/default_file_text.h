@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The 22 keys in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
@@ -51,4 +51,4 @@ inline std::string NewFile(const std::map<std::string, std::string>& changed = {
   return text;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -24,7 +24,7 @@ namespace tamblin::settings {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::NewFile;
+using test::NewFile;
 
 Settings InitialRecord() {
   Settings initial{};
@@ -54,8 +54,8 @@ class SettingsFileTest : public ::testing::Test {
   }
   ~SettingsFileTest() override { current_settings = InitialRecord(); }
 
-  testing::ScratchDir scratch_;
-  testing::ScopedEnv config_;
+  test::ScratchDir scratch_;
+  test::ScopedEnv config_;
 };
 
 struct RoundTripCase {
@@ -201,12 +201,12 @@ TEST_F(SettingsFileTest, BareNamesLiveInTheConfigFolder) {
   EXPECT_EQ(SettingsFilePath("/abs/run.tmb"), "/abs/run.tmb");
 
   {
-    testing::ScopedEnv trailing("XDG_CONFIG_HOME", (config + "/").c_str());
+    test::ScopedEnv trailing("XDG_CONFIG_HOME", (config + "/").c_str());
     EXPECT_EQ(SettingsFilePath("a.tmb"), config + "/tamblin/a.tmb");
   }
   for (const char* unset_or_empty : {static_cast<const char*>(nullptr), ""}) {
-    testing::ScopedEnv xdg("XDG_CONFIG_HOME", unset_or_empty);
-    testing::ScopedEnv home("HOME", scratch_.File("home").c_str());
+    test::ScopedEnv xdg("XDG_CONFIG_HOME", unset_or_empty);
+    test::ScopedEnv home("HOME", scratch_.File("home").c_str());
     EXPECT_EQ(SettingsFilePath("tamblin.ini"),
               scratch_.File("home") + "/.config/tamblin/tamblin.ini");
   }

@@ -107,7 +107,7 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
     current_settings = Defaults();
     c.edit(current_settings);
     const Settings entered = current_settings;
-    testing::RecordingMessageSink sink;
+    test::RecordingMessageSink sink;
     const std::int32_t result = ValidateSettings();
     EXPECT_EQ(sink.Lines(), c.messages);
     EXPECT_EQ(result, c.messages.empty() ? 1 : 0);
@@ -147,7 +147,7 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   s.palette = 3;
   play_state.pos_x = 99;
 
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   ASSERT_EQ(ValidateSettings(), 1);
   const PlayState& p = play_state;
   EXPECT_EQ(std::string(p.anim_file), std::string(1023, 'a'));

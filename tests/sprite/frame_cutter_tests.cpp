@@ -14,10 +14,10 @@
 namespace tamblin::sprite {
 namespace {
 
-using testing::NthFrame;
-using testing::RecordingMessageSink;
-using testing::Sheet;
-using testing::TopFirst;
+using test::NthFrame;
+using test::RecordingMessageSink;
+using test::Sheet;
+using test::TopFirst;
 using Lines = std::vector<std::string>;
 
 // Interior pixels that differ from row to row and frame to frame, with transparent holes.
@@ -59,9 +59,6 @@ TEST(CutFrames, TwoFrameSheetSearchAndResult) {
   const SheetPoint corner = FindCornerByRows(sheet.pic, 0, 10);
   EXPECT_EQ(corner.x, 1);
   EXPECT_EQ(corner.y, 1);
-  const SheetPoint by_columns = FindCornerByColumns(sheet.pic, 0, 10);
-  EXPECT_EQ(by_columns.x, 1);
-  EXPECT_EQ(by_columns.y, 1);
   const FrameSize size = MeasureFrame(sheet.pic, 1, 1);
   EXPECT_EQ(size.w, 10);
   EXPECT_EQ(size.h, 9);
@@ -87,7 +84,6 @@ TEST(FindBandEnd, BandOnTheLastRowIsNotFound) {
   EXPECT_EQ(FindCornerByRows(sheet.pic, 0, 10).x, 1);
   Sheet empty(12, 10);
   EXPECT_EQ(FindCornerByRows(empty.pic, 0, 10).x, -1);
-  EXPECT_EQ(FindCornerByColumns(empty.pic, 0, 10).y, -1);
 }
 
 // A band that reaches the sheet's last row has no empty row to end it; its frames of the first
@@ -144,8 +140,7 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
   }
 }
 
-// The row scan finds the topmost corner, the column scan the leftmost; the cutter takes the
-// row scan's.
+// The row scan finds the topmost corner, and the cutter takes it.
 TEST(CutFrames, FramesWithDifferentTopRowsAreCutTopmostFirst) {
   RecordingMessageSink sink;
   Sheet sheet(24, 14);
@@ -154,7 +149,6 @@ TEST(CutFrames, FramesWithDifferentTopRowsAreCutTopmostFirst) {
   const auto left = sheet.Interior(1, 3, 10, 9);
   const auto right = sheet.Interior(13, 1, 10, 9);
   EXPECT_EQ(FindCornerByRows(sheet.pic, 0, 12).x, 13);
-  EXPECT_EQ(FindCornerByColumns(sheet.pic, 0, 12).x, 1);
 
   ASSERT_EQ(CutFrames(sheet.pic, 0, -1), 1);
   ASSERT_EQ(sheet.pic->frame_count, 2);

@@ -23,15 +23,6 @@ class QtPlayback : public Playback {
 
 }  // namespace
 
-QtPlaybackMaker::QtPlaybackMaker()
-    : previous_factory_(playback::InstallAreaWindowFactory(&factory_)),
-      previous_input_(playback::InstallInputState(&input_)) {}
-
-QtPlaybackMaker::~QtPlaybackMaker() {
-  playback::InstallAreaWindowFactory(previous_factory_);
-  playback::InstallInputState(previous_input_);
-}
-
 std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
                                                 std::int32_t client_height) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
