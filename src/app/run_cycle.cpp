@@ -3,11 +3,9 @@
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
-#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
 
 namespace tamblin::app {
@@ -17,7 +15,6 @@ namespace {
 // The program ends here; what loading left behind is released first.
 int EndAfterFailure() {
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
   return kExitFailed;
 }
 
@@ -34,12 +31,11 @@ ClientSize PlaybackClientSize() {
 }
 
 std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, nullptr);
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
   return dialog::RunSettingsDialogWithFile(command_line);
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
-  picture::BuildHalftoneTables();
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();

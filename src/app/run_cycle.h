@@ -41,8 +41,8 @@ ClientSize PlaybackClientSize();
 // line is empty, otherwise with the named file.
 std::int32_t RunDialogForCommandLine(const std::string& command_line);
 
-// The program from start to end: builds the halftone tables once, then dialog, load, play until
-// the window is closed, and the dialog again. Returns kExitDialogLeft when the user leaves the
+// The program from start to end: dialog, load, play until the window is closed, and the dialog
+// again. Returns kExitDialogLeft when the user leaves the
 // dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
 

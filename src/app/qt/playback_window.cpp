@@ -7,7 +7,6 @@
 #include "app/window_title.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
-#include "playback/palette.h"
 #include "playback/qt/area_widget.h"
 
 namespace tamblin::app {
@@ -43,7 +42,6 @@ void PlaybackWindow::CloseWork() {
   closed_ = true;
   playback::CloseAnimArea();
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
 }
 
 void PlaybackWindow::closeEvent(QCloseEvent* event) {
