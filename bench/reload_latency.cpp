@@ -19,7 +19,6 @@
 #include "app/qt/qt_playback.h"
 #include "app/test_animation_files.h"
 #include "common/message_collector.h"
-#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/load_animation.h"
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   common::MessageCollector quiet;
-  picture::BuildHalftoneTables();
   playback::QueryOrientation();
 
   test::ScratchDir dir;

@@ -12,7 +12,6 @@
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/window_title.h"
-#include "picture/halftone.h"
 #include "playback/load_animation.h"
 #include "playback/qt/area_widget.h"
 
@@ -41,7 +40,6 @@ class ReloadWatcherTest : public test::AppStateTest {
 
   void SetUp() override {
     AppStateTest::SetUp();
-    picture::BuildHalftoneTables();
     playback::QueryOrientation();
   }
   void TearDown() override {
