@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -118,12 +117,12 @@ int RunExport(int argc, char** argv) {
   if (names != 2) return UsageError("a settings file and the GIF file to write are needed");
 
   const std::string settings_path = ShellPath(settings_name);
-  if (!std::ifstream(settings_path).good()) {
+  // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
+  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
     std::fprintf(stderr, "tamblin-cli export: cannot read settings file '%s'\n",
                  settings_path.c_str());
     return kExitRefused;
   }
-  settings::ReadSettings(settings_path);
   if (settings::ValidateSettings() == 0) return kExitRefused;
 
   playback::QueryOrientation();
