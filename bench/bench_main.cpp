@@ -7,7 +7,6 @@
 
 #include "cases.h"
 #include "common/message_box.h"
-#include "picture/halftone.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ class StderrSink : public tamblin::common::MessageSink {
 int main(int argc, char** argv) {
   StderrSink sink;
   const tamblin::common::ScopedInstall<tamblin::common::MessageSink> scoped(&sink);
-  tamblin::picture::BuildHalftoneTables();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

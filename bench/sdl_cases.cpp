@@ -223,7 +223,7 @@ void BM_SdlDecode(benchmark::State& state, const PictureFile* file) {
 }
 
 // The blit that SDL_ConvertSurface runs, into a surface made once: the mapping table is built
-// at the first blit and kept, as our halftone tables are built once at start-up.
+// at the first blit and kept, as our halftone tables are built by the compiler.
 void BM_SdlConvert24To8(benchmark::State& state) {
   const Workload& w = TheWorkload();
   SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(

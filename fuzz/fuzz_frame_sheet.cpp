@@ -91,8 +91,6 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes) return 0;
   fuzz::SilenceMessageBoxes();
-  static const bool tables_built = (picture::BuildHalftoneTables(), true);
-  (void)tables_built;
 
   const bool bmp = (data[0] & 1) != 0;
   const bool halftone = (data[0] & 2) != 0;

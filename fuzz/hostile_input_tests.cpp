@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/bmp_writer.h"
@@ -98,10 +97,7 @@ std::vector<NoiseCase> NoiseCases() {
   };
 }
 
-class NoisePictureTest : public ::testing::TestWithParam<NoiseCase> {
- protected:
-  static void SetUpTestSuite() { picture::BuildHalftoneTables(); }
-};
+class NoisePictureTest : public ::testing::TestWithParam<NoiseCase> {};
 
 TEST_P(NoisePictureTest, IsRefusedOrLoadedAtItsHeadersSize) {
   const NoiseCase& c = GetParam();

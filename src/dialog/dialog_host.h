@@ -14,8 +14,8 @@ class DialogHost {
   // Builds the dialog from the template, sends `proc` InitDialog, then every message until the
   // procedure ends the dialog. Returns the result given to EndDialog, or a negative number when
   // the dialog could not be made.
-  virtual int DialogBox(OwnerWindow owner, ModuleInstance instance,
-                        const DialogTemplate& dialog_template, DialogProc proc) = 0;
+  virtual int DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template,
+                        DialogProc proc) = 0;
 };
 
 }  // namespace tamblin::dialog

@@ -77,15 +77,6 @@ constexpr ControlSpec kAboutControls[] = {
 const DialogTemplate DIALOG_1{"DIALOG_1", "Tamblin V 1.1", 86, 22, 300, 244, kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 
-const ControlSpec* FindControl(const DialogTemplate& dialog_template, int id) {
-  // Labels share one id, so they cannot be looked up.
-  if (id == kLabelId) return nullptr;
-  for (const ControlSpec& control : dialog_template.controls) {
-    if (control.id == id) return &control;
-  }
-  return nullptr;
-}
-
 bool TakesTabStop(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::EditField ||
          kind == ControlKind::CheckBox;

@@ -24,10 +24,6 @@ extern const std::uint8_t halftone_translation[216];
 // the near-black (4, 4, 4).
 inline constexpr std::uint8_t kHalftoneNearBlack = 10;
 
-// Builds the three level tables. Call once, before any colour is matched; every conversion
-// below reads them.
-void BuildHalftoneTables();
-
 // Halftone index of one colour at stored column c and stored row r.
 std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                            std::uint32_t column, std::uint32_t row);

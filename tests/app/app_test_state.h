@@ -10,7 +10,6 @@
 #include "playback/anim_area.h"
 #include "playback/composition.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -30,7 +29,6 @@ class AppStateTest : public ::testing::Test {
     playback::anim_area = playback::AnimArea{};
     playback::old_x = 0;
     playback::old_y = 0;
-    playback::DeleteHalftonePalette();
     picture::PicListReset();
   }
 
@@ -38,7 +36,6 @@ class AppStateTest : public ::testing::Test {
     playback::CloseAnimArea();
     picture::PicListClose();
     picture::PicListReset();
-    playback::DeleteHalftonePalette();
   }
 
   // Reads and accepts the test settings, as a "Start" in the dialog would.

@@ -13,7 +13,6 @@
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/qt/qt_message_sink.h"
-#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "playback/input_state.h"
 #include "playback/load_animation.h"
@@ -35,7 +34,6 @@ class PlaybackWindowTest : public test::AppStateTest {
  protected:
   void SetUp() override {
     AppStateTest::SetUp();
-    picture::BuildHalftoneTables();
     playback::QueryOrientation();
   }
 
@@ -334,7 +332,6 @@ TEST_F(PlaybackWindowTest, ClosingTheWindowEndsTheLoopAndReleasesThePlayback) {
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_EQ(anim_area.draw_bits, nullptr);
   EXPECT_TRUE(picture::PicListClosed());
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {

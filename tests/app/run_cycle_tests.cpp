@@ -23,7 +23,6 @@ class MemoryPlayback : public Playback {
     ++*runs_;
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::DeleteHalftonePalette();
   }
 
  private:

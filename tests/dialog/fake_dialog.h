@@ -104,8 +104,8 @@ class ScriptedDialogHost : public dialog::DialogHost {
     EXPECT_TRUE(scripts.empty()) << scripts.size() << " dialog passes never shown";
   }
 
-  int DialogBox(dialog::OwnerWindow owner, dialog::ModuleInstance instance,
-                const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc) override {
+  int DialogBox(dialog::OwnerWindow owner, const dialog::DialogTemplate& dialog_template,
+                dialog::DialogProc proc) override {
     shown.push_back(dialog_template.name);
     owners.push_back(owner);
     if (fail_dialogs) return -1;

@@ -238,11 +238,11 @@ TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
     dialog->SetItemText(kTime, "55");
     Click(dialog, kStart);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
   EXPECT_EQ(current_settings.time, 55);
 
   WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {
     dialog->SetItemText(kStartY, "-12");
     dialog->close();
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(current_settings.start_y, -12);
 }
 
@@ -274,7 +274,7 @@ TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
     EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010001");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.reverse, 2);
   EXPECT_EQ(current_settings.palette, 3);
 }
@@ -300,7 +300,7 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
     EXPECT_FALSE(dialog->Control(kTime)->acceptDrops());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.time, 7);
 }
 
@@ -316,7 +316,7 @@ TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
     EXPECT_EQ(dialog->GetItemText(kAnimName), "/pictures/walk.bmp");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   ASSERT_EQ(chooser.asked.size(), 1u);
   EXPECT_EQ(chooser.asked[0].owner, static_cast<OwnerWindow>(shown));
   EXPECT_EQ(chooser.asked[0].title, "Open Animation");
@@ -341,7 +341,7 @@ TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
     EXPECT_TRUE(dialog->isVisible());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_TRUE(about_seen);
 }
 
@@ -358,7 +358,7 @@ TEST(QtDialogHostTest, DialogWithOwnerBlocksItsOwner) {
     parent = about->parentWidget();
     about->close();
   });
-  EXPECT_EQ(host.DialogBox(&owner, nullptr, DIALOG_3, AboutDlgProc), 0);
+  EXPECT_EQ(host.DialogBox(&owner, DIALOG_3, AboutDlgProc), 0);
   EXPECT_EQ(modality, Qt::WindowModal);
   EXPECT_EQ(parent, &owner);
 }

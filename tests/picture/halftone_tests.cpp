@@ -17,7 +17,6 @@ using common::RgbQuad;
 
 class HalftoneTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { BuildHalftoneTables(); }
   void TearDown() override { common::FailAllocationsAfter(-1); }
 };
 

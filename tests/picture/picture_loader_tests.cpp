@@ -18,7 +18,6 @@ using test::RecordingMessageSink;
 
 class PictureLoaderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { picture::BuildHalftoneTables(); }
   void SetUp() override { PicListReset(); }
   void TearDown() override {
     PicListClose();

@@ -17,7 +17,6 @@
 #include "playback/input_state.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -43,14 +42,12 @@ class PlaybackTest : public ::testing::Test {
     playback::old_x = 0;
     playback::old_y = 0;
     playback::orientation = -1;
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListReset();
   }
 
   void TearDown() override {
     playback::CloseAnimArea();
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListClose();
     picture::PicListReset();

@@ -173,7 +173,6 @@ TEST_F(SamplesTest, HalftoneMatchingKeepsEveryDrawnPixelOfTheSheet) {
   pic.bytes_per_pixel = 1;
   pic.bitmap_info = &info;
   const Bytes before = sheet.pixels;
-  picture::BuildHalftoneTables();
   // Without index 0 kept: any drawn colour that dithered to black would vanish in the player.
   picture::HalftoneIndexed(&pic, sheet.pixels.data(), info.colours);
   for (std::size_t i = 0; i < before.size(); ++i) {

@@ -19,7 +19,6 @@
 #include "playback/load_animation.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/prepare_animation.h"
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
@@ -67,7 +66,6 @@ class ExportSession {
   ~ExportSession() {
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::DeleteHalftonePalette();
   }
   ExportSession(const ExportSession&) = delete;
   ExportSession& operator=(const ExportSession&) = delete;

@@ -45,7 +45,7 @@ int PcxInfo(const std::vector<std::uint8_t>& bytes) {
 int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
   picture::ByteReader reader(bytes.data(), bytes.size());
   picture::BmpInfo info;
-  if (!picture::ReadBmpHeader(reader, &info, "BMP-Image")) return kExitRefused;
+  if (!picture::ReadBmpHeader(reader, &info)) return kExitRefused;
   static const char* const kCompression[] = {"none", "RLE8", "RLE4"};
   PrintFacts("BMP", info.width, info.height, info.bit_count, info.planes, info.colors_used,
              kCompression[info.compression]);

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "commands.h"
-#include "picture/halftone.h"
 #include "stderr_message_sink.h"
 
 namespace {
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
   }
   tamblin::cli::StderrMessageSink sink;
   const tamblin::common::ScopedInstall<tamblin::common::MessageSink> installed(&sink);
-  tamblin::picture::BuildHalftoneTables();
   for (const Command& command : kCommands) {
     if (name == command.name) return command.run(argc - 2, argv + 2);
   }
