@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include "common/version.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/qt/area_widget.h"
@@ -14,7 +15,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Tamblin V 1.1"));
+  setWindowTitle(QString::fromLatin1(common::kProgramCaption));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
   QPalette colours = palette();
