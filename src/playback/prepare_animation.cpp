@@ -8,6 +8,7 @@
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/index_swap.h"
+#include "playback/step_rate.h"
 #include "settings/play_state.h"
 
 namespace tamblin::playback {
@@ -121,6 +122,10 @@ void PrepareAnimation() {
   state.pos_y = state.start_y;
   state.frame_no = state.first_frame_no;
   if (state.play_mode == settings::kPlayReverse) state.direction = settings::kBackward;
+  // Until the first tick the status strip shows the wait the settings ask for.
+  state.shown_frame = -1;
+  state.last_wait = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  step_rate.Clear();
 }
 
 }  // namespace tamblin::playback

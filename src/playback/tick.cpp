@@ -6,6 +6,7 @@
 #include "playback/clock.h"
 #include "playback/composition.h"
 #include "playback/input_state.h"
+#include "playback/step_rate.h"
 #include "settings/play_state.h"
 
 namespace tamblin::playback {
@@ -39,9 +40,11 @@ std::int32_t Tick() {
 
   Clock& clock = CurrentClock();
   const std::uint32_t start = clock.NowMs();
+  step_rate.Record(start);
   StepAnimation();
   // A negative delay (only a hand-edited settings file holds one) means no wait.
   const std::uint32_t delay = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  state.last_wait = delay;
   WaitSince(clock, start, delay);
   return 0;
 }

@@ -42,7 +42,15 @@ struct PlayState {
   std::int32_t positions_since_frame;
   std::int32_t frames_since_position;
   std::int32_t step_request;
+  // Added after the original record, with defaults, so aggregate initialisers keep working.
+  std::uint32_t last_wait = 0;    // milliseconds the last step's tick waited (or was to wait)
+  std::int32_t zoom = 1;          // each area pixel shown as a zoom x zoom block, 1..8
+  std::int32_t status_shown = 0;  // the status strip below the area is shown
+  std::int32_t shown_frame = -1;  // frame the last step drew; -1 before the first step
 };
+
+inline constexpr std::int32_t kMinZoom = 1;
+inline constexpr std::int32_t kMaxZoom = 8;
 
 inline constexpr std::int32_t kPlayStandard = 0;
 inline constexpr std::int32_t kPlayReverse = 1;

@@ -29,6 +29,8 @@ struct Settings {
   std::int32_t backcol;
   std::int32_t output_double;
   std::int32_t palette;  // colour policy 0..3
+  std::int32_t zoom;     // 1..8; 0: 2 when output_double is set, else 1
+  std::int32_t status;   // 1: the status strip is shown from the start
 };
 
 // Zeros and empty names, BitBlt 1: the state before any settings file has been read.

@@ -53,6 +53,8 @@ constexpr NumberKey kNumberKeys[] = {
     {"Window", "height", &Settings::height, 480},
     {"Window", "backcol", &Settings::backcol, 0},
     {"Window", "double", &Settings::output_double, 0},
+    {"Window", "zoom", &Settings::zoom, 0},
+    {"Window", "status", &Settings::status, 0},
     {"Colors", "palette", &Settings::palette, 2},
 };
 
@@ -102,6 +104,8 @@ void ReadSettings(std::string_view name) {
   settings.rle_encoding = ZeroOrOne(settings.rle_encoding);
   settings.output_double = ZeroOrOne(settings.output_double);
   if (settings.palette > 3) settings.palette = 3;
+  settings.zoom = std::clamp(settings.zoom, 0, 8);
+  settings.status = ZeroOrOne(settings.status);
 }
 
 bool WriteSettings(std::string_view name, std::string* reason) {

@@ -34,6 +34,11 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   state.area_width = settings.width;
   state.area_height = settings.height;
   state.doubled = settings.output_double;
+  // Zoom 0 keeps what older settings files meant by `double`.
+  state.zoom = settings.zoom >= kMinZoom && settings.zoom <= kMaxZoom
+                   ? settings.zoom
+                   : (settings.output_double != 0 ? 2 : 1);
+  state.status_shown = settings.status != 0 ? 1 : 0;
 }
 
 }  // namespace

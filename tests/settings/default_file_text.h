@@ -7,7 +7,7 @@
 
 namespace tamblin::test {
 
-// The 22 keys in file order with their default value texts.
+// The 24 keys in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
     kDefaultLayout = {
         {"Filename", {{"anim", "Gehen.pcx"}, {"background", "Tropen.bmp"}}},
@@ -27,7 +27,13 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"lastframe", "0"},
           {"reverse", "0"},
           {"rle_encoding", "1"}}},
-        {"Window", {{"width", "640"}, {"height", "480"}, {"backcol", "0"}, {"double", "0"}}},
+        {"Window",
+         {{"width", "640"},
+          {"height", "480"},
+          {"backcol", "0"},
+          {"double", "0"},
+          {"zoom", "0"},
+          {"status", "0"}}},
         {"Colors", {{"palette", "2"}}},
 };
 

@@ -41,9 +41,10 @@ void ExpectDefaults(const Settings& s) {
                                   s.new_pos_after, s.new_frame_after, s.firstframe,
                                   s.lastframe,     s.reverse,         s.rle_encoding,
                                   s.width,         s.height,          s.backcol,
-                                  s.output_double, s.palette};
-  const std::int32_t expected[] = {1, 0, 300, 50, 0, 100, 0,   1, 0, 5,
-                                   0, 0, 0,   0,  1, 640, 480, 0, 0, 2};
+                                  s.output_double, s.palette,         s.zoom,
+                                  s.status};
+  const std::int32_t expected[] = {1, 0, 300, 50, 0,   100, 0, 1, 0, 5, 0,
+                                   0, 0, 0,   1,  640, 480, 0, 0, 2, 0, 0};
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(numbers[i], expected[i]) << i;
 }
 
@@ -71,7 +72,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
   const std::string huge_name(2000, 'h');
   const auto no_edit = [](Settings&) {};
   const RoundTripCase cases[] = {
-      {"no file: all 22 defaults in a new file", std::nullopt, no_edit, NewFile(), ExpectDefaults},
+      {"no file: all 24 defaults in a new file", std::nullopt, no_edit, NewFile(), ExpectDefaults},
       {"empty background written as an empty key", std::nullopt,
        [](Settings& s) { s.background[0] = '\0'; }, NewFile({{"background", ""}}),
        [](const Settings& s) { EXPECT_STREQ(s.background, ""); }},
@@ -100,7 +101,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "[Animation]\nBitBlt=0\nkey=1\nchange_frame=1\nchange_position=1\nreverse=5\n"
        "rle_encoding=0\nstart_x=0\nstart_y=300\naccelerator_x=50\naccelerator_y=0\ntime=100\n"
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
-       "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\n[Colors]\npalette=-1\n"
+       "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
+       "[Colors]\npalette=-1\n"
        "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n",
        [](const Settings& s) {
          EXPECT_EQ(s.BitBlt, 0);
@@ -113,6 +115,17 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.output_double, 1);
          EXPECT_EQ(s.palette, -1);
        }},
+      {"zoom beyond 8 reads as 8, status as a flag", "[Window]\nzoom=12\nstatus=5\n", no_edit,
+       "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n" +
+           NewFile({}, {"Filename", "Animation", "Colors"}),
+       [](const Settings& s) {
+         EXPECT_EQ(s.zoom, 8);
+         EXPECT_EQ(s.status, 1);
+       }},
+      {"a negative zoom reads as 0", "[Window]\nzoom=-3\n", no_edit,
+       "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n" +
+           NewFile({}, {"Filename", "Animation", "Colors"}),
+       [](const Settings& s) { EXPECT_EQ(s.zoom, 0); }},
       {"numbers beyond 32 bits saturate",
        "[Animation]\nstart_x=99999999999\nstart_y=-99999999999\n", no_edit,
        "[Animation]\nstart_x=2147483647\nstart_y=-2147483648\nBitBlt=1\naccelerator_x=50\n"
@@ -132,7 +145,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "[Colors]\npalette=1\n[Tail]\nx=y",
+       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y",
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");
          EXPECT_EQ(s.time, 40);

@@ -145,6 +145,7 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   s.backcol = 300;
   s.output_double = 1;
   s.palette = 3;
+  s.status = 1;
   play_state.pos_x = 99;
 
   test::RecordingMessageSink sink;
@@ -171,8 +172,27 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   EXPECT_EQ(p.area_width, 29);
   EXPECT_EQ(p.area_height, 30);
   EXPECT_EQ(p.doubled, 1);
+  EXPECT_EQ(p.zoom, 2);  // zoom 0: as double says
+  EXPECT_EQ(p.status_shown, 1);
   EXPECT_EQ(p.pos_x, 99);  // running values are playback's own
   EXPECT_TRUE(sink.boxes.empty());
+  current_settings = Defaults();
+}
+
+TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
+  const struct {
+    std::int32_t zoom;
+    std::int32_t output_double;
+    std::int32_t expected;
+  } cases[] = {{0, 0, 1}, {0, 1, 2}, {1, 1, 1}, {3, 0, 3}, {8, 1, 8}, {9, 0, 1}, {-1, 1, 2}};
+  test::RecordingMessageSink sink;
+  for (const auto& c : cases) {
+    current_settings = Defaults();
+    current_settings.zoom = c.zoom;
+    current_settings.output_double = c.output_double;
+    ASSERT_EQ(ValidateSettings(), 1);
+    EXPECT_EQ(play_state.zoom, c.expected) << c.zoom << " double " << c.output_double;
+  }
   current_settings = Defaults();
 }
 

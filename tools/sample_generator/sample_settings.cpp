@@ -40,6 +40,8 @@ std::vector<Key> DefaultKeys() {
       {"Window", "height", "480"},
       {"Window", "backcol", "0"},
       {"Window", "double", "0"},
+      {"Window", "zoom", "0"},
+      {"Window", "status", "0"},
       {"Colors", "palette", "2"},
   };
 }
