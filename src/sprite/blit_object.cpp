@@ -40,10 +40,10 @@ void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std
   }
 }
 
-void BlitBackground(const DrawSurfaces& surfaces, std::int32_t block_copy, std::int32_t x,
-                    std::int32_t y, std::int32_t w, std::int32_t h) {
+void BlitBackground(const DrawSurfaces& surfaces, bool block_copy, std::int32_t x, std::int32_t y,
+                    std::int32_t w, std::int32_t h) {
   if (surfaces.clean_bits == nullptr || surfaces.draw_bits == nullptr) return;
-  if (block_copy != 0) {
+  if (block_copy) {
     BlockCopy(surfaces, x, y, w, h);
     return;
   }
