@@ -20,6 +20,16 @@ int EndAfterFailure() {
 
 }  // namespace
 
+ClientSize PlaybackClientSize() {
+  const settings::PlayState& state = settings::play_state;
+  ClientSize size{state.area_width, state.area_height};
+  if (state.doubled != 0) {
+    size.width = common::WrapMul(size.width, 2);
+    size.height = common::WrapMul(size.height, 2);
+  }
+  return size;
+}
+
 bool RunDialogForCommandLine(const std::string& command_line) {
   if (command_line.empty()) return dialog::RunSettingsDialog(nullptr) != 0;
   return dialog::RunSettingsDialogWithFile(command_line) != 0;
@@ -34,15 +44,9 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
     picture::PicListReset();
     if (playback::LoadAnimation() == 0) return EndAfterFailure();
 
-    const settings::PlayState& state = settings::play_state;
-    std::int32_t client_width = state.area_width;
-    std::int32_t client_height = state.area_height;
-    if (state.doubled != 0) {
-      client_width = common::WrapMul(client_width, 2);
-      client_height = common::WrapMul(client_height, 2);
-    }
+    const ClientSize client = PlaybackClientSize();
     std::unique_ptr<Playback> window;
-    if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
+    if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);
     if (window == nullptr) {
       common::ErrorBox("Can not open window.");
       return EndAfterFailure();

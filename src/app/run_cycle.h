@@ -30,6 +30,13 @@ struct CycleHooks {
       make_window;
 };
 
+// The playback window's client size for the play state's area, in device pixels.
+struct ClientSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+ClientSize PlaybackClientSize();
+
 // The settings dialog of the dialog subsystem: with the default settings file when the command
 // line is empty, otherwise with the named file.
 bool RunDialogForCommandLine(const std::string& command_line);

@@ -17,6 +17,8 @@ class PlaybackWindow : public QWidget {
   ~PlaybackWindow() override;
 
   bool closed() const { return closed_; }
+  // A new client size in device pixels, when a reload changed the area's size.
+  void SetClientSize(std::int32_t client_width, std::int32_t client_height);
   // The client size the window keeps while it is not maximised, in logical pixels.
   QSize client_size() const { return client_size_; }
 
