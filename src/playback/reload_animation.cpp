@@ -86,6 +86,9 @@ ReloadOutcome ReloadAnimation() {
   CorrectFrameRange();
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
                               std::max(state.first_frame_no, state.last_frame_no));
+  // The frame the last step drew belongs to the old sheet; until the next step the frame
+  // number stands for it.
+  state.shown_frame = -1;
   return {true, collector.Text()};
 }
 
