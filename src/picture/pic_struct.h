@@ -32,6 +32,10 @@ struct PicStruct {
   std::int32_t index0_transparent;
   common::BitmapInfo* bitmap_info;
   std::int32_t packed;
+  // The index that every transparent pixel of the picture has (a PNG with transparency), which
+  // is then the frame sheet's key colour; -1 when the picture states no key, so the key is the
+  // bottom-right pixel's index.
+  std::int32_t key_index = -1;
 };
 
 PicStruct* PicCreate(const char* name);

@@ -1,11 +1,14 @@
 #include "picture/picture_loader.h"
 
 #include <cstring>
+#include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
+#include "picture/png_reader.h"
+#include "picture/transparent_key.h"
 #include "sprite/halftone.h"
 
 namespace tamblin::picture {
@@ -31,6 +34,9 @@ PictureFormat PictureFormatOf(const char* path) {
   if (std::strcmp(extension, "BMP") == 0 || std::strcmp(extension, "bmp") == 0) {
     return PictureFormat::Bmp;
   }
+  if (std::strcmp(extension, "PNG") == 0 || std::strcmp(extension, "png") == 0) {
+    return PictureFormat::Png;
+  }
   return PictureFormat::Unknown;
 }
 
@@ -40,6 +46,8 @@ Image* ReadPicture(const char* path) {
       return ReadPCX(path, "PCX-Image");
     case PictureFormat::Bmp:
       return ReadBMP(path, "BMP-Image");
+    case PictureFormat::Png:
+      return ReadPNG(path, "PNG-Image");
     case PictureFormat::Unknown:
       break;
   }
@@ -57,6 +65,8 @@ PicStruct* LoadPicture(const char* path) {
 }
 
 PicStruct* ImageToPic8(Image* image) {
+  std::vector<std::uint8_t> transparent;
+  image = KeyTransparentPixels(image, &transparent);
   PicStruct* pic = ImageToPic(image);
   if (pic == nullptr) return nullptr;
   if (pic->bytes_per_pixel == 3) {
@@ -65,6 +75,10 @@ PicStruct* ImageToPic8(Image* image) {
       return nullptr;
     }
     pic->bytes_per_pixel = 1;
+    if (!transparent.empty()) {
+      pic->key_index = KeyHalftonedPixels(pic->first_frame->data, pic->width, pic->height,
+                                          pic->stride, transparent);
+    }
   }
   return pic;
 }
@@ -86,6 +100,7 @@ PicStruct* ImageToPic(Image* image) {
   pic->height = static_cast<std::int32_t>(image->height);
   const bool true_colour = image->kind == ImageKind::TrueColor;
   if (!true_colour) pic->color_count = image->colormap.count;
+  pic->key_index = image->key_index;
   frame->data = image->data;
   pic->depth = static_cast<std::int32_t>(image->depth);
   if (image->depth == 8) {

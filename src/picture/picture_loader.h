@@ -8,23 +8,26 @@
 namespace tamblin::picture {
 
 // Which reader a file name asks for: its last three characters, exactly "PCX" or "pcx", "BMP"
-// or "bmp" (letter case matters: "Pcx" is neither).
-enum class PictureFormat { Unknown, Pcx, Bmp };
+// or "bmp", "PNG" or "png" (letter case matters: "Pcx" is none of them).
+enum class PictureFormat { Unknown, Pcx, Bmp, Png };
 PictureFormat PictureFormatOf(const char* path);
 
 // Runs the reader the name asks for; null for an unknown name (no message) or a refused file
 // (the reader's own message, if any).
 Image* ReadPicture(const char* path);
 
-// Loads a PCX or BMP file, chosen by the last three characters of path ("PCX", "pcx", "BMP",
-// "bmp"), as an 8-bit picture with one frame; 24-bit pictures are reduced to the halftone
-// palette. Null when refused; a reader's refusal also shows the path in an error box.
+// Loads a PCX, BMP or PNG file, chosen by the last three characters of path, as an 8-bit picture
+// with one frame; 24-bit pictures are reduced to the halftone palette. Null when refused; a
+// reader's refusal also shows the path in an error box.
 PicStruct* LoadPicture(const char* path);
 
-// ImageToPic, then the halftone reduction of a 24-bit picture. Consumes image.
+// The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
+// true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction
+// of a 24-bit picture, after which transparent pixels are keyed to index 0. Consumes image.
 PicStruct* ImageToPic8(Image* image);
 
-// Converts an 8- or 24-bit image into a picture with one frame. Consumes image, also on failure.
+// Converts an 8- or 24-bit image into a picture with one frame, key_index taken from the image.
+// Consumes image, also on failure.
 PicStruct* ImageToPic(Image* image);
 
 // Spreads height rows of width pixels, stored back to back, to rows stride pixels apart, in place.

@@ -48,7 +48,11 @@ void SwapTransparentIndex(picture::PicStruct* pic) {
   std::uint8_t* pixels = pic->first_frame->data;
   const std::size_t stride = static_cast<std::size_t>(pic->stride);
   const std::size_t height = static_cast<std::size_t>(pic->height);
-  const std::uint8_t key = pixels[(height - 1) * stride + static_cast<std::size_t>(pic->width) - 1];
+  // A picture that states its key (a PNG's transparent pixels) overrides the bottom-right rule.
+  const std::uint8_t key =
+      pic->key_index >= 0
+          ? static_cast<std::uint8_t>(pic->key_index)
+          : pixels[(height - 1) * stride + static_cast<std::size_t>(pic->width) - 1];
   state.transparent_index = key;
   if (key == 0) return;
   SwapIndexInPixels(pixels, stride * height, key);
