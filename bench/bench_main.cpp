@@ -7,7 +7,6 @@
 
 #include "cases.h"
 #include "common/message_box.h"
-#include "sprite/halftone.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ class StderrSink : public tamblin::common::MessageSink {
 
 int main(int argc, char** argv) {
   StderrSink sink;
-  tamblin::common::ScopedMessageSink scoped(&sink);
-  tamblin::sprite::BuildHalftoneTables();
+  const tamblin::common::ScopedInstall<tamblin::common::MessageSink> scoped(&sink);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -11,6 +11,7 @@
 
 #include "cases.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "playback/anim_area.h"
@@ -23,7 +24,6 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "sprite/blit_object.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::bench {
 
@@ -67,7 +67,6 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 class ScopedAnimArea {
  public:
   explicit ScopedAnimArea(bool doubled) {
-    previous_ = playback::InstallAreaWindowFactory(&factory_);
     playback::SetRecommendedOrientation(kOrientation);
     playback::QueryOrientation();
     playback::anim_area.doubled = doubled ? 1 : 0;
@@ -78,10 +77,7 @@ class ScopedAnimArea {
     std::memcpy(playback::anim_area.draw_bits, w.background.data(), w.background.size());
     std::memcpy(playback::anim_area.clean_bits, w.background.data(), w.background.size());
   }
-  ~ScopedAnimArea() {
-    playback::CloseAnimArea();
-    playback::InstallAreaWindowFactory(previous_);
-  }
+  ~ScopedAnimArea() { playback::CloseAnimArea(); }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
 
@@ -94,7 +90,7 @@ class ScopedAnimArea {
 
  private:
   playback::MemoryWindowFactory factory_;
-  playback::AreaWindowFactory* previous_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
   bool ok_ = false;
 };
 
@@ -283,7 +279,7 @@ void BM_HalftoneFrom24(benchmark::State& state) {
   pic.bytes_per_pixel = 3;
   std::vector<std::uint8_t> out(w.background.size());
   for (auto _ : state) {
-    sprite::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
+    picture::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }

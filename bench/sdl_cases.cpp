@@ -15,9 +15,9 @@
 
 #include "cases.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::bench {
 
@@ -223,7 +223,7 @@ void BM_SdlDecode(benchmark::State& state, const PictureFile* file) {
 }
 
 // The blit that SDL_ConvertSurface runs, into a surface made once: the mapping table is built
-// at the first blit and kept, as our halftone tables are built once at start-up.
+// at the first blit and kept, as our halftone tables are built by the compiler.
 void BM_SdlConvert24To8(benchmark::State& state) {
   const Workload& w = TheWorkload();
   SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -237,7 +237,7 @@ void BM_SdlConvert24To8(benchmark::State& state) {
   }
   SDL_Color colours[256];
   for (int i = 0; i < 256; ++i) {
-    const sprite::RgbTriple& c = sprite::halftone_rgb[i];
+    const picture::RgbTriple& c = picture::halftone_rgb[i];
     colours[i] = {c.red, c.green, c.blue, 255};
   }
   SDL_SetPaletteColors(target->format->palette, colours, 0, 256);

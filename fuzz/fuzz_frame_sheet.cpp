@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "picture/pic_struct.h"
@@ -19,7 +20,6 @@
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
 #include "sprite/frame_cutter.h"
-#include "sprite/halftone.h"
 
 namespace {
 
@@ -91,8 +91,6 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < kHeaderBytes) return 0;
   fuzz::SilenceMessageBoxes();
-  static const bool tables_built = (sprite::BuildHalftoneTables(), true);
-  (void)tables_built;
 
   const bool bmp = (data[0] & 1) != 0;
   const bool halftone = (data[0] & 2) != 0;
@@ -114,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
       }
       pic->index0_transparent = 1;
-      if (!halftone || sprite::HalftonePicture(pic)) {
+      if (!halftone || picture::HalftonePicture(pic)) {
         if (sprite::CutFrames(pic, pack, orientation)) DrawFrames(pic, orientation, dx, dy);
       }
       picture::PicFree(pic);

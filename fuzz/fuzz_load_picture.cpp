@@ -8,14 +8,11 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "quiet_message_sink.h"
-#include "sprite/halftone.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tamblin;
   if (size < 1) return 0;
   fuzz::SilenceMessageBoxes();
-  static const bool tables_built = (sprite::BuildHalftoneTables(), true);
-  (void)tables_built;
 
   // Both spellings of each extension reach the same reader; the odd bit checks that.
   static const char* const kNames[] = {"sheet.pcx", "sheet.PCX", "sheet.bmp", "sheet.BMP"};

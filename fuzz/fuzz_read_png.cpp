@@ -19,7 +19,7 @@
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
 #include "quiet_message_sink.h"
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
 namespace {
 
@@ -93,8 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tamblin;
   if (size < 1) return 0;
   fuzz::SilenceMessageBoxes();
-  static const bool tables_built = (sprite::BuildHalftoneTables(), true);
-  (void)tables_built;
 
   const std::uint8_t mode = data[0];
   Bytes file;

@@ -15,7 +15,6 @@
 #include "picture/picture_loader.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "sprite/halftone.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -108,16 +107,13 @@ std::vector<NoiseCase> NoiseCases() {
   };
 }
 
-class NoisePictureTest : public ::testing::TestWithParam<NoiseCase> {
- protected:
-  static void SetUpTestSuite() { sprite::BuildHalftoneTables(); }
-};
+class NoisePictureTest : public ::testing::TestWithParam<NoiseCase> {};
 
 TEST_P(NoisePictureTest, IsRefusedOrLoadedAtItsHeadersSize) {
   const NoiseCase& c = GetParam();
-  testing::ScratchDir scratch;
+  test::ScratchDir scratch;
   const std::string path = scratch.Write(c.file_name, WithNoise(c.header));
-  testing::RecordingMessageSink boxes;
+  test::RecordingMessageSink boxes;
 
   picture::PicListReset();
   picture::PicStruct* pic = picture::LoadPicture(path.c_str());
@@ -151,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(FiftyMegabytes, NoisePictureTest, ::testing::ValuesIn(N
 // A CR that does not end a line is part of the value when the file is read; a save used to cut
 // the name there, so the next read gave a shorter name than the user had.
 TEST(HostileSettingsFile, LoneCarriageReturnInAValueSurvivesASave) {
-  testing::ScratchDir scratch;
+  test::ScratchDir scratch;
   const std::string foreign = "[Other]\nkeep=\x01\r\x02\n";
   const std::string path = scratch.Write("cr.ini", "[Filename]\nanim=walk\rcycle.pcx\n" + foreign);
   settings::ReadSettings(path);

@@ -14,7 +14,7 @@ class QuietMessageSink : public common::MessageSink {
 // Installs one program-wide quiet sink; safe to call on every input.
 inline void SilenceMessageBoxes() {
   static QuietMessageSink sink;
-  if (common::CurrentMessageSink() != &sink) common::InstallMessageSink(&sink);
+  common::Installed<common::MessageSink>::Install(&sink);
 }
 
 }  // namespace tamblin::fuzz

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "common/version.h"
+
 namespace tamblin::app {
 
 CommandLineOption ParseOption(int argc, const char* const* argv) {
@@ -24,7 +26,7 @@ std::string OptionText(CommandLineOption option) {
              "\n"
              "Exit status: 1 when the dialog is left with Exit, 0 when loading fails.\n";
     case CommandLineOption::Version:
-      return "tamblin " TAMBLIN_VERSION "\n";
+      return std::string("tamblin ") + common::kVersion + "\n";
     case CommandLineOption::None:
       break;
   }

@@ -6,9 +6,7 @@
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 
@@ -17,19 +15,27 @@ namespace {
 // The program ends here; what loading left behind is released first.
 int EndAfterFailure() {
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
   return kExitFailed;
 }
 
 }  // namespace
 
+ClientSize PlaybackClientSize() {
+  const settings::PlayState& state = settings::play_state;
+  ClientSize size{state.area_width, state.area_height};
+  if (state.doubled != 0) {
+    size.width = common::WrapMul(size.width, 2);
+    size.height = common::WrapMul(size.height, 2);
+  }
+  return size;
+}
+
 std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, nullptr);
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
   return dialog::RunSettingsDialogWithFile(command_line);
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
-  sprite::BuildHalftoneTables();
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
@@ -38,15 +44,9 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
     picture::PicListReset();
     if (playback::LoadAnimation() == 0) return EndAfterFailure();
 
-    const settings::PlayState& state = settings::play_state;
-    std::int32_t client_width = state.area_width;
-    std::int32_t client_height = state.area_height;
-    if (state.doubled != 0) {
-      client_width = common::WrapMul(client_width, 2);
-      client_height = common::WrapMul(client_height, 2);
-    }
+    const ClientSize client = PlaybackClientSize();
     std::unique_ptr<Playback> window;
-    if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
+    if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);
     if (window == nullptr) {
       common::ErrorBox("Can not open window.");
       return EndAfterFailure();

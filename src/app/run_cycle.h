@@ -30,12 +30,19 @@ struct CycleHooks {
       make_window;
 };
 
+// The playback window's client size for the play state's area, in device pixels.
+struct ClientSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+ClientSize PlaybackClientSize();
+
 // The settings dialog of the dialog subsystem: with the default settings file when the command
 // line is empty, otherwise with the named file.
 std::int32_t RunDialogForCommandLine(const std::string& command_line);
 
-// The program from start to end: builds the halftone tables once, then dialog, load, play until
-// the window is closed, and the dialog again. Returns kExitDialogLeft when the user leaves the
+// The program from start to end: dialog, load, play until the window is closed, and the dialog
+// again. Returns kExitDialogLeft when the user leaves the
 // dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
 

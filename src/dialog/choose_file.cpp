@@ -12,7 +12,7 @@ std::int32_t ChooseFile(OwnerWindow owner, std::span<char> file_name, const char
   if (file_name.empty()) return 0;
   // The chooser opens with an empty name field, never the name chosen before.
   file_name[0] = '\0';
-  FileChooser* chooser = CurrentFileChooser();
+  FileChooser* chooser = common::Installed<FileChooser>::Current();
   if (chooser == nullptr) return 0;
 
   FileNameRequest request{owner, filter, file_name.data(),

@@ -36,9 +36,6 @@ extern const DialogTemplate DIALOG_1;
 // The About box.
 extern const DialogTemplate DIALOG_3;
 
-// The control of `dialog_template` with this id, or null.
-const ControlSpec* FindControl(const DialogTemplate& dialog_template, int id);
-
 // Whether the kind takes a place in the keyboard's tab order.
 bool TakesTabStop(ControlKind kind);
 

@@ -8,8 +8,6 @@ namespace tamblin::dialog {
 
 // A window that owns boxes and choosers; on the Qt side a QWidget*. Null: no owner.
 using OwnerWindow = void*;
-// Kept beside the owner for opening further dialogs; no platform here needs one.
-using ModuleInstance = void*;
 
 // The controls of one open dialog, addressed by control id, as a dialog procedure sees them.
 class DialogWindow {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/installed.h"
 #include "dialog/dialog_window.h"
 #include "dialog/file_filter.h"
 
@@ -24,8 +25,8 @@ struct FileNameRequest {
 // Error code of a chosen name that does not fit into the request's buffer.
 inline constexpr std::int32_t kChooserBufferTooSmall = 12291;
 
-// The platform's file choosers. The desktop program installs the Qt chooser; tests install a
-// stand-in.
+// The platform's file choosers, installed as Installed<FileChooser>: the Qt chooser in the
+// desktop program, a stand-in in tests; without one every choice fails quietly.
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
@@ -37,9 +38,5 @@ class FileChooser {
   // sink under `caption`.
   virtual void ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text);
 };
-
-// Installs the chooser used from now on; null: every choice fails quietly. Returns the old one.
-FileChooser* InstallFileChooser(FileChooser* chooser);
-FileChooser* CurrentFileChooser();
 
 }  // namespace tamblin::dialog

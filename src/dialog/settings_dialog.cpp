@@ -26,9 +26,8 @@ namespace {
 using settings::current_settings;
 using settings::Settings;
 
-// The owner and instance the dialog was shown with, for the About box.
+// The owner the dialog was shown with, for the About box.
 OwnerWindow kept_owner = nullptr;
-ModuleInstance kept_instance = nullptr;
 
 struct NumberField {
   int id;
@@ -136,7 +135,7 @@ void HandleCommand(DialogWindow& dialog, int command) {
       dialog.EndDialog(0);
       break;
     case kAbout:
-      ShowModalDialog(kept_owner, kept_instance, DIALOG_3, AboutDlgProc);
+      ShowModalDialog(kept_owner, DIALOG_3, AboutDlgProc);
       break;
     case kNone:
       dialog.SetItemText(kBackgroundName, "<none>");
@@ -162,12 +161,11 @@ void HandleCommand(DialogWindow& dialog, int command) {
 
 // One pass after another until the user plays with accepted settings or leaves.
 template <typename ReadPassSettings>
-std::int32_t RunPasses(OwnerWindow owner, ModuleInstance instance, ReadPassSettings read) {
+std::int32_t RunPasses(OwnerWindow owner, ReadPassSettings read) {
   kept_owner = owner;
-  kept_instance = instance;
   for (;;) {
     read();
-    const bool shown = ShowModalDialog(owner, instance, DIALOG_1, SettingsDlgProc) == 0;
+    const bool shown = ShowModalDialog(owner, DIALOG_1, SettingsDlgProc) == 0;
     settings::WriteDefaultSettings();
     if (start_requested != 1 || settings::ValidateSettings() != 0) break;
     // Without a dialog the user could never correct refused settings, and the passes would
@@ -234,13 +232,13 @@ bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
   return false;
 }
 
-std::int32_t RunSettingsDialog(OwnerWindow owner, ModuleInstance instance) {
-  return RunPasses(owner, instance, [] { settings::ReadDefaultSettings(); });
+std::int32_t RunSettingsDialog(OwnerWindow owner) {
+  return RunPasses(owner, [] { settings::ReadDefaultSettings(); });
 }
 
 std::int32_t RunSettingsDialogWithFile(std::string_view file_name) {
   const std::string name(file_name);
-  return RunPasses(nullptr, nullptr, [&name] { settings::ReadSettings(name); });
+  return RunPasses(nullptr, [&name] { settings::ReadSettings(name); });
 }
 
 }  // namespace tamblin::dialog

@@ -15,10 +15,10 @@ extern std::int32_t start_requested;
 // pass reads the default file, shows the dialog, writes the default file, and on "Start" lets
 // validation accept the settings or send the user back. Returns 1 when the play state is filled
 // for playing, 0 when the user chose "Exit" or closed the dialog.
-std::int32_t RunSettingsDialog(OwnerWindow owner, ModuleInstance instance);
+std::int32_t RunSettingsDialog(OwnerWindow owner);
 
 // The same, but each pass reads the named settings file instead of the default one (which is
-// still written after every pass), with no owner and no instance.
+// still written after every pass), with no owner.
 std::int32_t RunSettingsDialogWithFile(std::string_view file_name);
 
 // The settings dialog's procedure.

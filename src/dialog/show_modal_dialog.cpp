@@ -5,10 +5,10 @@
 
 namespace tamblin::dialog {
 
-std::int32_t ShowModalDialog(OwnerWindow owner, ModuleInstance instance,
-                             const DialogTemplate& dialog_template, DialogProc proc) {
-  DialogHost* host = CurrentDialogHost();
-  const int result = host ? host->DialogBox(owner, instance, dialog_template, proc) : -1;
+std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_template,
+                             DialogProc proc) {
+  DialogHost* host = common::Installed<DialogHost>::Current();
+  const int result = host ? host->DialogBox(owner, dialog_template, proc) : -1;
   if (result < 0) {
     common::ErrorBox("Can not open dialog box");
     return 1;

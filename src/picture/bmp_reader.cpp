@@ -191,18 +191,15 @@ bool ReadRunLength(ByteReader& reader, Image* image) {
 
 }  // namespace
 
-int ReadBmpHeader(ByteReader& reader, BmpInfo* info, const char* name) {
+int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
   const std::uint8_t* raw;
   if (!reader.Take(14, &raw)) return 0;
   if (raw[0] != 66 || raw[1] != 77) return 0;
   std::memset(info, 0, sizeof(BmpInfo));
-  info->file_size = Le32(raw + 2);
-  info->reserved1 = Le16(raw + 6);
-  info->reserved2 = Le16(raw + 8);
   info->bits_offset = Le32(raw + 10);
   if (!reader.Take(4, &raw)) return 0;
-  info->info_size = Le32(raw);
-  if (info->info_size == 40) {
+  const std::uint32_t info_size = Le32(raw);
+  if (info_size == 40) {
     info->form = kBmpWindowsForm;
     if (!reader.Take(36, &raw)) return 0;
     info->width = Le32(raw);
@@ -210,12 +207,8 @@ int ReadBmpHeader(ByteReader& reader, BmpInfo* info, const char* name) {
     info->planes = Le16(raw + 8);
     info->bit_count = Le16(raw + 10);
     info->compression = Le32(raw + 12);
-    info->image_size = Le32(raw + 16);
-    info->x_pixels_per_metre = Le32(raw + 20);
-    info->y_pixels_per_metre = Le32(raw + 24);
     info->colors_used = Le32(raw + 28);
-    info->colors_important = Le32(raw + 32);
-  } else if (info->info_size == 12) {
+  } else if (info_size == 12) {
     info->form = kBmpOs2Form;
     if (!reader.Take(8, &raw)) return 0;
     info->width = Le16(raw);
@@ -247,14 +240,13 @@ int ReadBmpHeader(ByteReader& reader, BmpInfo* info, const char* name) {
   } else if (info->colors_used == 0 || info->colors_used > (1u << bits)) {
     info->colors_used = 1u << bits;
   }
-  info->name = name;
   return 1;
 }
 
 Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
   ByteReader reader(bytes, size);
   BmpInfo info;
-  if (!ReadBmpHeader(reader, &info, name)) return nullptr;
+  if (!ReadBmpHeader(reader, &info)) return nullptr;
   Image* image;
   const bool os2 = info.form == kBmpOs2Form;
   const std::int64_t table_end = os2 ? 14 + 12 + 3 * std::int64_t{info.colors_used}

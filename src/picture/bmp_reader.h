@@ -8,32 +8,24 @@
 
 namespace tamblin::picture {
 
-// The BMP file and info headers as the reader takes them.
+// What the reader takes from the BMP file and info headers; the other header fields are
+// skipped.
 struct BmpInfo {
-  const char* name;    // borrowed
   std::uint32_t form;  // 1 Windows (info size 40), 2 OS/2 (info size 12)
-  std::uint32_t file_size;
-  std::uint32_t reserved1;
-  std::uint32_t reserved2;
   std::uint32_t bits_offset;
-  std::uint32_t info_size;
   std::uint32_t width;
   std::uint32_t height;
   std::uint32_t planes;
   std::uint32_t bit_count;
   std::uint32_t compression;
-  std::uint32_t image_size;
-  std::uint32_t x_pixels_per_metre;
-  std::uint32_t y_pixels_per_metre;
   std::uint32_t colors_used;
-  std::uint32_t colors_important;
 };
 
 inline constexpr std::uint32_t kBmpWindowsForm = 1;
 inline constexpr std::uint32_t kBmpOs2Form = 2;
 
 // Reads and checks the headers at the reader's cursor; 1 when accepted (info filled), else 0.
-int ReadBmpHeader(ByteReader& reader, BmpInfo* info, const char* name);
+int ReadBmpHeader(ByteReader& reader, BmpInfo* info);
 
 // Reads a BMP file into an Image named after name (copied); null when the file is refused.
 Image* ReadBMP(const char* path, const char* name);

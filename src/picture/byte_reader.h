@@ -42,11 +42,6 @@ class ByteReader {
     cursor_ += count;
     return true;
   }
-  bool ReadByte(std::uint8_t* value) {
-    if (cursor_ == end_) return false;
-    *value = *cursor_++;
-    return true;
-  }
 
  private:
   const std::uint8_t* cursor_;

@@ -24,13 +24,6 @@ namespace {
 constexpr std::size_t kHeaderSize = 128;
 constexpr std::uint8_t kPaletteMarker = 12;
 
-struct PcxHeader {
-  std::uint8_t bits;
-  std::uint8_t planes;
-  std::uint32_t bytes_per_line;
-  const std::uint8_t* palette16;
-};
-
 enum class DecodeMode { Bits1, Bits8 };
 
 // One run of the stream: count copies of value. False at the end of the input; the
@@ -212,20 +205,32 @@ std::uint64_t NeededBytesPerLine(const PcxHeader& header, std::uint64_t width) {
 
 }  // namespace
 
-Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
-  ByteReader reader(bytes, size);
+bool ReadPcxHeader(ByteReader& reader, PcxHeader* header) {
   const std::uint8_t* raw;
-  if (!reader.Take(kHeaderSize, &raw)) return nullptr;
-  if (raw[0] != 10 || raw[1] > 5) return nullptr;
+  if (!reader.Take(kHeaderSize, &raw)) return false;
+  if (raw[0] != 10 || raw[1] > 5) return false;
   const std::uint16_t xmin = Le16(raw + 4);
   const std::uint16_t ymin = Le16(raw + 6);
   const std::uint16_t xmax = Le16(raw + 8);
   const std::uint16_t ymax = Le16(raw + 10);
   // An inverted window has no pixels; its size would wrap to billions.
-  if (xmax < xmin || ymax < ymin) return nullptr;
-  const std::uint32_t width = std::uint32_t{xmax} - xmin + 1;
-  const std::uint32_t height = std::uint32_t{ymax} - ymin + 1;
-  PcxHeader header{raw[3], raw[65], Le16(raw + 66), raw + 16};
+  if (xmax < xmin || ymax < ymin) return false;
+  *header = PcxHeader{raw[1],
+                      raw[3],
+                      raw[65],
+                      std::uint32_t{xmax} - xmin + 1,
+                      std::uint32_t{ymax} - ymin + 1,
+                      Le16(raw + 66),
+                      raw + 16};
+  return true;
+}
+
+Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
+  ByteReader reader(bytes, size);
+  PcxHeader header;
+  if (!ReadPcxHeader(reader, &header)) return nullptr;
+  const std::uint32_t width = header.width;
+  const std::uint32_t height = header.height;
   const std::uint32_t total_bits = std::uint32_t{header.bits} * header.planes;
   if (total_bits > 8) {
     common::ErrorBox("No more than 256 colors allowed in PCX format.\n");

@@ -3,9 +3,26 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "picture/byte_reader.h"
 #include "picture/image.h"
 
 namespace tamblin::picture {
+
+// The PCX header fields the reader takes.
+struct PcxHeader {
+  std::uint8_t version;
+  std::uint8_t bits;  // per pixel of one plane
+  std::uint8_t planes;
+  std::uint32_t width;  // of the window xmin..xmax
+  std::uint32_t height;
+  std::uint32_t bytes_per_line;   // encoded bytes of one line of one plane
+  const std::uint8_t* palette16;  // the 16-entry RGB palette, inside the reader's bytes
+};
+
+// Reads the 128-byte header at the reader's cursor; true when it is a PCX header with a
+// window that holds pixels (header filled). Shows no box: the colour and line checks belong to
+// decoding.
+bool ReadPcxHeader(ByteReader& reader, PcxHeader* header);
 
 // Reads a PCX file into an Image named after name (copied); null when the file is refused.
 Image* ReadPCX(const char* path, const char* name);

@@ -1,15 +1,17 @@
 #include "picture/picture_loader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
+#include "picture/halftone.h"
 #include "picture/pcx_reader.h"
 #include "picture/png_reader.h"
 #include "picture/transparent_key.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::picture {
 
@@ -20,6 +22,79 @@ namespace {
 void FreeImageShell(Image* image) {
   image->data = nullptr;
   ImageFree(image);
+}
+
+// A non-positive size in the record means there are no rows to move.
+std::size_t Extent(std::int32_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
+
+// The halftone reduction of a 24-bit frame sheet that keeps its key colour whole: every pixel of
+// the bottom-right pixel's colour becomes 0, and a drawn pixel that would match 0 takes the
+// near-black instead.
+bool ReduceFrameSheet(PicStruct* pic) {
+  FrameNode* node = pic->first_frame;
+  const std::size_t stride = static_cast<std::size_t>(pic->stride);
+  const std::size_t height = static_cast<std::size_t>(pic->height);
+  auto* indexed = static_cast<std::uint8_t*>(common::lmalloc(stride * height));
+  if (indexed == nullptr) {
+    common::ErrorBox("Could not create halftone-bitmap");
+    return false;
+  }
+  const std::uint8_t* rgb = node->data;
+  HalftoneFrom24(pic, rgb, indexed);
+  const std::uint8_t* key =
+      rgb + ((height - 1) * stride + static_cast<std::size_t>(pic->width) - 1) * 3;
+  for (std::size_t i = 0; i < stride * height; ++i) {
+    const std::uint8_t* pixel = rgb + i * 3;
+    if (pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2]) {
+      indexed[i] = 0;
+    } else if (indexed[i] == 0) {
+      indexed[i] = kHalftoneNearBlack;
+    }
+  }
+  common::lfree(node->data);
+  node->data = indexed;
+  pic->index0_transparent = 1;
+  return true;
+}
+
+// A reader's image as an 8-bit picture: transparency keyed to one index, the conversion, and
+// for 24 bits the halftone reduction. There a picture with transparent pixels keys them to 0;
+// otherwise a frame sheet keeps its bottom-right colour whole, and anything else is matched as
+// it comes.
+PicStruct* Convert(Image* image, bool frame_sheet) {
+  std::vector<std::uint8_t> transparent;
+  image = KeyTransparentPixels(image, &transparent);
+  PicStruct* pic = ImageToPic(image);
+  if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
+  bool reduced;
+  if (!transparent.empty()) {
+    reduced = HalftoneFrame(pic, pic->first_frame) != 0;
+    if (reduced) {
+      pic->key_index = KeyHalftonedPixels(pic->first_frame->data, pic->width, pic->height,
+                                          pic->stride, transparent);
+    }
+  } else if (frame_sheet) {
+    // A picture of at least one pixel, as every reader delivers.
+    reduced = pic->width > 0 && pic->height > 0 && ReduceFrameSheet(pic);
+  } else {
+    reduced = HalftoneFrame(pic, pic->first_frame) != 0;
+  }
+  if (!reduced) {
+    PicFree(pic);
+    return nullptr;
+  }
+  pic->bytes_per_pixel = 1;
+  return pic;
+}
+
+PicStruct* Load(const char* path, bool frame_sheet) {
+  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
+  Image* image = ReadPicture(path);
+  if (image == nullptr) {
+    common::ErrorBox(path);
+    return nullptr;
+  }
+  return Convert(image, frame_sheet);
 }
 
 }  // namespace
@@ -54,34 +129,11 @@ Image* ReadPicture(const char* path) {
   return nullptr;
 }
 
-PicStruct* LoadPicture(const char* path) {
-  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
-  Image* image = ReadPicture(path);
-  if (image == nullptr) {
-    common::ErrorBox(path);
-    return nullptr;
-  }
-  return ImageToPic8(image);
-}
+PicStruct* LoadPicture(const char* path) { return Load(path, false); }
 
-PicStruct* ImageToPic8(Image* image) {
-  std::vector<std::uint8_t> transparent;
-  image = KeyTransparentPixels(image, &transparent);
-  PicStruct* pic = ImageToPic(image);
-  if (pic == nullptr) return nullptr;
-  if (pic->bytes_per_pixel == 3) {
-    if (!sprite::HalftoneFrame(pic, pic->first_frame)) {
-      PicFree(pic);
-      return nullptr;
-    }
-    pic->bytes_per_pixel = 1;
-    if (!transparent.empty()) {
-      pic->key_index = KeyHalftonedPixels(pic->first_frame->data, pic->width, pic->height,
-                                          pic->stride, transparent);
-    }
-  }
-  return pic;
-}
+PicStruct* LoadFrameSheet(const char* path) { return Load(path, true); }
+
+PicStruct* ImageToPic8(Image* image) { return Convert(image, false); }
 
 PicStruct* ImageToPic(Image* image) {
   if (image == nullptr) return nullptr;
@@ -132,9 +184,9 @@ PicStruct* ImageToPic(Image* image) {
     ColormapFree(&image->colormap);
   } else {
     for (int i = 0; i < 256; ++i) {
-      colours[i].blue = sprite::halftone_rgb[i].blue;
-      colours[i].green = sprite::halftone_rgb[i].green;
-      colours[i].red = sprite::halftone_rgb[i].red;
+      colours[i].blue = halftone_rgb[i].blue;
+      colours[i].green = halftone_rgb[i].green;
+      colours[i].red = halftone_rgb[i].red;
     }
   }
   pic->stride = pic->width % 4 == 0 ? pic->width : pic->width + 4 - pic->width % 4;
@@ -162,6 +214,17 @@ void PicWidenRows(const PicStruct* pic, std::uint8_t* data, std::int32_t bytes_p
   // it has moved. The fill bytes after each row keep what they held.
   for (std::size_t y = static_cast<std::size_t>(pic->height); y-- > 0;) {
     std::memmove(data + y * stride, data + y * row, row);
+  }
+}
+
+void FlipPictureRows(PicStruct* pic) {
+  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr) return;
+  const std::size_t row_bytes = Extent(pic->stride) * Extent(pic->bytes_per_pixel);
+  const std::size_t height = Extent(pic->height);
+  std::uint8_t* data = pic->first_frame->data;
+  for (std::size_t i = 0; i < height / 2; ++i) {
+    std::uint8_t* top = data + i * row_bytes;
+    std::swap_ranges(top, top + row_bytes, data + (height - 1 - i) * row_bytes);
   }
 }
 

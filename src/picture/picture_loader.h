@@ -21,6 +21,12 @@ Image* ReadPicture(const char* path);
 // reader's refusal also shows the path in an error box.
 PicStruct* LoadPicture(const char* path);
 
+// LoadPicture for a frame sheet, whose key colour is the colour of its bottom-right pixel. A
+// 24-bit sheet is reduced so that every pixel of exactly the key colour becomes index 0 and no
+// other pixel does (index0_transparent is set): dithered like the rest, the key would spread
+// over several indices and no longer be one colour to cut the frames from.
+PicStruct* LoadFrameSheet(const char* path);
+
 // The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
 // true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction
 // of a 24-bit picture, after which transparent pixels are keyed to index 0. Consumes image.
@@ -32,5 +38,8 @@ PicStruct* ImageToPic(Image* image);
 
 // Spreads height rows of width pixels, stored back to back, to rows stride pixels apart, in place.
 void PicWidenRows(const PicStruct* pic, std::uint8_t* data, std::int32_t bytes_per_pixel);
+
+// Reverses the row order of the first frame's data in place.
+void FlipPictureRows(PicStruct* pic);
 
 }  // namespace tamblin::picture

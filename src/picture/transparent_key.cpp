@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/memory.h"
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
 namespace tamblin::picture {
 
@@ -176,7 +176,7 @@ std::int32_t KeyHalftonedPixels(std::uint8_t* pixels, std::int32_t width, std::i
       if (clear[x] != 0) {
         row[x] = 0;
       } else if (row[x] == 0) {
-        row[x] = sprite::kHalftoneNearBlack;
+        row[x] = kHalftoneNearBlack;
       }
     }
   }

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "common/message_box.h"
+#include "picture/halftone.h"
 #include "playback/orientation.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::playback {
 
@@ -26,18 +26,6 @@ std::uint8_t* MakeSurface(std::int16_t width, std::int16_t height) {
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]();
 }
 
-void FillOwnPalette() {
-  Palette& own = anim_area.own_palette;
-  own = Palette{};
-  own.version = 0x300;
-  own.entry_count = 256;
-  for (int i = 0; i < 256; ++i) {
-    const common::RgbQuad& colour = anim_area.colours[i];
-    own.entries[i] = {colour.red, colour.green, colour.blue, kPcNoCollapse};
-  }
-  anim_area.palette = &own;
-}
-
 }  // namespace
 
 std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
@@ -54,29 +42,14 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
   // Rows are a multiple of 4 bytes long; a width that no longer fits 16 bits turns negative
   // here and is refused with the draw buffer below.
   const std::int32_t rounded = (std::int32_t{width} + 3) & ~std::int32_t{3};
-  anim_area.x = x;
-  anim_area.y = y;
   anim_area.width = static_cast<std::int16_t>(rounded);
   anim_area.height = height;
   anim_area.size = static_cast<std::int32_t>(std::int64_t{anim_area.width} * anim_area.height);
 
-  common::BitmapInfoHeader& header = anim_area.header;
-  header = common::BitmapInfoHeader{};
-  header.size = 40;
-  header.width = anim_area.width;
-  header.height = anim_area.height * orientation;
-  header.planes = 1;
-  header.bit_count = 8;
-  header.compression = 0;
-  header.image_size = 0;
-  header.colours_used = 256;
-  header.colours_important = 0;
-
   if (source_colours == nullptr) {
-    anim_area.palette = MakeHalftonePalette();
     for (int i = 0; i < 256; ++i) {
-      const PaletteEntry& entry = anim_area.palette->entries[i];
-      anim_area.colours[i] = {entry.blue, entry.green, entry.red, 0};
+      const picture::RgbTriple& colour = picture::halftone_rgb[i];
+      anim_area.colours[i] = {colour.blue, colour.green, colour.red, 0};
     }
   } else {
     for (int i = 0; i < 256; ++i) {
@@ -89,11 +62,10 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
       // and last ten entries whatever the sheet holds there.
       for (int i = 0; i < 256; ++i) {
         if (i >= 10 && i <= 245) continue;
-        const sprite::RgbTriple& fixed = sprite::halftone_rgb[i];
+        const picture::RgbTriple& fixed = picture::halftone_rgb[i];
         anim_area.colours[i] = {fixed.blue, fixed.green, fixed.red, 0};
       }
     }
-    FillOwnPalette();
   }
 
   anim_area.draw_bits = MakeSurface(anim_area.width, anim_area.height);
@@ -115,7 +87,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
     window_width *= 2;
     window_height *= 2;
   }
-  AreaWindowFactory* factory = CurrentAreaWindowFactory();
+  AreaWindowFactory* factory = common::Installed<AreaWindowFactory>::Current();
   std::unique_ptr<AreaWindow> window;
   if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height);
   if (window == nullptr) {

@@ -4,30 +4,24 @@
 
 #include "common/bitmap_info.h"
 #include "playback/area_window.h"
-#include "playback/palette.h"
 #include "playback/screen.h"
 #include "sprite/draw_surfaces.h"
 
 namespace tamblin::playback {
 
 // The display surfaces: two 8-bit pixel buffers of `width` x `height` (rows in the order
-// `orientation` gives), their colour table and palette, and the animation-area window they are
-// shown in. One program-wide record; all of it is zero when no surfaces exist.
+// `orientation` gives), their colour table, and the animation-area window they are shown in.
+// One program-wide record; all of it is zero when no surfaces exist.
 struct AnimArea {
-  std::int16_t x;
-  std::int16_t y;
   std::int16_t width;  // a multiple of 4; also the length of a row in bytes
   std::int16_t height;
   std::int32_t size;     // width x height: bytes in each buffer
   std::int32_t doubled;  // the window and every copy to it are twice the surface size
   std::uint8_t* draw_bits;
   std::uint8_t* clean_bits;  // null without a clean-background buffer
-  common::BitmapInfoHeader header;
-  common::RgbQuad colours[256];  // follows header directly: the two form one BitmapInfo
-  AreaWindow* window;            // owned; null when no window was made
-  Screen* screen_dc;             // the window's screen while one is held
-  const Palette* palette;        // halftone_palette or own_palette
-  Palette own_palette;           // the palette made from colours under policies 0 and 1
+  common::RgbQuad colours[256];
+  AreaWindow* window;  // owned; null when no window was made
+  Screen* screen_dc;   // the window's screen while one is held
 };
 
 extern AnimArea anim_area;
@@ -36,8 +30,8 @@ extern AnimArea anim_area;
 // bitmap it cannot hold. As large as the largest picture a reader accepts.
 inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{256} << 20;
 
-// Makes the surfaces (both buffers when `second_buffer` is set), the colour table and palette
-// (the halftone palette when `source_colours` is null; otherwise the source colours, with the
+// Makes the surfaces (both buffers when `second_buffer` is set), the colour table (the
+// halftone colours when `source_colours` is null; otherwise the source colours, with the
 // static colours at 0..9 and 246..255 when `copy_system_colours` is set) and the window, at
 // (x, y) and twice the size when `anim_area.doubled` is set. The width is rounded up to a
 // multiple of 4. 1 on success; 0 after an error box, with what was made left for CloseAnimArea.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "common/installed.h"
 #include "playback/screen.h"
 
 namespace tamblin::playback {
@@ -21,7 +22,8 @@ class AreaWindow {
 };
 
 // Makes the animation-area window at (x, y) in the main window's client area with the given
-// outer size in window pixels. The shell installs the factory of its windowing layer.
+// outer size in window pixels. The shell installs the factory of its windowing layer as
+// Installed<AreaWindowFactory>; without one no window can be made.
 class AreaWindowFactory {
  public:
   virtual ~AreaWindowFactory() = default;
@@ -29,10 +31,5 @@ class AreaWindowFactory {
   virtual std::unique_ptr<AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y,
                                                        std::int32_t width, std::int32_t height) = 0;
 };
-
-// Installs the factory InitAnimArea uses from now on (null: no window can be made). Returns the
-// one installed before.
-AreaWindowFactory* InstallAreaWindowFactory(AreaWindowFactory* factory);
-AreaWindowFactory* CurrentAreaWindowFactory();
 
 }  // namespace tamblin::playback

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "common/installed.h"
+
 namespace tamblin::playback {
 
-// The millisecond clock that paces the tick and times the benchmarks. The desktop program
-// installs a real clock; tests install a fake one that records the sleeps, and the export a
-// clock that never waits.
+// The millisecond clock that paces the tick and times the benchmarks, installed as
+// Installed<Clock>: tests install a fake one that records the sleeps, the export a clock that
+// never waits; without one the system clock runs.
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -16,10 +18,7 @@ class Clock {
   virtual void SleepMs(std::uint32_t ms) = 0;
 };
 
-// Installs the clock the engine reads from now on; null restores the system clock. Returns the
-// clock that was installed before.
-Clock* InstallClock(Clock* clock);
-// The installed clock, never null.
+// The installed clock, or the system clock when none is; never null.
 Clock& CurrentClock();
 
 }  // namespace tamblin::playback

@@ -37,6 +37,7 @@ void ComposeFrame() {
 
   old_x = state.pos_x;
   old_y = state.pos_y;
+  state.shown_frame = state.frame_no;
 }
 
 }  // namespace tamblin::playback

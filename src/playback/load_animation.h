@@ -8,11 +8,25 @@ struct PicStruct;
 
 namespace tamblin::playback {
 
+// The play-state values that loading and preparing start from and then resolve or correct (a
+// last frame of "the sheet's last", the area size a background overrides, the frame range, the
+// background colour that follows the key colour). LoadAnimation keeps them, so that a reload
+// can start from the same values as the Start it replays.
+struct LoadBasis {
+  std::int32_t first_frame_no = 0;
+  std::int32_t last_frame_no = 0;
+  std::int32_t area_width = 0;
+  std::int32_t area_height = 0;
+  std::uint8_t background_colour = 0;
+};
+
+extern LoadBasis load_basis;
+
 // Loads the frame sheet `anim_file` of the play state, maps it to the halftone palette under
 // colour policy 2, moves its key colour to index 0, cuts the frames (packed in pack mode),
 // resolves a negative last frame, and loads the background, whose stride and height then fix
 // the area size. 1 on success; 0 after the failing step's message (none for a file name whose
-// extension no reader takes).
+// extension no reader takes). Keeps the values it started from in `load_basis` first.
 std::int32_t LoadAnimation();
 
 // Moves the key colour of a one-frame picture (rows top-down), the index of its bottom-right

@@ -33,15 +33,4 @@ std::uint8_t MemoryScreen::Index(std::int32_t x, std::int32_t y) const {
                      static_cast<std::size_t>(x));
 }
 
-std::vector<std::uint8_t> MemoryScreen::RgbBytes() const {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(rgb_.size() * 3);
-  for (std::uint32_t rgb : rgb_) {
-    bytes.push_back(static_cast<std::uint8_t>(rgb >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(rgb >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(rgb));
-  }
-  return bytes;
-}
-
 }  // namespace tamblin::playback

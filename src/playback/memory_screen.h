@@ -29,8 +29,6 @@ class MemoryScreen : public Screen {
   std::uint8_t Index(std::int32_t x, std::int32_t y) const;
   // Rows top first, width bytes each.
   const std::vector<std::uint8_t>& indices() const { return indices_; }
-  // Rows top first, red, green, blue bytes.
-  std::vector<std::uint8_t> RgbBytes() const;
 
   std::vector<sprite::Rect> presented;  // every copy, in window pixels, in order
   // Off: only the colours are kept, exactly what the desktop program's window keeps (the index

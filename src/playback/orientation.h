@@ -16,8 +16,8 @@ std::int32_t QueryOrientation();
 // fail, which gives bottom-up.
 void SetRecommendedOrientation(std::int32_t recommended);
 
-// Clears the system palette before a new palette is realised. Our displays have no system
-// palette, so there is nothing to clear.
+// Does nothing (our displays have no system palette); kept because the run cycle calls it at
+// the start of every cycle.
 void ResetSystemPalette();
 
 }  // namespace tamblin::playback

@@ -8,6 +8,7 @@
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/index_swap.h"
+#include "playback/step_rate.h"
 #include "settings/play_state.h"
 
 namespace tamblin::playback {
@@ -73,16 +74,13 @@ void FillWithColour(settings::PlayState& state) {
 
 }  // namespace
 
-void PrepareAnimation() {
+bool PrepareSurfaces() {
   settings::PlayState& state = settings::play_state;
-  state.frames_since_position = 0;
-  state.direction = settings::kForward;
-  state.positions_since_frame = 0;
-
   anim_area.doubled = state.doubled != 0 ? 1 : 0;
   const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
-  if (MakeSurfacesForPolicy(state)) {
+  const bool made = MakeSurfacesForPolicy(state);
+  if (made) {
     if (has_background) {
       FillFromBackground(state);
     } else {
@@ -93,7 +91,11 @@ void PrepareAnimation() {
     picture::PicFree(state.background_pic);
     state.background_pic = nullptr;
   }
+  return made;
+}
 
+void CorrectFrameRange() {
+  settings::PlayState& state = settings::play_state;
   const std::int32_t frame_count = state.anim_pic != nullptr ? state.anim_pic->frame_count : 0;
   if (state.first_frame_no >= frame_count) {
     common::ErrorBox("firstframe-num. to high, setting to 0");
@@ -105,11 +107,25 @@ void PrepareAnimation() {
     common::NumberBox("Max frame-number", frame_count - 1);
     state.last_frame_no = frame_count - 1;
   }
+}
+
+void PrepareAnimation() {
+  settings::PlayState& state = settings::play_state;
+  state.frames_since_position = 0;
+  state.direction = settings::kForward;
+  state.positions_since_frame = 0;
+
+  PrepareSurfaces();
+  CorrectFrameRange();
 
   state.pos_x = state.start_x;
   state.pos_y = state.start_y;
   state.frame_no = state.first_frame_no;
   if (state.play_mode == settings::kPlayReverse) state.direction = settings::kBackward;
+  // Until the first tick the status strip shows the wait the settings ask for.
+  state.shown_frame = -1;
+  state.last_wait = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  step_rate.Clear();
 }
 
 }  // namespace tamblin::playback

@@ -8,4 +8,12 @@ namespace tamblin::playback {
 // about and corrects a frame range beyond the sheet, and sets the start values.
 void PrepareAnimation();
 
+// The surfaces part of PrepareAnimation: makes the surfaces and the area window by the colour
+// policy and fills them; the background picture is freed. The playing values stay as they are.
+// False when no surfaces were made (their maker has reported why).
+bool PrepareSurfaces();
+
+// Warns about and corrects a first or last frame beyond the sheet's frames.
+void CorrectFrameRange();
+
 }  // namespace tamblin::playback

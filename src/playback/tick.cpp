@@ -1,11 +1,14 @@
 #include "playback/tick.h"
 
+#include <algorithm>
+
 #include "common/wrapping.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/clock.h"
 #include "playback/composition.h"
 #include "playback/input_state.h"
+#include "playback/step_rate.h"
 #include "settings/play_state.h"
 
 namespace tamblin::playback {
@@ -33,15 +36,17 @@ std::int32_t Tick() {
   settings::PlayState& state = settings::play_state;
   if (state.keypress_mode != 0 && state.step_request == 0) return 1;
   state.step_request = 0;
-  InputState* input = CurrentInputState();
+  InputState* input = common::Installed<InputState>::Current();
   if (input != nullptr && input->LeftButtonDown() && !input->MainWindowMinimised()) return 1;
   if (anim_area.window == nullptr) return 0;
 
   Clock& clock = CurrentClock();
   const std::uint32_t start = clock.NowMs();
+  step_rate.Record(start);
   StepAnimation();
   // A negative delay (only a hand-edited settings file holds one) means no wait.
   const std::uint32_t delay = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  state.last_wait = delay;
   WaitSince(clock, start, delay);
   return 0;
 }
@@ -89,7 +94,8 @@ void AdvanceFrame() {
     state.frame_no = WrapAdd(state.frame_no, 1);
     if (state.frame_no > state.last_frame_no) {
       if (state.play_mode == settings::kPlayPingPong) {
-        state.frame_no = WrapSub(state.last_frame_no, 1);
+        // A range of one frame turns onto that frame, not onto the one below the range.
+        state.frame_no = std::max(WrapSub(state.last_frame_no, 1), state.first_frame_no);
         state.direction = settings::kBackward;
       } else {
         state.frame_no = state.first_frame_no;
@@ -101,7 +107,7 @@ void AdvanceFrame() {
       if (state.play_mode == settings::kPlayReverse) {
         state.frame_no = state.last_frame_no;
       } else {
-        state.frame_no = WrapAdd(state.first_frame_no, 1);
+        state.frame_no = std::min(WrapAdd(state.first_frame_no, 1), state.last_frame_no);
         state.direction = settings::kForward;
       }
     }

@@ -18,9 +18,9 @@ std::int32_t count = 0;
 std::int32_t attached = 0;
 std::uint8_t* pack_scratch = nullptr;
 
-// One slot is always kept free, as the table's terminator was; growing doubles the room.
+// Growing doubles the room.
 bool Append(std::uint8_t* buffer) {
-  if (count + 1 >= capacity) {
+  if (count == capacity) {
     const std::int32_t grown = capacity * 2;
     auto* more = static_cast<std::uint8_t**>(
         common::lmalloc(static_cast<std::size_t>(grown) * sizeof(std::uint8_t*)));
@@ -31,7 +31,6 @@ bool Append(std::uint8_t* buffer) {
     capacity = grown;
   }
   slots[count++] = buffer;
-  slots[count] = nullptr;
   return true;
 }
 
@@ -41,7 +40,6 @@ void ReleaseSlots() {
   capacity = kFirstCapacity;
   count = 0;
   attached = 0;
-  slots[0] = nullptr;
 }
 
 std::uint8_t* AppendOrFree(std::uint8_t* buffer) {

@@ -49,11 +49,12 @@ SheetPoint FindCornerByRows(const picture::PicStruct* pic, std::int32_t s, std::
   return {-1, -1};
 }
 
-SheetPoint FindCornerByColumns(const picture::PicStruct* pic, std::int32_t s, std::int32_t e) {
-  ClampRows(pic, s, e);
-  for (std::int32_t column = 0; column < pic->width; ++column) {
-    for (std::int32_t row = s; row < e; ++row) {
-      if (Row(pic, row)[column] != 0) return {column, row};
+SheetPoint FindCornerFrom(const picture::PicStruct* pic, SheetPoint from) {
+  for (std::int32_t row = std::max<std::int32_t>(from.y, 0); row < pic->height; ++row) {
+    const std::uint8_t* pixels = Row(pic, row);
+    const std::int32_t first_column = row == from.y ? std::max<std::int32_t>(from.x, 0) : 0;
+    for (std::int32_t column = first_column; column < pic->width; ++column) {
+      if (pixels[column] != 0) return {column, row};
     }
   }
   return {-1, -1};

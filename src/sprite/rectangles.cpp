@@ -21,10 +21,6 @@ std::int32_t Saturate(std::int64_t value) {
 
 }  // namespace
 
-int PointInRect(std::int32_t px, std::int32_t py, const Rect& r) {
-  return StrictlyInside(px, py, r) ? 1 : 0;
-}
-
 int MergeIfOverlap(const Rect& r1, const Rect& r2, Rect* merged) {
   const std::int64_t left = r1.x;
   const std::int64_t top = r1.y;

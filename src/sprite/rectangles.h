@@ -11,9 +11,6 @@ struct Rect {
   std::int32_t h;
 };
 
-// 1 when rx < px < rx + rw and ry < py < ry + rh: strict, a point on an edge is outside.
-int PointInRect(std::int32_t px, std::int32_t py, const Rect& r);
-
 // 1 and the bounding box of both in `merged` when a corner of r1 lies strictly inside r2;
 // otherwise 0 with `merged` untouched.
 int MergeIfOverlap(const Rect& r1, const Rect& r2, Rect* merged);

@@ -10,7 +10,6 @@
 #include "playback/anim_area.h"
 #include "playback/composition.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -18,7 +17,7 @@
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Fresh program-wide records for every test, a message recorder, and a scratch folder holding
 // the test animation; released again afterwards so no test sees another's pictures or area.
@@ -30,7 +29,6 @@ class AppStateTest : public ::testing::Test {
     playback::anim_area = playback::AnimArea{};
     playback::old_x = 0;
     playback::old_y = 0;
-    playback::DeleteHalftonePalette();
     picture::PicListReset();
   }
 
@@ -38,7 +36,6 @@ class AppStateTest : public ::testing::Test {
     playback::CloseAnimArea();
     picture::PicListClose();
     picture::PicListReset();
-    playback::DeleteHalftonePalette();
   }
 
   // Reads and accepts the test settings, as a "Start" in the dialog would.
@@ -51,4 +48,4 @@ class AppStateTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

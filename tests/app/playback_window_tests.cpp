@@ -19,7 +19,6 @@
 #include "playback/presentation.h"
 #include "playback/qt/area_widget.h"
 #include "playback/tick.h"
-#include "sprite/halftone.h"
 
 namespace tamblin::app {
 namespace {
@@ -27,15 +26,14 @@ namespace {
 using playback::anim_area;
 using playback::AreaWidget;
 using settings::play_state;
-using testing::WriteTestSettings;
+using test::WriteTestSettings;
 
 // The real playback window on the offscreen platform, made as the cycle makes it: settings
 // accepted, animation loaded, window made with its area prepared, shown and exposed.
-class PlaybackWindowTest : public testing::AppStateTest {
+class PlaybackWindowTest : public test::AppStateTest {
  protected:
   void SetUp() override {
     AppStateTest::SetUp();
-    sprite::BuildHalftoneTables();
     playback::QueryOrientation();
   }
 
@@ -271,7 +269,7 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   Open();
   const QPoint in_area(60, 40);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  ASSERT_TRUE(playback::CurrentInputState()->LeftButtonDown());
+  ASSERT_TRUE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
   const std::int32_t x_before = play_state.pos_x;
   EXPECT_EQ(playback::Tick(), 1);
   EXPECT_EQ(play_state.pos_x, x_before);
@@ -283,7 +281,7 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   QTest::qWait(20);
 
   QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  EXPECT_FALSE(playback::CurrentInputState()->LeftButtonDown());
+  EXPECT_FALSE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
   EXPECT_EQ(playback::Tick(), 0);
 }
 
@@ -305,10 +303,10 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     const int y = play_state.pos_y;
     EXPECT_NE(x, 10);
     const QRgb sprite = on_screen.pixel((x + 1) * scale, (y + 2) * scale) | 0xFF000000;
-    EXPECT_TRUE(sprite == (testing::TestRgb(3) | 0xFF000000) ||
-                sprite == (testing::TestRgb(4) | 0xFF000000) ||
-                sprite == (testing::TestRgb(5) | 0xFF000000) ||
-                sprite == (testing::TestRgb(6) | 0xFF000000))
+    EXPECT_TRUE(sprite == (test::TestRgb(3) | 0xFF000000) ||
+                sprite == (test::TestRgb(4) | 0xFF000000) ||
+                sprite == (test::TestRgb(5) | 0xFF000000) ||
+                sprite == (test::TestRgb(6) | 0xFF000000))
         << std::hex << sprite;
   }
 }
@@ -334,7 +332,6 @@ TEST_F(PlaybackWindowTest, ClosingTheWindowEndsTheLoopAndReleasesThePlayback) {
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_EQ(anim_area.draw_bits, nullptr);
   EXPECT_TRUE(picture::PicListClosed());
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
@@ -381,7 +378,7 @@ TEST_F(PlaybackWindowTest, ARepaintWhileTheEngineHoldsTheScreenLeavesItHeld) {
 TEST_F(PlaybackWindowTest, TheAnimationStandsStillWhileAMessageBoxIsOpen) {
   Open();
   common::QtMessageSink boxes;
-  common::ScopedMessageSink scoped(&boxes);
+  const common::ScopedInstall<common::MessageSink> scoped(&boxes);
   std::int32_t x_when_opened = 0;
   std::int32_t x_before_closing = 0;
   bool box_seen = false;

@@ -12,7 +12,7 @@
 namespace tamblin::app {
 namespace {
 
-using testing::WriteTestSettings;
+using test::WriteTestSettings;
 
 // A playback window in memory: prepares the animation with a memory area window as the real
 // window does while it is made, and is closed by the user as soon as it runs.
@@ -23,24 +23,14 @@ class MemoryPlayback : public Playback {
     ++*runs_;
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::DeleteHalftonePalette();
   }
 
  private:
   int* runs_;
 };
 
-class RunCycleTest : public testing::AppStateTest {
+class RunCycleTest : public test::AppStateTest {
  protected:
-  void SetUp() override {
-    AppStateTest::SetUp();
-    previous_factory_ = playback::InstallAreaWindowFactory(&factory_);
-  }
-  void TearDown() override {
-    playback::InstallAreaWindowFactory(previous_factory_);
-    AppStateTest::TearDown();
-  }
-
   // A dialog that presses "Start" with `file` for the first `starts` showings, then "Exit".
   CycleHooks Hooks(const std::string& file, int starts) {
     CycleHooks hooks;
@@ -64,7 +54,7 @@ class RunCycleTest : public testing::AppStateTest {
 
  private:
   playback::MemoryWindowFactory factory_;
-  playback::AreaWindowFactory* previous_factory_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
 };
 
 TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {

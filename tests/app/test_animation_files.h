@@ -7,7 +7,7 @@
 
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Colour-table entry i of the test pictures, distinct in every component: red i, green 255 - i,
 // blue i ^ 0x55.
@@ -152,4 +152,4 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
   return dir.Write("test.tmb", text);
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -8,7 +8,7 @@
 namespace tamblin::common {
 namespace {
 
-using testing::RecordingMessageSink;
+using test::RecordingMessageSink;
 
 TEST(Memory, ZeroSizeNotesAndStillAllocates) {
   RecordingMessageSink sink;

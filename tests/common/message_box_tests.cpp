@@ -9,7 +9,7 @@ namespace tamblin::common {
 namespace {
 
 TEST(MessageBoxes, CaptionsAndNumberTextInOrder) {
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   ErrorBox("Frame not same size!!");
   NoteBox("lmalloc given zero size!");
   NumberBox("X-Pos", -17);
@@ -23,20 +23,19 @@ TEST(MessageBoxes, CaptionsAndNumberTextInOrder) {
 }
 
 TEST(MessageBoxes, NoSinkDropsBoxesAndScopedSinkRestores) {
-  MessageSink* before = InstallMessageSink(nullptr);
+  const ScopedInstall<MessageSink> none(nullptr);
   ErrorBox("nobody sees this");
   {
-    testing::RecordingMessageSink outer;
+    test::RecordingMessageSink outer;
     {
-      testing::RecordingMessageSink inner;
+      test::RecordingMessageSink inner;
       ErrorBox("inner");
       EXPECT_EQ(inner.boxes.size(), 1u);
     }
     ErrorBox("outer");
     EXPECT_EQ(outer.Lines(), std::vector<std::string>{"ERROR: outer"});
   }
-  EXPECT_EQ(CurrentMessageSink(), nullptr);
-  InstallMessageSink(before);
+  EXPECT_EQ(Installed<MessageSink>::Current(), nullptr);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace tamblin::dialog {
 namespace {
 
 TEST(ChooseFileTest, EveryChooserStartsWithAnEmptyName) {
-  testing::FakeFileChooser chooser;
+  test::FakeFileChooser chooser;
   chooser.answers.push_back({1, "/home/u/first.tmb"});
   chooser.answers.push_back({1, "/home/u/second.tmb"});
   char name[1024];
@@ -28,8 +28,8 @@ TEST(ChooseFileTest, EveryChooserStartsWithAnEmptyName) {
 }
 
 TEST(ChooseFileTest, CancelShowsNothingAndFailureShowsTheCodeWithoutABlank) {
-  testing::RecordingMessageSink messages;
-  testing::FakeFileChooser chooser;
+  test::RecordingMessageSink messages;
+  test::FakeFileChooser chooser;
   chooser.answers.push_back({0, ""});
   chooser.answers.push_back({0, "", 2});
   chooser.answers.push_back({0, "", -7});
@@ -46,7 +46,7 @@ TEST(ChooseFileTest, CancelShowsNothingAndFailureShowsTheCodeWithoutABlank) {
 }
 
 TEST(ChooseFileTest, SmallBufferLimitsTheRequestAndEmptyBufferAsksNothing) {
-  testing::FakeFileChooser chooser;
+  test::FakeFileChooser chooser;
   chooser.answers.push_back({1, "/a.pcx"});
   char small[8];
   ASSERT_NE(ChooseFile(nullptr, small, "Open Animation", kPictureFilter, false), 0);

@@ -13,7 +13,7 @@
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Points the settings folder into a scratch folder for the test's lifetime, so that the real
 // ~/.config is never touched.
@@ -50,4 +50,4 @@ class DialogTest : public ::testing::Test {
   RecordingMessageSink messages;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

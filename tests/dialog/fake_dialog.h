@@ -16,7 +16,7 @@
 #include "dialog/file_chooser.h"
 #include "dialog/radio_click.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The controls of one dialog in memory; the user's actions behave as the platform's controls do
 // (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
@@ -100,14 +100,12 @@ class ScriptedDialogHost : public dialog::DialogHost {
  public:
   using Script = std::function<void(FakeDialogWindow&)>;
 
-  ScriptedDialogHost() : previous_(dialog::InstallDialogHost(this)) {}
   ~ScriptedDialogHost() override {
-    dialog::InstallDialogHost(previous_);
     EXPECT_TRUE(scripts.empty()) << scripts.size() << " dialog passes never shown";
   }
 
-  int DialogBox(dialog::OwnerWindow owner, dialog::ModuleInstance instance,
-                const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc) override {
+  int DialogBox(dialog::OwnerWindow owner, const dialog::DialogTemplate& dialog_template,
+                dialog::DialogProc proc) override {
     shown.push_back(dialog_template.name);
     owners.push_back(owner);
     if (fail_dialogs) return -1;
@@ -130,7 +128,7 @@ class ScriptedDialogHost : public dialog::DialogHost {
   bool fail_dialogs = false;
 
  private:
-  dialog::DialogHost* previous_;
+  common::ScopedInstall<dialog::DialogHost> installed_{this};
 };
 
 // Answers each chooser run from a queue and records what it was asked.
@@ -150,9 +148,7 @@ class FakeFileChooser : public dialog::FileChooser {
     std::size_t max_file;
   };
 
-  FakeFileChooser() : previous_(dialog::InstallFileChooser(this)) {}
   ~FakeFileChooser() override {
-    dialog::InstallFileChooser(previous_);
     EXPECT_TRUE(answers.empty()) << answers.size() << " chooser answers never used";
   }
 
@@ -180,7 +176,7 @@ class FakeFileChooser : public dialog::FileChooser {
 
  private:
   std::int32_t error_ = 0;
-  dialog::FileChooser* previous_;
+  common::ScopedInstall<dialog::FileChooser> installed_{this};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

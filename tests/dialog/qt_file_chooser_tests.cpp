@@ -17,7 +17,7 @@
 namespace tamblin::dialog {
 namespace {
 
-using testing::WhenShown;
+using test::WhenShown;
 
 QFileDialog* ShownChooser() {
   return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -42,16 +42,13 @@ TEST(QtNameFiltersTest, KeepTheDescriptions) {
 
 class QtFileChooserTest : public ::testing::Test {
  protected:
-  QtFileChooserTest() : previous_(InstallFileChooser(&chooser)) {}
-  ~QtFileChooserTest() override { InstallFileChooser(previous_); }
-
   QtFileChooser chooser;
-  testing::ScratchDir scratch;
-  testing::RecordingMessageSink messages;
-  testing::ModalWatchdog watchdog;
+  test::ScratchDir scratch;
+  test::RecordingMessageSink messages;
+  test::ModalWatchdog watchdog;
 
  private:
-  FileChooser* previous_;
+  common::ScopedInstall<FileChooser> installed_{&chooser};
 };
 
 TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {

@@ -11,11 +11,11 @@ namespace tamblin::common {
 namespace {
 
 TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
-  testing::ModalWatchdog watchdog;
+  test::ModalWatchdog watchdog;
   QtMessageSink sink;
-  ScopedMessageSink installed(&sink);
+  const ScopedInstall<MessageSink> installed(&sink);
   bool seen = false;
-  testing::WhenShown([&] {
+  test::WhenShown([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     seen = true;
@@ -30,7 +30,7 @@ TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   ErrorBox("No anim filename");
   EXPECT_TRUE(seen);
 
-  testing::WhenShown([&] {
+  test::WhenShown([&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("frames"));

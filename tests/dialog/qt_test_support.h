@@ -10,7 +10,7 @@
 
 #include "dialog/qt/template_dialog.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Runs `action` once the next modal loop is running (the dialog or box under test is shown).
 inline void WhenShown(std::function<void()> action) {
@@ -51,4 +51,4 @@ class ModalWatchdog {
   QTimer timer_;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

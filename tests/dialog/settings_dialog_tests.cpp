@@ -15,16 +15,16 @@ namespace tamblin::dialog {
 namespace {
 
 using settings::current_settings;
-using testing::FakeDialogWindow;
+using test::FakeDialogWindow;
 
-class SettingsDialogTest : public testing::DialogTest {
+class SettingsDialogTest : public test::DialogTest {
  protected:
-  void Pass(testing::ScriptedDialogHost::Script script) {
+  void Pass(test::ScriptedDialogHost::Script script) {
     host.scripts.push_back(std::move(script));
   }
 
-  testing::ScriptedDialogHost host;
-  testing::FakeFileChooser chooser;
+  test::ScriptedDialogHost host;
+  test::FakeFileChooser chooser;
 };
 
 // Both ways of leaving keep the edits for the next start.
@@ -43,7 +43,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
       dialog.Click(kExit);
     EXPECT_FALSE(dialog.accepts_drops && by_close_box);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(start_requested, 0);
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 
@@ -53,7 +53,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
     EXPECT_FALSE(dialog.IsButtonChecked(kChangeFrame));
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(SettingsDialogTest, RefusedStartBringsTheDialogBackWithTheValuesEntered) 
     EXPECT_EQ(dialog.GetItemText(kTime), "77");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
 }
 
@@ -85,7 +85,7 @@ TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain)
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
     dialog.Click(kStart);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
   EXPECT_STREQ(settings::play_state.background_file, "");
   EXPECT_STREQ(settings::play_state.anim_file, "Gehen.pcx");
 
@@ -93,7 +93,7 @@ TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain)
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
 }
 
 TEST_F(SettingsDialogTest, EditFieldsReadAsThePlatformReadsNumbers) {
@@ -105,7 +105,7 @@ TEST_F(SettingsDialogTest, EditFieldsReadAsThePlatformReadsNumbers) {
     dialog.Click(kKeypress);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.time, 0);
   EXPECT_EQ(current_settings.start_x, -35);
   EXPECT_EQ(current_settings.width, 0);
@@ -137,7 +137,7 @@ TEST_F(SettingsDialogTest, RadioClickCorrectsTheOtherGroup) {
     EXPECT_EQ(dialog.Checks(colours), "0001");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
 }
 
 TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
@@ -159,7 +159,7 @@ TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
     EXPECT_EQ(dialog.Checks(colours), "1000");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
 }
 
 TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
@@ -180,7 +180,7 @@ TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "Tropen.bmp");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
 }
 
 TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
@@ -199,7 +199,7 @@ TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
     EXPECT_EQ(dialog.GetItemText(kAnimName), "walk.bmp");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.width, 640);
   EXPECT_EQ(current_settings.output_double, 0);
 }
@@ -213,7 +213,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   ASSERT_TRUE(std::filesystem::exists(file));
   current_settings = settings::Settings{};
   settings::ReadSettings(file);
@@ -229,7 +229,7 @@ TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].caption, "ERROR");
   const std::string prefix = "Could not save settings to " + file + ": ";
@@ -266,7 +266,7 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
       EXPECT_EQ(chooser.asked[i].owner, dialog.Handle());
     }
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
 }
 
 TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
@@ -279,7 +279,7 @@ TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "/pictures/jungle.bmp");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_STREQ(current_settings.anim, "/pictures/walk.pcx");
   EXPECT_STREQ(current_settings.background, "/pictures/jungle.bmp");
 }
@@ -298,7 +298,7 @@ TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
     EXPECT_EQ(current_settings.time, 100);  // not read back by a save that did not happen
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
   EXPECT_EQ(messages.Lines(),
             (std::vector<std::string>{"ERROR: GetOpenFileName returns Error #2",
@@ -316,7 +316,7 @@ TEST_F(SettingsDialogTest, KeyCommandsAndUnknownIdsDoNothing) {
     EXPECT_EQ(current_settings.time, 100);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
 }
 
 TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
@@ -335,14 +335,14 @@ TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
     about.Click(kAboutOk);
     EXPECT_EQ(about.result, 0);
   });
-  RunSettingsDialog(&owner_marker, nullptr);
+  RunSettingsDialog(&owner_marker);
   EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_3"}));
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{&owner_marker, &owner_marker}));
   EXPECT_EQ(current_settings.time, 61);
 }
 
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
-  testing::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
+  test::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
   EXPECT_TRUE(AboutDlgProc(about, {DialogMessageKind::InitDialog, 0, {}}));
   about.CloseBox();
   EXPECT_TRUE(about.ended);
@@ -351,7 +351,7 @@ TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
 
 TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   host.fail_dialogs = true;
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 }
@@ -359,7 +359,7 @@ TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
   host.fail_dialogs = true;
   start_requested = 1;
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
 }
 
@@ -370,7 +370,7 @@ TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping)
   ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
   host.fail_dialogs = true;
   start_requested = 1;
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
                                                         "ERROR: No anim filename"}));
 }

@@ -27,8 +27,8 @@ namespace tamblin::dialog {
 namespace {
 
 using settings::current_settings;
-using testing::ShownDialog;
-using testing::WhenShown;
+using test::ShownDialog;
+using test::WhenShown;
 
 bool IgnoreAll(DialogWindow&, const DialogMessage&) { return false; }
 
@@ -213,11 +213,8 @@ TEST(TemplateDialogEditTest, TypingStopsWhenFullButProgramTextIsKeptWhole) {
 }
 
 // The settings dialog run through the Qt host with the real settings files.
-class QtSettingsDialogTest : public testing::DialogTest {
+class QtSettingsDialogTest : public test::DialogTest {
  protected:
-  QtSettingsDialogTest() : previous_host_(InstallDialogHost(&host_)) {}
-  ~QtSettingsDialogTest() override { InstallDialogHost(previous_host_); }
-
   static void Click(TemplateDialog* dialog, int id) {
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->Control(id), Qt::LeftButton);
@@ -229,8 +226,8 @@ class QtSettingsDialogTest : public testing::DialogTest {
   }
 
   QtDialogHost host_;
-  DialogHost* previous_host_;
-  testing::ModalWatchdog watchdog_;
+  common::ScopedInstall<DialogHost> installed_host_{&host_};
+  test::ModalWatchdog watchdog_;
 };
 
 TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
@@ -241,11 +238,11 @@ TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
     dialog->SetItemText(kTime, "55");
     Click(dialog, kStart);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
   EXPECT_EQ(current_settings.time, 55);
 
   WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -257,7 +254,7 @@ TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {
     dialog->SetItemText(kStartY, "-12");
     dialog->close();
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr, nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(current_settings.start_y, -12);
 }
 
@@ -277,7 +274,7 @@ TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
     EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010001");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.reverse, 2);
   EXPECT_EQ(current_settings.palette, 3);
 }
@@ -303,12 +300,12 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
     EXPECT_FALSE(dialog->Control(kTime)->acceptDrops());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_EQ(current_settings.time, 7);
 }
 
 TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
-  testing::FakeFileChooser chooser;
+  test::FakeFileChooser chooser;
   chooser.answers.push_back({1, "/pictures/walk.bmp"});
   QWidget* shown = nullptr;
   WhenShown([&] {
@@ -319,7 +316,7 @@ TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
     EXPECT_EQ(dialog->GetItemText(kAnimName), "/pictures/walk.bmp");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   ASSERT_EQ(chooser.asked.size(), 1u);
   EXPECT_EQ(chooser.asked[0].owner, static_cast<OwnerWindow>(shown));
   EXPECT_EQ(chooser.asked[0].title, "Open Animation");
@@ -335,6 +332,9 @@ TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
       ASSERT_NE(about, nullptr);
       about_seen = true;
       EXPECT_EQ(about->windowModality(), Qt::NonModal);  // started with no owner
+      const QList<QLabel*> labels = about->findChildren<QLabel*>();
+      EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                              [](const QLabel* label) { return label->text() == "Tamblin V1.1"; }));
       QTest::keyClick(about, Qt::Key_Escape);
       EXPECT_TRUE(about->isVisible());
       Click(about, kAboutOk);
@@ -344,7 +344,7 @@ TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
     EXPECT_TRUE(dialog->isVisible());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr, nullptr);
+  RunSettingsDialog(nullptr);
   EXPECT_TRUE(about_seen);
 }
 
@@ -361,7 +361,7 @@ TEST(QtDialogHostTest, DialogWithOwnerBlocksItsOwner) {
     parent = about->parentWidget();
     about->close();
   });
-  EXPECT_EQ(host.DialogBox(&owner, nullptr, DIALOG_3, AboutDlgProc), 0);
+  EXPECT_EQ(host.DialogBox(&owner, DIALOG_3, AboutDlgProc), 0);
   EXPECT_EQ(modality, Qt::WindowModal);
   EXPECT_EQ(parent, &owner);
 }

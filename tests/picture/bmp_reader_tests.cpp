@@ -7,10 +7,10 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::RecordingMessageSink;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::RecordingMessageSink;
 
 struct Read {
   Image* image;
@@ -236,16 +236,13 @@ TEST(BmpReaderTest, HeaderReaderFillsInfo) {
   const Bytes bytes = bmp.Build();
   ByteReader reader(bytes.data(), bytes.size());
   BmpInfo info;
-  const char* name = "BMP-Image";
-  ASSERT_EQ(ReadBmpHeader(reader, &info, name), 1);
-  EXPECT_EQ(info.name, name);
+  ASSERT_EQ(ReadBmpHeader(reader, &info), 1);
   EXPECT_EQ(info.form, kBmpWindowsForm);
   EXPECT_EQ(info.width, 7u);
   EXPECT_EQ(info.height, 3u);
   EXPECT_EQ(info.bit_count, 4u);
   EXPECT_EQ(info.compression, 2u);
   EXPECT_EQ(info.colors_used, 16u);
-  EXPECT_EQ(info.x_pixels_per_metre, 2835u);
   EXPECT_EQ(reader.Remaining(), bytes.size() - 54);
 }
 

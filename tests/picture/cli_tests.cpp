@@ -13,10 +13,10 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::PcxFile;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::PcxFile;
 
 const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
 
@@ -53,7 +53,7 @@ class CliTest : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kCli)) GTEST_SKIP() << kCli << " has not been built";
   }
-  testing::ScratchDir dir_;
+  test::ScratchDir dir_;
 };
 
 TEST_F(CliTest, DecodeWritesColoursThroughTheMap) {
@@ -116,9 +116,12 @@ TEST_F(CliTest, RefusalsAndUsage) {
        "ERROR: Illegal image BitCount.\nERROR: " + bad_bmp},
       {"convert " + bad_bmp + " " + dir_.File("o.png"), 1, "ERROR: " + bad_bmp},
       {"decode " + dir_.File("x.gif") + " " + dir_.File("o.ppm"), 1, "not a PCX or BMP"},
-      {"decode " + ok_bmp + " " + dir_.File("o.jpg"), 2, "usage: tamblin-cli decode"},
-      {"convert " + ok_bmp, 2, "usage: tamblin-cli convert"},
-      {"info", 2, "usage: tamblin-cli info"},
+      {"decode " + ok_bmp + " " + dir_.File("o.jpg"), 2,
+       "tamblin-cli decode: OUT must end in .ppm or .png\nusage: tamblin-cli decode"},
+      {"convert " + ok_bmp, 2,
+       "tamblin-cli convert: a picture and the file to write are needed\n"
+       "usage: tamblin-cli convert"},
+      {"info", 2, "tamblin-cli info: one picture is needed\nusage: tamblin-cli info"},
       {"info " + bad_bmp, 1, "ERROR: Illegal image BitCount."},
       {"decode --help", 0, "usage: tamblin-cli decode"},
       {"convert --help", 0, "usage: tamblin-cli convert"},

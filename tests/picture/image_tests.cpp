@@ -10,7 +10,7 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::RecordingMessageSink;
+using test::RecordingMessageSink;
 
 TEST(ImageTest, BitmapIsZeroedWithWhiteThenBlackMap) {
   Image* image = ImageNewBitmap(13, 2);

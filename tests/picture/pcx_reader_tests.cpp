@@ -8,9 +8,9 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::Bytes;
-using testing::PcxFile;
-using testing::RecordingMessageSink;
+using test::Bytes;
+using test::PcxFile;
+using test::RecordingMessageSink;
 
 // Owns the image a test reads.
 struct Read {
@@ -100,7 +100,7 @@ TEST(PcxReaderTest, TwoAndFourBitPixels) {
 TEST(PcxReaderTest, RunsCrossLinesAndFillIsDropped) {
   PcxFile pcx;
   pcx.Size(3, 2).bytes_per_line = 4;
-  pcx.stream = Append({0xC5, 0x09, 0x01, 0xC2, 0x02}, testing::PcxPalette256());
+  pcx.stream = Append({0xC5, 0x09, 0x01, 0xC2, 0x02}, test::PcxPalette256());
   RecordingMessageSink sink;
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
@@ -113,7 +113,7 @@ TEST(PcxReaderTest, RunsCrossLinesAndFillIsDropped) {
 TEST(PcxReaderTest, OddWidthDropsEachLinesFillByte) {
   PcxFile pcx;
   pcx.Size(3, 2).bytes_per_line = 4;
-  pcx.stream = Append({1, 2, 3, 0x77, 4, 5, 6, 0x77}, testing::PcxPalette256());
+  pcx.stream = Append({1, 2, 3, 0x77, 4, 5, 6, 0x77}, test::PcxPalette256());
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
   EXPECT_EQ(read.Pixels(6), (Bytes{1, 2, 3, 4, 5, 6}));
@@ -123,7 +123,7 @@ TEST(PcxReaderTest, CountZeroRepeatsNothingAndStrayBytesPrecedeMarker) {
   PcxFile pcx;
   pcx.Size(2, 1).bytes_per_line = 2;
   // 192 with value 7 gives no pixel; stray 0x55 0x66 come before the palette marker.
-  pcx.stream = Append({0xC0, 0x07, 0x03, 0x04, 0x55, 0x66}, testing::PcxPalette256());
+  pcx.stream = Append({0xC0, 0x07, 0x03, 0x04, 0x55, 0x66}, test::PcxPalette256());
   Read read(pcx.Build());
   ASSERT_NE(read.image, nullptr);
   EXPECT_EQ(read.Pixels(2), (Bytes{3, 4}));
@@ -138,7 +138,7 @@ TEST(PcxReaderTest, Refusals) {
   };
   PcxFile base;
   base.Size(4, 1).bytes_per_line = 4;
-  base.stream = Append({1, 2, 3, 4}, testing::PcxPalette256());
+  base.stream = Append({1, 2, 3, 4}, test::PcxPalette256());
   auto with = [&](auto change) {
     PcxFile pcx = base;
     change(pcx);
@@ -180,6 +180,34 @@ TEST(PcxReaderTest, Refusals) {
   EXPECT_EQ(ReadPCX("/nonexistent/x.pcx", "PCX-Image"), nullptr);
 }
 
+TEST(PcxReaderTest, HeaderFieldsComeFromTheWindowAndTheCursorStopsAfterTheHeader) {
+  PcxFile pcx;
+  pcx.version = 3;
+  pcx.bits = 1;
+  pcx.planes = 4;
+  pcx.xmin = 3;
+  pcx.ymin = 7;
+  pcx.Size(9, 2).bytes_per_line = 2;
+  pcx.palette16[0] = 0xAB;
+  pcx.stream = {0xC1, 0};
+  const Bytes bytes = pcx.Build();
+  ByteReader reader(bytes.data(), bytes.size());
+  PcxHeader header{};
+  ASSERT_TRUE(ReadPcxHeader(reader, &header));
+  EXPECT_EQ(header.version, 3);
+  EXPECT_EQ(header.bits, 1);
+  EXPECT_EQ(header.planes, 4);
+  EXPECT_EQ(header.width, 9u);
+  EXPECT_EQ(header.height, 2u);
+  EXPECT_EQ(header.bytes_per_line, 2u);
+  EXPECT_EQ(header.palette16, bytes.data() + 16);
+  EXPECT_EQ(reader.Remaining(), 2u);
+
+  // One byte short of a header; the refusals of ReadPcxBytes above cover the header's checks.
+  ByteReader short_reader(bytes.data(), 127);
+  EXPECT_FALSE(ReadPcxHeader(short_reader, &header));
+}
+
 TEST(PcxReaderTest, VersionFiveAcceptedAndOddBitsLeavePixelsUnfilled) {
   PcxFile pcx;
   pcx.version = 5;
@@ -208,7 +236,7 @@ TEST(PcxReaderTest, ShortStreamLeavesRowsZeroAndLoads) {
 }
 
 TEST(PcxReaderTest, ReadsFromFile) {
-  testing::ScratchDir dir;
+  test::ScratchDir dir;
   PcxFile pcx;
   pcx.bits = 1;
   pcx.Size(8, 1).bytes_per_line = 1;

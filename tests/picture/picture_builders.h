@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -125,4 +125,4 @@ inline Bytes BmpColourTable(std::uint32_t count, bool os2 = false) {
   return out;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -1,30 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "common/memory.h"
+#include "picture/halftone.h"
 #include "picture/picture_builders.h"
 #include "picture/picture_loader.h"
-#include "sprite/halftone.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::PcxFile;
-using testing::RecordingMessageSink;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::PcxFile;
+using test::RecordingMessageSink;
 
 class PictureLoaderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { sprite::BuildHalftoneTables(); }
   void SetUp() override { PicListReset(); }
   void TearDown() override {
     PicListClose();
     PicListReset();
   }
-  testing::ScratchDir dir_;
+  test::ScratchDir dir_;
 };
 
 // A 256-colour PCX whose pixel (x, y) is x + 10 * y, with the test palette.
@@ -37,7 +36,7 @@ Bytes Pcx256(std::uint16_t width, std::uint16_t height) {
       pcx.stream.push_back(static_cast<std::uint8_t>(x + 10 * y));
     }
   }
-  const Bytes palette = testing::PcxPalette256();
+  const Bytes palette = test::PcxPalette256();
   pcx.stream.insert(pcx.stream.end(), palette.begin(), palette.end());
   return pcx.Build();
 }
@@ -176,8 +175,8 @@ TEST_F(PictureLoaderTest, TrueColourIsHalftoned) {
   EXPECT_EQ(pic->bytes_per_pixel, 1);
   EXPECT_EQ(pic->bitmap_info->header.colours_used, 256u);
   for (int i = 0; i < 256; ++i) {
-    ASSERT_EQ(pic->bitmap_info->colours[i].red, sprite::halftone_rgb[i].red) << i;
-    ASSERT_EQ(pic->bitmap_info->colours[i].blue, sprite::halftone_rgb[i].blue) << i;
+    ASSERT_EQ(pic->bitmap_info->colours[i].red, picture::halftone_rgb[i].red) << i;
+    ASSERT_EQ(pic->bitmap_info->colours[i].blue, picture::halftone_rgb[i].blue) << i;
   }
   for (int i = 0; i < 8; ++i) {
     const common::RgbQuad& colour = pic->bitmap_info->colours[pic->first_frame->data[i]];

@@ -9,18 +9,17 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "png_form_writer.h"
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::picture {
 namespace {
 
-using testing::RecordingMessageSink;
+using test::RecordingMessageSink;
 
 class PngLoadingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { sprite::BuildHalftoneTables(); }
   void SetUp() override { PicListReset(); }
   void TearDown() override {
     PicListClose();
@@ -33,7 +32,7 @@ class PngLoadingTest : public ::testing::Test {
     return LoadPicture(dir_.Write(name, bytes).c_str());
   }
 
-  testing::ScratchDir dir_;
+  test::ScratchDir dir_;
 };
 
 // An RGBA picture of 8-bit samples from 0xRRGGBBAA values, rows top first.
@@ -208,7 +207,7 @@ TEST_F(PngLoadingTest, ManyColoursAreHalftonedAndTransparencyKeepsIndexZero) {
       }
     }
     if (with_transparency) {
-      EXPECT_EQ(At(pic, 5, 5), sprite::kHalftoneNearBlack);
+      EXPECT_EQ(At(pic, 5, 5), kHalftoneNearBlack);
     }
     EXPECT_TRUE(sink.Lines().empty());
     PicFree(pic);

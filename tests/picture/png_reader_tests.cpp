@@ -18,7 +18,7 @@ namespace tamblin::picture {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::RecordingMessageSink;
+using test::RecordingMessageSink;
 
 struct ImageDeleter {
   void operator()(Image* image) const { ImageFree(image); }

@@ -34,7 +34,7 @@ class SamplePicturesTest : public ::testing::Test {
 };
 
 TEST_F(SamplePicturesTest, EightBitEncodingsHoldTheSamePicture) {
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   Loaded pcx, bmp, rle8;
   pcx.image = Read("picture_640x480_8bit_rle.pcx");
   bmp.image = Read("picture_640x480_8bit.bmp");
@@ -57,7 +57,7 @@ TEST_F(SamplePicturesTest, EightBitEncodingsHoldTheSamePicture) {
 }
 
 TEST_F(SamplePicturesTest, AbsoluteRunsAndTrueColourLoadWhole) {
-  testing::RecordingMessageSink sink;
+  test::RecordingMessageSink sink;
   Loaded absolute, rgb;
   absolute.image = Read("picture_640x480_8bit_rle8_absolute.bmp");
   rgb.image = Read("picture_640x480_24bit.bmp");

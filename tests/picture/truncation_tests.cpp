@@ -13,11 +13,11 @@
 namespace tamblin::picture {
 namespace {
 
-using testing::BmpColourTable;
-using testing::BmpFile;
-using testing::Bytes;
-using testing::PcxFile;
-using testing::RecordingMessageSink;
+using test::BmpColourTable;
+using test::BmpFile;
+using test::Bytes;
+using test::PcxFile;
+using test::RecordingMessageSink;
 
 std::size_t PixelBytes(const Image* image) {
   return image->kind == ImageKind::Bitmap
@@ -112,7 +112,7 @@ TEST(TruncationTest, PcxPrefixes) {
   PcxFile eight;
   eight.Size(5, 3).bytes_per_line = 6;
   eight.stream = {0xC7, 0x01, 0x02, 0x03, 0xC4, 0x04, 0xC1, 0xC9, 0x05, 0x06, 0xC2, 0x07};
-  const Bytes palette = testing::PcxPalette256();
+  const Bytes palette = test::PcxPalette256();
   PcxFile mono;
   mono.bits = 1;
   mono.Size(10, 2).bytes_per_line = 2;

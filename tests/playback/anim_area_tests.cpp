@@ -1,12 +1,11 @@
 #include <vector>
 
+#include "picture/halftone.h"
 #include "playback/anim_area.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback_fixture.h"
-#include "sprite/halftone.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::anim_area;
@@ -27,7 +26,6 @@ TEST_F(AnimAreaTest, WidthIsRoundedUpToAMultipleOfFour) {
     ASSERT_EQ(playback::InitAnimArea(0, 0, static_cast<std::int16_t>(width), 50, 1, nullptr, 0), 1);
     EXPECT_EQ(anim_area.width, rounded);
     EXPECT_EQ(anim_area.size, rounded * 50);
-    EXPECT_EQ(anim_area.header.width, rounded);
     EXPECT_EQ(Window().screen.width(), rounded);
     EXPECT_EQ(Window().screen.height(), 50);
     playback::CloseAnimArea();
@@ -46,21 +44,16 @@ TEST_F(AnimAreaTest, DoubledWindowIsTwiceTheSurfaceSize) {
   EXPECT_EQ(anim_area.draw_bits[644 * 200 - 1], 0);
 }
 
-TEST_F(AnimAreaTest, HeaderFollowsTheRowOrder) {
+TEST_F(AnimAreaTest, SurfacesFollowTheRowOrder) {
   for (int order : {-1, 1}) {
     playback::orientation = order;
     ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
-    EXPECT_EQ(anim_area.header.size, 40u);
-    EXPECT_EQ(anim_area.header.height, 20 * order);
-    EXPECT_EQ(anim_area.header.planes, 1);
-    EXPECT_EQ(anim_area.header.bit_count, 8);
-    EXPECT_EQ(anim_area.header.colours_used, 256u);
     EXPECT_EQ(playback::AnimAreaSurfaces().orientation, order);
     playback::CloseAnimArea();
   }
 }
 
-TEST_F(AnimAreaTest, PicturePaletteTakesTheSheetsColours) {
+TEST_F(AnimAreaTest, PictureColoursAreTheSheetsColours) {
   const auto colours = SheetColours();
   ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, colours.data(), 0), 1);
   for (int i : {0, 5, 12, 255}) {
@@ -70,14 +63,6 @@ TEST_F(AnimAreaTest, PicturePaletteTakesTheSheetsColours) {
     EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
     EXPECT_EQ(anim_area.colours[i].reserved, 0);
   }
-  ASSERT_EQ(anim_area.palette, &anim_area.own_palette);
-  EXPECT_EQ(anim_area.palette->version, 0x300);
-  const playback::PaletteEntry& entry = anim_area.palette->entries[12];
-  EXPECT_EQ(entry.red, 30);
-  EXPECT_EQ(entry.green, 20);
-  EXPECT_EQ(entry.blue, 10);
-  EXPECT_EQ(entry.flags, playback::kPcNoCollapse);
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
@@ -87,35 +72,25 @@ TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
   EXPECT_EQ(anim_area.colours[12].blue, 10);
   EXPECT_EQ(anim_area.colours[12].green, 20);
   EXPECT_EQ(anim_area.colours[12].red, 30);
-  EXPECT_EQ(anim_area.palette->entries[12].red, 30);
-  EXPECT_EQ(anim_area.palette->entries[12].flags, playback::kPcNoCollapse);
   for (int i : {0, 5, 9, 246, 255}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
-    EXPECT_EQ(anim_area.palette->entries[i].red, sprite::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
   }
   for (int i : {10, 245}) {
     EXPECT_EQ(anim_area.colours[i].red, colours[i].red);
   }
 }
 
-TEST_F(AnimAreaTest, HalftonePoliciesUseTheHalftonePalette) {
+TEST_F(AnimAreaTest, HalftonePoliciesUseTheHalftoneColours) {
   ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
-  ASSERT_NE(playback::halftone_palette, nullptr);
-  EXPECT_EQ(anim_area.palette, playback::halftone_palette);
   for (int i : {0, 17, 128, 255}) {
-    EXPECT_EQ(anim_area.colours[i].red, sprite::halftone_rgb[i].red);
-    EXPECT_EQ(anim_area.colours[i].green, sprite::halftone_rgb[i].green);
-    EXPECT_EQ(anim_area.colours[i].blue, sprite::halftone_rgb[i].blue);
+    EXPECT_EQ(anim_area.colours[i].red, picture::halftone_rgb[i].red);
+    EXPECT_EQ(anim_area.colours[i].green, picture::halftone_rgb[i].green);
+    EXPECT_EQ(anim_area.colours[i].blue, picture::halftone_rgb[i].blue);
     EXPECT_EQ(anim_area.colours[i].reserved, 0);
   }
-  // Closing the area keeps the halftone palette until the playback window has gone.
-  playback::CloseAnimArea();
-  EXPECT_NE(playback::halftone_palette, nullptr);
-  playback::DeleteHalftonePalette();
-  EXPECT_EQ(playback::halftone_palette, nullptr);
 }
 
 TEST_F(AnimAreaTest, ImpossibleSurfacesAreRefusedAsTheDrawBuffer) {
@@ -157,10 +132,9 @@ TEST_F(AnimAreaTest, WindowFailureKeepsTheSurfaces) {
 }
 
 TEST_F(AnimAreaTest, NoWindowWithoutAnInstalledFactory) {
-  playback::InstallAreaWindowFactory(nullptr);
+  const common::ScopedInstall<playback::AreaWindowFactory> none(nullptr);
   EXPECT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
-  playback::InstallAreaWindowFactory(&factory);
 }
 
 TEST_F(AnimAreaTest, WithoutSecondBufferOnlyTheDrawBufferIsMade) {
@@ -185,7 +159,6 @@ TEST_F(AnimAreaTest, CloseReleasesTheHeldScreenAndWindowAndZeroesTheRecord) {
   EXPECT_EQ(anim_area.screen_dc, nullptr);
   EXPECT_EQ(anim_area.width, 0);
   EXPECT_EQ(anim_area.doubled, 0);
-  EXPECT_EQ(anim_area.palette, nullptr);
 }
 
 TEST_F(AnimAreaTest, ReinitialisingClosesTheOldAreaAndKeepsTheDoubledFlag) {
@@ -209,4 +182,4 @@ TEST_F(AnimAreaTest, QueryOrientationReportsTheRecommendedRowOrder) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

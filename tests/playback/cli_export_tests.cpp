@@ -1,15 +1,17 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bmp_file.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
@@ -19,10 +21,11 @@ struct CliRun {
   std::string out;
 };
 
-// Runs tamblin-cli in `dir` with the arguments; stdout captured, stderr into err.txt.
-CliRun RunCli(const ScratchDir& dir, const std::string& arguments) {
-  const std::string command =
-      "cd '" + dir.path().string() + "' && '" + kCli + "' " + arguments + " 2> err.txt";
+// Runs tamblin-cli in `dir` with the arguments, after the shell commands `setup` (which end
+// with "; "); stdout captured, stderr into err.txt.
+CliRun RunCli(const ScratchDir& dir, const std::string& arguments, const std::string& setup = "") {
+  const std::string command = "cd '" + dir.path().string() + "' && " + setup + "'" + kCli + "' " +
+                              arguments + " 2> err.txt";
   CliRun run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -116,6 +119,42 @@ TEST_F(CliTest, ExportRefusesBadInput) {
   EXPECT_EQ(RunCli(dir, "export --help").code, 0);
 }
 
+// The GIF is for others to see: it gets 0666 less the umask like every file we write, keeps the
+// mode of a GIF it replaces, and appears only whole.
+TEST_F(CliTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  WriteSettings("time=30\n", "width=200\nheight=200\n");
+  const auto mode = [&](const char* name) {
+    return std::filesystem::status(dir.File(name)).permissions() & std::filesystem::perms::all;
+  };
+  using std::filesystem::perms;
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 022; ").code, 0)
+      << dir.Read("err.txt");
+  EXPECT_EQ(mode("new.gif"), perms::owner_read | perms::owner_write | perms::group_read |
+                                 perms::others_read);
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 077; ").code, 0);
+  EXPECT_EQ(mode("new.gif"), perms::owner_read | perms::owner_write | perms::group_read |
+                                 perms::others_read);
+
+  // A write that fails half-way (the file size limit, with its signal ignored) leaves the old
+  // GIF as it was and no temporary file beside it.
+  dir.Write("old.gif", std::string("an older GIF"));
+  const CliRun failed =
+      RunCli(dir, "export ./run.tmb old.gif --ticks 20", "trap '' XFSZ; ulimit -f 2; ");
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(dir.Read("err.txt").find("tamblin-cli export: old.gif: cannot write"),
+            std::string::npos)
+      << dir.Read("err.txt");
+  EXPECT_EQ(dir.Read("old.gif"), "an older GIF");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "new.gif", "old.gif", "run.tmb",
+                                             "sheet.bmp"}));
+}
+
 TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
@@ -145,4 +184,4 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

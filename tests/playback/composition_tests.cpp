@@ -5,7 +5,7 @@
 #include "playback/presentation.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using settings::play_state;
@@ -189,4 +189,4 @@ INSTANTIATE_TEST_SUITE_P(BothRowOrdersBothCopies, RowOrderTest,
                          });
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

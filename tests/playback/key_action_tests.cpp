@@ -4,7 +4,7 @@
 #include "playback/key_actions.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::Key;
@@ -135,7 +135,7 @@ TEST_F(KeyTest, PresentBenchmarkCopiesTheVisiblePartAndReleasesTheScreenFirst) {
     bool held_when_shown = true;
     std::string caption;
   } check;
-  common::ScopedMessageSink installed(&check);
+  const common::ScopedInstall<common::MessageSink> installed(&check);
   playback::ApplyKey(Key::F2);
   EXPECT_EQ(check.caption, "500 * WinGBitBlt (millisec):");
   EXPECT_FALSE(check.held_when_shown);
@@ -156,4 +156,4 @@ TEST_F(KeyTest, PresentBenchmarkOutsideTheAreaCopiesNothing) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

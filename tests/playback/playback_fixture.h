@@ -17,13 +17,12 @@
 #include "playback/input_state.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Colour table entry i of the test pictures: distinct in every component.
 inline common::RgbQuad TestColour(int i) {
@@ -43,23 +42,15 @@ class PlaybackTest : public ::testing::Test {
     playback::old_x = 0;
     playback::old_y = 0;
     playback::orientation = -1;
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListReset();
-    previous_factory_ = playback::InstallAreaWindowFactory(&factory);
-    previous_clock_ = playback::InstallClock(&clock);
-    previous_input_ = playback::InstallInputState(nullptr);
   }
 
   void TearDown() override {
     playback::CloseAnimArea();
-    playback::DeleteHalftonePalette();
     playback::FailSurfacesAfter(-1);
     picture::PicListClose();
     picture::PicListReset();
-    playback::InstallAreaWindowFactory(previous_factory_);
-    playback::InstallClock(previous_clock_);
-    playback::InstallInputState(previous_input_);
   }
 
   // A cut animation in memory: `frames` plain frames of w x h, pixel (x, y) of frame f (area
@@ -118,9 +109,9 @@ class PlaybackTest : public ::testing::Test {
   playback::VirtualClock clock{1000, 1};
 
  private:
-  playback::AreaWindowFactory* previous_factory_ = nullptr;
-  playback::Clock* previous_clock_ = nullptr;
-  playback::InputState* previous_input_ = nullptr;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
+  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
+  common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

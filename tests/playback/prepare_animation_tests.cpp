@@ -1,11 +1,12 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/halftone.h"
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
 #include "playback_fixture.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 using playback::anim_area;
@@ -120,12 +121,12 @@ TEST_F(PrepareTest, BackgroundColourFollowsTheKeyUnderPicturePolicies) {
 TEST_F(PrepareTest, PolicyChoosesTheSurfaceColours) {
   Loaded(0, 0);
   playback::PrepareAnimation();
+  ASSERT_NE(TestColour(12).red, picture::halftone_rgb[12].red);
   EXPECT_EQ(anim_area.colours[12].red, TestColour(12).red);
-  EXPECT_EQ(anim_area.palette, &anim_area.own_palette);
   playback::CloseAnimArea();
   play_state.colour_policy = 3;
   playback::PrepareAnimation();
-  EXPECT_EQ(anim_area.palette, playback::halftone_palette);
+  EXPECT_EQ(anim_area.colours[12].red, picture::halftone_rgb[12].red);
 }
 
 TEST_F(PrepareTest, AreaWidthIsRoundedAndFilledEntirely) {
@@ -235,4 +236,4 @@ TEST_F(PrepareTest, FailedAreaStillSetsTheStartValues) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

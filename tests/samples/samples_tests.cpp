@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/bitmap_info.h"
+#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
-#include "sprite/halftone.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::samples {
@@ -39,7 +39,7 @@ std::uint32_t Le32(const std::string& file, std::size_t at) {
 class SamplesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    scratch_ = new testing::ScratchDir;
+    scratch_ = new test::ScratchDir;
     const std::string command =
         std::string("\"") + TAMBLIN_SAMPLE_GENERATOR + "\" \"" + scratch_->path().string() + "\"";
     generator_status_ = std::system(command.c_str());
@@ -48,10 +48,10 @@ class SamplesTest : public ::testing::Test {
     delete scratch_;
     scratch_ = nullptr;
   }
-  static testing::ScratchDir* scratch_;
+  static test::ScratchDir* scratch_;
   static int generator_status_;
 };
-testing::ScratchDir* SamplesTest::scratch_ = nullptr;
+test::ScratchDir* SamplesTest::scratch_ = nullptr;
 int SamplesTest::generator_status_ = -1;
 
 TEST_F(SamplesTest, GeneratorReproducesTheCommittedFiles) {
@@ -173,9 +173,8 @@ TEST_F(SamplesTest, HalftoneMatchingKeepsEveryDrawnPixelOfTheSheet) {
   pic.bytes_per_pixel = 1;
   pic.bitmap_info = &info;
   const Bytes before = sheet.pixels;
-  sprite::BuildHalftoneTables();
   // Without index 0 kept: any drawn colour that dithered to black would vanish in the player.
-  sprite::HalftoneIndexed(&pic, sheet.pixels.data(), info.colours);
+  picture::HalftoneIndexed(&pic, sheet.pixels.data(), info.colours);
   for (std::size_t i = 0; i < before.size(); ++i) {
     ASSERT_EQ(sheet.pixels[i] == 0, before[i] == 0) << "pixel " << i;
   }

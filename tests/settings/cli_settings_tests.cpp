@@ -9,7 +9,7 @@
 #include "default_file_text.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 namespace {
 
 constexpr char kCli[] = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
@@ -87,4 +87,4 @@ TEST_F(CliSettingsTest, ExitCodesForHelpUsageErrorsAndFailedWrites) {
 }
 
 }  // namespace
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

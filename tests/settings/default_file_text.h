@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
-// The 22 keys in file order with their default value texts.
+// Every key in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
     kDefaultLayout = {
         {"Filename", {{"anim", "Gehen.pcx"}, {"background", "Tropen.bmp"}}},
@@ -27,15 +27,31 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"lastframe", "0"},
           {"reverse", "0"},
           {"rle_encoding", "1"}}},
-        {"Window", {{"width", "640"}, {"height", "480"}, {"backcol", "0"}, {"double", "0"}}},
+        {"Window",
+         {{"width", "640"},
+          {"height", "480"},
+          {"backcol", "0"},
+          {"double", "0"},
+          {"zoom", "0"},
+          {"status", "0"}}},
         {"Colors", {{"palette", "2"}}},
+        {"Frames",
+         {{"layout", "border"},
+          {"cell_width", "0"},
+          {"cell_height", "0"},
+          {"margin", "0"},
+          {"spacing", "0"},
+          {"count", "0"},
+          {"tag", ""},
+          {"durations", "1"}}},
 };
 
 // The text of a new settings file holding the defaults except `changed`, with some sections
 // left out when they are expected elsewhere in the file.
 inline std::string NewFile(const std::map<std::string, std::string>& changed = {},
                            const std::vector<std::string>& sections = {"Filename", "Animation",
-                                                                       "Window", "Colors"},
+                                                                       "Window", "Colors",
+                                                                       "Frames"},
                            const std::string& eol = "\n") {
   std::string text;
   for (const std::string& wanted : sections) {
@@ -51,4 +67,4 @@ inline std::string NewFile(const std::map<std::string, std::string>& changed = {
   return text;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

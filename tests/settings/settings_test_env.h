@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Sets or unsets an environment variable and puts the old value back afterwards.
 class ScopedEnv {
@@ -32,4 +32,4 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

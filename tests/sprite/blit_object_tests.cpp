@@ -28,7 +28,7 @@ Bytes Background(int w, int h) {
 
 // The surface's memory rows in play-area order (top row first).
 Bytes PlayAreaRows(const Bytes& memory, int w, int h, int orientation) {
-  return testing::TopFirst(memory.data(), w, h, orientation);
+  return test::TopFirst(memory.data(), w, h, orientation);
 }
 
 // A two-frame picture of single-colour 4 x 30 frames (1 and 2), built by hand.
@@ -108,8 +108,8 @@ TEST(BlitObject, CutFramesAppearUprightInBothRowOrders) {
   for (const int orientation : {1, -1}) {
     for (const int pack : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << "orientation " << orientation << " pack " << pack);
-      testing::RecordingMessageSink sink;
-      testing::Sheet sheet(22, 11);
+      test::RecordingMessageSink sink;
+      test::Sheet sheet(22, 11);
       for (int k = 0; k < 2; ++k) {
         sheet.Frame(1 + 11 * k, 1, 10, 9, [k](int i, int j) -> std::uint8_t {
           return (i + 2 * j + k) % 4 == 0 ? 0 : static_cast<std::uint8_t>(10 * j + i + 1 + k);
@@ -121,7 +121,7 @@ TEST(BlitObject, CutFramesAppearUprightInBothRowOrders) {
         for (int x = -9; x <= sw + 1; ++x) {
           Bytes draw = Background(sw, sh);
           Bytes expected = PlayAreaRows(draw, sw, sh, orientation);
-          testing::ReferenceTransparentBlit(interior.data(), 8, 7, expected.data(), sw, sh, x, y);
+          test::ReferenceTransparentBlit(interior.data(), 8, 7, expected.data(), sw, sh, x, y);
           BlitObject({draw.data(), nullptr, sw, sh, orientation}, sheet.pic, 1, x, y);
           ASSERT_EQ(PlayAreaRows(draw, sw, sh, orientation), expected) << x << "," << y;
         }

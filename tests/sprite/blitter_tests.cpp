@@ -16,7 +16,7 @@ namespace tamblin::sprite {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::ReferenceTransparentBlit;
+using test::ReferenceTransparentBlit;
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
@@ -51,7 +51,7 @@ Bytes LensSprite(int w, int h) {
 
 // The packed form of a top-first plain frame, made by the packer from a sheet holding it.
 Bytes Pack(const Bytes& frame, int w, int h) {
-  testing::Sheet sheet(w + 2, h + 2);
+  test::Sheet sheet(w + 2, h + 2);
   sheet.Frame(0, 0, w + 2, h + 2, [&](int i, int j) { return frame[j * w + i]; });
   Bytes out(3 * frame.size());
   out.resize(PackFrame(sheet.pic, 0, 0, w + 2, h + 2, -1, out.data()));

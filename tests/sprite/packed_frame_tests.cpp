@@ -12,7 +12,7 @@ namespace tamblin::sprite {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using testing::Sheet;
+using test::Sheet;
 
 // Packs one interior row drawn on a sheet and returns the packed bytes.
 Bytes PackRow(const Bytes& row) {
@@ -86,8 +86,8 @@ TEST(PackFrame, PackedFramesUnpackToThePlainFrames) {
     EXPECT_EQ(packed.pic->packed, 1);
     for (int k = 0; k < 3; ++k) {
       Bytes unpacked(15 * 10, 0);
-      PackedCopyRows(testing::NthFrame(packed.pic, k)->data, unpacked.data(), 10, 15, 0, 0, 0, 0);
-      const std::uint8_t* expected = testing::NthFrame(plain.pic, k)->data;
+      PackedCopyRows(test::NthFrame(packed.pic, k)->data, unpacked.data(), 10, 15, 0, 0, 0, 0);
+      const std::uint8_t* expected = test::NthFrame(plain.pic, k)->data;
       EXPECT_EQ(unpacked, Bytes(expected, expected + 150)) << "frame " << k;
     }
   }

@@ -10,31 +10,6 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-TEST(PointInRect, StrictOnAllFourSides) {
-  const struct {
-    std::int32_t px, py;
-    Rect r;
-    int inside;
-  } cases[] = {
-      {5, 5, {0, 0, 10, 10}, 1},
-      {0, 5, {0, 0, 10, 10}, 0},
-      {10, 5, {0, 0, 10, 10}, 0},
-      {5, 0, {0, 0, 10, 10}, 0},
-      {5, 10, {0, 0, 10, 10}, 0},
-      {1, 9, {0, 0, 10, 10}, 1},
-      {-1, 5, {0, 0, 10, 10}, 0},
-      {5, 5, {0, 0, 0, 0}, 0},
-      {5, 5, {10, 10, -10, -10}, 0},
-      // The right edge lies past the 32-bit range; it is taken exactly, not wrapped.
-      {kMax, 0, {kMax - 5, -1, 10, 2}, 1},
-      {kMin + 1, 0, {kMin, -1, 10, 2}, 1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(PointInRect(c.px, c.py, c.r), c.inside)
-        << c.px << "," << c.py << " in " << c.r.x << "," << c.r.y << "," << c.r.w << "," << c.r.h;
-  }
-}
-
 TEST(MergeIfOverlap, OnlyACornerStrictlyInsideMerges) {
   const struct {
     Rect r1;

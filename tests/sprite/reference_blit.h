@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // The plain reference the fast blitters are checked against: one pixel at a time, each tested
 // against the surface's bounds.
@@ -18,4 +18,4 @@ inline void ReferenceTransparentBlit(const std::uint8_t* frame, int fw, int fh, 
   }
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -6,7 +6,7 @@
 #include "common/memory.h"
 #include "picture/pic_struct.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // A loaded frame sheet as the picture loader leaves it: one node, 8-bit pixels, rows top-down,
 // stride rounded up to 4, all 0 until drawn on. Freed with its picture.
@@ -87,4 +87,4 @@ inline std::vector<std::uint8_t> TopFirst(const std::uint8_t* rows, std::int32_t
   return out;
 }
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -5,17 +5,12 @@
 
 #include "common/message_box.h"
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // Records every box in order and installs itself for its lifetime, so a test can assert the
 // exact texts a call showed.
 class RecordingMessageSink : public common::MessageSink {
  public:
-  RecordingMessageSink() : previous_(common::InstallMessageSink(this)) {}
-  ~RecordingMessageSink() override { common::InstallMessageSink(previous_); }
-  RecordingMessageSink(const RecordingMessageSink&) = delete;
-  RecordingMessageSink& operator=(const RecordingMessageSink&) = delete;
-
   void Show(const common::MessageBoxRecord& box) override { boxes.push_back(box); }
 
   // "ERROR: text", "Message: text" or "caption value", one entry per box, in order.
@@ -35,7 +30,7 @@ class RecordingMessageSink : public common::MessageSink {
   std::vector<common::MessageBoxRecord> boxes;
 
  private:
-  common::MessageSink* previous_;
+  common::ScopedInstall<common::MessageSink> installed_{this};
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tamblin::testing {
+namespace tamblin::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchDir {
@@ -46,4 +46,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace tamblin::testing
+}  // namespace tamblin::test

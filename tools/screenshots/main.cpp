@@ -68,11 +68,11 @@ int main(int argc, char** argv) {
   QDir().mkpath(out_dir);
 
   common::QtMessageSink message_sink;
-  common::ScopedMessageSink scoped_sink(&message_sink);
+  const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
   dialog::QtDialogHost dialog_host;
-  dialog::InstallDialogHost(&dialog_host);
+  const common::ScopedInstall<dialog::DialogHost> installed_host(&dialog_host);
   dialog::QtFileChooser file_chooser;
-  dialog::InstallFileChooser(&file_chooser);
+  const common::ScopedInstall<dialog::FileChooser> installed_chooser(&file_chooser);
 
   bool ok = true;
   int dialogs = 0;
@@ -100,8 +100,6 @@ int main(int argc, char** argv) {
     return playback;
   };
   const int exit_code = app::RunCycle(settings_file, hooks);
-  dialog::InstallFileChooser(nullptr);
-  dialog::InstallDialogHost(nullptr);
   if (dialogs != 2 || exit_code != app::kExitDialogLeft) {
     std::fprintf(stderr, "tamblin-screenshots: the cycle ended with %d after %d dialogs\n",
                  exit_code, dialogs);

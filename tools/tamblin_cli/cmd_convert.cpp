@@ -22,9 +22,9 @@ int RunConvert(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
-  if (argc != 2 || !IsPictureOutputPath(argv[1])) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  if (argc != 2) return UsageError("convert", "a picture and the file to write are needed", kUsage);
+  if (!IsPictureOutputPath(argv[1])) {
+    return UsageError("convert", "OUT must end in .ppm or .png", kUsage);
   }
   picture::PicStruct* pic = picture::LoadPicture(argv[0]);
   if (pic == nullptr) return kExitRefused;

@@ -68,9 +68,9 @@ int RunDecode(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
-  if (argc != 2 || !IsPictureOutputPath(argv[1])) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  if (argc != 2) return UsageError("decode", "a picture and the file to write are needed", kUsage);
+  if (!IsPictureOutputPath(argv[1])) {
+    return UsageError("decode", "OUT must end in .ppm or .png", kUsage);
   }
   const std::string path = argv[0];
   if (picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Unknown) {

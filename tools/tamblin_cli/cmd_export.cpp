@@ -19,7 +19,6 @@
 #include "playback/load_animation.h"
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
-#include "playback/palette.h"
 #include "playback/prepare_animation.h"
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
@@ -63,17 +62,10 @@ int DelayCentiseconds(std::int32_t delay_ms) {
 // export made when it ends.
 class ExportSession {
  public:
-  ExportSession()
-      : previous_factory_(playback::InstallAreaWindowFactory(&factory)),
-        previous_clock_(playback::InstallClock(&clock)),
-        previous_input_(playback::InstallInputState(nullptr)) {}
+  ExportSession() = default;
   ~ExportSession() {
     playback::CloseAnimArea();
     picture::PicListClose();
-    playback::DeleteHalftonePalette();
-    playback::InstallAreaWindowFactory(previous_factory_);
-    playback::InstallClock(previous_clock_);
-    playback::InstallInputState(previous_input_);
   }
   ExportSession(const ExportSession&) = delete;
   ExportSession& operator=(const ExportSession&) = delete;
@@ -82,9 +74,9 @@ class ExportSession {
   playback::VirtualClock clock;
 
  private:
-  playback::AreaWindowFactory* previous_factory_;
-  playback::Clock* previous_clock_;
-  playback::InputState* previous_input_;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
+  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
+  common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "picture/bmp_reader.h"
 #include "picture/byte_reader.h"
 #include "picture/file_bytes.h"
+#include "picture/pcx_reader.h"
 #include "picture/picture_loader.h"
 
 namespace tamblin::cli {
@@ -29,26 +30,22 @@ void PrintFacts(const char* format, std::uint32_t width, std::uint32_t height, s
 }
 
 int PcxInfo(const std::vector<std::uint8_t>& bytes) {
-  // The reader's own header checks; a refused header gets no facts.
-  if (bytes.size() < 128 || bytes[0] != 10 || bytes[1] > 5) return kExitRefused;
-  const std::uint16_t xmin = picture::Le16(&bytes[4]);
-  const std::uint16_t ymin = picture::Le16(&bytes[6]);
-  const std::uint16_t xmax = picture::Le16(&bytes[8]);
-  const std::uint16_t ymax = picture::Le16(&bytes[10]);
-  if (xmax < xmin || ymax < ymin) return kExitRefused;
-  const std::uint32_t bits = bytes[3];
-  const std::uint32_t planes = bytes[65];
+  picture::ByteReader reader(bytes.data(), bytes.size());
+  picture::PcxHeader header;
+  if (!picture::ReadPcxHeader(reader, &header)) return kExitRefused;
+  const std::uint32_t bits = header.bits;
+  const std::uint32_t planes = header.planes;
   const std::uint32_t total = bits * planes;
-  PrintFacts("PCX", std::uint32_t{xmax} - xmin + 1, std::uint32_t{ymax} - ymin + 1, bits, planes,
+  PrintFacts("PCX", header.width, header.height, bits, planes,
              total > 8 ? 0 : std::uint64_t{1} << total, "RLE");
-  std::printf("version: %u\nbytes_per_line: %u\n", bytes[1], picture::Le16(&bytes[66]));
+  std::printf("version: %u\nbytes_per_line: %u\n", header.version, header.bytes_per_line);
   return kExitSuccess;
 }
 
 int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
   picture::ByteReader reader(bytes.data(), bytes.size());
   picture::BmpInfo info;
-  if (!picture::ReadBmpHeader(reader, &info, "BMP-Image")) return kExitRefused;
+  if (!picture::ReadBmpHeader(reader, &info)) return kExitRefused;
   static const char* const kCompression[] = {"none", "RLE8", "RLE4"};
   PrintFacts("BMP", info.width, info.height, info.bit_count, info.planes, info.colors_used,
              kCompression[info.compression]);
@@ -64,10 +61,7 @@ int RunInfo(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return kExitSuccess;
   }
-  if (argc != 1) {
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
+  if (argc != 1) return UsageError("info", "one picture is needed", kUsage);
   const std::string path = argv[0];
   const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
   const bool pcx = format == picture::PictureFormat::Pcx;

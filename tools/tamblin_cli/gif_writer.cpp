@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tamblin::cli {
@@ -15,6 +16,12 @@ bool Fail(std::string* error, const char* what, int code) {
     *error = std::string(what) + ": " + (reason != nullptr ? reason : "unknown error");
   }
   return false;
+}
+
+// giflib hands every byte it writes to this function; a short count makes it fail the call.
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int size) {
+  auto* file = static_cast<common::ReplacingFile*>(gif->UserData);
+  return size > 0 && file->Write(bytes, static_cast<std::size_t>(size)) ? size : 0;
 }
 
 }  // namespace
@@ -33,8 +40,11 @@ bool GifWriter::Open(const std::string& path, int width, int height,
     if (error != nullptr) *error = "picture size does not fit a GIF";
     return false;
   }
+  // The GIF is written beside its target and renamed into place when it is complete, so a
+  // failed export leaves no half file and an existing GIF is replaced only by a whole one.
+  if (!file_.Open(path)) return Fail(error, "cannot create the GIF file", E_GIF_ERR_OPEN_FAILED);
   int code = 0;
-  gif_ = EGifOpenFileName(path.c_str(), false, &code);
+  gif_ = EGifOpen(&file_, WriteToFile, &code);
   if (gif_ == nullptr) return Fail(error, "cannot create the GIF file", code);
   width_ = width;
   height_ = height;
@@ -98,6 +108,12 @@ bool GifWriter::Close(std::string* error) {
   const int closed = EGifCloseFile(gif_, &code);
   gif_ = nullptr;
   if (closed != GIF_OK) return Fail(error, "cannot finish the GIF file", code);
+  if (!file_.Commit()) {
+    if (error != nullptr) {
+      *error = std::string("cannot finish the GIF file: ") + std::strerror(file_.error());
+    }
+    return false;
+  }
   return true;
 }
 

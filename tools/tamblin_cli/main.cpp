@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "commands.h"
-#include "sprite/halftone.h"
 #include "stderr_message_sink.h"
 
 namespace {
@@ -46,8 +45,7 @@ int main(int argc, char** argv) {
     return tamblin::cli::kExitSuccess;
   }
   tamblin::cli::StderrMessageSink sink;
-  tamblin::common::ScopedMessageSink installed(&sink);
-  tamblin::sprite::BuildHalftoneTables();
+  const tamblin::common::ScopedInstall<tamblin::common::MessageSink> installed(&sink);
   for (const Command& command : kCommands) {
     if (name == command.name) return command.run(argc - 2, argv + 2);
   }

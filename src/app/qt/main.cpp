@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
+#include "common/installed.h"
 #include "common/message_box.h"
 #include "common/qt/qt_message_sink.h"
 #include "dialog/dialog_host.h"
@@ -27,23 +28,16 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("tamblin"));
 
   common::QtMessageSink message_sink;
-  common::ScopedMessageSink scoped_sink(&message_sink);
+  const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
   dialog::QtDialogHost dialog_host;
-  dialog::DialogHost* previous_host = dialog::InstallDialogHost(&dialog_host);
+  const common::ScopedInstall<dialog::DialogHost> installed_host(&dialog_host);
   dialog::QtFileChooser file_chooser;
-  dialog::FileChooser* previous_chooser = dialog::InstallFileChooser(&file_chooser);
+  const common::ScopedInstall<dialog::FileChooser> installed_chooser(&file_chooser);
 
-  int exit_code = 0;
-  {
-    app::QtPlaybackMaker maker;
-    const app::CycleHooks hooks{
-        app::RunDialogForCommandLine,
-        [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); }};
-    // QApplication has taken its own options out of argv by now.
-    exit_code = app::RunCycle(app::JoinArguments(argc, argv), hooks);
-  }
-
-  dialog::InstallFileChooser(previous_chooser);
-  dialog::InstallDialogHost(previous_host);
-  return exit_code;
+  app::QtPlaybackMaker maker;
+  const app::CycleHooks hooks{
+      app::RunDialogForCommandLine,
+      [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); }};
+  // QApplication has taken its own options out of argv by now.
+  return app::RunCycle(app::JoinArguments(argc, argv), hooks);
 }

@@ -4,9 +4,9 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include "app/window_title.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
-#include "playback/palette.h"
 #include "playback/qt/area_widget.h"
 
 namespace tamblin::app {
@@ -15,7 +15,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint) {
-  setWindowTitle(QStringLiteral("Tamblin V 1.1"));
+  setWindowTitle(QString::fromStdString(PlaybackTitle("", "")));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
   QPalette colours = palette();
@@ -23,11 +23,16 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
   setPalette(colours);
   setAutoFillBackground(true);
 
+  SetClientSize(client_width, client_height);
+}
+
+void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t client_height) {
   const qreal ratio = devicePixelRatioF();
   client_size_ = QSize(playback::LogicalPixels(std::max(client_width, 1), ratio),
                        playback::LogicalPixels(std::max(client_height, 1), ratio));
+  // A smaller area lets the window shrink; a larger one grows it at once.
   setMinimumSize(client_size_);
-  resize(client_size_);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(client_size_);
 }
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
@@ -37,7 +42,6 @@ void PlaybackWindow::CloseWork() {
   closed_ = true;
   playback::CloseAnimArea();
   picture::PicListClose();
-  playback::DeleteHalftonePalette();
 }
 
 void PlaybackWindow::closeEvent(QCloseEvent* event) {

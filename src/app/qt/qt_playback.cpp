@@ -5,6 +5,7 @@
 #include "app/qt/message_loop.h"
 #include "app/qt/playback_key_filter.h"
 #include "app/qt/playback_window.h"
+#include "app/qt/reload_watcher.h"
 #include "playback/prepare_animation.h"
 
 namespace tamblin::app {
@@ -13,24 +14,17 @@ namespace {
 
 class QtPlayback : public Playback {
  public:
-  explicit QtPlayback(std::unique_ptr<PlaybackWindow> window) : window_(std::move(window)) {}
+  QtPlayback(std::unique_ptr<PlaybackWindow> window, ReloadWatcher* reload)
+      : window_(std::move(window)), reload_(reload) {}
 
-  void Run() override { RunMessageLoop(*window_); }
+  void Run() override { RunMessageLoop(*window_, reload_); }
 
  private:
   std::unique_ptr<PlaybackWindow> window_;
+  ReloadWatcher* reload_;  // a child of the window
 };
 
 }  // namespace
-
-QtPlaybackMaker::QtPlaybackMaker()
-    : previous_factory_(playback::InstallAreaWindowFactory(&factory_)),
-      previous_input_(playback::InstallInputState(&input_)) {}
-
-QtPlaybackMaker::~QtPlaybackMaker() {
-  playback::InstallAreaWindowFactory(previous_factory_);
-  playback::InstallInputState(previous_input_);
-}
 
 std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
                                                 std::int32_t client_height) {
@@ -42,9 +36,10 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   current_ = window.get();
   // The area and its surfaces belong to the window from its creation on.
   playback::PrepareAnimation();
+  auto* reload = new ReloadWatcher(window.get());
   window->show();
   window->activateWindow();
-  return std::make_unique<QtPlayback>(std::move(window));
+  return std::make_unique<QtPlayback>(std::move(window), reload);
 }
 
 PlaybackWindow* QtPlaybackMaker::current_window() const { return current_.data(); }

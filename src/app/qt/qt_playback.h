@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/run_cycle.h"
+#include "common/installed.h"
 #include "playback/qt/qt_area_window.h"
 #include "playback/qt/qt_input_state.h"
 
@@ -15,8 +16,7 @@ class PlaybackWindow;
 // children of the current playback window and the tick reads the mouse and that window's state.
 class QtPlaybackMaker {
  public:
-  QtPlaybackMaker();
-  ~QtPlaybackMaker();
+  QtPlaybackMaker() = default;
   QtPlaybackMaker(const QtPlaybackMaker&) = delete;
   QtPlaybackMaker& operator=(const QtPlaybackMaker&) = delete;
 
@@ -30,8 +30,8 @@ class QtPlaybackMaker {
  private:
   playback::QtAreaWindowFactory factory_;
   playback::QtInputState input_;
-  playback::AreaWindowFactory* previous_factory_;
-  playback::InputState* previous_input_;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<playback::InputState> installed_input_{&input_};
   QPointer<PlaybackWindow> current_;
 };
 

@@ -6,8 +6,8 @@
 
 namespace tamblin::dialog {
 
-int QtDialogHost::DialogBox(OwnerWindow owner, ModuleInstance instance,
-                            const DialogTemplate& dialog_template, DialogProc proc) {
+int QtDialogHost::DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template,
+                            DialogProc proc) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return -1;
   TemplateDialog dialog(dialog_template, proc, static_cast<QWidget*>(owner));
   dialog.Deliver({DialogMessageKind::InitDialog, 0, {}});

@@ -8,7 +8,7 @@ namespace tamblin::dialog {
 // be made, and DialogBox reports failure.
 class QtDialogHost : public DialogHost {
  public:
-  int DialogBox(OwnerWindow owner, ModuleInstance instance, const DialogTemplate& dialog_template,
+  int DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template,
                 DialogProc proc) override;
 };
 

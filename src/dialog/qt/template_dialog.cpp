@@ -95,7 +95,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialog_template, DialogProc
     if (auto* edit = qobject_cast<QLineEdit*>(control)) LimitEditToFit(edit);
     controls_.push_back(control);
     // The keyboard visits the controls in the order they were made.
-    if (control->focusPolicy() & Qt::TabFocus) {
+    if (TakesTabStop(spec.kind)) {
       if (previous) setTabOrder(previous, control);
       previous = control;
     }

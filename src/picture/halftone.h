@@ -3,13 +3,9 @@
 #include <cstdint>
 
 #include "common/bitmap_info.h"
+#include "picture/pic_struct.h"
 
 namespace tamblin::picture {
-struct PicStruct;
-struct FrameNode;
-}  // namespace tamblin::picture
-
-namespace tamblin::sprite {
 
 struct RgbTriple {
   std::uint8_t red;
@@ -28,10 +24,6 @@ extern const std::uint8_t halftone_translation[216];
 // the near-black (4, 4, 4).
 inline constexpr std::uint8_t kHalftoneNearBlack = 10;
 
-// Builds the three level tables. Call once, before any colour is matched; every conversion
-// below reads them.
-void BuildHalftoneTables();
-
 // Halftone index of one colour at stored column c and stored row r.
 std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                            std::uint32_t column, std::uint32_t row);
@@ -39,24 +31,20 @@ std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t bl
 // Converts the 24-bit (blue, green, red) buffer src, height rows of stride * 3 bytes, into the
 // indexed buffer dst of stride * height bytes; padding columns are converted too. A null
 // argument converts nothing.
-void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst);
+void HalftoneFrom24(const PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst);
 
 // Converts the indexed buffer in place, each pixel's colour taken from colours. When the picture
 // keeps index 0 transparent, 0 stays 0 and no other pixel becomes 0. A null argument converts
 // nothing.
-void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
-                     const common::RgbQuad* colours);
+void HalftoneIndexed(const PicStruct* pic, std::uint8_t* pixels, const common::RgbQuad* colours);
 
 // Converts one frame: in place for 1 byte per pixel, otherwise into a new 8-bit buffer that
 // replaces the node's data (bytes_per_pixel is left for the caller). 1 on success, 0 after an
 // error box (the node then keeps its data). A null picture, node or buffer has nothing to
 // convert and gives 1.
-int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node);
+int HalftoneFrame(PicStruct* pic, FrameNode* node);
 
 // HalftoneFrame on every frame in order; 0 at the first failure, the later frames untouched.
-int HalftonePicture(picture::PicStruct* pic);
+int HalftonePicture(PicStruct* pic);
 
-// Reverses the row order of the first frame's data in place.
-void FlipPictureRows(picture::PicStruct* pic);
-
-}  // namespace tamblin::sprite
+}  // namespace tamblin::picture

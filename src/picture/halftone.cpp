@@ -1,13 +1,11 @@
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/pic_struct.h"
 
-namespace tamblin::sprite {
+namespace tamblin::picture {
 
 namespace {
 
@@ -18,15 +16,33 @@ constexpr int kLevelStep = 51;
 // Cube level of a component under a threshold, pre-multiplied by the colour's weight in
 // k = r + 6 g + 36 b, so that matching a pixel costs only look-ups and two additions. Indexed
 // threshold first: a row of pixels meets only eight thresholds, whose 3 x 8 table rows stay in
-// the first-level cache.
-std::uint8_t red_part[kThresholds][kComponentValues];
-std::uint8_t green_part[kThresholds][kComponentValues];
-std::uint8_t blue_part[kThresholds][kComponentValues];
+// the first-level cache. Built by the compiler, so no colour is ever matched against empty
+// tables.
+struct LevelTables {
+  std::uint8_t red[kThresholds][kComponentValues];
+  std::uint8_t green[kThresholds][kComponentValues];
+  std::uint8_t blue[kThresholds][kComponentValues];
+};
+
+constexpr LevelTables MakeLevelTables() {
+  LevelTables tables{};
+  for (int v = 0; v < kComponentValues; ++v) {
+    for (int t = 0; t < kThresholds; ++t) {
+      const int level = v / kLevelStep + (v % kLevelStep > t ? 1 : 0);
+      tables.red[t][v] = static_cast<std::uint8_t>(level);
+      tables.green[t][v] = static_cast<std::uint8_t>(6 * level);
+      tables.blue[t][v] = static_cast<std::uint8_t>(36 * level);
+    }
+  }
+  return tables;
+}
+
+constexpr LevelTables kLevels = MakeLevelTables();
 
 inline std::uint8_t MatchPixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                std::size_t column, std::size_t row) {
   const std::uint8_t t = halftone_dither[(column & 7u) * 8u + (row & 7u)];
-  return halftone_translation[red_part[t][red] + green_part[t][green] + blue_part[t][blue]];
+  return halftone_translation[kLevels.red[t][red] + kLevels.green[t][green] + kLevels.blue[t][blue]];
 }
 
 // A non-positive size in the record means there is nothing to convert.
@@ -36,23 +52,12 @@ inline std::size_t Extent(std::int32_t value) {
 
 }  // namespace
 
-void BuildHalftoneTables() {
-  for (int v = 0; v < kComponentValues; ++v) {
-    for (int t = 0; t < kThresholds; ++t) {
-      const int level = v / kLevelStep + (v % kLevelStep > t ? 1 : 0);
-      red_part[t][v] = static_cast<std::uint8_t>(level);
-      green_part[t][v] = static_cast<std::uint8_t>(6 * level);
-      blue_part[t][v] = static_cast<std::uint8_t>(36 * level);
-    }
-  }
-}
-
 std::uint8_t HalftoneIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                            std::uint32_t column, std::uint32_t row) {
   return MatchPixel(red, green, blue, column, row);
 }
 
-void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst) {
+void HalftoneFrom24(const PicStruct* pic, const std::uint8_t* src, std::uint8_t* dst) {
   if (pic == nullptr || src == nullptr || dst == nullptr) return;
   const std::size_t stride = Extent(pic->stride);
   const std::size_t height = Extent(pic->height);
@@ -63,9 +68,9 @@ void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std:
     // that threshold's three table rows at hand for all of its pixels.
     for (std::size_t phase = 0; phase < 8 && phase < stride; ++phase) {
       const std::uint8_t t = halftone_dither[phase * 8u + (r & 7u)];
-      const std::uint8_t* red = red_part[t];
-      const std::uint8_t* green = green_part[t];
-      const std::uint8_t* blue = blue_part[t];
+      const std::uint8_t* red = kLevels.red[t];
+      const std::uint8_t* green = kLevels.green[t];
+      const std::uint8_t* blue = kLevels.blue[t];
       for (std::size_t c = phase; c < stride; c += 8) {
         const std::uint8_t* pixel = in + c * 3;
         out[c] = halftone_translation[red[pixel[2]] + green[pixel[1]] + blue[pixel[0]]];
@@ -74,8 +79,7 @@ void HalftoneFrom24(const picture::PicStruct* pic, const std::uint8_t* src, std:
   }
 }
 
-void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
-                     const common::RgbQuad* colours) {
+void HalftoneIndexed(const PicStruct* pic, std::uint8_t* pixels, const common::RgbQuad* colours) {
   if (pic == nullptr || pixels == nullptr || colours == nullptr) return;
   const std::size_t stride = Extent(pic->stride);
   const std::size_t height = Extent(pic->height);
@@ -94,7 +98,7 @@ void HalftoneIndexed(const picture::PicStruct* pic, std::uint8_t* pixels,
   }
 }
 
-int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node) {
+int HalftoneFrame(PicStruct* pic, FrameNode* node) {
   if (pic == nullptr || node == nullptr || node->data == nullptr) return 1;
   if (pic->bytes_per_pixel == 1) {
     HalftoneIndexed(pic, node->data, pic->bitmap_info ? pic->bitmap_info->colours : nullptr);
@@ -112,23 +116,12 @@ int HalftoneFrame(picture::PicStruct* pic, picture::FrameNode* node) {
   return 1;
 }
 
-int HalftonePicture(picture::PicStruct* pic) {
+int HalftonePicture(PicStruct* pic) {
   if (pic == nullptr) return 1;
-  for (picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+  for (FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
     if (!HalftoneFrame(pic, node)) return 0;
   }
   return 1;
 }
 
-void FlipPictureRows(picture::PicStruct* pic) {
-  if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr) return;
-  const std::size_t row_bytes = Extent(pic->stride) * Extent(pic->bytes_per_pixel);
-  const std::size_t height = Extent(pic->height);
-  std::uint8_t* data = pic->first_frame->data;
-  for (std::size_t i = 0; i < height / 2; ++i) {
-    std::uint8_t* top = data + i * row_bytes;
-    std::swap_ranges(top, top + row_bytes, data + (height - 1 - i) * row_bytes);
-  }
-}
-
-}  // namespace tamblin::sprite
+}  // namespace tamblin::picture

@@ -1,4 +1,4 @@
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,16 @@
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::sprite {
+namespace tamblin::picture {
 namespace {
 
 using common::RgbQuad;
 
 class HalftoneTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { BuildHalftoneTables(); }
   void TearDown() override { common::FailAllocationsAfter(-1); }
 };
 
@@ -177,7 +177,7 @@ TEST_F(HalftoneTest, From24ConvertsEveryStoredPixelIncludingPadding) {
 }
 
 TEST_F(HalftoneTest, FrameOf24BitPictureGetsANewStrideByHeightBuffer) {
-  testing::RecordingMessageSink boxes;
+  test::RecordingMessageSink boxes;
   TestPicture picture(3, 3, 3);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 4; ++column) picture.Set24(0, column, row, 255, 0, 0);
@@ -191,7 +191,7 @@ TEST_F(HalftoneTest, FrameOf24BitPictureGetsANewStrideByHeightBuffer) {
 }
 
 TEST_F(HalftoneTest, FrameAllocationFailureKeepsThe24BitData) {
-  testing::RecordingMessageSink boxes;
+  test::RecordingMessageSink boxes;
   TestPicture picture(2, 2, 3);
   picture.Set24(0, 0, 0, 1, 2, 3);
   std::uint8_t* before = picture.data();
@@ -208,7 +208,7 @@ TEST_F(HalftoneTest, FrameAllocationFailureKeepsThe24BitData) {
 }
 
 TEST_F(HalftoneTest, PictureStopsAtTheFirstFailingFrame) {
-  testing::RecordingMessageSink boxes;
+  test::RecordingMessageSink boxes;
   TestPicture picture(1, 1, 3, 3);
   for (int n = 0; n < 3; ++n) picture.Set24(n, 0, 0, 255, 255, 255);
   std::uint8_t* second = picture.data(1);
@@ -310,7 +310,7 @@ TEST_F(HalftoneTest, IndexedDitherRestartsAtColumnZeroOnEveryRow) {
 }
 
 TEST_F(HalftoneTest, NullArgumentsConvertNothing) {
-  testing::RecordingMessageSink boxes;
+  test::RecordingMessageSink boxes;
   TestPicture picture(4, 1, 1);
   picture.SetColour(0, 255, 255, 255);
   std::uint8_t out[4] = {7, 7, 7, 7};
@@ -351,4 +351,4 @@ TEST_F(HalftoneTest, FlipReversesStoredRows) {
 }
 
 }  // namespace
-}  // namespace tamblin::sprite
+}  // namespace tamblin::picture

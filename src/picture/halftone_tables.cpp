@@ -1,6 +1,6 @@
-#include "sprite/halftone.h"
+#include "picture/halftone.h"
 
-namespace tamblin::sprite {
+namespace tamblin::picture {
 
 // The colours of the display's halftone palette: the static colours at both ends, the colour
 // cube, grey steps and half-intensity colours between.
@@ -123,4 +123,4 @@ const std::uint8_t halftone_translation[216] = {
     254, 223, 232, 225, 226, 255,  // 210
 };
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::picture

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/installed.h"
+#include "common/message_box.h"
+
+namespace tamblin::common {
+
+// Takes the place of the installed sink while it lives and keeps every box as text instead of
+// showing it: the reports of work that must not stop for a box (a reload while an animation
+// plays, a render in a watch loop) become one reason line.
+class MessageCollector : public MessageSink {
+ public:
+  MessageCollector() = default;
+  MessageCollector(const MessageCollector&) = delete;
+  MessageCollector& operator=(const MessageCollector&) = delete;
+
+  void Show(const MessageBoxRecord& box) override;
+
+  // Each box as one line: an error or note box as its text, a number box as "caption value".
+  const std::vector<std::string>& lines() const { return lines_; }
+  // The lines in order, joined by "; "; empty when no box came.
+  std::string Text() const;
+
+ private:
+  std::vector<std::string> lines_;
+  ScopedInstall<MessageSink> installed_{this};
+};
+
+}  // namespace tamblin::common

@@ -1,0 +1,106 @@
+#include "playback/reload_animation.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/message_collector.h"
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
+#include "playback/load_animation.h"
+#include "playback/prepare_animation.h"
+#include "settings/play_state.h"
+
+namespace tamblin::playback {
+
+namespace {
+
+std::vector<picture::PicStruct*> ListedPictures() {
+  std::vector<picture::PicStruct*> pictures;
+  for (picture::PicStruct* pic = picture::PicListHead(); pic != nullptr; pic = pic->next) {
+    pictures.push_back(pic);
+  }
+  return pictures;
+}
+
+// Frees every picture made since `before` was listed, except `keep`.
+void FreePicturesSince(const std::vector<picture::PicStruct*>& before,
+                       const picture::PicStruct* keep) {
+  for (picture::PicStruct* pic : ListedPictures()) {
+    if (pic != keep && std::find(before.begin(), before.end(), pic) == before.end()) {
+      picture::PicFree(pic);
+    }
+  }
+}
+
+// Releases the surfaces and window of `area`, leaving the global record as it is.
+void CloseArea(const AnimArea& area) {
+  const AnimArea kept = anim_area;
+  anim_area = area;
+  CloseAnimArea();
+  anim_area = kept;
+}
+
+// The loader reports a reader's refusal first and the file's name after it: as one line the
+// name leads, "sheet.bmp: Short read within Colormap.".
+std::string FailureText(const common::MessageCollector& collector) {
+  std::vector<std::string> lines = collector.lines();
+  if (lines.empty()) return "cannot load the animation";
+  const std::vector<std::string> files = AnimationFiles();
+  std::string text;
+  if (lines.size() > 1 &&
+      std::find(files.begin(), files.end(), lines.back()) != files.end()) {
+    text = lines.back() + ": ";
+    lines.pop_back();
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "; ") + lines[i];
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> AnimationFiles() {
+  const settings::PlayState& state = settings::play_state;
+  std::vector<std::string> files{state.anim_file};
+  if (state.background_file[0] != '\0') files.emplace_back(state.background_file);
+  return files;
+}
+
+ReloadOutcome ReloadAnimation() {
+  settings::PlayState& state = settings::play_state;
+  // Every report of the loaders and makers becomes text: a box would stop the animation.
+  common::MessageCollector collector;
+  const settings::PlayState running = state;
+  const AnimArea playing_area = anim_area;
+  const std::vector<picture::PicStruct*> before = ListedPictures();
+
+  // The new animation is built beside the playing one, from the values Start began with.
+  const LoadBasis basis = load_basis;
+  state.first_frame_no = basis.first_frame_no;
+  state.last_frame_no = basis.last_frame_no;
+  state.area_width = basis.area_width;
+  state.area_height = basis.area_height;
+  state.background_colour = basis.background_colour;
+  state.anim_pic = nullptr;
+  state.background_pic = nullptr;
+  anim_area = AnimArea{};
+  bool made = LoadAnimation() != 0;
+  if (made) made = PrepareSurfaces();
+
+  if (!made) {
+    CloseAnimArea();
+    anim_area = playing_area;
+    FreePicturesSince(before, nullptr);
+    state = running;
+    return {false, FailureText(collector)};
+  }
+
+  CloseArea(playing_area);
+  picture::PicFree(running.anim_pic);
+  FreePicturesSince(before, state.anim_pic);
+  CorrectFrameRange();
+  state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
+                              std::max(state.first_frame_no, state.last_frame_no));
+  return {true, collector.Text()};
+}
+
+}  // namespace tamblin::playback

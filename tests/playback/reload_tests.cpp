@@ -1,0 +1,250 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "bmp_file.h"
+#include "playback/live_reload.h"
+#include "playback/load_animation.h"
+#include "playback/prepare_animation.h"
+#include "playback/reload_animation.h"
+#include "playback/settle_rule.h"
+#include "playback/tick.h"
+#include "playback_fixture.h"
+#include "settings/settings_file.h"
+#include "settings/validate_settings.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::test {
+namespace {
+
+using settings::play_state;
+
+TEST(SettleRuleTest, DueOnlyAfterTheQuietTime) {
+  // Each step: a change (or none) at `at`, then what the rule says at `at`.
+  struct Step {
+    bool change;
+    std::uint32_t at;
+    bool due;
+    std::optional<std::uint32_t> until;
+  };
+  const std::uint32_t base = 0xFFFFFFC0u;  // the clock wraps during the run
+  const Step steps[] = {
+      {false, base, false, std::nullopt},  // nothing changed yet
+      {true, base, false, 100},
+      {true, base + 50, false, 100},     // a second write starts the wait again
+      {false, base + 149, false, 1},
+      {false, base + 150, true, 0},
+      {true, base + 160, false, 100},    // a change after it settled: wait again
+      {false, base + 300, true, 0},      // long since quiet: still due until cleared
+  };
+  playback::SettleRule rule;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.at - base);
+    if (step.change) rule.NoteChange(step.at);
+    EXPECT_EQ(rule.Due(step.at), step.due);
+    EXPECT_EQ(rule.MsUntilDue(step.at), step.until);
+  }
+  rule.Clear();
+  EXPECT_FALSE(rule.Due(base + 1000));
+  EXPECT_EQ(rule.MsUntilDue(base + 1000), std::nullopt);
+}
+
+// A started animation from real files, as the player has it after Start.
+class ReloadTest : public PlaybackTest {
+ protected:
+  void WriteSettings(const std::string& background, const std::string& extra) {
+    dir.Write("run.tmb", "[Filename]\nanim=" + dir.File("sheet.bmp") + "\nbackground=" +
+                             background + "\n[Animation]\ntime=40\nstart_x=3\nstart_y=2\n" +
+                             "accelerator_x=0\naccelerator_y=0\nchange_position=0\n" + extra +
+                             "\n[Window]\nwidth=60\nheight=30\nbackcol=5\n[Colors]\npalette=0\n");
+  }
+  void Start() {
+    settings::ReadSettings(dir.File("run.tmb"));
+    ASSERT_EQ(settings::ValidateSettings(), 1);
+    ASSERT_EQ(playback::LoadAnimation(), 1);
+    playback::PrepareAnimation();
+    ASSERT_NE(playback::anim_area.window, nullptr);
+  }
+  // The editor's usual save: a new file written beside the old one, then renamed over it.
+  void SaveByRename(const std::string& name, const std::string& bytes) {
+    dir.Write(name + ".new", bytes);
+    std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
+  }
+  ScratchDir dir;
+};
+
+TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  for (int i = 0; i < 3; ++i) playback::Tick();
+  // What the keys may have changed meanwhile.
+  play_state.delay = 70;
+  play_state.play_mode = settings::kPlayPingPong;
+  play_state.pos_x = 17;
+  play_state.step_x = 2;
+  const picture::PicStruct* old_pic = play_state.anim_pic;
+  ASSERT_EQ(play_state.frame_no, 3);
+
+  // Two frames now, and the key colour's entry changed: the surfaces take the new table.
+  TestPicture sheet = FrameSheet(2, 5);
+  sheet.colours[5] = {1, 2, 3, 0};
+  SaveByRename("sheet.bmp", BmpBytes(sheet));
+  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  ASSERT_TRUE(outcome.reloaded) << outcome.text;
+  EXPECT_EQ(outcome.text, "");
+  EXPECT_NE(play_state.anim_pic, old_pic);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 2);
+  EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
+  EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
+  EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
+  EXPECT_EQ(play_state.delay, 70);
+  EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
+  EXPECT_EQ(play_state.pos_x, 17);
+  EXPECT_EQ(play_state.step_x, 2);
+  EXPECT_EQ(playback::anim_area.colours[0].blue, 1);
+  // The fill colour 5 is the key: it stays index 0, not swapped a second time.
+  EXPECT_EQ(playback::anim_area.draw_bits[0], 0);
+  EXPECT_EQ(play_state.background_colour, 0);
+  EXPECT_TRUE(sink.boxes.empty());
+
+  playback::Tick();
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 17 + 1, 2), 21);  // new frame 1
+}
+
+TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
+  const std::string good = BmpBytes(FrameSheet(3, 5));
+  dir.Write("sheet.bmp", good);
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  playback::Tick();
+  const picture::PicStruct* old_pic = play_state.anim_pic;
+  const playback::MemoryAreaWindow* old_window = factory.last;
+  const std::uint8_t* old_bits = playback::anim_area.draw_bits;
+  const settings::PlayState before = play_state;
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  } broken[] = {
+      {"half-written", good.substr(0, good.size() / 2), "sheet.bmp: Short read"},
+      {"no frames", BmpBytes(TestPicture(16, 16, 3)), "sheet.bmp: No animation-frames"},
+      {"gone", "", "sheet.bmp: Could not open file."},
+  };
+  for (const auto& bad : broken) {
+    SCOPED_TRACE(bad.what);
+    if (bad.bytes.empty()) {
+      std::filesystem::remove(dir.File("sheet.bmp"));
+    } else {
+      dir.Write("sheet.bmp", bad.bytes);  // written in place
+    }
+    const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+    EXPECT_FALSE(outcome.reloaded);
+    EXPECT_NE(outcome.text.find(bad.reason), std::string::npos) << outcome.text;
+    EXPECT_EQ(play_state.anim_pic, old_pic);
+    EXPECT_EQ(playback::anim_area.draw_bits, old_bits);
+    EXPECT_EQ(playback::anim_area.window, static_cast<const playback::AreaWindow*>(old_window));
+    EXPECT_EQ(play_state.frame_no, before.frame_no);
+    EXPECT_EQ(play_state.last_frame_no, before.last_frame_no);
+    EXPECT_EQ(play_state.area_width, before.area_width);
+    EXPECT_EQ(play_state.transparent_index, before.transparent_index);
+    EXPECT_EQ(play_state.background_colour, before.background_colour);
+    EXPECT_EQ(picture::PicListCount(), 1);
+    EXPECT_TRUE(sink.boxes.empty());
+  }
+  playback::Tick();  // still plays
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(5, 5)));
+  EXPECT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 5);
+}
+
+TEST_F(ReloadTest, BackgroundOfANewSizeMakesANewArea) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(2, 0)));
+  dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
+  WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
+  Start();
+  EXPECT_EQ(factory.last->screen.width(), 40);
+
+  SaveByRename("back.bmp", BmpBytes(TestPicture(52, 24, 8)));
+  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(play_state.area_width, 52);
+  EXPECT_EQ(play_state.area_height, 24);
+  EXPECT_EQ(playback::anim_area.width, 52);
+  EXPECT_EQ(factory.created, 2);
+  EXPECT_EQ(factory.last->screen.width(), 52);
+  EXPECT_EQ(playback::anim_area.clean_bits[52 * 24 - 1], 8);
+  EXPECT_EQ(picture::PicListCount(), 1);  // the background is freed once copied
+
+  // No room for the bigger surfaces: the smaller area plays on.
+  SaveByRename("back.bmp", BmpBytes(TestPicture(80, 40, 9)));
+  playback::FailSurfacesAfter(1);
+  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  EXPECT_FALSE(outcome.reloaded);
+  EXPECT_EQ(outcome.text, "InitAnimArea-BackBuf2");
+  EXPECT_EQ(playback::anim_area.width, 52);
+  EXPECT_EQ(play_state.area_width, 52);
+  EXPECT_EQ(playback::anim_area.clean_bits[52 * 24 - 1], 8);
+  playback::FailSurfacesAfter(-1);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  WriteSettings("", "firstframe=1\nlastframe=3\n");
+  Start();
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
+  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  ASSERT_TRUE(outcome.reloaded);
+  EXPECT_EQ(outcome.text, "lastframe-num. to high, setting to lastframe; Max frame-number 1");
+  EXPECT_EQ(play_state.first_frame_no, 1);
+  EXPECT_EQ(play_state.last_frame_no, 1);
+  EXPECT_TRUE(sink.boxes.empty());
+  // Back to four frames: the range is the one of the settings again.
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(play_state.last_frame_no, 3);
+}
+
+TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
+  WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
+  Start();
+  playback::LiveReload live;
+  EXPECT_EQ(live.files(),
+            (std::vector<std::string>{dir.File("sheet.bmp"), dir.File("back.bmp")}));
+
+  // Another file in the folder changes: not ours, nothing to do.
+  dir.Write("notes.txt", "x");
+  live.FolderChanged(1000);
+  EXPECT_EQ(live.MsUntilDue(1000), std::nullopt);
+
+  // A save in two writes; the reload waits for the quiet after the second.
+  const std::string next = BmpBytes(FrameSheet(2, 5));
+  dir.Write("sheet.bmp", next.substr(0, 100));
+  live.FolderChanged(1000);
+  EXPECT_EQ(live.MsUntilDue(1000), 100u);
+  dir.Write("sheet.bmp", next);
+  live.FileChanged(1080);
+  EXPECT_FALSE(live.ReloadIfDue(1150));
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
+  EXPECT_TRUE(live.ReloadIfDue(1180));
+  EXPECT_EQ(play_state.anim_pic->frame_count, 2);
+  EXPECT_EQ(live.result(), "reloaded");
+  EXPECT_EQ(live.error(), "");
+  EXPECT_FALSE(live.ReloadIfDue(2000));  // nothing new
+
+  std::filesystem::remove(dir.File("back.bmp"));
+  live.FolderChanged(3000);
+  EXPECT_TRUE(live.ReloadIfDue(3100));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_NE(live.error().find("back.bmp"), std::string::npos) << live.error();
+  EXPECT_EQ(live.result(), "reload failed: " + live.error());
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tamblin::test
