@@ -8,7 +8,7 @@
 
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
-#include "png_form_writer.h"
+#include "picture_writers/png_form_writer.h"
 #include "picture/halftone.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
@@ -26,8 +26,8 @@ class PngLoadingTest : public ::testing::Test {
     PicListReset();
   }
 
-  PicStruct* Load(const samples::PngPicture& picture, const std::string& name = "p.png") {
-    const std::vector<std::uint8_t> bytes = samples::EncodePngForm(picture);
+  PicStruct* Load(const picture_writers::PngPicture& picture, const std::string& name = "p.png") {
+    const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(picture);
     EXPECT_FALSE(bytes.empty());
     return LoadPicture(dir_.Write(name, bytes).c_str());
   }
@@ -36,9 +36,9 @@ class PngLoadingTest : public ::testing::Test {
 };
 
 // An RGBA picture of 8-bit samples from 0xRRGGBBAA values, rows top first.
-samples::PngPicture Rgba(std::uint32_t width, std::uint32_t height,
+picture_writers::PngPicture Rgba(std::uint32_t width, std::uint32_t height,
                          const std::vector<std::uint32_t>& pixels) {
-  samples::PngPicture picture;
+  picture_writers::PngPicture picture;
   picture.width = width;
   picture.height = height;
   picture.color_type = 6;
@@ -58,7 +58,7 @@ std::uint32_t Colour(const PicStruct* pic, int index) {
 }
 
 TEST_F(PngLoadingTest, BothSpellingsOfTheExtensionRead) {
-  samples::PngPicture grey;
+  picture_writers::PngPicture grey;
   grey.width = 2;
   grey.height = 1;
   grey.samples = {3, 200};
@@ -74,7 +74,7 @@ TEST_F(PngLoadingTest, BothSpellingsOfTheExtensionRead) {
 }
 
 TEST_F(PngLoadingTest, PalettePictureKeepsItsPalette) {
-  samples::PngPicture picture;
+  picture_writers::PngPicture picture;
   picture.width = 5;
   picture.height = 2;
   picture.color_type = 3;
@@ -96,7 +96,7 @@ TEST_F(PngLoadingTest, PalettePictureKeepsItsPalette) {
 }
 
 TEST_F(PngLoadingTest, GreyUpToEightBitsGetsARamp) {
-  samples::PngPicture picture;
+  picture_writers::PngPicture picture;
   picture.width = 4;
   picture.height = 1;
   picture.bit_depth = 2;
@@ -137,7 +137,7 @@ TEST_F(PngLoadingTest, FewColoursBecomeAPaletteInOrderOfAppearance) {
 }
 
 TEST_F(PngLoadingTest, PaletteTransparentEntriesShareTheFirstOne) {
-  samples::PngPicture picture;
+  picture_writers::PngPicture picture;
   picture.width = 4;
   picture.height = 2;
   picture.color_type = 3;
@@ -157,12 +157,12 @@ TEST_F(PngLoadingTest, PaletteTransparentEntriesShareTheFirstOne) {
 }
 
 TEST_F(PngLoadingTest, NothingTransparentKeepsTheBottomRightRule) {
-  samples::PngPicture picture = Rgba(2, 1, {0x102030FF, 0x405060FF});
+  picture_writers::PngPicture picture = Rgba(2, 1, {0x102030FF, 0x405060FF});
   PicStruct* pic = Load(picture);
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(pic->key_index, -1);
   // A tRNS that no pixel uses keys nothing either.
-  samples::PngPicture grey;
+  picture_writers::PngPicture grey;
   grey.width = 2;
   grey.height = 1;
   grey.samples = {3, 4};
@@ -173,7 +173,7 @@ TEST_F(PngLoadingTest, NothingTransparentKeepsTheBottomRightRule) {
 }
 
 // 20 x 17 pixels of distinct colours, more than 256 even with a band of them transparent.
-samples::PngPicture ManyColours(bool with_transparency) {
+picture_writers::PngPicture ManyColours(bool with_transparency) {
   std::vector<std::uint32_t> pixels;
   for (std::uint32_t i = 0; i < 20 * 17; ++i) {
     const std::uint32_t rgb = (i * 0x010305u + 0x000200u) & 0xFFFFFFu;
@@ -215,8 +215,8 @@ TEST_F(PngLoadingTest, ManyColoursAreHalftonedAndTransparencyKeepsIndexZero) {
 }
 
 TEST_F(PngLoadingTest, DamagedPngShowsItsReasonThenThePath) {
-  samples::PngPicture picture = Rgba(2, 1, {0x102030FF, 0x405060FF});
-  std::vector<std::uint8_t> bytes = samples::EncodePngForm(picture);
+  picture_writers::PngPicture picture = Rgba(2, 1, {0x102030FF, 0x405060FF});
+  std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(picture);
   bytes.resize(bytes.size() / 2);
   const std::string path = dir_.Write("cut.png", bytes);
   RecordingMessageSink sink;

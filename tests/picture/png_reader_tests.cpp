@@ -11,7 +11,7 @@
 #include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture/png_unfilter.h"
-#include "png_form_writer.h"
+#include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -94,10 +94,10 @@ Bytes OurRgba(const Image& image) {
 }
 
 TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
-  const std::vector<samples::PngCorpusFile> corpus = samples::PngCorpus();
+  const std::vector<picture_writers::PngCorpusFile> corpus = picture_writers::PngCorpus();
   ASSERT_GT(corpus.size(), 300u);
   RecordingMessageSink sink;
-  for (const samples::PngCorpusFile& file : corpus) {
+  for (const picture_writers::PngCorpusFile& file : corpus) {
     SCOPED_TRACE(file.name);
     const LibpngRead reference = ReadWithLibpng(file.bytes);
     ASSERT_FALSE(reference.rgba.empty());
@@ -106,7 +106,7 @@ TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
     EXPECT_STREQ(image->name, "PNG-Image");
     ASSERT_EQ(image->width, reference.width);
     ASSERT_EQ(image->height, reference.height);
-    const samples::PngPicture& picture = file.picture;
+    const picture_writers::PngPicture& picture = file.picture;
     const bool indexed = picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
     EXPECT_EQ(image->kind, indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha);
     if (indexed) {
@@ -124,7 +124,7 @@ TEST(PngReaderTest, TransparencyFormsReachThePixels) {
   // at 16 bits they also hold opaque pixels equal to the key in the high byte only.
   RecordingMessageSink sink;
   int keyed = 0;
-  for (const samples::PngCorpusFile& file : samples::PngCorpus()) {
+  for (const picture_writers::PngCorpusFile& file : picture_writers::PngCorpus()) {
     if (file.name.rfind("trns_", 0) != 0) continue;
     SCOPED_TRACE(file.name);
     ImagePtr image(ReadPngBytes(file.bytes.data(), file.bytes.size(), nullptr));
@@ -385,14 +385,14 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
 TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   // Many IDAT chunks; every prefix that ends before the last one is whole is refused, every
   // longer one (IEND cut off) reads.
-  samples::PngPicture picture;
+  picture_writers::PngPicture picture;
   picture.width = 19;
   picture.height = 7;
   picture.color_type = 6;
   picture.bit_depth = 8;
   picture.interlaced = true;
   for (std::uint32_t i = 0; i < 19 * 7 * 4; ++i) picture.samples.push_back((i * 37) % 256);
-  const Bytes file = samples::EncodePngForm(picture);
+  const Bytes file = picture_writers::EncodePngForm(picture);
   ASSERT_FALSE(file.empty());
   const std::size_t data_end = file.size() - 12;  // IEND is the last 12 bytes
   for (std::size_t size = 0; size < file.size(); ++size) {

@@ -6,7 +6,7 @@
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
 #include "playback_fixture.h"
-#include "png_form_writer.h"
+#include "picture_writers/png_form_writer.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -166,7 +166,7 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
 // the colour of a drawn index): as RGBA, or as a palette with the key entry and an unused one
 // transparent.
 std::string PngSheet(const TestPicture& sheet, std::uint8_t key, bool palette) {
-  samples::PngPicture png;
+  picture_writers::PngPicture png;
   png.width = static_cast<std::uint32_t>(sheet.width);
   png.height = static_cast<std::uint32_t>(sheet.height);
   if (palette) {
@@ -195,7 +195,7 @@ std::string PngSheet(const TestPicture& sheet, std::uint8_t key, bool palette) {
       }
     }
   }
-  const std::vector<std::uint8_t> bytes = samples::EncodePngForm(png);
+  const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(png);
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -1,10 +1,10 @@
-#include "png_form_writer.h"
+#include "picture_writers/png_form_writer.h"
 
 #include <png.h>
 
 #include <algorithm>
 
-namespace tamblin::samples {
+namespace tamblin::picture_writers {
 
 namespace {
 
@@ -278,4 +278,4 @@ std::vector<PngCorpusFile> PngCorpus() {
   return corpus;
 }
 
-}  // namespace tamblin::samples
+}  // namespace tamblin::picture_writers

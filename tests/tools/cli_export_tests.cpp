@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp_file.h"
+#include "playback/bmp_file.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -37,7 +37,7 @@ CliRun RunCli(const ScratchDir& dir, const std::string& arguments, const std::st
   return run;
 }
 
-class CliTest : public ::testing::Test {
+class CliExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kCli)) GTEST_SKIP() << "tamblin-cli not built";
@@ -50,7 +50,7 @@ class CliTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
+TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   WriteSettings(
       "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
@@ -85,7 +85,7 @@ TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   DGifCloseFile(gif, &error);
 }
 
-TEST_F(CliTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
+TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 0)));
   WriteSettings(
       "time=5\nchange_frame=1\nchange_position=0\nnew_pos_after=0\nnew_frame_after=0\n"
@@ -107,7 +107,7 @@ TEST_F(CliTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   DGifCloseFile(gif, &error);
 }
 
-TEST_F(CliTest, ExportRefusesBadInput) {
+TEST_F(CliExportTest, ExportRefusesBadInput) {
   dir.Write("sheet.bmp", BmpBytes(TestPicture(16, 16, 3)));  // no frames
   WriteSettings("time=5\n", "width=40\nheight=20\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
@@ -121,7 +121,7 @@ TEST_F(CliTest, ExportRefusesBadInput) {
 
 // The GIF is for others to see: it gets 0666 less the umask like every file we write, keeps the
 // mode of a GIF it replaces, and appears only whole.
-TEST_F(CliTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
+TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   WriteSettings("time=30\n", "width=200\nheight=200\n");
   const auto mode = [&](const char* name) {
@@ -155,7 +155,7 @@ TEST_F(CliTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
                                              "sheet.bmp"}));
 }
 
-TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
+TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
   for (const char* order : {"top-down", "bottom-up"}) {
@@ -172,7 +172,9 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
     // The pictures do not depend on the row order the frames were cut in.
     const std::string written = dir.Read("frames/frame-001.png");
     EXPECT_FALSE(written.empty());
-    if (!first_png.empty()) EXPECT_EQ(written, first_png);
+    if (!first_png.empty()) {
+      EXPECT_EQ(written, first_png);
+    }
     first_png = written;
   }
   const CliRun plain = RunCli(dir, "frames sheet.bmp --plain --policy 0");

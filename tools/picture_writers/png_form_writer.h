@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tamblin::samples {
+namespace tamblin::picture_writers {
 
 // A PNG picture of any form, as libpng's writer is asked to store it. Samples are given one
 // value per channel per pixel, rows top first, at the picture's bit depth (0 .. 2^depth - 1).
@@ -42,4 +42,4 @@ struct PngCorpusFile {
 // too); tRNS for palette (some entries, all entries), grey at every depth and RGB at 8 and 16.
 std::vector<PngCorpusFile> PngCorpus();
 
-}  // namespace tamblin::samples
+}  // namespace tamblin::picture_writers
