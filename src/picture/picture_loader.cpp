@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/memory.h"
@@ -88,7 +89,11 @@ PicStruct* Convert(Image* image, bool frame_sheet) {
 }
 
 PicStruct* Load(const char* path, bool frame_sheet) {
-  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
+  if (PictureFormatOf(path) == PictureFormat::Unknown) {
+    common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
+                     kAcceptedPictureEndings + ")");
+    return nullptr;
+  }
   Image* image = ReadPicture(path);
   if (image == nullptr) {
     common::ErrorBox(path);

@@ -69,8 +69,11 @@ TEST_F(PngLoadingTest, BothSpellingsOfTheExtensionRead) {
     EXPECT_STREQ(pic->name, "PNG-Image");
     PicFree(pic);
   }
-  EXPECT_EQ(Load(grey, "a.Png"), nullptr);
   EXPECT_TRUE(sink.Lines().empty());
+  // Letter case matters, as for the other endings.
+  EXPECT_EQ(Load(grey, "a.Png"), nullptr);
+  ASSERT_EQ(sink.Lines().size(), 1u);
+  EXPECT_EQ(sink.Lines()[0].rfind("ERROR: Unknown picture type: ", 0), 0u);
 }
 
 TEST_F(PngLoadingTest, PalettePictureKeepsItsPalette) {
