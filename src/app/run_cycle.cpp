@@ -30,16 +30,16 @@ ClientSize PlaybackClientSize() {
   return size;
 }
 
-std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
-  return dialog::RunSettingsDialogWithFile(command_line);
+bool RunDialogForCommandLine(const std::string& command_line) {
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr) != 0;
+  return dialog::RunSettingsDialogWithFile(command_line) != 0;
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
-    if (hooks.run_dialog == nullptr || hooks.run_dialog(command_line) == 0) return kExitDialogLeft;
+    if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
 
     picture::PicListReset();
     if (playback::LoadAnimation() == 0) return EndAfterFailure();

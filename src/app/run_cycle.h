@@ -16,16 +16,16 @@ class Playback {
  public:
   virtual ~Playback() = default;
   // Runs the message loop until the window is closed. When it returns the window's close work
-  // is done: area closed, pictures released, halftone palette forgotten.
+  // is done: area closed, pictures released.
   virtual void Run() = 0;
 };
 
 // What the cycle calls on the platform. `run_dialog` gets the command line (empty: the default
-// settings file) and returns nonzero when the play state is filled for playing. `make_window`
+// settings file) and returns true when the play state is filled for playing. `make_window`
 // gets the client size and makes the playback window, running PrepareAnimation while it does;
 // null when no window can be made.
 struct CycleHooks {
-  std::function<std::int32_t(const std::string& command_line)> run_dialog;
+  std::function<bool(const std::string& command_line)> run_dialog;
   std::function<std::unique_ptr<Playback>(std::int32_t client_width, std::int32_t client_height)>
       make_window;
 };
@@ -39,7 +39,7 @@ ClientSize PlaybackClientSize();
 
 // The settings dialog of the dialog subsystem: with the default settings file when the command
 // line is empty, otherwise with the named file.
-std::int32_t RunDialogForCommandLine(const std::string& command_line);
+bool RunDialogForCommandLine(const std::string& command_line);
 
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
 // again. Returns kExitDialogLeft when the user leaves the

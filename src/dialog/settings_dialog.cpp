@@ -165,7 +165,7 @@ std::int32_t RunPasses(OwnerWindow owner, ReadPassSettings read) {
   kept_owner = owner;
   for (;;) {
     read();
-    const bool shown = ShowModalDialog(owner, DIALOG_1, SettingsDlgProc) == 0;
+    const bool shown = ShowDialog(owner, DIALOG_1, SettingsDlgProc);
     settings::WriteDefaultSettings();
     if (start_requested != 1 || settings::ValidateSettings() != 0) break;
     // Without a dialog the user could never correct refused settings, and the passes would

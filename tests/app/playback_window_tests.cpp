@@ -43,7 +43,7 @@ class PlaybackWindowTest : public test::AppStateTest {
   }
 
   void Open(std::map<std::string, std::string> changed = {}) {
-    ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
+    ASSERT_TRUE(StartWith(WriteTestSettings(dir, std::move(changed))));
     picture::PicListReset();
     ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
     std::int32_t w = play_state.area_width;
@@ -339,9 +339,9 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
   int dialogs = 0;
   QSize window_size;
   CycleHooks hooks;
-  hooks.run_dialog = [&](const std::string&) -> std::int32_t {
+  hooks.run_dialog = [&](const std::string&) {
     ++dialogs;
-    return dialogs == 1 ? StartWith(file) : 0;
+    return dialogs == 1 && StartWith(file);
   };
   hooks.make_window = [&](std::int32_t w, std::int32_t h) {
     std::unique_ptr<Playback> made = maker_.Make(w, h);

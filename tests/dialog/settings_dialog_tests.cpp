@@ -7,6 +7,7 @@
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
 #include "dialog/file_filter.h"
+#include "dialog/show_modal_dialog.h"
 #include "dialog_test_fixture.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
@@ -143,7 +144,7 @@ TEST_F(SettingsDialogTest, RadioClickCorrectsTheOtherGroup) {
 TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
   const std::string odd =
       scratch.Write("odd.tmb", "[Animation]\nreverse=5\n[Colors]\npalette=-1\n");
-  chooser.answers.push_back({1, odd});
+  chooser.answers.push_back({true, odd});
   Pass([](FakeDialogWindow& dialog) {
     const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
     const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
@@ -185,7 +186,7 @@ TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
 
 TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
   const std::string file = scratch.Write("partial.tmb", "[Filename]\nanim=walk.bmp\n");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kWidth, "123");
     dialog.Type(kHeight, "45");
@@ -206,7 +207,7 @@ TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
 
 TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   const std::string file = scratch.File("saved");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "321");
     dialog.Type(kAcceleratorY, "-4");
@@ -224,7 +225,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
 
 TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
   const std::string file = scratch.File("no/such/folder/x.tmb");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
@@ -251,7 +252,7 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
       {kLoadSettings, "Load Settings", kSettingsFilter, false},
       {kSaveSettings, "Save Settings", kSettingsFilter, true},
   };
-  for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({0, ""});
+  for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({false, ""});
   FakeDialogWindow* shown = nullptr;
   Pass([&](FakeDialogWindow& dialog) {
     shown = &dialog;
@@ -270,8 +271,8 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
 }
 
 TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
-  chooser.answers.push_back({1, "/pictures/walk.pcx"});
-  chooser.answers.push_back({1, "/pictures/jungle.bmp"});
+  chooser.answers.push_back({true, "/pictures/walk.pcx"});
+  chooser.answers.push_back({true, "/pictures/jungle.bmp"});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Click(kBrowseAnim);
     dialog.Click(kBrowseBackground);
@@ -285,9 +286,9 @@ TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
 }
 
 TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
-  chooser.answers.push_back({0, ""});     // cancel
-  chooser.answers.push_back({0, "", 2});  // failure
-  chooser.answers.push_back({0, "", 12291});
+  chooser.answers.push_back({false, ""});     // cancel
+  chooser.answers.push_back({false, "", 2});  // failure
+  chooser.answers.push_back({false, "", 12291});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "42");
     dialog.Click(kBrowseAnim);
@@ -354,6 +355,17 @@ TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
+}
+
+// ShowModalDialog keeps its designed result, 1 for failure; ShowDialog says the same as a bool.
+TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) {
+  Pass([](FakeDialogWindow& dialog) { dialog.Click(kExit); });
+  EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 0);
+  host.fail_dialogs = true;
+  EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 1);
+  EXPECT_FALSE(ShowDialog(nullptr, DIALOG_1, SettingsDlgProc));
+  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                        "ERROR: Can not open dialog box"}));
 }
 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {

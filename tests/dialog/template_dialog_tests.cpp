@@ -306,7 +306,7 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
 
 TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
   test::FakeFileChooser chooser;
-  chooser.answers.push_back({1, "/pictures/walk.bmp"});
+  chooser.answers.push_back({true, "/pictures/walk.bmp"});
   QWidget* shown = nullptr;
   WhenShown([&] {
     TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "playback/bmp_file.h"
@@ -155,8 +162,118 @@ TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
                                              "sheet.bmp"}));
 }
 
-TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
+// tamblin-cli export --watch running in `dir` in the background, its stdout in watch.txt.
+class WatchRun {
+ public:
+  WatchRun(const ScratchDir& dir, const std::vector<std::string>& arguments) : dir_(dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      const int out = open("watch.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("watch-err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(kCli.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~WatchRun() {
+    if (pid_ > 0) Stop(SIGKILL);
+  }
+
+  // The lines printed so far, once there are `count` of them (or three seconds have passed).
+  std::vector<std::string> Lines(std::size_t count) const {
+    std::vector<std::string> lines;
+    for (int waited = 0; waited < 300; ++waited) {
+      lines.clear();
+      const std::string text = dir_.Read("watch.txt");
+      for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+           start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+      }
+      if (lines.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+  }
+
+  // Sends the signal; the exit code, or -1 when it did not exit normally.
+  int Stop(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  pid_t pid_ = -1;
+};
+
+// Whether the file is a whole GIF of `frames` pictures.
+bool WholeGif(const std::string& path, int frames) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return false;
+  const bool whole = DGifSlurp(gif) == GIF_OK && gif->ImageCount == frames;
+  DGifCloseFile(gif, &error);
+  return whole;
+}
+
+TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
+  const std::string good = BmpBytes(FrameSheet(3, 5));
+  dir.Write("sheet.bmp", good);
+  WriteSettings("time=30\n", "width=30\nheight=20\n");
+  WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "4", "--watch"});
+  const std::string wrote = "wrote out.gif (5 frames)";
+  ASSERT_EQ(run.Lines(1), std::vector<std::string>{wrote}) << dir.Read("watch-err.txt");
+  ASSERT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  const std::string first_gif = dir.Read("out.gif");
+
+  // A new sheet renamed over the old one, then a half-written save in place, then the mend.
+  dir.Write("sheet.new", BmpBytes(FrameSheet(2, 5)));
+  std::filesystem::rename(dir.File("sheet.new"), dir.File("sheet.bmp"));
+  ASSERT_EQ(run.Lines(2).size(), 2u);
+  dir.Write("sheet.bmp", good.substr(0, 200));
+  const std::vector<std::string> broken = run.Lines(3);
+  ASSERT_EQ(broken.size(), 3u);
+  EXPECT_EQ(broken[2].rfind("not written: sheet.bmp: ", 0), 0u) << broken[2];
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));  // the last good GIF stays
+  dir.Write("sheet.bmp", good);
+  ASSERT_EQ(run.Lines(4).size(), 4u);
+  EXPECT_EQ(dir.Read("out.gif"), first_gif);
+
+  // The settings file counts too; its own output and other files do not.
+  WriteSettings("time=70\n", "width=30\nheight=20\n");
+  ASSERT_EQ(run.Lines(5).size(), 5u);
+  dir.Write("notes.txt", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(run.Lines(5), (std::vector<std::string>{wrote, wrote, broken[2], wrote, wrote}));
+
+  EXPECT_EQ(run.Stop(SIGTERM), 0);
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  EXPECT_NE(dir.Read("out.gif"), first_gif);  // slower ticks
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+  }
+}
+
+TEST_F(CliExportTest, WatchKeepsWatchingWhenTheFirstRenderFailsAndEndsOnCtrlC) {
+  WriteSettings("time=30\n", "width=30\nheight=20\n");  // the sheet is not there yet
+  WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "2", "--watch"});
+  ASSERT_EQ(run.Lines(1), std::vector<std::string>{"not written: sheet.bmp: Could not open file."})
+      << dir.Read("watch-err.txt");
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  EXPECT_EQ(run.Lines(2).back(), "wrote out.gif (3 frames)");
+  EXPECT_EQ(run.Stop(SIGINT), 0);
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 3));
+}
+
+TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
   for (const char* order : {"top-down", "bottom-up"}) {
     SCOPED_TRACE(order);
