@@ -95,8 +95,8 @@ TEST_F(RunCycleTest, TheClientSizeIsTheAreaDoubledWhenDoubled) {
 TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
   const struct {
     const char* anim;
-    bool message;  // an unknown extension ends the program silently
-  } cases[] = {{"/nonexistent/sheet.bmp", true}, {"/nonexistent/sheet.xyz", false}};
+    bool message;
+  } cases[] = {{"/nonexistent/sheet.bmp", true}, {"/nonexistent/sheet.xyz", true}};
   for (const auto& c : cases) {
     sink.Clear();
     command_lines.clear();

@@ -15,6 +15,7 @@
 namespace tamblin::dialog {
 namespace {
 
+namespace fs = std::filesystem;
 using settings::current_settings;
 using test::FakeDialogWindow;
 
@@ -163,10 +164,13 @@ TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
   RunSettingsDialog(nullptr);
 }
 
-TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
+// Of the dropped files only the first counts: a picture becomes the animation, anything else
+// is read as a settings file.
+TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSettings) {
   const std::string first = scratch.Write("first.tmb", "[Colors]\npalette=0\n");
   const std::string second = scratch.Write("second.tmb", "[Colors]\npalette=1\n");
   const std::string picture = scratch.Write("sheet.pcx", std::string("\x0a\x05\x01\x08", 4));
+  const std::string notes = scratch.Write("notes.txt", "[Colors]\npalette=3\n");
   Pass([&](FakeDialogWindow& dialog) {
     dialog.Drop({first, second, picture});
     EXPECT_EQ(current_settings.palette, 0);
@@ -174,14 +178,59 @@ TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
 
     dialog.Type(kTime, "5");
     dialog.Click(kNone);
-    dialog.Drop({picture});
-    EXPECT_EQ(current_settings.palette, 2);
+    dialog.Drop({picture, first});
+    EXPECT_EQ(dialog.GetItemText(kAnimName), picture);
+    EXPECT_STREQ(current_settings.anim, picture.c_str());
+    EXPECT_EQ(current_settings.palette, 0);
+    EXPECT_EQ(dialog.GetItemText(kTime), "5");
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
+
+    dialog.Drop({notes});
+    EXPECT_EQ(current_settings.palette, 3);
     EXPECT_EQ(dialog.GetItemText(kTime), "100");
-    EXPECT_EQ(dialog.GetItemText(kAnimName), "Gehen.pcx");
-    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "Tropen.bmp");
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+// A settings file that cannot be read, whether loaded, dropped or named on the command line,
+// is reported and changes nothing, so the default file is never saved over with defaults.
+TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
+  const std::string missing = scratch.File("missing.tmb");
+  const std::string box = "ERROR: Could not read settings from " + missing +
+                          ": No such file or directory";
+  fs::create_directories(scratch.File("folder.tmb"));
+  chooser.answers.push_back({1, missing});
+  Pass([&](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "55");
+    dialog.Click(kLoadSettings);
+    dialog.Drop({missing});
+    dialog.Drop({scratch.File("folder.tmb")});
+    EXPECT_EQ(dialog.GetItemText(kTime), "55");
+    EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(messages.Lines(),
+            (std::vector<std::string>{box, box,
+                                      "ERROR: Could not read settings from " +
+                                          scratch.File("folder.tmb") + ": not a regular file"}));
+  EXPECT_EQ(current_settings.time, 55);
+
+  // Named on the command line: the first pass shows the default file's values, and closing
+  // writes them back unchanged.
+  messages.boxes.clear();
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kTime), "55");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialogWithFile(missing), 0);
+  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{box}));
+  current_settings = settings::Settings{};
+  settings::ReadDefaultSettings();
+  EXPECT_EQ(current_settings.time, 55);
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {

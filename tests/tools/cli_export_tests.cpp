@@ -121,6 +121,9 @@ TEST_F(CliExportTest, ExportRefusesBadInput) {
   EXPECT_NE(dir.Read("err.txt").find("No animation-frames on picture!"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.gif")));
   EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").code, 1);
+  std::filesystem::create_directory(dir.File("folder.tmb"));
+  EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").code, 1);
+  EXPECT_EQ(dir.Read("err.txt"), "tamblin-cli export: cannot read settings file './folder.tmb'\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb").code, 2);
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").code, 2);
   EXPECT_EQ(RunCli(dir, "export --help").code, 0);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,11 +96,11 @@ struct RenderResult {
 
 RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
   RenderResult result;
-  if (!std::ifstream(settings_path).good()) {
+  // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
+  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
     result.problem = "cannot read settings file '" + settings_path + "'";
     return result;
   }
-  settings::ReadSettings(settings_path);
   if (settings::ValidateSettings() == 0) return result;
 
   playback::QueryOrientation();
