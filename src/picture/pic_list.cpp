@@ -17,6 +17,7 @@ PicStruct* PicCreate(const char* name) {
   if (list_closed) return nullptr;
   auto* pic = static_cast<PicStruct*>(common::lmalloc(sizeof(PicStruct)));
   if (pic == nullptr) return nullptr;
+  // Every pointer and number 0, key_index -1.
   new (pic) PicStruct{};
   const std::size_t length = std::strlen(name) + 1;
   pic->name = static_cast<char*>(common::lmalloc(length));
