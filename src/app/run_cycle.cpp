@@ -1,21 +1,54 @@
 #include "app/run_cycle.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
+#include "playback/zoom.h"
 #include "settings/play_state.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_path.h"
+#include "settings/validate_settings.h"
 
 namespace tamblin::app {
 
 namespace {
 
 // The program ends here; what loading left behind is released first.
-int EndAfterFailure() {
-  picture::PicListClose();
-  return kExitFailed;
+void ReleaseAfterFailure() { picture::PicListClose(); }
+
+// Loads what the play state names and plays it until the window is closed. False when loading
+// failed or no window could be made, with what was loaded released.
+bool LoadAndPlay(const CycleHooks& hooks) {
+  picture::PicListReset();
+  if (playback::LoadAnimation() == 0) {
+    ReleaseAfterFailure();
+    return false;
+  }
+
+  settings::PlayState& state = settings::play_state;
+  const std::int32_t fitting = hooks.largest_zoom != nullptr
+                                   ? hooks.largest_zoom(state.area_width, state.area_height)
+                                   : settings::kMaxZoom;
+  state.zoom = playback::LimitZoom(state.zoom, fitting, state.doubled);
+  const std::int32_t client_width = common::WrapMul(state.area_width, state.zoom);
+  const std::int32_t client_height = common::WrapMul(state.area_height, state.zoom);
+  std::unique_ptr<Playback> window;
+  if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
+  if (window == nullptr) {
+    common::ErrorBox("Can not open window.");
+    ReleaseAfterFailure();
+    return false;
+  }
+  window->Run();
+  return true;
 }
 
 }  // namespace
@@ -25,30 +58,47 @@ std::int32_t RunDialogForCommandLine(const std::string& command_line) {
   return dialog::RunSettingsDialogWithFile(command_line);
 }
 
+std::function<std::int32_t(const std::string&)> DialogForStart(const StartRequest& request) {
+  if (!request.picture) return RunDialogForCommandLine;
+  // The picture goes into the first dialog only; the later ones read the default file, which
+  // the first one wrote.
+  return [picture = request.file, first = true](const std::string&) mutable -> std::int32_t {
+    if (!first) return dialog::RunSettingsDialog(nullptr);
+    first = false;
+    return dialog::RunSettingsDialogWithAnimation(picture);
+  };
+}
+
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
     if (hooks.run_dialog == nullptr || hooks.run_dialog(command_line) == 0) return kExitDialogLeft;
-
-    picture::PicListReset();
-    if (playback::LoadAnimation() == 0) return EndAfterFailure();
-
-    const settings::PlayState& state = settings::play_state;
-    std::int32_t client_width = state.area_width;
-    std::int32_t client_height = state.area_height;
-    if (state.doubled != 0) {
-      client_width = common::WrapMul(client_width, 2);
-      client_height = common::WrapMul(client_height, 2);
-    }
-    std::unique_ptr<Playback> window;
-    if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
-    if (window == nullptr) {
-      common::ErrorBox("Can not open window.");
-      return EndAfterFailure();
-    }
-    window->Run();
+    if (!LoadAndPlay(hooks)) return kExitFailed;
   }
+}
+
+int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
+  playback::QueryOrientation();
+  playback::ResetSystemPalette();
+  if (request.picture) {
+    settings::ReadDefaultSettings();
+    settings::Settings& settings = settings::current_settings;
+    const std::size_t length = std::min(request.file.size(), sizeof settings.anim - 1);
+    std::memset(settings.anim, 0, sizeof settings.anim);
+    std::memcpy(settings.anim, request.file.data(), length);
+  } else {
+    // A missing file would read as the defaults and play something nobody asked for.
+    const std::string path = settings::SettingsFilePath(request.file);
+    if (!std::ifstream(path).good()) {
+      common::ErrorBox("Can not read settings file " + path);
+      return kExitPlayRefused;
+    }
+    settings::ReadSettings(request.file);
+  }
+  // Nothing is written back: without a dialog there is nothing to carry to the next start.
+  if (settings::ValidateSettings() == 0) return kExitPlayRefused;
+  return LoadAndPlay(hooks) ? kExitPlayClosed : kExitPlayRefused;
 }
 
 }  // namespace tamblin::app
