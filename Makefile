@@ -5,7 +5,7 @@ ASAN     ?= build/asan
 FUZZ     ?= build/fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build build-asan test test-release test-asan run install fuzz fuzz-short fuzz-build bench samples clean
+.PHONY: all deps build build-asan test check-levels test-release test-asan run install fuzz fuzz-short fuzz-build bench samples clean
 
 all: build
 
@@ -27,7 +27,11 @@ test-asan: build-asan
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-asan fuzz-short
+# The level order of src/ and the platform edge, from the sources alone: no build needed.
+check-levels:
+	@scripts/check-levels.py
+
+test: check-levels test-release test-asan fuzz-short
 
 run: build
 	@scripts/run-player.sh $(BUILD)

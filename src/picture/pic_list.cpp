@@ -1,4 +1,5 @@
 #include <cstring>
+#include <new>
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
@@ -16,7 +17,7 @@ PicStruct* PicCreate(const char* name) {
   if (list_closed) return nullptr;
   auto* pic = static_cast<PicStruct*>(common::lmalloc(sizeof(PicStruct)));
   if (pic == nullptr) return nullptr;
-  std::memset(pic, 0, sizeof(PicStruct));
+  new (pic) PicStruct{};
   const std::size_t length = std::strlen(name) + 1;
   pic->name = static_cast<char*>(common::lmalloc(length));
   if (pic->name == nullptr) {

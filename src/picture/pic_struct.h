@@ -32,6 +32,9 @@ struct PicStruct {
   std::int32_t index0_transparent;
   common::BitmapInfo* bitmap_info;
   std::int32_t packed;
+  // The index the picture file states as its transparent colour; -1 when it states none, and
+  // then a frame sheet's key is the index of its bottom-right pixel.
+  std::int32_t key_index = -1;
 };
 
 PicStruct* PicCreate(const char* name);

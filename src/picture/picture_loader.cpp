@@ -24,6 +24,55 @@ void FreeImageShell(Image* image) {
 // A non-positive size in the record means there are no rows to move.
 std::size_t Extent(std::int32_t value) { return value > 0 ? static_cast<std::size_t>(value) : 0; }
 
+// The halftone reduction of a 24-bit frame sheet that keeps its key colour whole: every pixel of
+// the bottom-right pixel's colour becomes 0, and a drawn pixel that would match 0 takes the
+// near-black instead.
+bool ReduceFrameSheet(PicStruct* pic) {
+  FrameNode* node = pic->first_frame;
+  const std::size_t stride = static_cast<std::size_t>(pic->stride);
+  const std::size_t height = static_cast<std::size_t>(pic->height);
+  auto* indexed = static_cast<std::uint8_t*>(common::lmalloc(stride * height));
+  if (indexed == nullptr) {
+    common::ErrorBox("Could not create halftone-bitmap");
+    return false;
+  }
+  const std::uint8_t* rgb = node->data;
+  HalftoneFrom24(pic, rgb, indexed);
+  const std::uint8_t* key =
+      rgb + ((height - 1) * stride + static_cast<std::size_t>(pic->width) - 1) * 3;
+  for (std::size_t i = 0; i < stride * height; ++i) {
+    const std::uint8_t* pixel = rgb + i * 3;
+    if (pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2]) {
+      indexed[i] = 0;
+    } else if (indexed[i] == 0) {
+      indexed[i] = kHalftoneNearBlack;
+    }
+  }
+  common::lfree(node->data);
+  node->data = indexed;
+  pic->index0_transparent = 1;
+  return true;
+}
+
+PicStruct* Load(const char* path, bool frame_sheet) {
+  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
+  Image* image = ReadPicture(path);
+  if (image == nullptr) {
+    common::ErrorBox(path);
+    return nullptr;
+  }
+  if (!frame_sheet) return ImageToPic8(image);
+  PicStruct* pic = ImageToPic(image);
+  if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
+  // A picture of at least one pixel, as every reader delivers.
+  if (pic->width <= 0 || pic->height <= 0 || !ReduceFrameSheet(pic)) {
+    PicFree(pic);
+    return nullptr;
+  }
+  pic->bytes_per_pixel = 1;
+  return pic;
+}
+
 }  // namespace
 
 PictureFormat PictureFormatOf(const char* path) {
@@ -51,15 +100,9 @@ Image* ReadPicture(const char* path) {
   return nullptr;
 }
 
-PicStruct* LoadPicture(const char* path) {
-  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
-  Image* image = ReadPicture(path);
-  if (image == nullptr) {
-    common::ErrorBox(path);
-    return nullptr;
-  }
-  return ImageToPic8(image);
-}
+PicStruct* LoadPicture(const char* path) { return Load(path, false); }
+
+PicStruct* LoadFrameSheet(const char* path) { return Load(path, true); }
 
 PicStruct* ImageToPic8(Image* image) {
   PicStruct* pic = ImageToPic(image);

@@ -21,6 +21,12 @@ Image* ReadPicture(const char* path);
 // palette. Null when refused; a reader's refusal also shows the path in an error box.
 PicStruct* LoadPicture(const char* path);
 
+// LoadPicture for a frame sheet, whose key colour is the colour of its bottom-right pixel. A
+// 24-bit sheet is reduced so that every pixel of exactly the key colour becomes index 0 and no
+// other pixel does (index0_transparent is set): dithered like the rest, the key would spread
+// over several indices and no longer be one colour to cut the frames from.
+PicStruct* LoadFrameSheet(const char* path);
+
 // ImageToPic, then the halftone reduction of a 24-bit picture. Consumes image.
 PicStruct* ImageToPic8(Image* image);
 

@@ -19,11 +19,16 @@ std::int32_t LoadAnimation() {
   settings::PlayState& state = settings::play_state;
   load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
                 state.background_colour};
-  state.anim_pic = picture::LoadPicture(state.anim_file);
+  state.anim_pic = picture::LoadFrameSheet(state.anim_file);
   if (state.anim_pic == nullptr) return 0;
   state.anim_pic->index0_transparent = 1;
-  if (state.colour_policy == 2) picture::HalftonePicture(state.anim_pic);
+  // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
+  // and turns no drawn pixel into 0: the key stays one index and nothing else becomes
+  // transparent. A 24-bit sheet was matched, key and all, when it was loaded.
   SwapTransparentIndex(state.anim_pic);
+  if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
+    picture::HalftonePicture(state.anim_pic);
+  }
   if (sprite::CutFrames(state.anim_pic, state.pack_mode, orientation) == 0) {
     common::ErrorBox(state.anim_file);
     return 0;
@@ -52,7 +57,10 @@ void SwapTransparentIndex(picture::PicStruct* pic) {
   std::uint8_t* pixels = pic->first_frame->data;
   const std::size_t stride = static_cast<std::size_t>(pic->stride);
   const std::size_t height = static_cast<std::size_t>(pic->height);
-  const std::uint8_t key = pixels[(height - 1) * stride + static_cast<std::size_t>(pic->width) - 1];
+  const std::uint8_t key =
+      pic->key_index >= 0 && pic->key_index <= 255
+          ? static_cast<std::uint8_t>(pic->key_index)
+          : pixels[(height - 1) * stride + static_cast<std::size_t>(pic->width) - 1];
   state.transparent_index = key;
   if (key == 0) return;
   SwapIndexInPixels(pixels, stride * height, key);

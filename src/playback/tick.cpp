@@ -1,5 +1,7 @@
 #include "playback/tick.h"
 
+#include <algorithm>
+
 #include "common/wrapping.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
@@ -92,7 +94,8 @@ void AdvanceFrame() {
     state.frame_no = WrapAdd(state.frame_no, 1);
     if (state.frame_no > state.last_frame_no) {
       if (state.play_mode == settings::kPlayPingPong) {
-        state.frame_no = WrapSub(state.last_frame_no, 1);
+        // A range of one frame turns onto that frame, not onto the one below the range.
+        state.frame_no = std::max(WrapSub(state.last_frame_no, 1), state.first_frame_no);
         state.direction = settings::kBackward;
       } else {
         state.frame_no = state.first_frame_no;
@@ -104,7 +107,7 @@ void AdvanceFrame() {
       if (state.play_mode == settings::kPlayReverse) {
         state.frame_no = state.last_frame_no;
       } else {
-        state.frame_no = WrapAdd(state.first_frame_no, 1);
+        state.frame_no = std::min(WrapAdd(state.first_frame_no, 1), state.last_frame_no);
         state.direction = settings::kForward;
       }
     }

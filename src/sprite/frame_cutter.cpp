@@ -59,9 +59,40 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
 
   std::int32_t n = 1;
   FrameSize first{0, 0};
-  std::int32_t band_end = 0;
-  for (;;) {
-    const std::int32_t band_start = band_end;
+  // The first frame fixes every frame's size; a refusal has shown its box.
+  const auto take_first = [&](FrameSize size) {
+    first = size;
+    const char* refusal = FirstFrameRefusal(size, pack);
+    if (refusal == nullptr && pack != 0 && !AllocPackScratch(size.w, size.h)) {
+      refusal = "Not enough memory for anim";
+    }
+    if (refusal != nullptr) Refuse(refusal);
+    return refusal == nullptr;
+  };
+  // Cuts the frame at `corner` out of the sheet, leaving its pixels 0; false after a refusal.
+  const auto cut = [&](SheetPoint corner, FrameSize size) {
+    EraseFrameBorder(pic, corner.x, corner.y, size.w, size.h);
+    if (pack == 0) {
+      std::uint8_t* buffer = AllocFrameBuffer(size.w, size.h);
+      if (buffer == nullptr) {
+        Refuse("Not enough memory for anim");
+        return false;
+      }
+      CopyFrameInterior(pic, corner.x, corner.y, size.w, size.h, orientation, buffer);
+    } else {
+      const std::int32_t length =
+          PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
+      if (StorePackedFrame(length) == nullptr) {
+        Refuse("Not enough memory for anim");
+        return false;
+      }
+    }
+    ++n;
+    return true;
+  };
+
+  std::int32_t band_start = 0;
+  for (std::int32_t band_end = 0;; band_start = band_end) {
     band_end = FindBandEnd(pic, band_start);
     if (band_end == 0) break;
 
@@ -73,13 +104,7 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
       if (corner.x < 0) break;
       const FrameSize size = MeasureFrame(pic, corner.x, corner.y);
 
-      if (first.w == 0) {
-        first = size;
-        if (const char* refusal = FirstFrameRefusal(size, pack)) return Refuse(refusal);
-        if (pack != 0 && !AllocPackScratch(size.w, size.h)) {
-          return Refuse("Not enough memory for anim");
-        }
-      }
+      if (first.w == 0 && !take_first(size)) return 0;
 
       if (size.w != first.w || size.h != first.h) {
         if (Distance(size.w, first.w) >= kIgnoredSizeDifference ||
@@ -95,18 +120,25 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
         FreeCutFrames();
         return 0;
       }
+      if (!cut(corner, size)) return 0;
+    }
+  }
 
-      EraseFrameBorder(pic, corner.x, corner.y, size.w, size.h);
-      if (pack == 0) {
-        std::uint8_t* buffer = AllocFrameBuffer(size.w, size.h);
-        if (buffer == nullptr) return Refuse("Not enough memory for anim");
-        CopyFrameInterior(pic, corner.x, corner.y, size.w, size.h, orientation, buffer);
-      } else {
-        const std::int32_t length =
-            PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
-        if (StorePackedFrame(length) == nullptr) return Refuse("Not enough memory for anim");
-      }
-      ++n;
+  // The band that reaches the bottom row has no empty row below it to end it, and a sheet drawn
+  // to its last row often ends with one: its frames are cut too. Anything else there was never
+  // looked at and still is not, so that only frames are added to what such a sheet gave:
+  // a shape of another size is cleared and passed over rather than refused. Everything before
+  // a corner is 0 by then, so each search goes on from the last corner.
+  for (SheetPoint from{0, band_start};;) {
+    const SheetPoint corner = FindCornerFrom(pic, from);
+    if (corner.x < 0) break;
+    from = corner;
+    const FrameSize size = MeasureFrame(pic, corner.x, corner.y);
+    if (first.w == 0 && !take_first(size)) return 0;
+    if (size.w != first.w || size.h != first.h) {
+      ClearRect(pic, corner.x, corner.y, size.w, size.h);
+    } else if (!cut(corner, size)) {
+      return 0;
     }
   }
 

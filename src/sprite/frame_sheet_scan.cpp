@@ -49,6 +49,17 @@ SheetPoint FindCornerByRows(const picture::PicStruct* pic, std::int32_t s, std::
   return {-1, -1};
 }
 
+SheetPoint FindCornerFrom(const picture::PicStruct* pic, SheetPoint from) {
+  for (std::int32_t row = std::max<std::int32_t>(from.y, 0); row < pic->height; ++row) {
+    const std::uint8_t* pixels = Row(pic, row);
+    const std::int32_t first_column = row == from.y ? std::max<std::int32_t>(from.x, 0) : 0;
+    for (std::int32_t column = first_column; column < pic->width; ++column) {
+      if (pixels[column] != 0) return {column, row};
+    }
+  }
+  return {-1, -1};
+}
+
 FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32_t y) {
   const std::uint8_t* top = Row(pic, y);
   std::int32_t w = 0;

@@ -58,6 +58,47 @@ TEST_F(LoadAnimationTest, LoadsSwapsAndCutsTheSheet) {
   }
 }
 
+// A key that is no halftone colour (grey 100 at index 5) must not be dithered apart, and drawn
+// black must not turn transparent: under every policy, from an 8-bit and from a 24-bit file,
+// the key's pixels and only they are 0, and the same frames are cut.
+TEST_F(LoadAnimationTest, KeyColourAloneIsTransparentUnderEveryPolicy) {
+  TestPicture sheet = FrameSheet(2, 5);
+  sheet.colours[5] = {100, 100, 100, 0};
+  sheet.colours[0] = {0, 0, 0, 0};   // the drawn top-left interior pixel: black
+  sheet.colours[21] = {0, 0, 0, 0};  // frame 1 is all black
+  sheet.at(4, 4) = 5;                // a transparent hole in frame 0 (interior column 2, row 2)
+  for (const bool true_colour : {false, true}) {
+    const std::string path =
+        dir.Write("sheet.bmp", true_colour ? Bmp24Bytes(sheet) : BmpBytes(sheet));
+    for (const int policy : {0, 1, 2, 3}) {
+      SCOPED_TRACE(::testing::Message() << (true_colour ? "24-bit" : "8-bit") << " policy "
+                                        << policy);
+      picture::PicListClose();
+      picture::PicListReset();
+      play_state = settings::PlayState{};
+      playback::orientation = -1;
+      Name(play_state.anim_file, path);
+      play_state.colour_policy = policy;
+      play_state.last_frame_no = -1;
+      ASSERT_EQ(playback::LoadAnimation(), 1);
+      EXPECT_TRUE(sink.Lines().empty());
+      const picture::PicStruct* pic = play_state.anim_pic;
+      ASSERT_EQ(pic->frame_count, 2);
+      ASSERT_EQ(pic->width, 8);
+      ASSERT_EQ(pic->height, 6);
+      for (int f = 0; f < 2; ++f) {
+        const std::uint8_t* frame = f == 0 ? pic->first_frame->data : pic->first_frame->next->data;
+        for (int y = 0; y < 6; ++y) {
+          for (int x = 0; x < 8; ++x) {
+            const bool hole = f == 0 && x == 2 && y == 2;
+            EXPECT_EQ(frame[y * 8 + x] == 0, hole) << "frame " << f << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(LoadAnimationTest, BackgroundFixesTheAreaAndIsFlippedForBottomUpSurfaces) {
   TestPicture background(300, 200, 40);
   background.at(0, 0) = 41;  // top-left

@@ -103,19 +103,43 @@ TEST_F(TickTest, PlayModesRunThroughTheRangeAsTheRuleSays) {
   }
 }
 
-TEST_F(TickTest, PingPongWithASingleFrameRangeAlternatesOutsideIt) {
+// A range of one or two frames turns at once: the frame number never leaves the range, in any
+// mode and whichever direction a key left, so the sprite never blinks.
+TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
+  for (const int mode : {settings::kPlayStandard, settings::kPlayReverse, settings::kPlayPingPong}) {
+    for (const int direction : {0, 1}) {
+      for (const int first : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << " direction " << direction
+                                          << " range " << first << "..2");
+        playback::CloseAnimArea();
+        Start(4);
+        play_state.change_frame = 1;
+        play_state.first_frame_no = first;
+        play_state.last_frame_no = 2;
+        play_state.frame_no = first;
+        play_state.play_mode = mode;
+        play_state.direction = direction;
+        const std::string drawn = Frames(6);
+        if (first == 2) {
+          EXPECT_EQ(drawn, "2 2 2 2 2 2");
+        }
+        for (int i = 0; i < 6; ++i) {
+          playback::Tick();
+          EXPECT_GE(play_state.frame_no, first);
+          EXPECT_LE(play_state.frame_no, 2);
+        }
+      }
+    }
+  }
+  // Ping-Pong over two frames alternates them.
+  playback::CloseAnimArea();
   Start(4);
   play_state.change_frame = 1;
-  play_state.first_frame_no = 2;
+  play_state.first_frame_no = 1;
   play_state.last_frame_no = 2;
-  play_state.frame_no = 2;
+  play_state.frame_no = 1;
   play_state.play_mode = settings::kPlayPingPong;
-  std::string numbers;
-  for (int i = 0; i < 5; ++i) {
-    playback::Tick();
-    numbers += std::to_string(play_state.frame_no) + " ";
-  }
-  EXPECT_EQ(numbers, "1 3 1 3 1 ");
+  EXPECT_EQ(Frames(5), "1 2 1 2 1");
 }
 
 struct FlagCase {

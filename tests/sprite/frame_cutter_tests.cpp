@@ -86,6 +86,60 @@ TEST(FindBandEnd, BandOnTheLastRowIsNotFound) {
   EXPECT_EQ(FindCornerByRows(empty.pic, 0, 10).x, -1);
 }
 
+// A band that reaches the sheet's last row has no empty row to end it; its frames of the first
+// frame's size are cut as well, and whatever else is drawn there is passed over without a word.
+TEST(CutFrames, BandOnTheLastRowIsCutToo) {
+  struct Case {
+    const char* name;
+    int sheet_w;
+    int sheet_h;
+    std::vector<SheetPoint> frames;  // 10 x 9 frames, in the order they are cut
+    void (*extra)(Sheet&);           // other pixels, drawn after the frames
+  };
+  const Case cases[] = {
+      {"two bands of two, the lower one ending on the last row",
+       23,
+       20,
+       {{1, 1}, {12, 1}, {1, 11}, {12, 11}},
+       [](Sheet&) {}},
+      {"a strip as high as its frames", 22, 9, {{0, 0}, {11, 0}}, [](Sheet&) {}},
+      {"frames with different top rows", 24, 14, {{13, 1}, {1, 5}}, [](Sheet&) {}},
+      {"other shapes in the last band are passed over",
+       36,
+       20,
+       {{1, 1}, {1, 11}, {24, 11}},
+       [](Sheet& s) {
+         s.At(12, 13) = 7;         // a stray pixel
+         s.Border(14, 11, 9, 9);   // a frame one pixel narrower
+         s.At(35, 19) = 7;         // the bottom-right pixel
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const int pack : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << c.name << " pack " << pack);
+      RecordingMessageSink sink;
+      Sheet sheet(c.sheet_w, c.sheet_h);
+      std::vector<std::vector<std::uint8_t>> expected;
+      for (std::size_t k = 0; k < c.frames.size(); ++k) {
+        sheet.Frame(c.frames[k].x, c.frames[k].y, 10, 9, Pattern(static_cast<int>(k)));
+        expected.push_back(sheet.Interior(c.frames[k].x, c.frames[k].y, 10, 9));
+      }
+      c.extra(sheet);
+      ASSERT_EQ(CutFrames(sheet.pic, pack, -1), 1);
+      EXPECT_TRUE(sink.Lines().empty());
+      EXPECT_EQ(sheet.pic->width, 8);
+      EXPECT_EQ(sheet.pic->height, 7);
+      ASSERT_EQ(sheet.pic->frame_count, static_cast<std::int32_t>(c.frames.size()));
+      if (pack != 0) continue;
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        const picture::FrameNode* node = NthFrame(sheet.pic, static_cast<int>(k));
+        EXPECT_EQ(std::vector<std::uint8_t>(node->data, node->data + 56), expected[k])
+            << "frame " << k;
+      }
+    }
+  }
+}
+
 // The row scan finds the topmost corner, and the cutter takes it.
 TEST(CutFrames, FramesWithDifferentTopRowsAreCutTopmostFirst) {
   RecordingMessageSink sink;
@@ -250,11 +304,14 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
          s.At(14, 3) = 3;
        },
        {"ERROR: Frame not same size!!", "Framenumber: 2", "X-Pos 14", "Y-Pos 3"}},
-      {"only band ends on the last row",
+      {"stray pixel before the first frame, in a band on the last row",
        12,
        10,
-       [](Sheet& s) { s.Border(1, 1, 10, 9); },
-       {"ERROR: No animation-frames on picture!"}},
+       [](Sheet& s) {
+         s.At(0, 0) = 3;
+         s.Border(1, 1, 10, 9);
+       },
+       {"ERROR: Width - Frame too small"}},
       {"all-zero sheet", 12, 12, [](Sheet&) {}, {"ERROR: No animation-frames on picture!"}},
   };
   for (const RefusalCase& c : cases) {
