@@ -26,7 +26,7 @@ void PresentRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
   const sprite::Rect clipped{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
                              static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
   anim_area.screen_dc->Present(AnimAreaSurfaces(), anim_area.colours, clipped,
-                               anim_area.doubled != 0);
+                               anim_area.zoom);
 }
 
 void GetScreenDC() {
