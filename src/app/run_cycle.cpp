@@ -38,10 +38,9 @@ bool LoadAndPlay(const CycleHooks& hooks) {
                                    ? hooks.largest_zoom(state.area_width, state.area_height)
                                    : settings::kMaxZoom;
   state.zoom = playback::LimitZoom(state.zoom, fitting, state.doubled);
-  const std::int32_t client_width = common::WrapMul(state.area_width, state.zoom);
-  const std::int32_t client_height = common::WrapMul(state.area_height, state.zoom);
+  const ClientSize client = PlaybackClientSize();
   std::unique_ptr<Playback> window;
-  if (hooks.make_window != nullptr) window = hooks.make_window(client_width, client_height);
+  if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);
   if (window == nullptr) {
     common::ErrorBox("Can not open window.");
     ReleaseAfterFailure();
@@ -52,6 +51,12 @@ bool LoadAndPlay(const CycleHooks& hooks) {
 }
 
 }  // namespace
+
+ClientSize PlaybackClientSize() {
+  const settings::PlayState& state = settings::play_state;
+  return {common::WrapMul(state.area_width, state.zoom),
+          common::WrapMul(state.area_height, state.zoom)};
+}
 
 std::int32_t RunDialogForCommandLine(const std::string& command_line) {
   if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);

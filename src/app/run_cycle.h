@@ -39,6 +39,14 @@ struct CycleHooks {
   std::function<std::int32_t(std::int32_t area_width, std::int32_t area_height)> largest_zoom;
 };
 
+// The playback window's client size for the play state's area at its zoom, in device pixels,
+// without the status strip.
+struct ClientSize {
+  std::int32_t width;
+  std::int32_t height;
+};
+ClientSize PlaybackClientSize();
+
 // The settings dialog of the dialog subsystem: with the default settings file when the command
 // line is empty, otherwise with the named file.
 std::int32_t RunDialogForCommandLine(const std::string& command_line);

@@ -15,7 +15,7 @@ namespace tamblin::playback {
 struct AnimArea {
   std::int16_t width;  // a multiple of 4; also the length of a row in bytes
   std::int16_t height;
-  std::int32_t size;     // width x height: bytes in each buffer
+  std::int32_t size;  // width x height: bytes in each buffer
   std::int32_t zoom;  // each area pixel is a zoom x zoom block in the window; 0 counts as 1
   std::uint8_t* draw_bits;
   std::uint8_t* clean_bits;  // null without a clean-background buffer

@@ -28,7 +28,8 @@ enum class Key {
 
 // What a key press does to the play state: speed, steps, play mode, keypress mode, a step
 // request, the orientation box, the benchmarks (F1, F2), which are ignored while no animation
-// is live, the status strip and the zoom (1 to 8; the window follows the play state). Auto-repeats count as separate presses.
+// is live, the status strip and the zoom (1 to 8; the window follows the play state). Auto-repeats
+// count as separate presses.
 void ApplyKey(Key key);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.

@@ -77,6 +77,23 @@ void ZoomRow(const std::uint8_t* __restrict source, std::uint32_t* __restrict rg
              const std::uint32_t* __restrict colour_of) {
   std::int64_t column = 0;
 #if defined(__SSE2__)
+  if constexpr (kRgb && kZoom == 3) {
+    // Four blocks of three are twelve pixels: three stores of shuffled colours, none of them
+    // written twice.
+    for (; column + 4 <= full; column += 4) {
+      const __m128i four = _mm_setr_epi32(static_cast<int>(colour_of[source[column]]),
+                                          static_cast<int>(colour_of[source[column + 1]]),
+                                          static_cast<int>(colour_of[source[column + 2]]),
+                                          static_cast<int>(colour_of[source[column + 3]]));
+      auto* block = reinterpret_cast<__m128i*>(rgb + column * 3);
+      _mm_storeu_si128(block, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+      _mm_storeu_si128(block + 1, _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+      _mm_storeu_si128(block + 2, _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+      if constexpr (kIndices) {
+        for (int k = 0; k < 12; ++k) indices[column * 3 + k] = source[column + k / 3];
+      }
+    }
+  }
   if constexpr (kRgb) {
     // A block's colour goes out in 16-byte stores. The last store of a block may reach up to
     // three pixels into the next block, which is written after it, so every column but the

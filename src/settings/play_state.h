@@ -8,6 +8,32 @@ struct PicStruct;
 
 namespace tamblin::settings {
 
+inline constexpr std::int32_t kBorderLayout = 0;  // frames inside one-pixel borders
+inline constexpr std::int32_t kGridLayout = 1;    // frames in equal cells
+
+// Grid cells and described frames are 1 to this many pixels each way.
+inline constexpr std::int32_t kMaxFrameSide = 2048;
+
+// The [Frames] settings as validation hands them over.
+struct FramesChoice {
+  std::int32_t layout = kBorderLayout;
+  std::int32_t cell_width = 0;
+  std::int32_t cell_height = 0;
+  std::int32_t margin = 0;
+  std::int32_t spacing = 0;
+  std::int32_t count = 0;  // 0: every cell up to the last one that is not empty
+  char tag[256] = {};      // empty: all frames
+  std::int32_t durations = 0;
+};
+
+// Which tag plays, and the range and play mode that all frames go back to.
+struct TagState {
+  std::int32_t index = -1;  // into the animation's tags; -1: all frames
+  std::int32_t all_first = 0;
+  std::int32_t all_last = 0;
+  std::int32_t all_mode = 0;
+};
+
 // Everything that changes while an animation plays. Validation fills the copies from the
 // settings record at every accepted "Start"; the engine and the keys change it during playback.
 struct PlayState {
@@ -47,6 +73,11 @@ struct PlayState {
   std::int32_t zoom = 1;          // each area pixel shown as a zoom x zoom block, 1..8
   std::int32_t status_shown = 0;  // the status strip below the area is shown
   std::int32_t shown_frame = -1;  // frame the last step drew; -1 before the first step
+  FramesChoice frames{};
+  TagState tag{};
+  // What the speed keys add to every frame duration while the sheet's durations play; never
+  // below minus the longest duration, so each key press still changes some wait.
+  std::int32_t duration_offset = 0;
 };
 
 inline constexpr std::int32_t kMinZoom = 1;

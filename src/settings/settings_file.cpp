@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "settings/profile_file.h"
@@ -58,9 +59,47 @@ constexpr NumberKey kNumberKeys[] = {
     {"Colors", "palette", &Settings::palette, 2},
 };
 
+// The [Frames] section mixes texts and numbers; each entry has one of the two fields.
+struct FramesKey {
+  const char* key;
+  std::span<char> (*text)(Settings&);
+  std::int32_t Settings::*number;
+  const char* text_fallback;
+  std::int32_t number_fallback;
+};
+
+constexpr char kFramesSection[] = "Frames";
+
+std::span<char> LayoutField(Settings& settings) { return settings.layout; }
+std::span<char> TagField(Settings& settings) { return settings.tag; }
+
+constexpr FramesKey kFramesKeys[] = {
+    {"layout", &LayoutField, nullptr, kLayoutBorder, 0},
+    {"cell_width", nullptr, &Settings::cell_width, nullptr, 0},
+    {"cell_height", nullptr, &Settings::cell_height, nullptr, 0},
+    {"margin", nullptr, &Settings::margin, nullptr, 0},
+    {"spacing", nullptr, &Settings::spacing, nullptr, 0},
+    {"count", nullptr, &Settings::count, nullptr, 0},
+    {"tag", &TagField, nullptr, "", 0},
+    {"durations", nullptr, &Settings::durations, nullptr, 1},
+};
+
 // The record's name fields need not be terminated when something filled all 1024 bytes.
-std::string_view FieldText(const char (&field)[1024]) {
-  return std::string_view(field, strnlen(field, sizeof field));
+std::string_view FieldText(std::span<const char> field) {
+  return std::string_view(field.data(), strnlen(field.data(), field.size()));
+}
+
+// Stores `value` into a text field as a C string that a save writes back unchanged.
+void StoreText(std::string value, std::span<char> field) {
+  // The field is a C string: a NUL byte in the file ends the text.
+  value.resize(std::min(value.find('\0'), value.size()));
+  // Longer texts are cut so the field always keeps its terminator.
+  value.resize(std::min(value.size(), field.size() - 1));
+  // A CR left at the end by either cut would join the line end when the text is saved and be
+  // lost there; dropping it now keeps the record to texts that a save writes back unchanged.
+  while (!value.empty() && value.back() == '\r') value.pop_back();
+  std::memset(field.data(), 0, field.size());
+  std::memcpy(field.data(), value.data(), value.size());
 }
 
 void ApplySettings(const Settings& settings, ProfileText& profile) {
@@ -69,6 +108,14 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
   }
   for (const NumberKey& entry : kNumberKeys) {
     SetProfileInt(profile, entry.section, entry.key, settings.*entry.field);
+  }
+  Settings& readable = const_cast<Settings&>(settings);  // the field getters only look
+  for (const FramesKey& entry : kFramesKeys) {
+    if (entry.text != nullptr) {
+      profile.Set(kFramesSection, entry.key, FieldText(entry.text(readable)));
+    } else {
+      SetProfileInt(profile, kFramesSection, entry.key, settings.*entry.number);
+    }
   }
 }
 
@@ -83,17 +130,19 @@ void ReadSettings(std::string_view name) {
                                                                 : std::string());
   Settings& settings = current_settings;
   for (const NameKey& entry : kNameKeys) {
-    std::string value = GetProfileString(profile, entry.section, entry.key, entry.fallback);
-    // The field is a C string: a NUL byte in the file ends the name.
-    value.resize(std::min(value.find('\0'), value.size()));
-    char(&field)[1024] = settings.*entry.field;
-    // Longer names are cut so the field always keeps its terminator.
-    value.resize(std::min(value.size(), sizeof field - 1));
-    // A CR left at the end by either cut would join the line end when the name is saved and be
-    // lost there; dropping it now keeps the record to names that a save writes back unchanged.
-    while (!value.empty() && value.back() == '\r') value.pop_back();
-    std::memset(field, 0, sizeof field);
-    std::memcpy(field, value.data(), value.size());
+    StoreText(GetProfileString(profile, entry.section, entry.key, entry.fallback),
+              settings.*entry.field);
+  }
+  for (const FramesKey& entry : kFramesKeys) {
+    if (entry.text != nullptr) {
+      std::string value = GetProfileString(profile, kFramesSection, entry.key, entry.text_fallback);
+      // An empty value takes the default, as it does for every number.
+      if (value.empty()) value = entry.text_fallback;
+      StoreText(std::move(value), entry.text(settings));
+    } else {
+      settings.*entry.number =
+          GetProfileInt(profile, kFramesSection, entry.key, entry.number_fallback);
+    }
   }
   for (const NumberKey& entry : kNumberKeys) {
     settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
@@ -103,6 +152,7 @@ void ReadSettings(std::string_view name) {
   settings.change_position = ZeroOrOne(settings.change_position);
   settings.rle_encoding = ZeroOrOne(settings.rle_encoding);
   settings.output_double = ZeroOrOne(settings.output_double);
+  settings.durations = ZeroOrOne(settings.durations);
   if (settings.palette > 3) settings.palette = 3;
   settings.zoom = std::clamp(settings.zoom, 0, 8);
   settings.status = ZeroOrOne(settings.status);

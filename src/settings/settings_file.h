@@ -7,13 +7,13 @@
 
 namespace tamblin::settings {
 
-// The settings file: four sections, Filename, Animation, Window and Colors, holding the 22 keys
-// of the settings record. Names are resolved by SettingsFilePath.
+// The settings file: the sections Filename, Animation, Window, Colors and Frames, holding the
+// keys of the settings record. Names are resolved by SettingsFilePath.
 
 // Fills every field of `current_settings` from the named file; keys the file lacks, and every
-// key of a file that is missing or unreadable, take their defaults. File names are kept up to
-// their field's 1023 characters. Afterwards key, change_frame, change_position, rle_encoding
-// and output_double hold 0 or 1 (any nonzero value becomes 1) and a palette above 3 becomes 3.
+// key of a file that is missing or unreadable, take their defaults; so do an empty number and
+// an empty `layout`. Texts are kept up to their field's size less one. Afterwards key,
+// change_frame, change_position, rle_encoding, output_double and durations hold 0 or 1 (any nonzero value becomes 1) and a palette above 3 becomes 3.
 void ReadSettings(std::string_view name);
 
 // Writes every field of `current_settings` into the named file in one replacement, keeping all
@@ -26,7 +26,7 @@ bool WriteSettings(std::string_view name, std::string* reason = nullptr);
 void ReadDefaultSettings();
 void WriteDefaultSettings();
 
-// The text of a settings file newly written from `settings`: the four sections in order, each
+// The text of a settings file newly written from `settings`: the five sections in order, each
 // key once as "key=value", LF line ends.
 std::string SettingsFileText(const Settings& settings);
 

@@ -1,8 +1,12 @@
 #include "settings/validate_settings.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "common/message_box.h"
+#include "common/sheet_description_name.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 
@@ -34,11 +38,62 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   state.area_width = settings.width;
   state.area_height = settings.height;
   state.doubled = settings.output_double;
+  FramesChoice& frames = state.frames;
+  const std::string_view layout(settings.layout, strnlen(settings.layout, sizeof settings.layout));
+  frames.layout = layout == kLayoutGrid ? kGridLayout : kBorderLayout;
+  frames.cell_width = settings.cell_width;
+  frames.cell_height = settings.cell_height;
+  frames.margin = settings.margin;
+  frames.spacing = settings.spacing;
+  frames.count = settings.count;
+  std::memcpy(frames.tag, settings.tag, sizeof frames.tag);
+  frames.tag[sizeof frames.tag - 1] = '\0';
+  frames.durations = settings.durations;
   // Zoom 0 keeps what older settings files meant by `double`.
   state.zoom = settings.zoom >= kMinZoom && settings.zoom <= kMaxZoom
                    ? settings.zoom
                    : (settings.output_double != 0 ? 2 : 1);
   state.status_shown = settings.status != 0 ? 1 : 0;
+}
+
+bool Refuse(const std::string& text) {
+  common::ErrorBox(text);
+  return false;
+}
+
+// The [Frames] values that no sheet could use. A sheet description lays out its own frames, so
+// the grid keys are checked only when a picture is cut as a grid.
+bool CheckFrames(const Settings& settings, const PlayState& state) {
+  const std::string_view layout(settings.layout, strnlen(settings.layout, sizeof settings.layout));
+  if (!layout.empty() && layout != kLayoutBorder && layout != kLayoutGrid) {
+    return Refuse("[Frames] layout: \"" + std::string(layout) +
+                  "\" is not a layout; use border or grid");
+  }
+  if (state.frames.layout != kGridLayout || common::IsSheetDescriptionName(state.anim_file)) {
+    return true;
+  }
+  struct Key {
+    const char* name;
+    std::int32_t value;
+    std::int32_t low;
+    std::int32_t high;
+  };
+  const Key keys[] = {
+      {"cell_width", settings.cell_width, 1, kMaxFrameSide},
+      {"cell_height", settings.cell_height, 1, kMaxFrameSide},
+      {"margin", settings.margin, 0, INT32_MAX},
+      {"spacing", settings.spacing, 0, INT32_MAX},
+      {"count", settings.count, 0, INT32_MAX},
+  };
+  for (const Key& key : keys) {
+    if (key.value >= key.low && key.value <= key.high) continue;
+    std::string text = "[Frames] " + std::string(key.name) + " is " + std::to_string(key.value) +
+                       "; with layout=grid it must be ";
+    text += key.high == INT32_MAX ? std::to_string(key.low) + " or more"
+                                  : std::to_string(key.low) + " to " + std::to_string(key.high);
+    return Refuse(text);
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,6 +132,7 @@ std::int32_t ValidateSettings() {
     common::ErrorBox(" 'New position after .. frames' must be greater than 1");
     return 0;
   }
+  if (!CheckFrames(current_settings, state)) return 0;
   return 1;
 }
 

@@ -127,6 +127,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"height", "200"},
                                                {"backcol", "0"},
                                                {"double", "0"},
+                                               {"zoom", "0"},
+                                               {"status", "0"},
                                                {"palette", "0"}};
   for (const auto& [key, value] : changed) values[key] = value;
   const char* const sections[][2] = {{"Filename", "anim background"},
@@ -134,7 +136,7 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                       "BitBlt start_x start_y accelerator_x accelerator_y time "
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
-                                     {"Window", "width height backcol double"},
+                                     {"Window", "width height backcol double zoom status"},
                                      {"Colors", "palette"}};
   std::string text;
   for (const auto& section : sections) {

@@ -19,9 +19,7 @@ using test::FakeDialogWindow;
 
 class SettingsDialogTest : public test::DialogTest {
  protected:
-  void Pass(test::ScriptedDialogHost::Script script) {
-    host.scripts.push_back(std::move(script));
-  }
+  void Pass(test::ScriptedDialogHost::Script script) { host.scripts.push_back(std::move(script)); }
 
   test::ScriptedDialogHost host;
   test::FakeFileChooser chooser;

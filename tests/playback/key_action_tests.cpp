@@ -94,7 +94,7 @@ TEST_F(KeyTest, ZoomStepsWithinOneToEightAndSTogglesTheStatusStrip) {
     Key key;
     std::int32_t before;
     std::int32_t after;
-  } cases[] = {{Key::ZoomIn, 1, 2}, {Key::ZoomIn, 7, 8}, {Key::ZoomIn, 8, 8},
+  } cases[] = {{Key::ZoomIn, 1, 2},  {Key::ZoomIn, 7, 8},  {Key::ZoomIn, 8, 8},
                {Key::ZoomOut, 8, 7}, {Key::ZoomOut, 2, 1}, {Key::ZoomOut, 1, 1}};
   for (const auto& c : cases) {
     play_state.zoom = c.before;

@@ -7,7 +7,7 @@
 
 namespace tamblin::test {
 
-// The 24 keys in file order with their default value texts.
+// Every key in file order with their default value texts.
 inline const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>
     kDefaultLayout = {
         {"Filename", {{"anim", "Gehen.pcx"}, {"background", "Tropen.bmp"}}},
@@ -35,13 +35,23 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"zoom", "0"},
           {"status", "0"}}},
         {"Colors", {{"palette", "2"}}},
+        {"Frames",
+         {{"layout", "border"},
+          {"cell_width", "0"},
+          {"cell_height", "0"},
+          {"margin", "0"},
+          {"spacing", "0"},
+          {"count", "0"},
+          {"tag", ""},
+          {"durations", "1"}}},
 };
 
 // The text of a new settings file holding the defaults except `changed`, with some sections
 // left out when they are expected elsewhere in the file.
 inline std::string NewFile(const std::map<std::string, std::string>& changed = {},
                            const std::vector<std::string>& sections = {"Filename", "Animation",
-                                                                       "Window", "Colors"},
+                                                                       "Window", "Colors",
+                                                                       "Frames"},
                            const std::string& eol = "\n") {
   std::string text;
   for (const std::string& wanted : sections) {

@@ -72,7 +72,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
   const std::string huge_name(2000, 'h');
   const auto no_edit = [](Settings&) {};
   const RoundTripCase cases[] = {
-      {"no file: all 24 defaults in a new file", std::nullopt, no_edit, NewFile(), ExpectDefaults},
+      {"no file: every default in a new file", std::nullopt, no_edit, NewFile(), ExpectDefaults},
       {"empty background written as an empty key", std::nullopt,
        [](Settings& s) { s.background[0] = '\0'; }, NewFile({{"background", ""}}),
        [](const Settings& s) { EXPECT_STREQ(s.background, ""); }},
@@ -81,19 +81,19 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        [&](const Settings& s) { EXPECT_EQ(s.anim, long_name); }},
       {"a 2000-character name is cut to its field", "[Filename]\nanim=" + huge_name + "\n", no_edit,
        NewFile({{"anim", huge_name.substr(0, 1023)}},
-               {"Filename", "Animation", "Window", "Colors"}),
+               {"Filename", "Animation", "Window", "Colors", "Frames"}),
        [&](const Settings& s) { EXPECT_EQ(std::string(s.anim), huge_name.substr(0, 1023)); }},
       {"negative start", std::nullopt, [](Settings& s) { s.start_x = -20; },
        NewFile({{"start_x", "-20"}}), [](const Settings& s) { EXPECT_EQ(s.start_x, -20); }},
       {"palette 9 reads as 3 and is saved as 3", "[Colors]\npalette=9\n", no_edit,
-       "[Colors]\npalette=3\n" + NewFile({}, {"Filename", "Animation", "Window"}),
+       "[Colors]\npalette=3\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}),
        [](const Settings& s) { EXPECT_EQ(s.palette, 3); }},
       {"only Colors palette 0: everything else default", "[Colors]\npalette=0\n",
        [](Settings& s) {
          EXPECT_EQ(s.palette, 0);
          s.palette = 2;
        },
-       "[Colors]\npalette=2\n" + NewFile({}, {"Filename", "Animation", "Window"}), ExpectDefaults},
+       "[Colors]\npalette=2\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}), ExpectDefaults},
       {"normalised flags, other numbers as read",
        "[Animation]\nBitBlt=0\nkey=5\nchange_frame=-3\nchange_position=2\nreverse=5\n"
        "rle_encoding=0\n[Window]\nbackcol=300\ndouble=7\n[Colors]\npalette=-1\n",
@@ -103,7 +103,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
        "[Colors]\npalette=-1\n"
-       "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n",
+       "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" + NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.BitBlt, 0);
          EXPECT_EQ(s.key, 1);
@@ -117,21 +117,21 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        }},
       {"zoom beyond 8 reads as 8, status as a flag", "[Window]\nzoom=12\nstatus=5\n", no_edit,
        "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n" +
-           NewFile({}, {"Filename", "Animation", "Colors"}),
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.zoom, 8);
          EXPECT_EQ(s.status, 1);
        }},
       {"a negative zoom reads as 0", "[Window]\nzoom=-3\n", no_edit,
        "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n" +
-           NewFile({}, {"Filename", "Animation", "Colors"}),
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) { EXPECT_EQ(s.zoom, 0); }},
       {"numbers beyond 32 bits saturate",
        "[Animation]\nstart_x=99999999999\nstart_y=-99999999999\n", no_edit,
        "[Animation]\nstart_x=2147483647\nstart_y=-2147483648\nBitBlt=1\naccelerator_x=50\n"
        "accelerator_y=0\ntime=100\nkey=0\nchange_frame=1\nchange_position=0\nnew_pos_after=5\n"
        "new_frame_after=0\nfirstframe=0\nlastframe=0\nreverse=0\nrle_encoding=1\n" +
-           NewFile({}, {"Filename", "Window", "Colors"}),
+           NewFile({}, {"Filename", "Window", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.start_x, INT32_MAX);
          EXPECT_EQ(s.start_y, INT32_MIN);
@@ -145,17 +145,37 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y",
+       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y\n" + NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");
          EXPECT_EQ(s.time, 40);
          EXPECT_EQ(s.palette, 1);
        }},
+      {"frames: texts kept, empty layout is border, durations 0 or 1",
+       "[Frames]\nlayout=\ntag=walk left\ndurations=5\ncell_width=16\n", no_edit,
+       "[Frames]\nlayout=border\ntag=walk left\ndurations=1\ncell_width=16\ncell_height=0\n"
+       "margin=0\nspacing=0\ncount=0\n" +
+           NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
+       [](const Settings& s) {
+         EXPECT_STREQ(s.layout, "border");
+         EXPECT_STREQ(s.tag, "walk left");
+         EXPECT_EQ(s.durations, 1);
+         EXPECT_EQ(s.cell_width, 16);
+       }},
+      {"frames: an unknown layout is kept for validation, a long tag cut to its field",
+       "[Frames]\nlayout=Grid\ntag=" + huge_name + "\n", no_edit,
+       "[Frames]\nlayout=Grid\ntag=" + huge_name.substr(0, 255) +
+           "\ncell_width=0\ncell_height=0\nmargin=0\nspacing=0\ncount=0\ndurations=1\n" +
+           NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
+       [&](const Settings& s) {
+         EXPECT_STREQ(s.layout, "Grid");
+         EXPECT_EQ(std::string(s.tag), huge_name.substr(0, 255));
+       }},
       {"CR LF file read and extended with CR LF lines", "[animation]\r\ntime = 7\r\n", no_edit,
        "[animation]\r\ntime = 7\r\nBitBlt=1\r\nstart_x=0\r\nstart_y=300\r\naccelerator_x=50\r\n"
        "accelerator_y=0\r\nkey=0\r\nchange_frame=1\r\nchange_position=0\r\nnew_pos_after=5\r\n"
        "new_frame_after=0\r\nfirstframe=0\r\nlastframe=0\r\nreverse=0\r\nrle_encoding=1\r\n" +
-           NewFile({}, {"Filename", "Window", "Colors"}, "\r\n"),
+           NewFile({}, {"Filename", "Window", "Colors", "Frames"}, "\r\n"),
        [](const Settings& s) { EXPECT_EQ(s.time, 7); }},
   };
 
@@ -340,7 +360,7 @@ TEST_F(SettingsFileTest, ReplacingKeepsALinkAndThePermissionBits) {
   ASSERT_TRUE(WriteSettings(scratch_.File("link.tmb")));
   EXPECT_TRUE(fs::is_symlink(scratch_.File("link.tmb")));
   EXPECT_EQ(scratch_.Read("real.tmb"),
-            "[Colors]\npalette=1\n" + NewFile({}, {"Filename", "Animation", "Window"}));
+            "[Colors]\npalette=1\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}));
   EXPECT_EQ(fs::status(real).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

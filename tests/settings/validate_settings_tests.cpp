@@ -38,6 +38,8 @@ Settings Defaults() {
   s.width = 640;
   s.height = 480;
   s.palette = 2;
+  std::strcpy(s.layout, "border");
+  s.durations = 1;
   return s;
 }
 
@@ -50,6 +52,12 @@ struct Case {
   std::int32_t new_pos_after = 0;
   std::int32_t last_frame_no = 0;
 };
+
+void Grid(Settings& s, std::int32_t cell_width, std::int32_t cell_height) {
+  std::strcpy(s.layout, "grid");
+  s.cell_width = cell_width;
+  s.cell_height = cell_height;
+}
 
 TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
   const Case cases[] = {
@@ -101,6 +109,35 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
        },
        {kNewFrameAfter}},
       {"a last frame other than 0 is kept", [](Settings& s) { s.lastframe = 7; }, {}, -1, 5, 7},
+      {"an unknown layout is refused naming the key",
+       [](Settings& s) { std::strcpy(s.layout, "Grid"); },
+       {"ERROR: [Frames] layout: \"Grid\" is not a layout; use border or grid"}},
+      {"a grid needs a cell width", [](Settings& s) { Grid(s, 0, 16); },
+       {"ERROR: [Frames] cell_width is 0; with layout=grid it must be 1 to 2048"}},
+      {"a grid cell at most 2048 high", [](Settings& s) { Grid(s, 16, 2049); },
+       {"ERROR: [Frames] cell_height is 2049; with layout=grid it must be 1 to 2048"}},
+      {"a negative spacing",
+       [](Settings& s) {
+         Grid(s, 2048, 1);
+         s.spacing = -1;
+       },
+       {"ERROR: [Frames] spacing is -1; with layout=grid it must be 0 or more"}},
+      {"a negative count",
+       [](Settings& s) {
+         Grid(s, 8, 8);
+         s.count = -2;
+       },
+       {"ERROR: [Frames] count is -2; with layout=grid it must be 0 or more"}},
+      {"a sheet description ignores the grid keys",
+       [](Settings& s) {
+         Grid(s, 0, 0);
+         std::strcpy(s.anim, "walk.JSON");
+       },
+       {},
+       -1,
+       5,
+       -1},
+      {"the border layout ignores them too", [](Settings& s) { s.margin = -5; }, {}, -1, 5, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,6 +160,14 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
 TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   Settings& s = current_settings;
   s = Defaults();
+  std::strcpy(s.layout, "grid");
+  s.cell_width = 31;
+  s.cell_height = 32;
+  s.margin = 33;
+  s.spacing = 34;
+  s.count = 35;
+  std::strcpy(s.tag, "walk");
+  s.durations = 0;
   std::memset(s.anim, 'a', sizeof s.anim);  // a full field without terminator
   std::strcpy(s.background, "");
   s.BitBlt = 0;
@@ -174,6 +219,14 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   EXPECT_EQ(p.doubled, 1);
   EXPECT_EQ(p.zoom, 2);  // zoom 0: as double says
   EXPECT_EQ(p.status_shown, 1);
+  EXPECT_EQ(p.frames.layout, kGridLayout);
+  EXPECT_EQ(p.frames.cell_width, 31);
+  EXPECT_EQ(p.frames.cell_height, 32);
+  EXPECT_EQ(p.frames.margin, 33);
+  EXPECT_EQ(p.frames.spacing, 34);
+  EXPECT_EQ(p.frames.count, 35);
+  EXPECT_STREQ(p.frames.tag, "walk");
+  EXPECT_EQ(p.frames.durations, 0);
   EXPECT_EQ(p.pos_x, 99);  // running values are playback's own
   EXPECT_TRUE(sink.boxes.empty());
   current_settings = Defaults();

@@ -43,6 +43,14 @@ std::vector<Key> DefaultKeys() {
       {"Window", "zoom", "0"},
       {"Window", "status", "0"},
       {"Colors", "palette", "2"},
+      {"Frames", "layout", "border"},
+      {"Frames", "cell_width", "0"},
+      {"Frames", "cell_height", "0"},
+      {"Frames", "margin", "0"},
+      {"Frames", "spacing", "0"},
+      {"Frames", "count", "0"},
+      {"Frames", "tag", ""},
+      {"Frames", "durations", "1"},
   };
 }
 

@@ -4,14 +4,18 @@
 #include <QEventLoop>
 
 #include "app/qt/playback_window.h"
+#include "app/qt/reload_watcher.h"
 #include "playback/tick.h"
 
 namespace tamblin::app {
 
-void RunMessageLoop(const PlaybackWindow& window) {
+void RunMessageLoop(PlaybackWindow& window, ReloadWatcher* reload) {
   while (!window.closed()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (window.closed()) break;
+    // Between two ticks, never inside one or inside a message box's own loop.
+    if (reload != nullptr) reload->RunDueReload();
+    window.FollowPlayState();
     if (playback::Tick() != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -5,7 +5,9 @@
 #include "app/qt/message_loop.h"
 #include "app/qt/playback_key_filter.h"
 #include "app/qt/playback_window.h"
+#include "app/qt/reload_watcher.h"
 #include "playback/prepare_animation.h"
+#include "settings/play_state.h"
 
 namespace tamblin::app {
 
@@ -13,12 +15,14 @@ namespace {
 
 class QtPlayback : public Playback {
  public:
-  explicit QtPlayback(std::unique_ptr<PlaybackWindow> window) : window_(std::move(window)) {}
+  QtPlayback(std::unique_ptr<PlaybackWindow> window, ReloadWatcher* reload)
+      : window_(std::move(window)), reload_(reload) {}
 
-  void Run() override { RunMessageLoop(*window_); }
+  void Run() override { RunMessageLoop(*window_, reload_); }
 
  private:
   std::unique_ptr<PlaybackWindow> window_;
+  ReloadWatcher* reload_;  // a child of the window
 };
 
 }  // namespace
@@ -33,9 +37,18 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   current_ = window.get();
   // The area and its surfaces belong to the window from its creation on.
   playback::PrepareAnimation();
+  window->FollowPlayState();
+  window->RefreshStatus();
+  auto* reload = new ReloadWatcher(window.get());
   window->show();
   window->activateWindow();
-  return std::make_unique<QtPlayback>(std::move(window));
+  return std::make_unique<QtPlayback>(std::move(window), reload);
+}
+
+std::int32_t QtPlaybackMaker::LargestZoom(std::int32_t area_width, std::int32_t area_height) const {
+  const int strip = settings::play_state.status_shown != 0 ? PlaybackWindow::StripHeight() : 0;
+  return LargestZoomOnScreen(QGuiApplication::primaryScreen(), area_width, area_height, strip,
+                             QSize(0, 0));
 }
 
 PlaybackWindow* QtPlaybackMaker::current_window() const { return current_.data(); }

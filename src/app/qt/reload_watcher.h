@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include "playback/live_reload.h"
+
+namespace tamblin::app {
+
+class PlaybackWindow;
+
+// Reload on save for one playback window: watches the animation's files, and their folders
+// (a watch on a file alone ends when an editor renames a new file over it), and once the
+// changes have settled reloads the animation from the message loop, between two ticks. A new
+// area size resizes the window; a failure's reason goes after the caption in the title.
+class ReloadWatcher : public QObject {
+ public:
+  // Watches the files of the animation that plays now; a child of `window`.
+  explicit ReloadWatcher(PlaybackWindow* window);
+
+  // Runs the reload that has come due, if any; the message loop calls it between ticks.
+  void RunDueReload();
+
+  const playback::LiveReload& live() const { return live_; }
+
+ private:
+  void OnFileChanged();
+  void OnFolderChanged();
+  // Watches again every file that is back after a rename took its watch.
+  void WatchFiles();
+  // Wakes the loop, also while it waits for events, when the next reload comes due.
+  void WakeWhenDue();
+
+  PlaybackWindow* window_;
+  playback::LiveReload live_;
+  QFileSystemWatcher watcher_;
+  QTimer wake_;
+};
+
+}  // namespace tamblin::app

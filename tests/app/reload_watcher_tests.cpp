@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_test_state.h"
+#include "app/qt/playback_window.h"
+#include "app/qt/qt_playback.h"
+#include "app/window_title.h"
+#include "playback/load_animation.h"
+#include "playback/qt/area_widget.h"
+
+namespace tamblin::app {
+namespace {
+
+using playback::anim_area;
+using settings::play_state;
+using test::WriteTestSettings;
+
+TEST(PlaybackTitleTest, CaptionThenTagThenReloadError) {
+  EXPECT_EQ(PlaybackTitle("", ""), "Tamblin V 1.1");
+  EXPECT_EQ(PlaybackTitle("walk", ""), "Tamblin V 1.1 - walk");
+  EXPECT_EQ(PlaybackTitle("", "sheet.bmp: Short read"), "Tamblin V 1.1 - sheet.bmp: Short read");
+  EXPECT_EQ(PlaybackTitle("walk", "x"), "Tamblin V 1.1 - walk - x");
+}
+
+// The real playback window and message loop with the real file watcher: each step changes the
+// files as an editor would and waits (the loop running) until the window shows its effect.
+class ReloadWatcherTest : public test::AppStateTest {
+ protected:
+  struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+  };
+
+  void SetUp() override {
+    AppStateTest::SetUp();
+    playback::QueryOrientation();
+  }
+  void TearDown() override {
+    playback_.reset();
+    AppStateTest::TearDown();
+  }
+
+  void Open(std::map<std::string, std::string> changed = {}) {
+    ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
+    picture::PicListReset();
+    ASSERT_EQ(playback::LoadAnimation(), 1);
+    playback_ = maker_.Make(play_state.area_width, play_state.area_height);
+    ASSERT_NE(playback_, nullptr);
+    window = maker_.current_window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+
+  // Runs the loop through the steps; false when one did not come true within two seconds.
+  bool Play(std::vector<Step> steps) {
+    std::size_t next = 0;
+    int waited = 0;
+    bool timed_out = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (next > 0 && !steps[next - 1].done()) {
+        if (++waited > 200) {
+          timed_out = true;
+          window->close();
+        }
+        return;
+      }
+      waited = 0;
+      if (next == steps.size()) {
+        window->close();
+        return;
+      }
+      steps[next++].act();
+    });
+    poll.start(10);
+    playback_->Run();
+    return !timed_out;
+  }
+
+  void SaveByRename(const std::string& name, const std::string& bytes) {
+    dir.Write(name + ".new", bytes);
+    std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
+  }
+  QString Title() const { return window->windowTitle(); }
+
+  QtPlaybackMaker maker_;
+  std::unique_ptr<Playback> playback_;
+  PlaybackWindow* window = nullptr;
+};
+
+TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow) {
+  Open({{"time", "10"}});
+  ASSERT_EQ(window->size(), QSize(320, 200));
+  const picture::PicStruct* first_sheet = play_state.anim_pic;
+  const bool ok = Play({
+      {[&] { SaveByRename("background.bmp", test::BackgroundBmp(160, 100)); },
+       [&] { return anim_area.width == 160; }},
+      // The first rename took the file's own watch; the folder's brings the second.
+      {[&] { SaveByRename("background.bmp", test::BackgroundBmp(200, 120)); },
+       [&] { return anim_area.width == 200; }},
+      {[&] { SaveByRename("sheet.bmp", test::FrameSheetBmp()); },
+       [&] { return play_state.anim_pic != first_sheet; }},
+  });
+  ASSERT_TRUE(ok) << "area " << anim_area.width;
+  EXPECT_EQ(window->client_size(), QSize(200, 120));
+  EXPECT_EQ(Title(), QStringLiteral("Tamblin V 1.1"));
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
+  Open({{"time", "10"}});
+  const std::string good = test::FrameSheetBmp();
+  std::int32_t x_when_broken = 0;
+  const picture::PicStruct* sheet = play_state.anim_pic;
+  const bool ok = Play({
+      {[&] { dir.Write("sheet.bmp", good.substr(0, good.size() - 100)); },  // in place
+       [&] { return Title().contains(QStringLiteral("sheet.bmp: ")); }},
+      {[&] { x_when_broken = play_state.pos_x; },
+       [&] { return play_state.pos_x != x_when_broken; }},  // the last good one plays on
+      // Removed and written anew later: only the folder's watch sees the new file.
+      {[&] { std::filesystem::remove(dir.File("sheet.bmp")); },
+       [&] { return Title().contains(QStringLiteral("sheet.bmp: Could not open file.")); }},
+      {[&] { dir.Write("sheet.bmp", good); },
+       [&] { return Title() == QStringLiteral("Tamblin V 1.1"); }},
+  });
+  ASSERT_TRUE(ok) << Title().toStdString();
+  EXPECT_NE(play_state.anim_pic, sheet);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tamblin::app
