@@ -128,7 +128,7 @@ void BM_BlitObject(benchmark::State& state, SpriteForm form, Position at) {
   }
 }
 
-void BM_BlitBackground(benchmark::State& state, std::int32_t block_copy) {
+void BM_BlitBackground(benchmark::State& state, bool block_copy) {
   SurfacePair surfaces;
   const sprite::DrawSurfaces view = surfaces.View();
   sprite::BlitObject(view, TheWorkload().packed, 0, kRectX, kRectY);
@@ -329,8 +329,8 @@ void RegisterOurCases() {
       benchmark::RegisterBenchmark(name.c_str(), BM_BlitObject, form, at);
     }
   }
-  benchmark::RegisterBenchmark("BlitBackground/own/unclipped", BM_BlitBackground, 0);
-  benchmark::RegisterBenchmark("BlitBackground/block/unclipped", BM_BlitBackground, 1);
+  benchmark::RegisterBenchmark("BlitBackground/own/unclipped", BM_BlitBackground, false);
+  benchmark::RegisterBenchmark("BlitBackground/block/unclipped", BM_BlitBackground, true);
   benchmark::RegisterBenchmark("memcpy_rows", BM_MemcpyRows);
   for (std::int32_t zoom = 1; zoom <= 8; ++zoom) {
     const std::string suffix = "/" + std::to_string(zoom) + "x";

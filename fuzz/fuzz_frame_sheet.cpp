@@ -73,7 +73,7 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
   sprite::BlitObject(target, pic, kInt32Max, 0, 0);
   sprite::BlitObject(target, pic, kInt32Min, kInt32Min, kInt32Min);
   sprite::BlitObject(target, pic, 0, kInt32Max - 1, kInt32Max - 1);
-  for (std::int32_t block_copy = 0; block_copy <= 1; ++block_copy) {
+  for (const bool block_copy : {false, true}) {
     for (const auto& position : positions) {
       sprite::BlitBackground(target, block_copy, position[0], position[1], w, h);
     }

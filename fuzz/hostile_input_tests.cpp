@@ -13,6 +13,8 @@
 
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "picture_writers/bmp_writer.h"
+#include "picture_writers/pcx_writer.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "support/recording_message_sink.h"
@@ -22,16 +24,6 @@ namespace tamblin::fuzz {
 namespace {
 
 constexpr std::size_t kNoiseBytes = std::size_t{50} << 20;
-
-void Put16(std::string& out, std::size_t at, std::uint32_t value) {
-  out[at] = static_cast<char>(value & 0xff);
-  out[at + 1] = static_cast<char>((value >> 8) & 0xff);
-}
-
-void Put32(std::string& out, std::size_t at, std::uint32_t value) {
-  Put16(out, at, value & 0xffff);
-  Put16(out, at + 2, value >> 16);
-}
 
 // The header, then noise up to 50 MB (xorshift, so every run sees the same file).
 std::string WithNoise(std::string header) {
@@ -47,35 +39,33 @@ std::string WithNoise(std::string header) {
   return header;
 }
 
-std::string PcxHeader(std::uint32_t width, std::uint32_t height, int bits, int planes) {
-  std::string header(128, '\0');
-  header[0] = 10;
-  header[1] = 5;
-  header[2] = 1;
-  header[3] = static_cast<char>(bits);
-  Put16(header, 8, width - 1);
-  Put16(header, 10, height - 1);
-  header[65] = static_cast<char>(planes);
-  Put16(header, 66, ((width * bits + 7) / 8 + 1) & ~1u);
-  return header;
+std::string Text(const picture_writers::Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
 }
 
-// Windows form, colour table of 2^bits entries for palette pictures.
+std::string PcxHeader(std::uint32_t width, std::uint32_t height, int bits, int planes) {
+  picture_writers::PcxFile pcx;
+  pcx.bits = static_cast<std::uint8_t>(bits);
+  pcx.planes = static_cast<std::uint8_t>(planes);
+  pcx.Size(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+  pcx.bytes_per_line = static_cast<std::uint16_t>(((width * bits + 7) / 8 + 1) & ~1u);
+  return Text(pcx.Build());
+}
+
+// Windows form, colour table of 2^bits entries for palette pictures; the file size the header
+// states is that of the noise file.
 std::string BmpHeader(std::uint32_t width, std::uint32_t height, int bits,
                       std::uint32_t compression) {
   const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;
-  std::string header(54 + 4 * colours, '\0');
-  header[0] = 'B';
-  header[1] = 'M';
-  Put32(header, 2, static_cast<std::uint32_t>(kNoiseBytes));
-  Put32(header, 10, static_cast<std::uint32_t>(header.size()));
-  Put32(header, 14, 40);
-  Put32(header, 18, width);
-  Put32(header, 22, height);
-  Put16(header, 26, 1);
-  Put16(header, 28, static_cast<std::uint32_t>(bits));
-  Put32(header, 30, compression);
-  return header;
+  picture_writers::BmpFile bmp;
+  bmp.file_size = kNoiseBytes;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bit_count = static_cast<std::uint16_t>(bits);
+  bmp.compression = compression;
+  bmp.x_pixels_per_metre = bmp.y_pixels_per_metre = 0;
+  bmp.colour_table.assign(4 * colours, 0);
+  return Text(bmp.Build());
 }
 
 struct NoiseCase {

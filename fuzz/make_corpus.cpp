@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "picture_writers/bmp_writer.h"
+#include "picture_writers/pcx_writer.h"
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put16(Bytes& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(Bytes& out, std::uint32_t value) {
-  Put16(out, value & 0xffff);
-  Put16(out, value >> 16);
-}
+using tamblin::picture_writers::Bytes;
+using tamblin::picture_writers::IndexedPicture;
+namespace writers = tamblin::picture_writers;
 
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
 
@@ -70,179 +65,83 @@ Indexed Sheet(int count, int per_band, int w, int h) {
   return sheet;
 }
 
-Bytes Palette256() {
-  Bytes palette;
-  for (int i = 0; i < 256; ++i) {
-    palette.push_back(static_cast<std::uint8_t>(i));
-    palette.push_back(static_cast<std::uint8_t>(255 - i));
-    palette.push_back(static_cast<std::uint8_t>(i * 37));
-  }
-  return palette;
+IndexedPicture ForWriters(const Indexed& picture) {
+  IndexedPicture out;
+  out.width = picture.width;
+  out.height = picture.height;
+  out.pixels = picture.pixels;
+  return out;
 }
 
-// Run-length codes for one encoded line: runs of one value, a count byte wherever the value
-// itself would read as a count.
-void PcxEncodeLine(const Bytes& line, Bytes& out) {
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t run = 1;
-    while (i + run < line.size() && line[i + run] == line[i] && run < 63) ++run;
-    if (run > 1 || line[i] >= 0xc0) out.push_back(static_cast<std::uint8_t>(0xc0 | run));
-    out.push_back(line[i]);
-    i += run;
-  }
-}
-
-// PCX of `bits` per pixel over `planes`: plane k holds bits k*bits ... of each pixel.
+// PCX of `bits` per pixel over `planes`: plane k holds bits k*bits ... of each pixel. The
+// header palette has entry i = (16i, 255 - 16i, 5i), the 256-colour one (i, 255 - i, 37i).
 Bytes Pcx(const Indexed& picture, int bits, int planes, std::uint8_t version = 5) {
-  const int bytes_per_line = ((picture.width * bits + 7) / 8 + 1) & ~1;
-  Bytes out;
-  out.push_back(10);
-  out.push_back(version);
-  out.push_back(1);
-  out.push_back(static_cast<std::uint8_t>(bits));
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<std::uint32_t>(picture.width - 1));
-  Put16(out, static_cast<std::uint32_t>(picture.height - 1));
-  Put16(out, 72);
-  Put16(out, 72);
+  IndexedPicture indexed = ForWriters(picture);
+  for (int i = 0; i < 256; ++i) {
+    indexed.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),
+                                                    static_cast<std::uint8_t>(255 - i),
+                                                    static_cast<std::uint8_t>(i * 37)};
+  }
+  writers::PcxFile pcx = writers::EncodePcx(indexed, bits, planes);
+  pcx.version = version;
+  pcx.horizontal_dpi = pcx.vertical_dpi = 72;
   for (int i = 0; i < 16; ++i) {
-    out.push_back(static_cast<std::uint8_t>(i * 16));
-    out.push_back(static_cast<std::uint8_t>(255 - i * 16));
-    out.push_back(static_cast<std::uint8_t>(i * 5));
+    pcx.palette16[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(i * 16);
+    pcx.palette16[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(255 - i * 16);
+    pcx.palette16[static_cast<std::size_t>(3 * i + 2)] = static_cast<std::uint8_t>(i * 5);
   }
-  out.push_back(0);
-  out.push_back(static_cast<std::uint8_t>(planes));
-  Put16(out, static_cast<std::uint32_t>(bytes_per_line));
-  out.resize(128, 0);
-  const int per_byte = 8 / bits;
-  for (int y = 0; y < picture.height; ++y) {
-    for (int plane = 0; plane < planes; ++plane) {
-      Bytes line(static_cast<std::size_t>(bytes_per_line), 0);
-      for (int x = 0; x < picture.width; ++x) {
-        const int value = (picture.At(x, y) >> (plane * bits)) & ((1 << bits) - 1);
-        const int shift = 8 - bits * (x % per_byte + 1);
-        line[static_cast<std::size_t>(x / per_byte)] |= static_cast<std::uint8_t>(value << shift);
-      }
-      PcxEncodeLine(line, out);
-    }
-  }
-  if (bits * planes == 8) {
-    out.push_back(12);
-    Append(out, Palette256());
-  }
-  return out;
+  return pcx.Build();
 }
 
-// BMP headers for `bits` per pixel: the Windows form (info size 40) or the OS/2 form (12).
-Bytes BmpHeaders(int width, int height, int bits, std::uint32_t compression, bool os2,
-                 std::uint32_t colours, std::uint32_t data_size) {
-  const std::uint32_t entry = os2 ? 3 : 4;
-  const std::uint32_t info = os2 ? 12 : 40;
-  const std::uint32_t offset = 14 + info + colours * entry;
-  Bytes out{'B', 'M'};
-  Put32(out, offset + data_size);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, info);
-  if (os2) {
-    Put16(out, static_cast<std::uint32_t>(width));
-    Put16(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bits));
-  } else {
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, compression);
-    Put32(out, data_size);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, colours);
-    Put32(out, 0);
+// BMP colour table entry i: blue 3i, green 5i, red 255 - i.
+IndexedPicture WithBmpPalette(const Indexed& picture) {
+  IndexedPicture indexed = ForWriters(picture);
+  for (int i = 0; i < 256; ++i) {
+    indexed.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(255 - i),
+                                                    static_cast<std::uint8_t>(i * 5),
+                                                    static_cast<std::uint8_t>(i * 3)};
   }
-  for (std::uint32_t i = 0; i < colours; ++i) {
-    out.push_back(static_cast<std::uint8_t>(i * 3));
-    out.push_back(static_cast<std::uint8_t>(i * 5));
-    out.push_back(static_cast<std::uint8_t>(255 - i));
-    if (!os2) out.push_back(0);
-  }
-  return out;
+  return indexed;
+}
+
+Bytes Built(writers::BmpFile bmp) {
+  if (!bmp.os2) bmp.image_size = static_cast<std::uint32_t>(bmp.pixels.size());
+  return bmp.Build();
 }
 
 // Uncompressed BMP, rows bottom-up and padded to 4 bytes; 24 bits spreads the index over the
 // three channels.
 Bytes Bmp(const Indexed& picture, int bits, bool os2 = false) {
-  Bytes rows;
-  const int row_bytes = ((picture.width * bits + 31) / 32) * 4;
-  for (int y = picture.height - 1; y >= 0; --y) {
-    Bytes row(static_cast<std::size_t>(row_bytes), 0);
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t value = picture.At(x, y);
-      if (bits == 24) {
-        row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(value * 11);
-        row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(value * 5);
-        row[static_cast<std::size_t>(x) * 3 + 2] = value == 0 ? 0 : 200;
-      } else {
-        const int per_byte = 8 / bits;
-        const int shift = 8 - bits * (x % per_byte + 1);
-        row[static_cast<std::size_t>(x / per_byte)] |= static_cast<std::uint8_t>(value << shift);
-      }
-    }
-    Append(rows, row);
+  if (bits != 24) return Built(writers::EncodeBmp(WithBmpPalette(picture), bits, os2));
+  writers::RgbPicture rgb;
+  rgb.width = picture.width;
+  rgb.height = picture.height;
+  for (const std::uint8_t value : picture.pixels) {
+    rgb.pixels.push_back({static_cast<std::uint8_t>(value == 0 ? 0 : 200),
+                          static_cast<std::uint8_t>(value * 5),
+                          static_cast<std::uint8_t>(value * 11)});
   }
-  const std::uint32_t colours = bits == 24 ? 0 : 1u << bits;
-  Bytes out = BmpHeaders(picture.width, picture.height, bits, 0, os2, colours,
-                         static_cast<std::uint32_t>(rows.size()));
-  Append(out, rows);
-  return out;
+  return Built(writers::EncodeBmp24(rgb, os2));
 }
 
-// RLE8: each row as encoded runs where values repeat and absolute runs elsewhere, with an
-// end-of-line escape after each row and the end-of-bitmap escape at the end.
 Bytes BmpRle8(const Indexed& picture) {
-  Bytes data;
-  for (int y = picture.height - 1; y >= 0; --y) {
-    int x = 0;
-    while (x < picture.width) {
-      int run = 1;
-      while (x + run < picture.width && picture.At(x + run, y) == picture.At(x, y) && run < 255) {
-        ++run;
-      }
-      if (run >= 2 || picture.width - x < 3) {
-        data.push_back(static_cast<std::uint8_t>(run));
-        data.push_back(picture.At(x, y));
-        x += run;
-      } else {
-        const int count = std::min(picture.width - x, 200);
-        data.push_back(0);
-        data.push_back(static_cast<std::uint8_t>(count));
-        for (int i = 0; i < count; ++i) data.push_back(picture.At(x + i, y));
-        if (count % 2 != 0) data.push_back(0);
-        x += count;
-      }
-    }
-    data.push_back(0);
-    data.push_back(0);
-  }
-  data.push_back(0);
-  data.push_back(1);
-  Bytes out = BmpHeaders(picture.width, picture.height, 8, 1, false, 256,
-                         static_cast<std::uint32_t>(data.size()));
-  Append(out, data);
-  return out;
+  return Built(writers::EncodeBmp8Rle(WithBmpPalette(picture)));
 }
 
 // RLE4 of a 6 x 3 picture: an encoded run, an absolute run with its fill byte, a delta, and
 // an encoded run with an odd count.
 Bytes BmpRle4() {
-  const Bytes data{0x04, 0xab, 0x02, 0x12, 0x00, 0x00,               // row 0: run, run
-                   0x00, 0x03, 0x12, 0x30, 0x00, 0x02, 0x01, 0x01,   // absolute, delta
-                   0x03, 0x5c, 0x00, 0x00, 0x06, 0x77, 0x00, 0x01};  // odd run, row 2, end
-  Bytes out = BmpHeaders(6, 3, 4, 2, false, 16, static_cast<std::uint32_t>(data.size()));
-  Append(out, data);
-  return out;
+  writers::BmpFile bmp;
+  bmp.width = 6;
+  bmp.height = 3;
+  bmp.bit_count = 4;
+  bmp.compression = 2;
+  bmp.colors_used = 16;
+  bmp.colour_table = writers::BmpColourTable(WithBmpPalette(Indexed{}), 16);
+  bmp.pixels = {0x04, 0xab, 0x02, 0x12, 0x00, 0x00,               // row 0: run, run
+                0x00, 0x03, 0x12, 0x30, 0x00, 0x02, 0x01, 0x01,   // absolute, delta
+                0x03, 0x5c, 0x00, 0x00, 0x06, 0x77, 0x00, 0x01};  // odd run, row 2, end
+  return Built(bmp);
 }
 
 Bytes Cut(const Bytes& bytes, std::size_t size) {

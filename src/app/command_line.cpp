@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "common/version.h"
 #include "picture/picture_loader.h"
 
 namespace tamblin::app {
@@ -34,7 +35,7 @@ std::string OptionText(CommandLineOption option) {
              "Exit status with --play: 0 when the window was closed, 1 when the settings are\n"
              "refused, loading fails or no window can be opened, 2 when FILE is missing.\n";
     case CommandLineOption::Version:
-      return "tamblin " TAMBLIN_VERSION "\n";
+      return std::string("tamblin ") + common::kVersion + "\n";
     case CommandLineOption::None:
       break;
   }

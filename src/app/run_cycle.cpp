@@ -58,19 +58,19 @@ ClientSize PlaybackClientSize() {
           common::WrapMul(state.area_height, state.zoom)};
 }
 
-std::int32_t RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr);
-  return dialog::RunSettingsDialogWithFile(command_line);
+bool RunDialogForCommandLine(const std::string& command_line) {
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr) != 0;
+  return dialog::RunSettingsDialogWithFile(command_line) != 0;
 }
 
-std::function<std::int32_t(const std::string&)> DialogForStart(const StartRequest& request) {
+std::function<bool(const std::string&)> DialogForStart(const StartRequest& request) {
   if (!request.picture) return RunDialogForCommandLine;
   // The picture goes into the first dialog only; the later ones read the default file, which
   // the first one wrote.
-  return [picture = request.file, first = true](const std::string&) mutable -> std::int32_t {
-    if (!first) return dialog::RunSettingsDialog(nullptr);
+  return [picture = request.file, first = true](const std::string&) mutable {
+    if (!first) return dialog::RunSettingsDialog(nullptr) != 0;
     first = false;
-    return dialog::RunSettingsDialogWithAnimation(picture);
+    return dialog::RunSettingsDialogWithAnimation(picture) != 0;
   };
 }
 
@@ -78,7 +78,7 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
   for (;;) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
-    if (hooks.run_dialog == nullptr || hooks.run_dialog(command_line) == 0) return kExitDialogLeft;
+    if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
     if (!LoadAndPlay(hooks)) return kExitFailed;
   }
 }

@@ -22,18 +22,18 @@ class Playback {
  public:
   virtual ~Playback() = default;
   // Runs the message loop until the window is closed. When it returns the window's close work
-  // is done: area closed, pictures released, halftone palette forgotten.
+  // is done: area closed, pictures released.
   virtual void Run() = 0;
 };
 
 // What the cycle calls on the platform. `run_dialog` gets the command line (empty: the default
-// settings file) and returns nonzero when the play state is filled for playing. `make_window`
+// settings file) and returns true when the play state is filled for playing. `make_window`
 // gets the client size and makes the playback window, running PrepareAnimation while it does;
 // null when no window can be made.
 // `largest_zoom` gets the area size and returns the largest zoom at which the playback window
 // fits the screen; null: no limit.
 struct CycleHooks {
-  std::function<std::int32_t(const std::string& command_line)> run_dialog;
+  std::function<bool(const std::string& command_line)> run_dialog;
   std::function<std::unique_ptr<Playback>(std::int32_t client_width, std::int32_t client_height)>
       make_window;
   std::function<std::int32_t(std::int32_t area_width, std::int32_t area_height)> largest_zoom;
@@ -49,12 +49,12 @@ ClientSize PlaybackClientSize();
 
 // The settings dialog of the dialog subsystem: with the default settings file when the command
 // line is empty, otherwise with the named file.
-std::int32_t RunDialogForCommandLine(const std::string& command_line);
+bool RunDialogForCommandLine(const std::string& command_line);
 
 // The dialog a start request asks for: the settings dialog for its settings file, or for a
 // picture a dialog that shows it as the frame sheet the first time and the default settings
 // file's every time after.
-std::function<std::int32_t(const std::string&)> DialogForStart(const StartRequest& request);
+std::function<bool(const std::string&)> DialogForStart(const StartRequest& request);
 
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
 // again. Returns kExitDialogLeft when the user leaves the

@@ -1,9 +1,11 @@
 #include "app/window_title.h"
 
+#include "common/version.h"
+
 namespace tamblin::app {
 
 std::string PlaybackTitle(std::string_view tag, std::string_view reload_error) {
-  std::string title = "Tamblin V 1.1";
+  std::string title = common::kProgramCaption;
   if (!tag.empty()) title.append(" - ").append(tag);
   if (!reload_error.empty()) title.append(" - ").append(reload_error);
   return title;

@@ -1,5 +1,7 @@
 #include "common/message_collector.h"
 
+#include <algorithm>
+
 namespace tamblin::common {
 
 void MessageCollector::Show(const MessageBoxRecord& box) {
@@ -12,6 +14,16 @@ std::string MessageCollector::Text() const {
     if (!text.empty()) text += "; ";
     text += line;
   }
+  return text;
+}
+
+std::string MessageCollector::LoadFailure(const std::vector<std::string>& files) const {
+  if (lines_.empty() || std::find(files.begin(), files.end(), lines_.back()) == files.end()) {
+    return Text();
+  }
+  std::string text = lines_.back() + ":";
+  if (lines_.size() == 1) return text + " cannot be loaded";
+  for (std::size_t i = 0; i + 1 < lines_.size(); ++i) text += (i == 0 ? " " : "; ") + lines_[i];
   return text;
 }
 

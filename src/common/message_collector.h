@@ -23,6 +23,10 @@ class MessageCollector : public MessageSink {
   const std::vector<std::string>& lines() const { return lines_; }
   // The lines in order, joined by "; "; empty when no box came.
   std::string Text() const;
+  // The lines as one reason for a failed load. The loader shows a file's name after the
+  // reader's own refusal; when the last line is one of `files`, the name leads instead:
+  // "sheet.bmp: Short read within Colormap.", or "sheet.bmp: cannot be loaded" on its own.
+  std::string LoadFailure(const std::vector<std::string>& files) const;
 
  private:
   std::vector<std::string> lines_;

@@ -17,10 +17,10 @@ std::int32_t ChooseFile(OwnerWindow owner, std::span<char> file_name, const char
 
   FileNameRequest request{owner, filter, file_name.data(),
                           std::min(file_name.size(), kChosenNameBytes), title};
-  const std::int32_t result = chooser->Run(request, save);
+  const bool chosen = chooser->Run(request, save);
   // Whatever the chooser did, the name stays a terminated string inside the buffer.
   file_name[request.max_file - 1] = '\0';
-  if (result == 0) {
+  if (!chosen) {
     const std::int32_t code = chooser->ExtendedError();
     // The open chooser's wording serves the save chooser too.
     if (code != 0) {
@@ -28,7 +28,7 @@ std::int32_t ChooseFile(OwnerWindow owner, std::span<char> file_name, const char
                            "GetOpenFileName returns Error #" + std::to_string(code));
     }
   }
-  return result;
+  return chosen ? 1 : 0;
 }
 
 }  // namespace tamblin::dialog

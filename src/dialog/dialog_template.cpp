@@ -1,5 +1,6 @@
 #include "dialog/dialog_template.h"
 
+#include "common/version.h"
 #include "dialog/control_ids.h"
 
 namespace tamblin::dialog {
@@ -68,13 +69,13 @@ constexpr ControlSpec kSettingsControls[] = {
 };
 
 constexpr ControlSpec kAboutControls[] = {
-    {kLabelId, ControlKind::Label, "Tamblin V1.1", 2, 2, 69, 8},
+    {kLabelId, ControlKind::Label, common::kAboutVersionLine, 2, 2, 69, 8},
     {kAboutOk, ControlKind::PushButton, "OK", 102, 104, 40, 14},
 };
 
 }  // namespace
 
-const DialogTemplate DIALOG_1{"DIALOG_1", "Tamblin V 1.1", 86, 22, 300, 244, kSettingsControls};
+const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300, 244, kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 
 bool TakesTabStop(ControlKind kind) {

@@ -30,9 +30,9 @@ inline constexpr std::int32_t kChooserBufferTooSmall = 12291;
 class FileChooser {
  public:
   virtual ~FileChooser() = default;
-  // Runs the open chooser, or the save chooser when `save`. Nonzero when a name was chosen.
-  virtual std::int32_t Run(FileNameRequest& request, bool save) = 0;
-  // After a zero result of Run: 0 when the user cancelled, otherwise the chooser's error code.
+  // Runs the open chooser, or the save chooser when `save`. True when a name was chosen.
+  virtual bool Run(FileNameRequest& request, bool save) = 0;
+  // After Run chose nothing: 0 when the user cancelled, otherwise the chooser's error code.
   virtual std::int32_t ExtendedError() = 0;
   // Shows a chooser's failure, owned by `owner`. By default an error box through the message
   // sink under `caption`.

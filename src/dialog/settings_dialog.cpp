@@ -13,8 +13,10 @@
 #include "dialog/dialog_template.h"
 #include "dialog/file_filter.h"
 #include "dialog/show_modal_dialog.h"
+#include "picture/picture_loader.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_path.h"
 #include "settings/validate_settings.h"
 
 namespace tamblin::dialog {
@@ -95,6 +97,16 @@ void SaveSettingsAs(const char* file_name) {
   }
 }
 
+// Reads a settings file the user named. One that cannot be read leaves the record as it was, so
+// that the next save of the default file cannot replace the user's settings with defaults.
+bool LoadSettingsFile(std::string_view name) {
+  std::string reason;
+  if (settings::ReadNamedSettings(name, &reason)) return true;
+  common::ErrorBox("Could not read settings from " + settings::SettingsFilePath(name) + ": " +
+                   reason);
+  return false;
+}
+
 void HandleCommand(DialogWindow& dialog, int command) {
   char file_name[kChosenNameBytes];
   switch (command) {
@@ -142,8 +154,8 @@ void HandleCommand(DialogWindow& dialog, int command) {
       current_settings.background[0] = '\0';
       break;
     case kLoadSettings:
-      if (ChooseFile(dialog.Handle(), file_name, "Load Settings", kSettingsFilter, false)) {
-        settings::ReadSettings(file_name);
+      if (ChooseFile(dialog.Handle(), file_name, "Load Settings", kSettingsFilter, false) &&
+          LoadSettingsFile(file_name)) {
         SettingsToControls(dialog);
       }
       break;
@@ -165,7 +177,7 @@ std::int32_t RunPasses(OwnerWindow owner, ReadPassSettings read) {
   kept_owner = owner;
   for (;;) {
     read();
-    const bool shown = ShowModalDialog(owner, DIALOG_1, SettingsDlgProc) == 0;
+    const bool shown = ShowDialog(owner, DIALOG_1, SettingsDlgProc);
     settings::WriteDefaultSettings();
     if (start_requested != 1 || settings::ValidateSettings() != 0) break;
     // Without a dialog the user could never correct refused settings, and the passes would
@@ -213,10 +225,16 @@ bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
       SettingsToControls(dialog);
       return true;
     case DialogMessageKind::DropFiles:
-      // Only the first file counts, and it is read as settings whatever its kind.
+      // Only the first file counts. A picture becomes the animation; anything else is taken
+      // for a settings file.
       if (!message.dropped_files.empty()) {
-        settings::ReadSettings(message.dropped_files.front());
-        SettingsToControls(dialog);
+        const std::string& name = message.dropped_files.front();
+        if (picture::PictureFormatOf(name.c_str()) != picture::PictureFormat::Unknown) {
+          CopyName(current_settings.anim, name.c_str());
+          dialog.SetItemText(kAnimName, current_settings.anim);
+        } else if (LoadSettingsFile(name)) {
+          SettingsToControls(dialog);
+        }
       }
       return true;
     case DialogMessageKind::Close:
@@ -238,7 +256,13 @@ std::int32_t RunSettingsDialog(OwnerWindow owner) {
 
 std::int32_t RunSettingsDialogWithFile(std::string_view file_name) {
   const std::string name(file_name);
-  return RunPasses(nullptr, [&name] { settings::ReadSettings(name); });
+  bool first_pass = true;
+  return RunPasses(nullptr, [&name, &first_pass] {
+    // When the file cannot be read the dialog keeps what it showed last; the first time, that
+    // is what the default settings file holds.
+    if (!LoadSettingsFile(name) && first_pass) settings::ReadDefaultSettings();
+    first_pass = false;
+  });
 }
 
 std::int32_t RunSettingsDialogWithAnimation(std::string_view picture) {

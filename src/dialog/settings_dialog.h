@@ -18,7 +18,9 @@ extern std::int32_t start_requested;
 std::int32_t RunSettingsDialog(OwnerWindow owner);
 
 // The same, but each pass reads the named settings file instead of the default one (which is
-// still written after every pass), with no owner.
+// still written after every pass), with no owner. When the named file cannot be read, an error
+// box says why and the dialog shows what it showed before (the first time: the default file's
+// values).
 std::int32_t RunSettingsDialogWithFile(std::string_view file_name);
 
 // The same with the default settings file, but the first pass shows `picture` as the frame

@@ -5,15 +5,18 @@
 
 namespace tamblin::dialog {
 
+bool ShowDialog(OwnerWindow owner, const DialogTemplate& dialog_template, DialogProc proc) {
+  DialogHost* host = common::Installed<DialogHost>::Current();
+  if (host == nullptr || host->DialogBox(owner, dialog_template, proc) < 0) {
+    common::ErrorBox("Can not open dialog box");
+    return false;
+  }
+  return true;
+}
+
 std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_template,
                              DialogProc proc) {
-  DialogHost* host = common::Installed<DialogHost>::Current();
-  const int result = host ? host->DialogBox(owner, dialog_template, proc) : -1;
-  if (result < 0) {
-    common::ErrorBox("Can not open dialog box");
-    return 1;
-  }
-  return 0;
+  return ShowDialog(owner, dialog_template, proc) ? 0 : 1;
 }
 
 }  // namespace tamblin::dialog

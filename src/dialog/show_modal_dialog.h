@@ -7,8 +7,11 @@
 
 namespace tamblin::dialog {
 
-// Shows the template as a modal dialog with the installed host and waits until it closes.
-// When it cannot be made, shows "Can not open dialog box" and returns 1; otherwise 0.
+// Shows the template as a modal dialog with the installed host and waits until it closes. False
+// when it cannot be made, after "Can not open dialog box".
+bool ShowDialog(OwnerWindow owner, const DialogTemplate& dialog_template, DialogProc proc);
+
+// ShowDialog with the designed result: 1 when the dialog could not be made, otherwise 0.
 std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_template,
                              DialogProc proc);
 

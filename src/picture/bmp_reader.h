@@ -24,7 +24,7 @@ struct BmpInfo {
 inline constexpr std::uint32_t kBmpWindowsForm = 1;
 inline constexpr std::uint32_t kBmpOs2Form = 2;
 
-// Reads and checks the headers at the reader's cursor; 1 when accepted (info filled), else 0.
+// Reads and checks the headers at the reader's cursor, filling `info` when they are accepted.
 int ReadBmpHeader(ByteReader& reader, BmpInfo* info);
 
 // Reads a BMP file into an Image named after name (copied); null when the file is refused.

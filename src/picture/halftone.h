@@ -39,12 +39,13 @@ void HalftoneFrom24(const PicStruct* pic, const std::uint8_t* src, std::uint8_t*
 void HalftoneIndexed(const PicStruct* pic, std::uint8_t* pixels, const common::RgbQuad* colours);
 
 // Converts one frame: in place for 1 byte per pixel, otherwise into a new 8-bit buffer that
-// replaces the node's data (bytes_per_pixel is left for the caller). 1 on success, 0 after an
-// error box (the node then keeps its data). A null picture, node or buffer has nothing to
-// convert and gives 1.
+// replaces the node's data (bytes_per_pixel is left for the caller). A failure has shown its
+// error box, and the node keeps its data. A null picture, node or buffer has nothing to convert
+// and succeeds.
 int HalftoneFrame(PicStruct* pic, FrameNode* node);
 
-// HalftoneFrame on every frame in order; 0 at the first failure, the later frames untouched.
+// HalftoneFrame on every frame in order, stopping at the first failure with the later frames
+// untouched.
 int HalftonePicture(PicStruct* pic);
 
 }  // namespace tamblin::picture

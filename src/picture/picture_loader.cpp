@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "common/memory.h"
 #include "common/message_box.h"
@@ -55,7 +56,11 @@ bool ReduceFrameSheet(PicStruct* pic) {
 }
 
 PicStruct* Load(const char* path, bool frame_sheet) {
-  if (PictureFormatOf(path) == PictureFormat::Unknown) return nullptr;
+  if (PictureFormatOf(path) == PictureFormat::Unknown) {
+    common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
+                     kAcceptedPictureEndings + ")");
+    return nullptr;
+  }
   Image* image = ReadPicture(path);
   if (image == nullptr) {
     common::ErrorBox(path);

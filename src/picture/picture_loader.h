@@ -16,9 +16,13 @@ PictureFormat PictureFormatOf(const char* path);
 // (the reader's own message, if any).
 Image* ReadPicture(const char* path);
 
+// The name endings LoadPicture accepts, as the refusal of another name lists them.
+inline constexpr char kAcceptedPictureEndings[] = "PCX, pcx, BMP or bmp";
+
 // Loads a PCX or BMP file, chosen by the last three characters of path ("PCX", "pcx", "BMP",
 // "bmp"), as an 8-bit picture with one frame; 24-bit pictures are reduced to the halftone
-// palette. Null when refused; a reader's refusal also shows the path in an error box.
+// palette. Null when refused: a name with another ending is refused with an error box naming
+// the path and the accepted endings, and a reader's refusal also shows the path in a box.
 PicStruct* LoadPicture(const char* path);
 
 // LoadPicture for a frame sheet, whose key colour is the colour of its bottom-right pixel. A

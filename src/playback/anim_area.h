@@ -33,8 +33,8 @@ inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{256} << 20;
 // Makes the surfaces (both buffers when `second_buffer` is set), the colour table (the
 // halftone colours when `source_colours` is null; otherwise the source colours, with the
 // static colours at 0..9 and 246..255 when `copy_system_colours` is set) and the window, at
-// (x, y) and `anim_area.zoom` times the size. The width is rounded up to a
-// multiple of 4. 1 on success; 0 after an error box, with what was made left for CloseAnimArea.
+// (x, y) and `anim_area.zoom` times the size. The width is rounded up to a multiple of 4. A
+// failure has shown its error box and leaves what was made for CloseAnimArea.
 std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                           std::int32_t second_buffer, const common::RgbQuad* source_colours,
                           std::int32_t copy_system_colours);

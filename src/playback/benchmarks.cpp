@@ -36,8 +36,8 @@ void BenchBlitters() {
 
   start = clock.NowMs();
   for (int i = 0; i < kBenchRuns; ++i) {
-    sprite::BlitBackground(surfaces, settings::current_settings.BitBlt, state.pos_x, state.pos_y,
-                           pic->width, pic->height);
+    sprite::BlitBackground(surfaces, settings::current_settings.BitBlt != 0, state.pos_x,
+                           state.pos_y, pic->width, pic->height);
   }
   common::NumberBox("500 * BlitBackground (millisec):", Elapsed(start, clock.NowMs()));
 }

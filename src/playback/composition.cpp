@@ -21,7 +21,7 @@ void ComposeFrame() {
   const sprite::DrawSurfaces surfaces = AnimAreaSurfaces();
 
   GetScreenDC();
-  sprite::BlitBackground(surfaces, settings::current_settings.BitBlt, old_x, old_y, fw, fh);
+  sprite::BlitBackground(surfaces, settings::current_settings.BitBlt != 0, old_x, old_y, fw, fh);
   if (pic != nullptr) sprite::BlitObject(surfaces, pic, state.frame_no, state.pos_x, state.pos_y);
 
   const sprite::Rect now{state.pos_x, state.pos_y, fw, fh};

@@ -25,7 +25,7 @@ extern LoadBasis load_basis;
 // Loads the frame sheet `anim_file` of the play state, maps it to the halftone palette under
 // colour policy 2, moves its key colour to index 0, cuts the frames (packed in pack mode),
 // resolves a negative last frame, and loads the background, whose stride and height then fix
-// the area size. 1 on success; 0 after the failing step's message (none for a file name whose
+// the area size. A failure has shown the failing step's message (none for a file name whose
 // extension no reader takes). Keeps the values it started from in `load_basis` first.
 std::int32_t LoadAnimation();
 

@@ -40,22 +40,6 @@ void CloseArea(const AnimArea& area) {
   anim_area = kept;
 }
 
-// The loader reports a reader's refusal first and the file's name after it: as one line the
-// name leads, "sheet.bmp: Short read within Colormap.".
-std::string FailureText(const common::MessageCollector& collector) {
-  std::vector<std::string> lines = collector.lines();
-  if (lines.empty()) return "cannot load the animation";
-  const std::vector<std::string> files = AnimationFiles();
-  std::string text;
-  if (lines.size() > 1 &&
-      std::find(files.begin(), files.end(), lines.back()) != files.end()) {
-    text = lines.back() + ": ";
-    lines.pop_back();
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "; ") + lines[i];
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> AnimationFiles() {
@@ -91,7 +75,9 @@ ReloadOutcome ReloadAnimation() {
     anim_area = playing_area;
     FreePicturesSince(before, nullptr);
     state = running;
-    return {false, FailureText(collector)};
+    std::string reason = collector.LoadFailure(AnimationFiles());
+    if (reason.empty()) reason = "cannot load the animation";
+    return {false, reason};
   }
 
   CloseArea(playing_area);
@@ -100,6 +86,9 @@ ReloadOutcome ReloadAnimation() {
   CorrectFrameRange();
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
                               std::max(state.first_frame_no, state.last_frame_no));
+  // The frame the last step drew belongs to the old sheet; until the next step the frame
+  // number stands for it.
+  state.shown_frame = -1;
   return {true, collector.Text()};
 }
 

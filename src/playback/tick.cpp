@@ -38,7 +38,9 @@ std::int32_t Tick() {
   state.step_request = 0;
   InputState* input = common::Installed<InputState>::Current();
   if (input != nullptr && input->LeftButtonDown() && !input->MainWindowMinimised()) return 1;
-  if (anim_area.window == nullptr) return 0;
+  // Without the area nothing will ever be drawn: the loop waits for events (the close) rather
+  // than polling for ever.
+  if (anim_area.window == nullptr) return 1;
 
   Clock& clock = CurrentClock();
   const std::uint32_t start = clock.NowMs();

@@ -5,7 +5,8 @@
 namespace tamblin::playback {
 
 // The idle-time tick of the playback loop: 1 when the loop is to wait for the next message
-// (keypress mode without a step request, or the left button held over a shown window), 0 when
+// (keypress mode without a step request, the left button held over a shown window, or no
+// animation-area window to draw in), 0 when
 // it is to poll again at once. A tick that steps lasts at least `delay` milliseconds from the
 // start of the step, during which no message is handled.
 std::int32_t Tick();

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "sprite/surface_clip.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -196,15 +198,17 @@ void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQua
   // Clipping is decided once, before any pixel is touched: surface columns and rows of which
   // the window shows at least one pixel.
   const std::int64_t scale = std::clamp<std::int64_t>(zoom, 1, kMaxWindowZoom);
-  const std::int64_t shown_columns = (std::int64_t{image.width} + scale - 1) / scale;
-  const std::int64_t shown_rows = (std::int64_t{image.height} + scale - 1) / scale;
-  const std::int64_t left = std::max<std::int64_t>(rect.x, 0);
-  const std::int64_t top = std::max<std::int64_t>(rect.y, 0);
-  const std::int64_t right = std::min<std::int64_t>(
-      {std::int64_t{rect.x} + rect.w, std::int64_t{surfaces.width}, shown_columns});
-  const std::int64_t bottom = std::min<std::int64_t>(
-      {std::int64_t{rect.y} + rect.h, std::int64_t{surfaces.height}, shown_rows});
-  if (left >= right || top >= bottom) return;
+  const sprite::SurfaceClip on_surface =
+      sprite::ClipToSurface(rect.x, rect.y, rect.w, rect.h, surfaces.width, surfaces.height);
+  if (!on_surface.visible) return;
+  const sprite::SurfaceClip shown =
+      sprite::ClipToSurface(on_surface.x, on_surface.y, on_surface.w, on_surface.h, image.width,
+                            image.height, static_cast<std::int32_t>(scale));
+  if (!shown.visible) return;
+  const std::int64_t left = shown.x;
+  const std::int64_t top = shown.y;
+  const std::int64_t right = left + shown.w;
+  const std::int64_t bottom = top + shown.h;
 
   // One look-up per pixel: the colour table becomes window pixels, once per table.
   if (image.rgb != nullptr &&

@@ -21,6 +21,7 @@ FileReadResult ReadProfileFile(const std::string& path) {
   FileReadResult result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
+    result.error = errno;
     result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
     result.reason = Failure("cannot read", path, errno);
     return result;
@@ -30,6 +31,7 @@ FileReadResult ReadProfileFile(const std::string& path) {
     const ssize_t got = ::read(fd, chunk, sizeof chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
+      result.error = errno;
       result.status = FileReadStatus::Failed;
       result.reason = Failure("cannot read", path, errno);
       result.bytes.clear();

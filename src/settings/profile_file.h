@@ -12,6 +12,7 @@ struct FileReadResult {
   FileReadStatus status = FileReadStatus::Missing;
   std::string bytes;   // the whole file when Read
   std::string reason;  // what went wrong when Failed
+  int error = 0;       // the errno behind Missing or Failed
 };
 
 // Reads every byte of the file; any content, NUL bytes included, is returned as it is.

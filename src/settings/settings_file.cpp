@@ -1,7 +1,10 @@
 #include "settings/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -121,13 +124,9 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
 
 std::int32_t ZeroOrOne(std::int32_t value) { return value != 0 ? 1 : 0; }
 
-}  // namespace
+constexpr char kTooLarge[] = "larger than 16 MiB";
 
-void ReadSettings(std::string_view name) {
-  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
-  // A missing or unreadable file reads as one without any key.
-  const ProfileText profile(file.status == FileReadStatus::Read ? std::move(file.bytes)
-                                                                : std::string());
+void FillSettings(const ProfileText& profile) {
   Settings& settings = current_settings;
   for (const NameKey& entry : kNameKeys) {
     StoreText(GetProfileString(profile, entry.section, entry.key, entry.fallback),
@@ -156,6 +155,36 @@ void ReadSettings(std::string_view name) {
   if (settings.palette > 3) settings.palette = 3;
   settings.zoom = std::clamp(settings.zoom, 0, 8);
   settings.status = ZeroOrOne(settings.status);
+}
+
+}  // namespace
+
+void ReadSettings(std::string_view name) {
+  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
+  // A missing or unreadable file reads as one without any key.
+  FillSettings(ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes)
+                                                               : std::string()));
+}
+
+bool ReadNamedSettings(std::string_view name, std::string* reason) {
+  const std::string path = SettingsFilePath(name);
+  const auto refuse = [reason](std::string why) {
+    if (reason) *reason = std::move(why);
+    return false;
+  };
+  // Checked before opening: a FIFO or device would block the read or never end it.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+  if (info.st_size > kMaxNamedSettingsBytes) return refuse(kTooLarge);
+  FileReadResult file = ReadProfileFile(path);
+  if (file.status != FileReadStatus::Read) return refuse(std::strerror(file.error));
+  // The file may have grown since it was measured.
+  if (file.bytes.size() > static_cast<std::size_t>(kMaxNamedSettingsBytes)) {
+    return refuse(kTooLarge);
+  }
+  FillSettings(ProfileText(std::move(file.bytes)));
+  return true;
 }
 
 bool WriteSettings(std::string_view name, std::string* reason) {

@@ -16,6 +16,16 @@ namespace tamblin::settings {
 // change_frame, change_position, rle_encoding, output_double and durations hold 0 or 1 (any nonzero value becomes 1) and a palette above 3 becomes 3.
 void ReadSettings(std::string_view name);
 
+// A settings file the user named (on the command line, through "Load Settings..." or by dropping
+// it) larger than this is refused: no settings file comes near it.
+inline constexpr long long kMaxNamedSettingsBytes = 16LL << 20;
+
+// ReadSettings for a file the user named, which must exist: when the file does not exist,
+// cannot be read, is no regular file or is larger than kMaxNamedSettingsBytes, the record keeps
+// every value, `reason` (when given) says which of these it was, and the result is false. Reading
+// defaults instead would let the next save of the default file replace the user's settings.
+bool ReadNamedSettings(std::string_view name, std::string* reason);
+
 // Writes every field of `current_settings` into the named file in one replacement, keeping all
 // other sections, keys, comments and lines of an existing file byte for byte; keys the file
 // lacks are added to their sections. The settings folder of a bare name is made when missing.

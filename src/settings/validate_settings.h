@@ -6,8 +6,7 @@ namespace tamblin::settings {
 
 // Hands `current_settings` over to playback: copies it into `play_state`, turns a 0 in the two
 // change counts and the last frame into -1 there (never), and refuses the combinations that
-// playback cannot honour with one ErrorBox. Returns 1 when accepted, 0 when refused. The
-// settings record is only read.
+// playback cannot honour with one ErrorBox. The settings record is only read.
 std::int32_t ValidateSettings();
 
 }  // namespace tamblin::settings

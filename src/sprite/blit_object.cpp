@@ -1,10 +1,10 @@
 #include "sprite/blit_object.h"
 
+#include "common/wrapping.h"
 #include "picture/pic_struct.h"
 #include "sprite/block_copy.h"
 #include "sprite/packed_blitter.h"
 #include "sprite/rect_copy.h"
-#include "sprite/surface_clip.h"
 #include "sprite/transparent_blitter.h"
 
 namespace tamblin::sprite {
@@ -14,7 +14,7 @@ namespace {
 // Play-area row y of a rectangle h rows high, as the memory row of its first stored row.
 std::int32_t MemoryRow(const DrawSurfaces& surfaces, std::int32_t y, std::int32_t h) {
   if (surfaces.orientation <= 0) return y;
-  return ClampToInt32(static_cast<std::int64_t>(surfaces.height) - y - h);
+  return common::ClampToInt32(static_cast<std::int64_t>(surfaces.height) - y - h);
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std
   }
 }
 
-void BlitBackground(const DrawSurfaces& surfaces, std::int32_t block_copy, std::int32_t x,
-                    std::int32_t y, std::int32_t w, std::int32_t h) {
+void BlitBackground(const DrawSurfaces& surfaces, bool block_copy, std::int32_t x, std::int32_t y,
+                    std::int32_t w, std::int32_t h) {
   if (surfaces.clean_bits == nullptr || surfaces.draw_bits == nullptr) return;
-  if (block_copy != 0) {
+  if (block_copy) {
     BlockCopy(surfaces, x, y, w, h);
     return;
   }

@@ -17,9 +17,9 @@ void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std
                 std::int32_t x, std::int32_t y);
 
 // Copies the rectangle (play-area coordinates) from the clean background into the draw buffer.
-// `block_copy` non-zero uses the surfaces' block copy (top-down device coordinates), 0 our own
+// `block_copy` uses the surfaces' block copy (top-down device coordinates), otherwise our own
 // clipped rectangle copy; both give the same pixels. Nothing happens without a clean buffer.
-void BlitBackground(const DrawSurfaces& surfaces, std::int32_t block_copy, std::int32_t x,
-                    std::int32_t y, std::int32_t w, std::int32_t h);
+void BlitBackground(const DrawSurfaces& surfaces, bool block_copy, std::int32_t x, std::int32_t y,
+                    std::int32_t w, std::int32_t h);
 
 }  // namespace tamblin::sprite

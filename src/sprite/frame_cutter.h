@@ -11,7 +11,7 @@ namespace tamblin::sprite {
 // Cuts the bordered frames out of a loaded frame sheet (one frame node, 8-bit pixels, rows
 // top-down, key colour already at index 0) and turns the picture into the animation: one node
 // per frame, stored plain or packed (`pack` non-zero), rows in the surfaces' order given by
-// `orientation` (+1 bottom-up, -1 top-down). 1 on success; 0 after an error box.
+// `orientation` (+1 bottom-up, -1 top-down). A failure has shown its error box.
 int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientation);
 
 }  // namespace tamblin::sprite

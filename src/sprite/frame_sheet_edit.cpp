@@ -1,10 +1,10 @@
 #include "sprite/frame_sheet_edit.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
 #include "picture/pic_struct.h"
+#include "sprite/surface_clip.h"
 
 namespace tamblin::sprite {
 
@@ -32,14 +32,10 @@ void ClearRect(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int
                std::int32_t h) {
   // The rectangle has the first frame's size, not the one measured here, so it may reach past
   // the sheet's right or bottom edge.
-  const std::int64_t left = std::max<std::int64_t>(x, 0);
-  const std::int64_t top = std::max<std::int64_t>(y, 0);
-  const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, pic->width);
-  const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, pic->height);
-  if (left >= right || top >= bottom) return;
-  for (std::int64_t row = top; row < bottom; ++row) {
-    std::memset(Row(pic, static_cast<std::int32_t>(row)) + left, 0,
-                static_cast<std::size_t>(right - left));
+  const SurfaceClip clip = ClipToSurface(x, y, w, h, pic->width, pic->height);
+  if (!clip.visible) return;
+  for (std::int32_t row = clip.y; row < clip.y + clip.h; ++row) {
+    std::memset(Row(pic, row) + clip.x, 0, static_cast<std::size_t>(clip.w));
   }
 }
 

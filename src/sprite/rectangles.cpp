@@ -1,7 +1,8 @@
 #include "sprite/rectangles.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "common/wrapping.h"
 
 namespace tamblin::sprite {
 
@@ -12,11 +13,6 @@ bool StrictlyInside(std::int64_t px, std::int64_t py, const Rect& r) {
   const std::int64_t right = static_cast<std::int64_t>(r.x) + r.w;
   const std::int64_t bottom = static_cast<std::int64_t>(r.y) + r.h;
   return r.x < px && px < right && r.y < py && py < bottom;
-}
-
-std::int32_t Saturate(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -36,8 +32,8 @@ int MergeIfOverlap(const Rect& r1, const Rect& r2, Rect* merged) {
   const std::int64_t h = std::max<std::int64_t>(bottom, static_cast<std::int64_t>(r2.y) + r2.h) - y;
   merged->x = static_cast<std::int32_t>(x);
   merged->y = static_cast<std::int32_t>(y);
-  merged->w = Saturate(w);
-  merged->h = Saturate(h);
+  merged->w = common::ClampToInt32(w);
+  merged->h = common::ClampToInt32(h);
   return 1;
 }
 

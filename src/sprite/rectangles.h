@@ -11,8 +11,8 @@ struct Rect {
   std::int32_t h;
 };
 
-// 1 and the bounding box of both in `merged` when a corner of r1 lies strictly inside r2;
-// otherwise 0 with `merged` untouched.
+// Merges when a corner of r1 lies strictly inside r2: the bounding box of both goes to `merged`.
+// Otherwise `merged` is left untouched.
 int MergeIfOverlap(const Rect& r1, const Rect& r2, Rect* merged);
 
 }  // namespace tamblin::sprite

@@ -39,9 +39,9 @@ class AppStateTest : public ::testing::Test {
   }
 
   // Reads and accepts the test settings, as a "Start" in the dialog would.
-  std::int32_t StartWith(const std::string& file) {
+  bool StartWith(const std::string& file) {
     settings::ReadSettings(file);
-    return settings::ValidateSettings();
+    return settings::ValidateSettings() != 0;
   }
 
   RecordingMessageSink sink;

@@ -43,7 +43,7 @@ class PlaybackWindowTest : public test::AppStateTest {
   }
 
   void Open(std::map<std::string, std::string> changed = {}) {
-    ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
+    ASSERT_TRUE(StartWith(WriteTestSettings(dir, std::move(changed))));
     picture::PicListReset();
     ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
     // As the cycle opens it: the zoom limited to the screen, the client the area times it.

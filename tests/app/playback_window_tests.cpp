@@ -272,9 +272,9 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
   int dialogs = 0;
   QSize window_size;
   CycleHooks hooks;
-  hooks.run_dialog = [&](const std::string&) -> std::int32_t {
+  hooks.run_dialog = [&](const std::string&) {
     ++dialogs;
-    return dialogs == 1 ? StartWith(file) : 0;
+    return dialogs == 1 && StartWith(file);
   };
   hooks.make_window = [&](std::int32_t w, std::int32_t h) {
     std::unique_ptr<Playback> made = maker_.Make(w, h);

@@ -34,9 +34,9 @@ class RunCycleTest : public test::AppStateTest {
   // A dialog that presses "Start" with `file` for the first `starts` showings, then "Exit".
   CycleHooks Hooks(const std::string& file, int starts) {
     CycleHooks hooks;
-    hooks.run_dialog = [this, file, starts](const std::string& command_line) -> std::int32_t {
+    hooks.run_dialog = [this, file, starts](const std::string& command_line) {
       command_lines.push_back(command_line);
-      if (static_cast<int>(command_lines.size()) > starts) return 0;
+      if (static_cast<int>(command_lines.size()) > starts) return false;
       return StartWith(file);
     };
     hooks.make_window = [this](std::int32_t w, std::int32_t h) -> std::unique_ptr<Playback> {
@@ -95,8 +95,8 @@ TEST_F(RunCycleTest, TheClientSizeIsTheAreaDoubledWhenDoubled) {
 TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
   const struct {
     const char* anim;
-    bool message;  // an unknown extension ends the program silently
-  } cases[] = {{"/nonexistent/sheet.bmp", true}, {"/nonexistent/sheet.xyz", false}};
+    bool message;
+  } cases[] = {{"/nonexistent/sheet.bmp", true}, {"/nonexistent/sheet.xyz", true}};
   for (const auto& c : cases) {
     sink.Clear();
     command_lines.clear();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_writers/bmp_writer.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -16,49 +17,21 @@ inline std::uint32_t TestRgb(int i) {
          static_cast<std::uint32_t>(i ^ 0x55);
 }
 
-// An uncompressed 8-bit BMP (rows bottom-up) of `pixels`, rows top first, w bytes each, with
-// the TestRgb colour table.
+// An uncompressed 8-bit BMP of `pixels`, rows top first, w bytes each, with the TestRgb
+// colour table.
 inline std::string BmpFile(int w, int h, const std::vector<std::uint8_t>& pixels) {
-  const int stride = (w + 3) & ~3;
-  const std::uint32_t bits_offset = 14 + 40 + 256 * 4;
-  const std::uint32_t file_size = bits_offset + static_cast<std::uint32_t>(stride * h);
-  std::string out;
-  auto le16 = [&out](std::uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-  };
-  auto le32 = [&](std::uint32_t v) {
-    le16(v & 0xFFFF);
-    le16(v >> 16);
-  };
-  out += "BM";
-  le32(file_size);
-  le32(0);
-  le32(bits_offset);
-  le32(40);
-  le32(static_cast<std::uint32_t>(w));
-  le32(static_cast<std::uint32_t>(h));
-  le16(1);
-  le16(8);
-  le32(0);
-  le32(0);
-  le32(2835);
-  le32(2835);
-  le32(256);
-  le32(0);
+  picture_writers::IndexedPicture picture;
+  picture.width = w;
+  picture.height = h;
+  picture.pixels = pixels;
   for (int i = 0; i < 256; ++i) {
     const std::uint32_t rgb = TestRgb(i);
-    out += static_cast<char>(rgb & 0xFF);
-    out += static_cast<char>((rgb >> 8) & 0xFF);
-    out += static_cast<char>((rgb >> 16) & 0xFF);
-    out += '\0';
+    picture.palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(rgb >> 16),
+                                                    static_cast<std::uint8_t>(rgb >> 8),
+                                                    static_cast<std::uint8_t>(rgb)};
   }
-  for (int row = h - 1; row >= 0; --row) {
-    for (int x = 0; x < stride; ++x) {
-      out += static_cast<char>(x < w ? pixels[static_cast<std::size_t>(row * w + x)] : 0);
-    }
-  }
-  return out;
+  const picture_writers::Bytes bytes = picture_writers::EncodeBmp(picture).Build();
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // Frame size of the test sheet, interior (what is drawn).

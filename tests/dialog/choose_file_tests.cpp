@@ -13,8 +13,8 @@ namespace {
 
 TEST(ChooseFileTest, EveryChooserStartsWithAnEmptyName) {
   test::FakeFileChooser chooser;
-  chooser.answers.push_back({1, "/home/u/first.tmb"});
-  chooser.answers.push_back({1, "/home/u/second.tmb"});
+  chooser.answers.push_back({true, "/home/u/first.tmb"});
+  chooser.answers.push_back({true, "/home/u/second.tmb"});
   char name[1024];
   int owner = 0;
   ASSERT_NE(ChooseFile(&owner, name, "Load Settings", kSettingsFilter, false), 0);
@@ -30,9 +30,9 @@ TEST(ChooseFileTest, EveryChooserStartsWithAnEmptyName) {
 TEST(ChooseFileTest, CancelShowsNothingAndFailureShowsTheCodeWithoutABlank) {
   test::RecordingMessageSink messages;
   test::FakeFileChooser chooser;
-  chooser.answers.push_back({0, ""});
-  chooser.answers.push_back({0, "", 2});
-  chooser.answers.push_back({0, "", -7});
+  chooser.answers.push_back({false, ""});
+  chooser.answers.push_back({false, "", 2});
+  chooser.answers.push_back({false, "", -7});
   char name[1024];
   EXPECT_EQ(ChooseFile(nullptr, name, "Open Animation", kPictureFilter, false), 0);
   EXPECT_TRUE(messages.boxes.empty());
@@ -47,7 +47,7 @@ TEST(ChooseFileTest, CancelShowsNothingAndFailureShowsTheCodeWithoutABlank) {
 
 TEST(ChooseFileTest, SmallBufferLimitsTheRequestAndEmptyBufferAsksNothing) {
   test::FakeFileChooser chooser;
-  chooser.answers.push_back({1, "/a.pcx"});
+  chooser.answers.push_back({true, "/a.pcx"});
   char small[8];
   ASSERT_NE(ChooseFile(nullptr, small, "Open Animation", kPictureFilter, false), 0);
   EXPECT_EQ(chooser.asked.at(0).max_file, sizeof small);

@@ -135,9 +135,9 @@ class ScriptedDialogHost : public dialog::DialogHost {
 class FakeFileChooser : public dialog::FileChooser {
  public:
   struct Answer {
-    std::int32_t result;  // nonzero: `name` was chosen
+    bool chosen;  // `name` was chosen
     std::string name;
-    std::int32_t error = 0;  // after a zero result
+    std::int32_t error = 0;  // when nothing was chosen
   };
   struct Asked {
     dialog::OwnerWindow owner;
@@ -152,22 +152,22 @@ class FakeFileChooser : public dialog::FileChooser {
     EXPECT_TRUE(answers.empty()) << answers.size() << " chooser answers never used";
   }
 
-  std::int32_t Run(dialog::FileNameRequest& request, bool save) override {
+  bool Run(dialog::FileNameRequest& request, bool save) override {
     asked.push_back(
         {request.owner, request.title, request.filter, save, request.file, request.max_file});
     if (answers.empty()) {
       ADD_FAILURE() << "no answer for chooser " << request.title;
       error_ = 0;
-      return 0;
+      return false;
     }
     Answer answer = answers.front();
     answers.pop_front();
     error_ = answer.error;
-    if (answer.result != 0) {
+    if (answer.chosen) {
       EXPECT_LT(answer.name.size(), request.max_file);
       std::memcpy(request.file, answer.name.c_str(), answer.name.size() + 1);
     }
-    return answer.result;
+    return answer.chosen;
   }
   std::int32_t ExtendedError() override { return error_; }
 

@@ -7,6 +7,7 @@
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
 #include "dialog/file_filter.h"
+#include "dialog/show_modal_dialog.h"
 #include "dialog_test_fixture.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
@@ -14,6 +15,7 @@
 namespace tamblin::dialog {
 namespace {
 
+namespace fs = std::filesystem;
 using settings::current_settings;
 using test::FakeDialogWindow;
 
@@ -141,7 +143,7 @@ TEST_F(SettingsDialogTest, RadioClickCorrectsTheOtherGroup) {
 TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
   const std::string odd =
       scratch.Write("odd.tmb", "[Animation]\nreverse=5\n[Colors]\npalette=-1\n");
-  chooser.answers.push_back({1, odd});
+  chooser.answers.push_back({true, odd});
   Pass([](FakeDialogWindow& dialog) {
     const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
     const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
@@ -160,10 +162,13 @@ TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
   RunSettingsDialog(nullptr);
 }
 
-TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
+// Of the dropped files only the first counts: a picture becomes the animation, anything else
+// is read as a settings file.
+TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSettings) {
   const std::string first = scratch.Write("first.tmb", "[Colors]\npalette=0\n");
   const std::string second = scratch.Write("second.tmb", "[Colors]\npalette=1\n");
   const std::string picture = scratch.Write("sheet.pcx", std::string("\x0a\x05\x01\x08", 4));
+  const std::string notes = scratch.Write("notes.txt", "[Colors]\npalette=3\n");
   Pass([&](FakeDialogWindow& dialog) {
     dialog.Drop({first, second, picture});
     EXPECT_EQ(current_settings.palette, 0);
@@ -171,19 +176,64 @@ TEST_F(SettingsDialogTest, DropReadsTheFirstFileOnlyWhateverItIs) {
 
     dialog.Type(kTime, "5");
     dialog.Click(kNone);
-    dialog.Drop({picture});
-    EXPECT_EQ(current_settings.palette, 2);
+    dialog.Drop({picture, first});
+    EXPECT_EQ(dialog.GetItemText(kAnimName), picture);
+    EXPECT_STREQ(current_settings.anim, picture.c_str());
+    EXPECT_EQ(current_settings.palette, 0);
+    EXPECT_EQ(dialog.GetItemText(kTime), "5");
+    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
+
+    dialog.Drop({notes});
+    EXPECT_EQ(current_settings.palette, 3);
     EXPECT_EQ(dialog.GetItemText(kTime), "100");
-    EXPECT_EQ(dialog.GetItemText(kAnimName), "Gehen.pcx");
-    EXPECT_EQ(dialog.GetItemText(kBackgroundName), "Tropen.bmp");
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+// A settings file that cannot be read, whether loaded, dropped or named on the command line,
+// is reported and changes nothing, so the default file is never saved over with defaults.
+TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
+  const std::string missing = scratch.File("missing.tmb");
+  const std::string box = "ERROR: Could not read settings from " + missing +
+                          ": No such file or directory";
+  fs::create_directories(scratch.File("folder.tmb"));
+  chooser.answers.push_back({1, missing});
+  Pass([&](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "55");
+    dialog.Click(kLoadSettings);
+    dialog.Drop({missing});
+    dialog.Drop({scratch.File("folder.tmb")});
+    EXPECT_EQ(dialog.GetItemText(kTime), "55");
+    EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(messages.Lines(),
+            (std::vector<std::string>{box, box,
+                                      "ERROR: Could not read settings from " +
+                                          scratch.File("folder.tmb") + ": not a regular file"}));
+  EXPECT_EQ(current_settings.time, 55);
+
+  // Named on the command line: the first pass shows the default file's values, and closing
+  // writes them back unchanged.
+  messages.boxes.clear();
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kTime), "55");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialogWithFile(missing), 0);
+  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{box}));
+  current_settings = settings::Settings{};
+  settings::ReadDefaultSettings();
+  EXPECT_EQ(current_settings.time, 55);
+  EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
   const std::string file = scratch.Write("partial.tmb", "[Filename]\nanim=walk.bmp\n");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kWidth, "123");
     dialog.Type(kHeight, "45");
@@ -204,7 +254,7 @@ TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
 
 TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   const std::string file = scratch.File("saved");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "321");
     dialog.Type(kAcceleratorY, "-4");
@@ -222,7 +272,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
 
 TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
   const std::string file = scratch.File("no/such/folder/x.tmb");
-  chooser.answers.push_back({1, file});
+  chooser.answers.push_back({true, file});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
@@ -249,7 +299,7 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
       {kLoadSettings, "Load Settings", kSettingsFilter, false},
       {kSaveSettings, "Save Settings", kSettingsFilter, true},
   };
-  for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({0, ""});
+  for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({false, ""});
   FakeDialogWindow* shown = nullptr;
   Pass([&](FakeDialogWindow& dialog) {
     shown = &dialog;
@@ -268,8 +318,8 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
 }
 
 TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
-  chooser.answers.push_back({1, "/pictures/walk.pcx"});
-  chooser.answers.push_back({1, "/pictures/jungle.bmp"});
+  chooser.answers.push_back({true, "/pictures/walk.pcx"});
+  chooser.answers.push_back({true, "/pictures/jungle.bmp"});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Click(kBrowseAnim);
     dialog.Click(kBrowseBackground);
@@ -283,9 +333,9 @@ TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
 }
 
 TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
-  chooser.answers.push_back({0, ""});     // cancel
-  chooser.answers.push_back({0, "", 2});  // failure
-  chooser.answers.push_back({0, "", 12291});
+  chooser.answers.push_back({false, ""});     // cancel
+  chooser.answers.push_back({false, "", 2});  // failure
+  chooser.answers.push_back({false, "", 12291});
   Pass([](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "42");
     dialog.Click(kBrowseAnim);
@@ -352,6 +402,17 @@ TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   EXPECT_EQ(RunSettingsDialog(nullptr), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
+}
+
+// ShowModalDialog keeps its designed result, 1 for failure; ShowDialog says the same as a bool.
+TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) {
+  Pass([](FakeDialogWindow& dialog) { dialog.Click(kExit); });
+  EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 0);
+  host.fail_dialogs = true;
+  EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 1);
+  EXPECT_FALSE(ShowDialog(nullptr, DIALOG_1, SettingsDlgProc));
+  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                        "ERROR: Can not open dialog box"}));
 }
 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {

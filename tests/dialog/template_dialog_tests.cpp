@@ -306,7 +306,7 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
 
 TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
   test::FakeFileChooser chooser;
-  chooser.answers.push_back({1, "/pictures/walk.bmp"});
+  chooser.answers.push_back({true, "/pictures/walk.bmp"});
   QWidget* shown = nullptr;
   WhenShown([&] {
     TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
@@ -332,6 +332,9 @@ TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
       ASSERT_NE(about, nullptr);
       about_seen = true;
       EXPECT_EQ(about->windowModality(), Qt::NonModal);  // started with no owner
+      const QList<QLabel*> labels = about->findChildren<QLabel*>();
+      EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                              [](const QLabel* label) { return label->text() == "Tamblin V1.1"; }));
       QTest::keyClick(about, Qt::Key_Escape);
       EXPECT_TRUE(about->isVisible());
       Click(about, kAboutOk);

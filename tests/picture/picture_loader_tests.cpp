@@ -62,17 +62,24 @@ TEST_F(PictureLoaderTest, ExtensionChoosesReader) {
   };
   for (const Case& c : cases) {
     RecordingMessageSink sink;
-    PicStruct* pic = LoadPicture(dir_.Write(c.file, c.bytes).c_str());
+    const std::string path = dir_.Write(c.file, c.bytes);
+    PicStruct* pic = LoadPicture(path.c_str());
     EXPECT_EQ(pic != nullptr, c.loads) << c.file;
     if (pic != nullptr) {
       EXPECT_STREQ(pic->name, c.name);
+      EXPECT_TRUE(sink.Lines().empty()) << c.file;
+    } else {
+      // A name the loader does not take is reported, not dropped without a word.
+      EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + path +
+                                                       " (the name must end in PCX, pcx, BMP "
+                                                       "or bmp)"});
     }
-    EXPECT_TRUE(sink.Lines().empty()) << c.file;
     PicFree(pic);
   }
   RecordingMessageSink sink;
   EXPECT_EQ(LoadPicture("cx"), nullptr);
-  EXPECT_TRUE(sink.Lines().empty());
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: cx (the name "
+                                                   "must end in PCX, pcx, BMP or bmp)"});
 }
 
 TEST_F(PictureLoaderTest, ReaderFailureShowsPath) {

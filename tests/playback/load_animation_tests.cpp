@@ -138,11 +138,22 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   ASSERT_FALSE(sink.Lines().empty());
   EXPECT_EQ(sink.Lines().back(), "ERROR: " + dir.File("missing.bmp"));
 
-  // An unknown extension is refused silently.
+  // An unknown extension, of the sheet or of the background, is named with the endings taken.
   sink.Clear();
-  Name(play_state.anim_file, dir.Write("sheet.gif", "GIF89a"));
+  const std::string gif = dir.Write("sheet.gif", "GIF89a");
+  Name(play_state.anim_file, gif);
   EXPECT_EQ(playback::LoadAnimation(), 0);
-  EXPECT_TRUE(sink.Lines().empty());
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
+                                                   " (the name must end in PCX, pcx, BMP or bmp)"});
+  sink.Clear();
+  Name(play_state.anim_file, dir.Write("sheet.bmp", BmpBytes(FrameSheet(1, 0))));
+  Name(play_state.background_file, gif);
+  EXPECT_EQ(playback::LoadAnimation(), 0);
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
+                                                   " (the name must end in PCX, pcx, BMP or bmp)"});
+  play_state.background_file[0] = '\0';
+  picture::PicListClose();
+  picture::PicListReset();
 
   // A sheet without frames: the cutter's message, then the sheet's name.
   sink.Clear();

@@ -98,6 +98,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
   EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
   EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
+  EXPECT_EQ(play_state.shown_frame, -1);   // frame 3 of the old sheet is not shown any more
   EXPECT_EQ(play_state.delay, 70);
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   EXPECT_EQ(play_state.pos_x, 17);

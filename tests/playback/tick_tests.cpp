@@ -293,13 +293,14 @@ TEST_F(TickTest, SpaceWhileButtonHeldInKeypressModeIsUsedUpWithoutStep) {
   EXPECT_EQ(play_state.frame_no, 0);
 }
 
-TEST_F(TickTest, WithoutAreaWindowNothingIsDrawnAndTheLoopPolls) {
+// An empty playback window must not spin a core: the loop is told to wait for events.
+TEST_F(TickTest, WithoutAreaWindowNothingIsDrawnAndTheLoopWaits) {
   factory.fail = true;
   play_state.anim_pic = MakeSolidAnimation(2, 8, 6);
   play_state.change_frame = 1;
   play_state.last_frame_no = 1;
   EXPECT_EQ(playback::InitAnimArea(0, 0, 64, 48, 1, nullptr, 0), 0);
-  EXPECT_EQ(playback::Tick(), 0);
+  EXPECT_EQ(playback::Tick(), 1);
   EXPECT_EQ(play_state.frame_no, 0);
   EXPECT_EQ(clock.readings, 0u);
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -254,6 +256,48 @@ TEST_F(SettingsFileTest, BareNamesLiveInTheConfigFolder) {
   current_settings = InitialRecord();
   ReadDefaultSettings();
   EXPECT_EQ(current_settings.time, 33);
+}
+
+// A file the user named that cannot serve as settings changes nothing and says why; reading
+// the defaults instead would have them saved over the user's default file.
+TEST_F(SettingsFileTest, NamedFileThatCannotBeReadLeavesTheRecordAsItWas) {
+  fs::create_directories(scratch_.File("folder.tmb"));
+  {
+    std::ofstream large(scratch_.File("large.tmb"));
+    large << "[Animation]\ntime=7\n";
+  }
+  fs::resize_file(scratch_.File("large.tmb"), kMaxNamedSettingsBytes + 1);
+  ASSERT_EQ(::mkfifo(scratch_.File("pipe.tmb").c_str(), 0600), 0);
+  const struct {
+    std::string name;
+    const char* reason;
+  } cases[] = {
+      {scratch_.File("missing.tmb"), "No such file or directory"},
+      {"missing.tmb", "No such file or directory"},  // a bare name, in the settings folder
+      {scratch_.File("folder.tmb"), "not a regular file"},
+      {scratch_.File("pipe.tmb"), "not a regular file"},
+      {scratch_.File("large.tmb"), "larger than 16 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    current_settings = InitialRecord();
+    current_settings.time = 42;
+    std::string reason;
+    EXPECT_FALSE(ReadNamedSettings(c.name, &reason));
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(current_settings.time, 42);
+    EXPECT_STREQ(current_settings.anim, "");
+  }
+
+  // A file of exactly the limit, and a bare name that exists, are read as ReadSettings reads.
+  fs::resize_file(scratch_.File("large.tmb"), kMaxNamedSettingsBytes);
+  EXPECT_TRUE(ReadNamedSettings(scratch_.File("large.tmb"), nullptr));
+  EXPECT_EQ(current_settings.time, 7);
+  EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
+  fs::create_directories(scratch_.File("config/tamblin"));
+  scratch_.Write("config/tamblin/run.tmb", std::string("[Animation]\ntime=8\n"));
+  EXPECT_TRUE(ReadNamedSettings("run.tmb", nullptr));
+  EXPECT_EQ(current_settings.time, 8);
 }
 
 TEST_F(SettingsFileTest, FailedWritesReportAndLeaveEverythingAsItWas) {

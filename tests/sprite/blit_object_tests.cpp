@@ -154,7 +154,7 @@ TEST(BlitBackground, BothCopiesRestoreThePlayAreaRectangle) {
                 }
               }
             }
-            for (const std::int32_t block_copy : {0, 1}) {
+            for (const bool block_copy : {false, true}) {
               Bytes clean_copy = clean;
               Bytes draw(static_cast<std::size_t>(sw) * sh, 0);
               BlitBackground({draw.data(), clean_copy.data(), sw, sh, orientation}, block_copy, x,
@@ -171,7 +171,7 @@ TEST(BlitBackground, BothCopiesRestoreThePlayAreaRectangle) {
 }
 
 TEST(BlitBackground, WithoutCleanBufferNothingHappens) {
-  for (const std::int32_t block_copy : {0, 1, -7}) {
+  for (const bool block_copy : {false, true}) {
     Bytes draw(16 * 4, 5);
     BlitBackground({draw.data(), nullptr, 16, 4, 1}, block_copy, 0, 0, 16, 4);
     EXPECT_EQ(draw, Bytes(16 * 4, 5));

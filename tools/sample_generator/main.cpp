@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bmp_writer.h"
-#include "pcx_writer.h"
+#include "picture_writers/bmp_writer.h"
+#include "picture_writers/pcx_writer.h"
 #include "sample_settings.h"
 #include "tropical_scene.h"
 #include "walking_figure.h"
@@ -45,8 +45,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   using namespace tamblin::samples;
-  bool ok = WriteFile(folder / "Gehen.pcx", EncodePcx(MakeWalkSheet()));
-  ok = WriteFile(folder / "Tropen.bmp", EncodeBmp24(MakeTropicalScene())) && ok;
+  namespace writers = tamblin::picture_writers;
+  writers::PcxFile sheet = writers::EncodePcx(MakeWalkSheet());
+  sheet.horizontal_dpi = sheet.vertical_dpi = 72;
+  sheet.palette_info = 1;  // a colour palette
+  bool ok = WriteFile(folder / "Gehen.pcx", sheet.Build());
+  ok = WriteFile(folder / "Tropen.bmp", writers::EncodeBmp24(MakeTropicalScene()).Build()) && ok;
   for (const SampleFile& file : SampleSettingsFiles()) {
     ok = WriteFile(folder / file.name, file.text) && ok;
   }

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 
-#include "picture_data.h"
+#include "picture_writers/picture_data.h"
 
 namespace tamblin::samples {
+
+using picture_writers::IndexedPicture;
+using picture_writers::Rgb;
+using picture_writers::RgbPicture;
 
 // The frame sheet Gehen.pcx: a figure walking to the right in eight phases, two bands of four
 // bordered frames on index 0.

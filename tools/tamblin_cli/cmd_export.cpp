@@ -1,15 +1,17 @@
-// tamblin-cli export SETTINGS OUT.gif [--ticks N]: plays the animation of a settings file into a
-// window in memory, exactly as the player prepares and ticks it, and writes what the animation
-// area shows after each tick as an animated GIF.
+// tamblin-cli export SETTINGS OUT.gif [--ticks N] [--watch]: plays the animation of a settings
+// file into a window in memory, exactly as the player prepares and ticks it, and writes what the
+// animation area shows after each tick as an animated GIF; with --watch again after every save.
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "common/message_collector.h"
+#include "export_watch.h"
 #include "gif_writer.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
@@ -23,6 +25,7 @@
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
+#include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 
@@ -33,13 +36,18 @@ namespace {
 constexpr long kMaxDefaultTicks = 2000;
 
 constexpr char kUsage[] =
-    "usage: tamblin-cli export SETTINGS OUT.gif [--ticks N]\n"
+    "usage: tamblin-cli export SETTINGS OUT.gif [--ticks N] [--watch]\n"
     "Reads and validates the settings file SETTINGS (a bare name means the current folder),\n"
     "loads and prepares the animation as the player does, runs N ticks without waiting and\n"
     "writes OUT.gif: the prepared area, then one frame per tick, each shown for the tick time\n"
     "(at least 20 ms), at the area's size times the zoom the settings give.\n"
     "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
-    "In keypress mode every tick counts as one step request.\n";
+    "  --watch     write OUT.gif again after every change to SETTINGS or a picture it names,\n"
+    "              once the change has settled (100 ms without another); one line per render,\n"
+    "              'wrote OUT.gif (N frames)' or 'not written: REASON' (the last GIF stays);\n"
+    "              Ctrl-C or SIGTERM ends it with exit code 0, never during a render\n"
+    "In keypress mode every tick counts as one step request. The GIF is written to a temporary\n"
+    "file and renamed over OUT.gif, so a reader never sees half a file.\n";
 
 int UsageError(std::string_view problem) { return cli::UsageError("export", problem, kUsage); }
 
@@ -79,62 +87,29 @@ class ExportSession {
   common::ScopedInstall<playback::InputState> no_input_{nullptr};
 };
 
-}  // namespace
+// One render: what went wrong besides the boxes shown on the way, and the frames written.
+struct RenderResult {
+  bool written = false;
+  long frames = 0;
+  std::string problem;
+};
 
-int RunExport(int argc, char** argv) {
-  if (WantsHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
-    return kExitSuccess;
+RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
+  RenderResult result;
+  // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
+  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
+    result.problem = "cannot read settings file '" + settings_path + "'";
+    return result;
   }
-  std::string settings_name;
-  std::string out;
-  long ticks = -1;
-  int names = 0;
-  for (int i = 0; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--ticks") {
-      if (i + 1 >= argc) return UsageError("--ticks needs a number");
-      const std::string_view value = argv[++i];
-      long parsed = -1;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-      if (error != std::errc() || end != value.data() + value.size() || parsed < 0) {
-        return UsageError("--ticks takes a number of ticks, 0 or more");
-      }
-      ticks = parsed;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return UsageError("unknown option " + std::string(argument));
-    } else if (argument.empty()) {
-      return UsageError("an empty file name");
-    } else if (names == 0) {
-      settings_name = std::string(argument);
-      ++names;
-    } else if (names == 1) {
-      out = std::string(argument);
-      ++names;
-    } else {
-      return UsageError("too many file names");
-    }
-  }
-  if (names != 2) return UsageError("a settings file and the GIF file to write are needed");
-
-  const std::string settings_path = ShellPath(settings_name);
-  if (!std::ifstream(settings_path).good()) {
-    std::fprintf(stderr, "tamblin-cli export: cannot read settings file '%s'\n",
-                 settings_path.c_str());
-    return kExitRefused;
-  }
-  settings::ReadSettings(settings_path);
-  if (settings::ValidateSettings() == 0) return kExitRefused;
+  if (settings::ValidateSettings() == 0) return result;
 
   playback::QueryOrientation();
   playback::ResetSystemPalette();
   ExportSession session;
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) return kExitRefused;
+  if (playback::LoadAnimation() == 0) return result;
   playback::PrepareAnimation();
-  if (playback::anim_area.window == nullptr || session.factory.last == nullptr) {
-    return kExitRefused;
-  }
+  if (playback::anim_area.window == nullptr || session.factory.last == nullptr) return result;
   playback::MemoryScreen& screen = session.factory.last->screen;
   // Showing the window paints the prepared area once.
   playback::PaintAnimArea(&screen);
@@ -159,10 +134,89 @@ int RunExport(int argc, char** argv) {
   }
   if (written) written = gif.Close(&error);
   if (!written) {
-    std::fprintf(stderr, "tamblin-cli export: %s: %s\n", out.c_str(), error.c_str());
-    return kExitRefused;
+    result.problem = out + ": " + error;
+    return result;
   }
-  return kExitSuccess;
+  result.written = true;
+  result.frames = ticks + 1;
+  return result;
+}
+
+// A render in the watch loop: its boxes and problem become the one line it prints. Returns the
+// files to watch: the settings file and the pictures it names.
+std::vector<std::string> RenderAndReport(const std::string& settings_path, const std::string& out,
+                                         long ticks) {
+  RenderResult result;
+  std::string reason;
+  std::vector<std::string> files{settings_path};
+  {
+    common::MessageCollector boxes;
+    result = Render(settings_path, out, ticks);
+    const settings::Settings& named = settings::current_settings;
+    if (named.anim[0] != '\0') files.emplace_back(named.anim);
+    if (named.background[0] != '\0') files.emplace_back(named.background);
+    reason = boxes.LoadFailure(files);
+  }
+  if (result.written) {
+    std::printf("wrote %s (%ld frames)\n", out.c_str(), result.frames);
+  } else {
+    if (!result.problem.empty()) reason += (reason.empty() ? "" : "; ") + result.problem;
+    if (reason.empty()) reason = "the animation could not be loaded";
+    std::printf("not written: %s\n", reason.c_str());
+  }
+  return files;
+}
+
+}  // namespace
+
+int RunExport(int argc, char** argv) {
+  if (WantsHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return kExitSuccess;
+  }
+  std::string settings_name;
+  std::string out;
+  long ticks = -1;
+  bool watch = false;
+  int names = 0;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--ticks") {
+      if (i + 1 >= argc) return UsageError("--ticks needs a number");
+      const std::string_view value = argv[++i];
+      long parsed = -1;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+      if (error != std::errc() || end != value.data() + value.size() || parsed < 0) {
+        return UsageError("--ticks takes a number of ticks, 0 or more");
+      }
+      ticks = parsed;
+    } else if (argument == "--watch") {
+      watch = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return UsageError("unknown option " + std::string(argument));
+    } else if (argument.empty()) {
+      return UsageError("an empty file name");
+    } else if (names == 0) {
+      settings_name = std::string(argument);
+      ++names;
+    } else if (names == 1) {
+      out = std::string(argument);
+      ++names;
+    } else {
+      return UsageError("too many file names");
+    }
+  }
+  if (names != 2) return UsageError("a settings file and the GIF file to write are needed");
+
+  const std::string settings_path = ShellPath(settings_name);
+  if (watch) {
+    return WatchAndRender(out, [&] { return RenderAndReport(settings_path, out, ticks); });
+  }
+  const RenderResult result = Render(settings_path, out, ticks);
+  if (!result.problem.empty()) {
+    std::fprintf(stderr, "tamblin-cli export: %s\n", result.problem.c_str());
+  }
+  return result.written ? kExitSuccess : kExitRefused;
 }
 
 }  // namespace tamblin::cli

@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
     {"info", tamblin::cli::RunInfo, "info PICTURE            print the picture file's header facts"},
     {"settings", tamblin::cli::RunSettings, "settings FILE [--write OUT]   print (and rewrite) a settings file"},
     {"frames", tamblin::cli::RunFrames, "frames SHEET [...]      cut a frame sheet into frames"},
-    {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N]   render an animation to a GIF"},
+    {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N] [--watch]   render an animation to a GIF"},
 };
 
 void PrintUsage(std::FILE* out) {

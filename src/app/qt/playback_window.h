@@ -12,11 +12,11 @@ class QScreen;
 
 namespace tamblin::app {
 
-// The main (playback) window: caption "Tamblin V 1.1", a client area of the animation area's
-// size times its zoom in device pixels, with the area in its top-left corner, the status strip
-// below it when shown, and a workspace grey around them when maximised. It cannot be resized
-// by dragging. Closing it does the playback's close work once: the area is closed and every
-// picture released.
+// The main (playback) window: caption from PlaybackTitle ("Tamblin V 1.1" while nothing is
+// added), a client area of the animation area's size times its zoom in device pixels, with the
+// area in its top-left corner, the status strip below it when shown, and a workspace grey
+// around them when maximised. It cannot be resized by dragging. Closing it does the playback's
+// close work once: the area is closed and every picture released.
 class PlaybackWindow : public QWidget {
  public:
   static constexpr QRgb kWorkspaceColour = 0xFFABABAB;

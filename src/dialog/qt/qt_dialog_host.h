@@ -8,8 +8,7 @@ namespace tamblin::dialog {
 // be made, and DialogBox reports failure.
 class QtDialogHost : public DialogHost {
  public:
-  int DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template,
-                DialogProc proc) override;
+  int DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template, DialogProc proc) override;
 };
 
 }  // namespace tamblin::dialog

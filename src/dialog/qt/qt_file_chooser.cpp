@@ -35,7 +35,7 @@ QStringList QtNameFilters(std::span<const FileFilter> filter) {
   return filters;
 }
 
-std::int32_t QtFileChooser::Run(FileNameRequest& request, bool save) {
+bool QtFileChooser::Run(FileNameRequest& request, bool save) {
   last_error_ = 0;
   QFileDialog chooser(static_cast<QWidget*>(request.owner),
                       QString::fromLocal8Bit(request.title ? request.title : ""));
@@ -49,18 +49,18 @@ std::int32_t QtFileChooser::Run(FileNameRequest& request, bool save) {
   if (!filters.isEmpty()) chooser.selectNameFilter(filters.front());
   chooser.selectFile(QString::fromLocal8Bit(request.file));
 
-  if (chooser.exec() != QDialog::Accepted) return 0;
+  if (chooser.exec() != QDialog::Accepted) return false;
   const QStringList chosen = chooser.selectedFiles();
-  if (chosen.isEmpty()) return 0;
+  if (chosen.isEmpty()) return false;
   const QByteArray name = QFile::encodeName(chosen.front());
   // The name and its terminating zero must fit into the caller's buffer.
   if (request.max_file == 0 || static_cast<std::size_t>(name.size()) >= request.max_file) {
     last_error_ = kChooserBufferTooSmall;
-    return 0;
+    return false;
   }
   std::memcpy(request.file, name.constData(), static_cast<std::size_t>(name.size()));
   request.file[name.size()] = '\0';
-  return 1;
+  return true;
 }
 
 void QtFileChooser::ShowFailure(OwnerWindow owner, std::string_view caption,

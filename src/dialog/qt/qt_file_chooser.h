@@ -11,7 +11,7 @@ namespace tamblin::dialog {
 // empty name field, opening on the type list's first entry.
 class QtFileChooser : public FileChooser {
  public:
-  std::int32_t Run(FileNameRequest& request, bool save) override;
+  bool Run(FileNameRequest& request, bool save) override;
   std::int32_t ExtendedError() override { return last_error_; }
   // A modal stop box with one OK button, owned by `owner`.
   void ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text) override;

@@ -1,5 +1,7 @@
-// Widgets need a QApplication for the whole run; every test shares this one. The suite always
-// runs on the offscreen platform, also when ctest lists its cases without the test environment.
+// The one main of every Qt test program. Widgets need a QApplication for the whole run, and every
+// test shares this one. The suites always run on the offscreen platform, also when ctest lists
+// their cases without the test environment. Closing the last window must not quit: a test's own
+// event loop would end with it.
 #include <gtest/gtest.h>
 
 #include <QApplication>

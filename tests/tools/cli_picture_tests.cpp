@@ -48,7 +48,7 @@ Bytes ReadPpm(const std::string& path, int* width, int* height) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-class CliTest : public ::testing::Test {
+class CliPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kCli)) GTEST_SKIP() << kCli << " has not been built";
@@ -56,7 +56,7 @@ class CliTest : public ::testing::Test {
   test::ScratchDir dir_;
 };
 
-TEST_F(CliTest, DecodeWritesColoursThroughTheMap) {
+TEST_F(CliPictureTest, DecodeWritesColoursThroughTheMap) {
   PcxFile pcx;
   pcx.bits = 1;
   pcx.Size(3, 1).bytes_per_line = 2;
@@ -80,7 +80,7 @@ TEST_F(CliTest, DecodeWritesColoursThroughTheMap) {
   EXPECT_EQ(ReadPpm(out, &width, &height), (Bytes{6, 5, 4, 3, 2, 1}));
 }
 
-TEST_F(CliTest, ConvertWritesTheLoadedPicture) {
+TEST_F(CliPictureTest, ConvertWritesTheLoadedPicture) {
   BmpFile bmp;
   bmp.width = 2;
   bmp.height = 1;
@@ -101,7 +101,7 @@ TEST_F(CliTest, ConvertWritesTheLoadedPicture) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
-TEST_F(CliTest, RefusalsAndUsage) {
+TEST_F(CliPictureTest, RefusalsAndUsage) {
   BmpFile bad;
   bad.bit_count = 16;
   const std::string bad_bmp = dir_.Write("bad.bmp", bad.Build());
@@ -116,6 +116,12 @@ TEST_F(CliTest, RefusalsAndUsage) {
        "ERROR: Illegal image BitCount.\nERROR: " + bad_bmp},
       {"convert " + bad_bmp + " " + dir_.File("o.png"), 1, "ERROR: " + bad_bmp},
       {"decode " + dir_.File("x.gif") + " " + dir_.File("o.ppm"), 1, "not a PCX or BMP"},
+      // convert loads as the player does, and says why a name is not taken.
+      {"convert " + dir_.File("x.Pcx") + " " + dir_.File("o.png"), 1,
+       "ERROR: Unknown picture type: " + dir_.File("x.Pcx") +
+           " (the name must end in PCX, pcx, BMP or bmp)"},
+      {"convert x.png " + dir_.File("o.png"), 1, "ERROR: Unknown picture type: x.png"},
+      {"convert ab " + dir_.File("o.png"), 1, "ERROR: Unknown picture type: ab"},
       {"decode " + ok_bmp + " " + dir_.File("o.jpg"), 2,
        "tamblin-cli decode: OUT must end in .ppm or .png\nusage: tamblin-cli decode"},
       {"convert " + ok_bmp, 2,
@@ -134,7 +140,7 @@ TEST_F(CliTest, RefusalsAndUsage) {
   }
 }
 
-TEST_F(CliTest, InfoPrintsHeaderFacts) {
+TEST_F(CliPictureTest, InfoPrintsHeaderFacts) {
   BmpFile bmp;
   bmp.width = 7;
   bmp.height = 3;

@@ -2,13 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "bmp_file.h"
+#include "playback/bmp_file.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -37,7 +44,7 @@ CliRun RunCli(const ScratchDir& dir, const std::string& arguments, const std::st
   return run;
 }
 
-class CliTest : public ::testing::Test {
+class CliExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kCli)) GTEST_SKIP() << "tamblin-cli not built";
@@ -50,7 +57,7 @@ class CliTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
+TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   WriteSettings(
       "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
@@ -85,7 +92,7 @@ TEST_F(CliTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   DGifCloseFile(gif, &error);
 }
 
-TEST_F(CliTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
+TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 0)));
   WriteSettings(
       "time=5\nchange_frame=1\nchange_position=0\nnew_pos_after=0\nnew_frame_after=0\n"
@@ -107,13 +114,16 @@ TEST_F(CliTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   DGifCloseFile(gif, &error);
 }
 
-TEST_F(CliTest, ExportRefusesBadInput) {
+TEST_F(CliExportTest, ExportRefusesBadInput) {
   dir.Write("sheet.bmp", BmpBytes(TestPicture(16, 16, 3)));  // no frames
   WriteSettings("time=5\n", "width=40\nheight=20\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
   EXPECT_NE(dir.Read("err.txt").find("No animation-frames on picture!"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.gif")));
   EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").code, 1);
+  std::filesystem::create_directory(dir.File("folder.tmb"));
+  EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").code, 1);
+  EXPECT_EQ(dir.Read("err.txt"), "tamblin-cli export: cannot read settings file './folder.tmb'\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb").code, 2);
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").code, 2);
   EXPECT_EQ(RunCli(dir, "export --help").code, 0);
@@ -121,7 +131,7 @@ TEST_F(CliTest, ExportRefusesBadInput) {
 
 // The GIF is for others to see: it gets 0666 less the umask like every file we write, keeps the
 // mode of a GIF it replaces, and appears only whole.
-TEST_F(CliTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
+TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   WriteSettings("time=30\n", "width=200\nheight=200\n");
   const auto mode = [&](const char* name) {
@@ -155,8 +165,118 @@ TEST_F(CliTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
                                              "sheet.bmp"}));
 }
 
-TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
+// tamblin-cli export --watch running in `dir` in the background, its stdout in watch.txt.
+class WatchRun {
+ public:
+  WatchRun(const ScratchDir& dir, const std::vector<std::string>& arguments) : dir_(dir) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      const int out = open("watch.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("watch-err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(kCli.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~WatchRun() {
+    if (pid_ > 0) Stop(SIGKILL);
+  }
+
+  // The lines printed so far, once there are `count` of them (or three seconds have passed).
+  std::vector<std::string> Lines(std::size_t count) const {
+    std::vector<std::string> lines;
+    for (int waited = 0; waited < 300; ++waited) {
+      lines.clear();
+      const std::string text = dir_.Read("watch.txt");
+      for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+           start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+      }
+      if (lines.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return lines;
+  }
+
+  // Sends the signal; the exit code, or -1 when it did not exit normally.
+  int Stop(int signal) {
+    kill(pid_, signal);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  pid_t pid_ = -1;
+};
+
+// Whether the file is a whole GIF of `frames` pictures.
+bool WholeGif(const std::string& path, int frames) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (gif == nullptr) return false;
+  const bool whole = DGifSlurp(gif) == GIF_OK && gif->ImageCount == frames;
+  DGifCloseFile(gif, &error);
+  return whole;
+}
+
+TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
+  const std::string good = BmpBytes(FrameSheet(3, 5));
+  dir.Write("sheet.bmp", good);
+  WriteSettings("time=30\n", "width=30\nheight=20\n");
+  WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "4", "--watch"});
+  const std::string wrote = "wrote out.gif (5 frames)";
+  ASSERT_EQ(run.Lines(1), std::vector<std::string>{wrote}) << dir.Read("watch-err.txt");
+  ASSERT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  const std::string first_gif = dir.Read("out.gif");
+
+  // A new sheet renamed over the old one, then a half-written save in place, then the mend.
+  dir.Write("sheet.new", BmpBytes(FrameSheet(2, 5)));
+  std::filesystem::rename(dir.File("sheet.new"), dir.File("sheet.bmp"));
+  ASSERT_EQ(run.Lines(2).size(), 2u);
+  dir.Write("sheet.bmp", good.substr(0, 200));
+  const std::vector<std::string> broken = run.Lines(3);
+  ASSERT_EQ(broken.size(), 3u);
+  EXPECT_EQ(broken[2].rfind("not written: sheet.bmp: ", 0), 0u) << broken[2];
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));  // the last good GIF stays
+  dir.Write("sheet.bmp", good);
+  ASSERT_EQ(run.Lines(4).size(), 4u);
+  EXPECT_EQ(dir.Read("out.gif"), first_gif);
+
+  // The settings file counts too; its own output and other files do not.
+  WriteSettings("time=70\n", "width=30\nheight=20\n");
+  ASSERT_EQ(run.Lines(5).size(), 5u);
+  dir.Write("notes.txt", "x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(run.Lines(5), (std::vector<std::string>{wrote, wrote, broken[2], wrote, wrote}));
+
+  EXPECT_EQ(run.Stop(SIGTERM), 0);
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  EXPECT_NE(dir.Read("out.gif"), first_gif);  // slower ticks
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+  }
+}
+
+TEST_F(CliExportTest, WatchKeepsWatchingWhenTheFirstRenderFailsAndEndsOnCtrlC) {
+  WriteSettings("time=30\n", "width=30\nheight=20\n");  // the sheet is not there yet
+  WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "2", "--watch"});
+  ASSERT_EQ(run.Lines(1), std::vector<std::string>{"not written: sheet.bmp: Could not open file."})
+      << dir.Read("watch-err.txt");
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  EXPECT_EQ(run.Lines(2).back(), "wrote out.gif (3 frames)");
+  EXPECT_EQ(run.Stop(SIGINT), 0);
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 3));
+}
+
+TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
   for (const char* order : {"top-down", "bottom-up"}) {
     SCOPED_TRACE(order);
@@ -172,7 +292,9 @@ TEST_F(CliTest, FramesReportsTheCutAndWritesTopRowFirst) {
     // The pictures do not depend on the row order the frames were cut in.
     const std::string written = dir.Read("frames/frame-001.png");
     EXPECT_FALSE(written.empty());
-    if (!first_png.empty()) EXPECT_EQ(written, first_png);
+    if (!first_png.empty()) {
+      EXPECT_EQ(written, first_png);
+    }
     first_png = written;
   }
   const CliRun plain = RunCli(dir, "frames sheet.bmp --plain --policy 0");

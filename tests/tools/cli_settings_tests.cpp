@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "default_file_text.h"
+#include "settings/default_file_text.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
