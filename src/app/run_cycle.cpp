@@ -24,13 +24,20 @@ namespace {
 // The program ends here; what loading left behind is released first.
 void ReleaseAfterFailure() { picture::PicListClose(); }
 
-// Loads what the play state names and plays it until the window is closed. False when loading
-// failed or no window could be made, with what was loaded released.
-bool LoadAndPlay(const CycleHooks& hooks) {
+enum class PlayEnd {
+  Closed,    // the user closed the window
+  Refused,   // a [Frames] value the sheet cannot use, refused like any other setting
+  Failed,    // loading failed or no window could be made
+};
+
+// Loads what the play state names and plays it until the window is closed. What was loaded is
+// released again unless it plays.
+PlayEnd LoadAndPlay(const CycleHooks& hooks) {
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) {
+  playback::LoadFailure failure = playback::LoadFailure::None;
+  if (playback::LoadAnimation(&failure) == 0) {
     ReleaseAfterFailure();
-    return false;
+    return failure == playback::LoadFailure::Settings ? PlayEnd::Refused : PlayEnd::Failed;
   }
 
   settings::PlayState& state = settings::play_state;
@@ -44,10 +51,10 @@ bool LoadAndPlay(const CycleHooks& hooks) {
   if (window == nullptr) {
     common::ErrorBox("Can not open window.");
     ReleaseAfterFailure();
-    return false;
+    return PlayEnd::Failed;
   }
   window->Run();
-  return true;
+  return PlayEnd::Closed;
 }
 
 }  // namespace
@@ -79,7 +86,8 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
     playback::QueryOrientation();
     playback::ResetSystemPalette();
     if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
-    if (!LoadAndPlay(hooks)) return kExitFailed;
+    // Refused settings bring the dialog back, as in the dialog itself.
+    if (LoadAndPlay(hooks) == PlayEnd::Failed) return kExitFailed;
   }
 }
 
@@ -103,7 +111,7 @@ int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
   }
   // Nothing is written back: without a dialog there is nothing to carry to the next start.
   if (settings::ValidateSettings() == 0) return kExitPlayRefused;
-  return LoadAndPlay(hooks) ? kExitPlayClosed : kExitPlayRefused;
+  return LoadAndPlay(hooks) == PlayEnd::Closed ? kExitPlayClosed : kExitPlayRefused;
 }
 
 }  // namespace tamblin::app

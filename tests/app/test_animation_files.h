@@ -102,7 +102,11 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"double", "0"},
                                                {"zoom", "0"},
                                                {"status", "0"},
-                                               {"palette", "0"}};
+                                               {"palette", "0"},
+                                               {"layout", "border"},
+                                               {"cell_width", "0"},
+                                               {"cell_height", "0"},
+                                               {"tag", ""}};
   for (const auto& [key, value] : changed) values[key] = value;
   const char* const sections[][2] = {{"Filename", "anim background"},
                                      {"Animation",
@@ -110,7 +114,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
                                      {"Window", "width height backcol double zoom status"},
-                                     {"Colors", "palette"}};
+                                     {"Colors", "palette"},
+                                     {"Frames", "layout cell_width cell_height tag"}};
   std::string text;
   for (const auto& section : sections) {
     text += std::string("[") + section[0] + "]\n";

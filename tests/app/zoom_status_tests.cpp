@@ -191,11 +191,15 @@ TEST_F(ZoomTest, STogglesTheStatusStripBelowTheAreaNeverOverIt) {
   // The first step drew frame 0 at (13, 20) and went on to frame 1.
   EXPECT_EQ(strip->text().toStdString(),
             "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x");
-  window->status_info().tag = "walk";
-  window->status_info().reload_result = "reloaded";
-  window->RefreshStatus();
+  // The last reload's result comes last, and is renewed at once.
+  window->SetReloadError("");
+  window->FollowPlayState();
   EXPECT_EQ(strip->text().toStdString(),
-            "frame 1/2 · walk · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x · reloaded");
+            "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x · reloaded");
+  window->SetReloadError("sheet.bmp: not a frame sheet");
+  window->FollowPlayState();
+  EXPECT_TRUE(strip->text().endsWith(QStringLiteral("2x · sheet.bmp: not a frame sheet")))
+      << strip->text().toStdString();
 
   Press(Qt::Key_S);
   window->FollowPlayState();

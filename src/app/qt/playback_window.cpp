@@ -12,6 +12,7 @@
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/clock.h"
+#include "playback/frame_tags.h"
 #include "playback/qt/area_widget.h"
 #include "playback/step_rate.h"
 #include "playback/zoom.h"
@@ -52,7 +53,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),
       strip_(new QLabel(this)) {
-  setWindowTitle(QString::fromStdString(PlaybackTitle("", "")));
+  ShowTitle();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
   QPalette colours = palette();
@@ -127,19 +128,35 @@ void PlaybackWindow::FollowPlayState() {
   if (resized) {
     SetClientSize(state.area_width * state.zoom, state.area_height * state.zoom);
   }
-  if (strip_wanted && (resized || since_refresh_.hasExpired(kRefreshMs))) RefreshStatus();
+  if (strip_wanted && (resized || strip_stale_ || since_refresh_.hasExpired(kRefreshMs))) {
+    RefreshStatus();
+  }
 }
 
 void PlaybackWindow::RefreshStatus() {
   since_refresh_.restart();
+  strip_stale_ = false;
   if (strip_->isHidden()) return;
   status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
+  status_info_.tag = playback::PlayingTagName();
   const QString text =
       QString::fromStdString(playback::StatusText(settings::play_state, status_info_));
   if (strip_->text() != text) strip_->setText(text);
 }
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
+
+void PlaybackWindow::SetReloadError(std::string_view reload_error) {
+  reload_error_ = std::string(reload_error);
+  // Only a reload reports here, so an empty error is a reload that took over.
+  status_info_.reload_result = reload_error_.empty() ? "reloaded" : reload_error_;
+  strip_stale_ = true;
+  ShowTitle();
+}
+
+void PlaybackWindow::ShowTitle() {
+  setWindowTitle(QString::fromStdString(PlaybackTitle(playback::PlayingTagName(), reload_error_)));
+}
 
 void PlaybackWindow::CloseWork() {
   if (closed_) return;

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "playback/status_line.h"
 
@@ -31,6 +33,9 @@ class PlaybackWindow : public QWidget {
   // The client size the window keeps while it is not maximised, in logical pixels, the status
   // strip included when it is shown.
   QSize client_size() const { return client_size_; }
+  // The caption, then the tag that plays and the last reload's failure (empty: none).
+  void SetReloadError(std::string_view reload_error);
+  void ShowTitle();
 
   // Brings the window to what the play state asks after keys have changed it: the zoom
   // (limited so that the window fits the screen's available area), the status strip shown or
@@ -40,7 +45,8 @@ class PlaybackWindow : public QWidget {
   // The largest zoom at which the window, with the strip if shown, fits its screen.
   std::int32_t LargestZoom() const;
 
-  // What the strip shows beside the play state (the tag, the last reload's result).
+  // What the strip shows beside the play state; the tag and the last reload's result are
+  // filled in by the window itself.
   playback::StatusInfo& status_info() { return status_info_; }
   // Puts the strip's text up to date at once.
   void RefreshStatus();
@@ -61,8 +67,10 @@ class PlaybackWindow : public QWidget {
   QLabel* strip_;
   QTimer strip_timer_;  // renews the text while the loop waits for events
   QElapsedTimer since_refresh_;
+  bool strip_stale_ = true;  // something the strip shows changed outside the play state
   playback::StatusInfo status_info_;
   bool closed_ = false;
+  std::string reload_error_;
 };
 
 // The largest zoom from 1 to 8 at which an area of area_width x area_height (area pixels),
