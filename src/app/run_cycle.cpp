@@ -7,6 +7,7 @@
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
+#include "settings/validate_settings.h"
 
 namespace tamblin::app {
 
@@ -43,6 +44,11 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
 
     picture::PicListReset();
     if (playback::LoadAnimation() == 0) return EndAfterFailure();
+    // A background too large for the window is refused like the settings: the dialog again.
+    if (settings::ValidateBackgroundSize() == 0) {
+      picture::PicListClose();
+      continue;
+    }
 
     const ClientSize client = PlaybackClientSize();
     std::unique_ptr<Playback> window;
