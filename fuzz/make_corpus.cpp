@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets: `make_corpus <folder>` fills
-// <folder>/<target>/ with small files made here, byte by byte. Each picture form the readers
+// <folder>/<target>/ with small files made here, byte by byte (PNG files through libpng's
+// writer, from our own patterns). Each picture form the readers
 // accept is there once, next to frame sheets of 1 to 6 frames, settings files and damaged
 // files (cut short, bad headers, sizes far beyond the data).
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
+#include "picture_writers/png_form_writer.h"
 
 namespace {
 
@@ -314,6 +316,56 @@ int main(int argc, char** argv) {
                Prefixed({1, 0, 0, 0, 0}, Bmp(at_bottom, 8)));
   corpus.Write("fuzz_frame_sheet", "sheet_cut_short.pcx",
                Prefixed({0, 0, 0, 0, 0}, Cut(Pcx(Sheet(3, 3, 10, 10), 8, 1), 200)));
+
+  // PNG: every form once (plain and Adam7), every tRNS form, each filter forced on the
+  // four-byte pixels the fast paths take, damaged files; then inputs whose image data the target
+  // compresses itself (byte 0 bit 1), so that mutations reach the filters and sample forms.
+  Bytes png_rgba;
+  for (const tamblin::picture_writers::PngCorpusFile& file : tamblin::picture_writers::PngCorpus()) {
+    const std::string& name = file.name;
+    const bool chosen = name.find("_9x9") != std::string::npos ||
+                        name.rfind("trns_", 0) == 0 || name.rfind("rgba8_", 0) == 0 ||
+                        name.rfind("rgb8_", 0) == 0;
+    if (!chosen) continue;
+    corpus.Write("fuzz_read_png", name, Prefixed({0}, file.bytes));
+    if (name == "rgba8_17x11.png") png_rgba = file.bytes;
+  }
+  if (!png_rgba.empty()) {
+    corpus.Write("fuzz_read_png", "fix_crcs_rgba8.png", Prefixed({1}, png_rgba));
+    corpus.Write("fuzz_read_png", "cut_in_data.png", Prefixed({0}, Cut(png_rgba, png_rgba.size() / 2)));
+    corpus.Write("fuzz_read_png", "cut_in_header.png", Prefixed({0}, Cut(png_rgba, 20)));
+    corpus.Write("fuzz_read_png", "bad_signature.png", Prefixed({0}, WithByte(png_rgba, 0, 0)));
+    corpus.Write("fuzz_read_png", "bad_ihdr_crc.png", Prefixed({0}, WithByte(png_rgba, 20, 9)));
+    corpus.Write("fuzz_read_png", "huge.png",
+                 Prefixed({1}, WithByte(WithByte(png_rgba, 17, 0x7f), 21, 0x7f)));
+  }
+  struct Synthetic {
+    const char* name;
+    std::uint8_t mode;
+    std::uint8_t depth, type, interlace;
+    std::uint8_t side;
+  };
+  const Synthetic synthetic[] = {
+      {"gray1", 2, 1, 0, 0, 9},        {"gray2_adam7", 2, 2, 0, 1, 7},
+      {"gray16_trns", 2 | 16, 16, 0, 0, 5}, {"pal4_trns", 2 | 4 | 16, 4, 3, 0, 6},
+      {"pal8_adam7", 2 | 4 | 8, 8, 3, 1, 9}, {"rgb8_trns", 2 | 16 | 32, 8, 2, 0, 5},
+      {"rgb16_adam7", 2, 16, 2, 1, 5},  {"ga8", 2, 8, 4, 0, 6},
+      {"ga16_adam7", 2, 16, 4, 1, 4},   {"rgba8", 2, 8, 6, 0, 7},
+      {"rgba16", 2, 16, 6, 0, 3},
+  };
+  for (const Synthetic& c : synthetic) {
+    Bytes input = {c.mode, 0, 0, 0, static_cast<std::uint8_t>(c.side - 1), 0, 0, 0,
+                   static_cast<std::uint8_t>(c.side - 1), c.depth, c.type, 0, 0, c.interlace};
+    const int channels = tamblin::picture_writers::PngChannels(c.type);
+    const std::size_t row = (std::size_t{c.side} * channels * c.depth + 7) / 8;
+    // Rows for the whole picture, which is more than Adam7 needs at these sides; each row's
+    // filter byte cycles through the five types.
+    for (std::size_t y = 0; y < c.side; ++y) {
+      input.push_back(static_cast<std::uint8_t>(y % 5));
+      for (std::size_t i = 0; i < row; ++i) input.push_back(static_cast<std::uint8_t>(i * 29 + y * 7));
+    }
+    corpus.Write("fuzz_read_png", std::string("synthetic_") + c.name, input);
+  }
 
   // Settings files: the defaults, and files edited by hand in every odd way.
   std::string crlf;

@@ -7,7 +7,6 @@
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
-#include "settings/validate_settings.h"
 
 namespace tamblin::app {
 
@@ -43,9 +42,11 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
     if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
 
     picture::PicListReset();
-    if (playback::LoadAnimation() == 0) return EndAfterFailure();
-    // A background too large for the window is refused like the settings: the dialog again.
-    if (settings::ValidateBackgroundSize() == 0) {
+    playback::LoadFailure failure = playback::LoadFailure::None;
+    if (playback::LoadAnimation(&failure) == 0) {
+      if (failure != playback::LoadFailure::Settings) return EndAfterFailure();
+      // A [Frames] value this sheet cannot use is refused like any other setting: the dialog
+      // comes back, and what was loaded goes.
       picture::PicListClose();
       continue;
     }

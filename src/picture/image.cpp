@@ -21,6 +21,7 @@ Image* NewRecord(ImageKind kind, std::uint32_t width, std::uint32_t height, std:
   image->height = height;
   image->depth = depth;
   image->bytes_per_pixel = bytes_per_pixel;
+  image->key_index = -1;
   return image;
 }
 
@@ -111,11 +112,27 @@ Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock b
   return image;
 }
 
+Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height, PixelBlock block) {
+  const std::uint64_t bytes = RoundUp4(width) * height * 4;
+  if (!CheckPictureSize(width, height, bytes)) return nullptr;
+  Image* image = NewRecord(ImageKind::TrueColorAlpha, width, height, 32, 4);
+  if (image == nullptr) return nullptr;
+  image->data = NewPixelBlock(bytes, std::uint64_t{width} * height * 4, block);
+  if (image->data == nullptr) {
+    ImageFree(image);
+    return nullptr;
+  }
+  return image;
+}
+
 void ImageFree(Image* image) {
   if (image == nullptr) return;
   common::lfree(image->name);
   image->name = nullptr;
-  if (image->kind != ImageKind::TrueColor) ColormapFree(&image->colormap);
+  if (image->kind != ImageKind::TrueColor && image->kind != ImageKind::TrueColorAlpha) {
+    ColormapFree(&image->colormap);
+  }
+  common::lfree(image->alpha);
   common::lfree(image->data);
   common::lfree(image);
 }

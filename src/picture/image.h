@@ -6,7 +6,9 @@ namespace tamblin::picture {
 
 // What a picture-file reader produces: size, pixels (rows top to bottom, back to back) and,
 // for palette pictures, a colour map at 16 bits per component (the file's byte << 8).
-enum class ImageKind : std::int32_t { Bitmap = 0, Indexed = 1, TrueColor = 2 };
+// TrueColor pixels are three bytes in the order the file stores them (blue, green, red: BMP);
+// TrueColorAlpha pixels are four, red, green, blue and alpha (PNG).
+enum class ImageKind : std::int32_t { Bitmap = 0, Indexed = 1, TrueColor = 2, TrueColorAlpha = 3 };
 
 struct Colormap {
   std::uint32_t capacity;
@@ -25,6 +27,13 @@ struct Image {
   std::uint32_t depth;
   std::uint32_t bytes_per_pixel;
   std::uint8_t* data;
+  // Transparency, which only PNG pictures carry. For an Indexed image, the alpha of each
+  // colour-map entry (capacity entries, 255 opaque), or null when every entry is opaque; a
+  // TrueColorAlpha image keeps its alpha in the pixels.
+  std::uint8_t* alpha;
+  // The one colour-map index that every transparent pixel has and no opaque pixel has, once the
+  // loader has given them one (KeyTransparentPixels); -1 while no pixel is known transparent.
+  std::int32_t key_index;
 };
 
 // Capacity of a colour map for a depth: 2^d for d < 32, 2^31 from 32 on.
@@ -45,6 +54,8 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
                        PixelBlock block = PixelBlock::kZeroed);
 Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height,
                          PixelBlock block = PixelBlock::kZeroed);
+Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height,
+                              PixelBlock block = PixelBlock::kZeroed);
 void ImageFree(Image* image);
 
 }  // namespace tamblin::picture

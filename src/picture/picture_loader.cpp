@@ -4,12 +4,15 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/pcx_reader.h"
+#include "picture/png_reader.h"
+#include "picture/transparent_key.h"
 
 namespace tamblin::picture {
 
@@ -55,6 +58,36 @@ bool ReduceFrameSheet(PicStruct* pic) {
   return true;
 }
 
+// A reader's image as an 8-bit picture: transparency keyed to one index, the conversion, and
+// for 24 bits the halftone reduction. There a picture with transparent pixels keys them to 0;
+// otherwise a frame sheet keeps its bottom-right colour whole, and anything else is matched as
+// it comes.
+PicStruct* Convert(Image* image, bool frame_sheet) {
+  std::vector<std::uint8_t> transparent;
+  image = KeyTransparentPixels(image, &transparent);
+  PicStruct* pic = ImageToPic(image);
+  if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
+  bool reduced;
+  if (!transparent.empty()) {
+    reduced = HalftoneFrame(pic, pic->first_frame) != 0;
+    if (reduced) {
+      pic->key_index = KeyHalftonedPixels(pic->first_frame->data, pic->width, pic->height,
+                                          pic->stride, transparent);
+    }
+  } else if (frame_sheet) {
+    // A picture of at least one pixel, as every reader delivers.
+    reduced = pic->width > 0 && pic->height > 0 && ReduceFrameSheet(pic);
+  } else {
+    reduced = HalftoneFrame(pic, pic->first_frame) != 0;
+  }
+  if (!reduced) {
+    PicFree(pic);
+    return nullptr;
+  }
+  pic->bytes_per_pixel = 1;
+  return pic;
+}
+
 PicStruct* Load(const char* path, bool frame_sheet) {
   if (PictureFormatOf(path) == PictureFormat::Unknown) {
     common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
@@ -66,16 +99,7 @@ PicStruct* Load(const char* path, bool frame_sheet) {
     common::ErrorBox(path);
     return nullptr;
   }
-  if (!frame_sheet) return ImageToPic8(image);
-  PicStruct* pic = ImageToPic(image);
-  if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
-  // A picture of at least one pixel, as every reader delivers.
-  if (pic->width <= 0 || pic->height <= 0 || !ReduceFrameSheet(pic)) {
-    PicFree(pic);
-    return nullptr;
-  }
-  pic->bytes_per_pixel = 1;
-  return pic;
+  return Convert(image, frame_sheet);
 }
 
 }  // namespace
@@ -90,6 +114,9 @@ PictureFormat PictureFormatOf(const char* path) {
   if (std::strcmp(extension, "BMP") == 0 || std::strcmp(extension, "bmp") == 0) {
     return PictureFormat::Bmp;
   }
+  if (std::strcmp(extension, "PNG") == 0 || std::strcmp(extension, "png") == 0) {
+    return PictureFormat::Png;
+  }
   return PictureFormat::Unknown;
 }
 
@@ -99,6 +126,8 @@ Image* ReadPicture(const char* path) {
       return ReadPCX(path, "PCX-Image");
     case PictureFormat::Bmp:
       return ReadBMP(path, "BMP-Image");
+    case PictureFormat::Png:
+      return ReadPNG(path, "PNG-Image");
     case PictureFormat::Unknown:
       break;
   }
@@ -109,18 +138,7 @@ PicStruct* LoadPicture(const char* path) { return Load(path, false); }
 
 PicStruct* LoadFrameSheet(const char* path) { return Load(path, true); }
 
-PicStruct* ImageToPic8(Image* image) {
-  PicStruct* pic = ImageToPic(image);
-  if (pic == nullptr) return nullptr;
-  if (pic->bytes_per_pixel == 3) {
-    if (!HalftoneFrame(pic, pic->first_frame)) {
-      PicFree(pic);
-      return nullptr;
-    }
-    pic->bytes_per_pixel = 1;
-  }
-  return pic;
-}
+PicStruct* ImageToPic8(Image* image) { return Convert(image, false); }
 
 PicStruct* ImageToPic(Image* image) {
   if (image == nullptr) return nullptr;
@@ -139,6 +157,7 @@ PicStruct* ImageToPic(Image* image) {
   pic->height = static_cast<std::int32_t>(image->height);
   const bool true_colour = image->kind == ImageKind::TrueColor;
   if (!true_colour) pic->color_count = image->colormap.count;
+  pic->key_index = image->key_index;
   frame->data = image->data;
   pic->depth = static_cast<std::int32_t>(image->depth);
   if (image->depth == 8) {

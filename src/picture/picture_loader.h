@@ -8,8 +8,8 @@
 namespace tamblin::picture {
 
 // Which reader a file name asks for: its last three characters, exactly "PCX" or "pcx", "BMP"
-// or "bmp" (letter case matters: "Pcx" is neither).
-enum class PictureFormat { Unknown, Pcx, Bmp };
+// or "bmp", "PNG" or "png" (letter case matters: "Pcx" is none of them).
+enum class PictureFormat { Unknown, Pcx, Bmp, Png };
 PictureFormat PictureFormatOf(const char* path);
 
 // Runs the reader the name asks for; null for an unknown name (no message) or a refused file
@@ -17,12 +17,13 @@ PictureFormat PictureFormatOf(const char* path);
 Image* ReadPicture(const char* path);
 
 // The name endings LoadPicture accepts, as the refusal of another name lists them.
-inline constexpr char kAcceptedPictureEndings[] = "PCX, pcx, BMP or bmp";
+inline constexpr char kAcceptedPictureEndings[] = "PCX, pcx, BMP, bmp, PNG or png";
 
-// Loads a PCX or BMP file, chosen by the last three characters of path ("PCX", "pcx", "BMP",
-// "bmp"), as an 8-bit picture with one frame; 24-bit pictures are reduced to the halftone
-// palette. Null when refused: a name with another ending is refused with an error box naming
-// the path and the accepted endings, and a reader's refusal also shows the path in a box.
+// Loads a PCX, BMP or PNG file, chosen by the last three characters of path ("PCX", "pcx",
+// "BMP", "bmp", "PNG", "png"), as an 8-bit picture with one frame; 24-bit pictures are reduced
+// to the halftone palette. Null when refused: a name with another ending is refused with an
+// error box naming the path and the accepted endings, and a reader's refusal also shows the
+// path in a box.
 PicStruct* LoadPicture(const char* path);
 
 // LoadPicture for a frame sheet, whose key colour is the colour of its bottom-right pixel. A
@@ -31,10 +32,13 @@ PicStruct* LoadPicture(const char* path);
 // over several indices and no longer be one colour to cut the frames from.
 PicStruct* LoadFrameSheet(const char* path);
 
-// ImageToPic, then the halftone reduction of a 24-bit picture. Consumes image.
+// The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
+// true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction
+// of a 24-bit picture, after which transparent pixels are keyed to index 0. Consumes image.
 PicStruct* ImageToPic8(Image* image);
 
-// Converts an 8- or 24-bit image into a picture with one frame. Consumes image, also on failure.
+// Converts an 8- or 24-bit image into a picture with one frame, key_index taken from the image.
+// Consumes image, also on failure.
 PicStruct* ImageToPic(Image* image);
 
 // Spreads height rows of width pixels, stored back to back, to rows stride pixels apart, in place.

@@ -9,7 +9,6 @@
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
 #include "settings/play_state.h"
-#include "settings/validate_settings.h"
 
 namespace tamblin::playback {
 
@@ -68,7 +67,7 @@ ReloadOutcome ReloadAnimation() {
   state.anim_pic = nullptr;
   state.background_pic = nullptr;
   anim_area = AnimArea{};
-  bool made = LoadAnimation() != 0 && settings::ValidateBackgroundSize() != 0;
+  bool made = LoadAnimation() != 0;
   if (made) made = PrepareSurfaces();
 
   if (!made) {

@@ -71,15 +71,15 @@ TEST_F(PictureLoaderTest, ExtensionChoosesReader) {
     } else {
       // A name the loader does not take is reported, not dropped without a word.
       EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + path +
-                                                       " (the name must end in PCX, pcx, BMP "
-                                                       "or bmp)"});
+                                                       " (the name must end in PCX, pcx, BMP, "
+                                                       "bmp, PNG or png)"});
     }
     PicFree(pic);
   }
   RecordingMessageSink sink;
   EXPECT_EQ(LoadPicture("cx"), nullptr);
   EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: cx (the name "
-                                                   "must end in PCX, pcx, BMP or bmp)"});
+                                                   "must end in PCX, pcx, BMP, bmp, PNG or png)"});
 }
 
 TEST_F(PictureLoaderTest, ReaderFailureShowsPath) {

@@ -26,6 +26,12 @@ struct TestPicture {
   }
 };
 
+inline std::string FileText(picture_writers::BmpFile bmp) {
+  bmp.image_size = static_cast<std::uint32_t>(bmp.pixels.size());
+  const picture_writers::Bytes bytes = bmp.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // The bytes of an uncompressed 8-bit BMP file of the picture.
 inline std::string BmpBytes(const TestPicture& picture) {
   picture_writers::IndexedPicture indexed;
@@ -36,51 +42,19 @@ inline std::string BmpBytes(const TestPicture& picture) {
     const common::RgbQuad& c = picture.colours[i];
     indexed.palette[i] = {c.red, c.green, c.blue};
   }
-  picture_writers::BmpFile bmp = picture_writers::EncodeBmp(indexed);
-  bmp.image_size = static_cast<std::uint32_t>(bmp.pixels.size());
-  const picture_writers::Bytes bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
+  return FileText(picture_writers::EncodeBmp(indexed));
 }
 
 // The bytes of an uncompressed 24-bit BMP file showing the picture in its colours.
 inline std::string Bmp24Bytes(const TestPicture& picture) {
-  const int stride = (picture.width * 3 + 3) & ~3;
-  const std::uint32_t offset = 14 + 40;
-  const std::uint32_t image = static_cast<std::uint32_t>(stride * picture.height);
-  std::string out;
-  auto u16 = [&out](std::uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-  };
-  auto u32 = [&u16](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  out += "BM";
-  u32(offset + image);
-  u32(0);
-  u32(offset);
-  u32(40);
-  u32(static_cast<std::uint32_t>(picture.width));
-  u32(static_cast<std::uint32_t>(picture.height));
-  u16(1);
-  u16(24);
-  u32(0);
-  u32(image);
-  u32(2835);
-  u32(2835);
-  u32(0);
-  u32(0);
-  for (int y = picture.height - 1; y >= 0; --y) {
-    std::string row;
-    for (int x = 0; x < picture.width; ++x) {
-      const common::RgbQuad& c = picture.colours[picture.pixels[y * picture.width + x]];
-      row += {static_cast<char>(c.blue), static_cast<char>(c.green), static_cast<char>(c.red)};
-    }
-    row.resize(static_cast<std::size_t>(stride), '\0');
-    out += row;
+  picture_writers::RgbPicture rgb;
+  rgb.width = picture.width;
+  rgb.height = picture.height;
+  for (const std::uint8_t index : picture.pixels) {
+    const common::RgbQuad& c = picture.colours[index];
+    rgb.pixels.push_back({c.red, c.green, c.blue});
   }
-  return out;
+  return FileText(picture_writers::EncodeBmp24(rgb));
 }
 
 // A frame sheet on background index `key`: `frames` bordered 10 x 8 frames (interior 8 x 6)

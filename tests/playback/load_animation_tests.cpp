@@ -6,6 +6,7 @@
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
 #include "playback_fixture.h"
+#include "picture_writers/png_form_writer.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -144,13 +145,13 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   Name(play_state.anim_file, gif);
   EXPECT_EQ(playback::LoadAnimation(), 0);
   EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
-                                                   " (the name must end in PCX, pcx, BMP or bmp)"});
+                                                   " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
   sink.Clear();
   Name(play_state.anim_file, dir.Write("sheet.bmp", BmpBytes(FrameSheet(1, 0))));
   Name(play_state.background_file, gif);
   EXPECT_EQ(playback::LoadAnimation(), 0);
   EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
-                                                   " (the name must end in PCX, pcx, BMP or bmp)"});
+                                                   " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
   play_state.background_file[0] = '\0';
   picture::PicListClose();
   picture::PicListReset();
@@ -170,6 +171,100 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   EXPECT_EQ(playback::LoadAnimation(), 0);
   ASSERT_FALSE(sink.Lines().empty());
   EXPECT_EQ(sink.Lines().back(), "ERROR: " + dir.File("nothing.bmp"));
+}
+
+// The sheet as a PNG whose key pixels are transparent, each in a colour of its own (one of them
+// the colour of a drawn index): as RGBA, or as a palette with the key entry and an unused one
+// transparent.
+std::string PngSheet(const TestPicture& sheet, std::uint8_t key, bool palette) {
+  picture_writers::PngPicture png;
+  png.width = static_cast<std::uint32_t>(sheet.width);
+  png.height = static_cast<std::uint32_t>(sheet.height);
+  if (palette) {
+    png.color_type = 3;
+    for (const common::RgbQuad& c : sheet.colours) {
+      png.palette_rgb.insert(png.palette_rgb.end(), {c.red, c.green, c.blue});
+    }
+    png.palette_alpha.assign(256, 255);
+    png.palette_alpha[key] = 0;
+    png.palette_alpha[200] = 10;
+    png.samples.assign(sheet.pixels.begin(), sheet.pixels.end());
+  } else {
+    png.color_type = 6;
+    for (int y = 0; y < sheet.height; ++y) {
+      for (int x = 0; x < sheet.width; ++x) {
+        const std::uint8_t index = sheet.pixels[y * sheet.width + x];
+        common::RgbQuad c = sheet.colours[index];
+        std::uint16_t alpha = 255;
+        if (index == key) {
+          c = x == 1 && y == 1 ? sheet.colours[21]
+                               : common::RgbQuad{static_cast<std::uint8_t>(x * 7),
+                                                 static_cast<std::uint8_t>(y * 13), 99, 0};
+          alpha = static_cast<std::uint16_t>((x + y) % 128);
+        }
+        png.samples.insert(png.samples.end(), {c.red, c.green, c.blue, alpha});
+      }
+    }
+  }
+  const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(png);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Each frame's pixels as colours, with -1 for the transparent index 0.
+std::vector<std::vector<int>> FrameColours(const picture::PicStruct* pic) {
+  std::vector<std::vector<int>> frames;
+  for (const picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+    std::vector<int> colours;
+    for (int i = 0; i < pic->width * pic->height; ++i) {
+      const std::uint8_t index = node->data[i];
+      const common::RgbQuad& c = pic->bitmap_info->colours[index];
+      colours.push_back(index == 0 ? -1 : (c.red << 16) | (c.green << 8) | c.blue);
+    }
+    frames.push_back(colours);
+  }
+  return frames;
+}
+
+TEST_F(LoadAnimationTest, PngSheetWithTransparentBackgroundCutsAsThePaletteSheetOfItsKey) {
+  const TestPicture sheet = FrameSheet(3, 5);
+  const auto load = [&](const std::string& name, const std::string& bytes, int policy) {
+    picture::PicListClose();
+    picture::PicListReset();
+    play_state = settings::PlayState{};
+    playback::orientation = -1;
+    Name(play_state.anim_file, dir.Write(name, bytes));
+    play_state.colour_policy = policy;
+    play_state.pack_mode = 0;
+    play_state.last_frame_no = -1;
+    EXPECT_EQ(playback::LoadAnimation(), 1) << name << " policy " << policy;
+    return play_state.anim_pic;
+  };
+  for (const int policy : {0, 1}) {
+    const std::vector<std::vector<int>> expected =
+        FrameColours(load("sheet.bmp", BmpBytes(sheet), policy));
+    ASSERT_EQ(expected.size(), 3u);
+    for (const bool palette : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "policy " << policy << " palette " << palette);
+      const picture::PicStruct* pic = load("sheet.png", PngSheet(sheet, 5, palette), policy);
+      ASSERT_NE(pic, nullptr);
+      EXPECT_EQ(FrameColours(pic), expected);
+    }
+  }
+  // Matched to the halftone palette, the transparent pixels are exactly the key's.
+  std::vector<std::vector<bool>> clear;
+  for (const auto& frame : FrameColours(load("sheet.bmp", BmpBytes(sheet), 0))) {
+    clear.emplace_back();
+    for (const int colour : frame) clear.back().push_back(colour < 0);
+  }
+  const picture::PicStruct* pic = load("sheet.png", PngSheet(sheet, 5, false), 2);
+  ASSERT_NE(pic, nullptr);
+  std::vector<std::vector<bool>> halftoned;
+  for (const auto& frame : FrameColours(pic)) {
+    halftoned.emplace_back();
+    for (const int colour : frame) halftoned.back().push_back(colour < 0);
+  }
+  EXPECT_EQ(halftoned, clear);
+  EXPECT_TRUE(sink.Lines().empty());
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ int RunDecode(int argc, char** argv) {
   }
   const std::string path = argv[0];
   if (picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Unknown) {
-    std::fprintf(stderr, "tamblin-cli decode: %s: not a PCX or BMP file name\n", path.c_str());
+    std::fprintf(stderr, "tamblin-cli decode: %s: not a PCX, BMP or PNG file name\n", path.c_str());
     return kExitRefused;
   }
   picture::Image* image = picture::ReadPicture(path.c_str());

@@ -107,7 +107,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   playback::ResetSystemPalette();
   ExportSession session;
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0 || settings::ValidateBackgroundSize() == 0) return result;
+  if (playback::LoadAnimation() == 0) return result;
   playback::PrepareAnimation();
   if (playback::anim_area.window == nullptr || session.factory.last == nullptr) return result;
   playback::MemoryScreen& screen = session.factory.last->screen;

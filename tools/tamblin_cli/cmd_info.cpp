@@ -66,7 +66,7 @@ int RunInfo(int argc, char** argv) {
   const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
   const bool pcx = format == picture::PictureFormat::Pcx;
   if (format == picture::PictureFormat::Unknown) {
-    std::fprintf(stderr, "tamblin-cli info: %s: not a PCX or BMP file name\n", path.c_str());
+    std::fprintf(stderr, "tamblin-cli info: %s: not a PCX, BMP or PNG file name\n", path.c_str());
     return kExitRefused;
   }
   std::vector<std::uint8_t> bytes;

@@ -1,0 +1,372 @@
+// PNG reader.
+//
+// The chunks (png_chunks.cpp) give the header, palette, transparency and one zlib stream. That
+// stream inflates to the filtered rows: for each row one filter-type byte, then the row's
+// samples packed big-endian, several to a byte below 8 bits, never split across rows. An Adam7
+// picture stores seven reduced pictures (passes) one after another, each filtered on its own;
+// pass p holds the pixels at x = x0 + i * dx, y = y0 + j * dy of the table below, and a pass
+// with no pixels has no rows at all.
+//
+// The size of the inflated stream follows from the header alone, so it is inflated with one
+// call into a buffer of exactly that size (libdeflate refuses a stream that would need more, or
+// that ends before filling it, or whose Adler-32 is wrong); then each row is unfiltered and
+// converted into the image.
+#include "picture/png_reader.h"
+
+#include <libdeflate.h>
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/memory.h"
+#include "common/message_box.h"
+#include "picture/file_bytes.h"
+#include "picture/picture_limits.h"
+#include "picture/png_chunks.h"
+#include "picture/png_unfilter.h"
+
+namespace tamblin::picture {
+
+namespace {
+
+struct Pass {
+  std::uint32_t x0, y0, dx, dy;
+};
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kWhole = {0, 0, 1, 1};
+
+// No deflate stream expands more than 1032 times (258-byte matches in two bits each).
+constexpr std::uint64_t kMaxInflation = 1032;
+// Bytes the row converters may read past a row (a whole word for a three-byte pixel).
+constexpr std::size_t kSlack = 8;
+
+std::uint64_t PassSide(std::uint32_t side, std::uint32_t start, std::uint32_t step) {
+  return side > start ? (std::uint64_t{side} - start + step - 1) / step : 0;
+}
+
+// How the rows of a form become image pixels.
+enum class Form {
+  kIndexBits,   // palette or grey, 1, 2 or 4 bits: an index per sample
+  kIndex8,      // palette or grey, 8 bits
+  kGray16,      // to RGBA
+  kGrayAlpha8,
+  kGrayAlpha16,
+  kRgb8,
+  kRgb16,
+  kRgba8,
+  kRgba16,
+};
+
+Form FormOf(const PngHeader& header) {
+  const bool wide = header.bit_depth == 16;
+  switch (header.color_type) {
+    case PngColorType::kGray:
+      return wide ? Form::kGray16 : header.bit_depth == 8 ? Form::kIndex8 : Form::kIndexBits;
+    case PngColorType::kPalette:
+      return header.bit_depth == 8 ? Form::kIndex8 : Form::kIndexBits;
+    case PngColorType::kGrayAlpha:
+      return wide ? Form::kGrayAlpha16 : Form::kGrayAlpha8;
+    case PngColorType::kRgb:
+      return wide ? Form::kRgb16 : Form::kRgb8;
+    case PngColorType::kRgba:
+    default:
+      return wide ? Form::kRgba16 : Form::kRgba8;
+  }
+}
+
+struct RowContext {
+  std::uint32_t bit_depth;
+  // tRNS of a grey or RGB picture: the sample values of the transparent colour, cut to the
+  // picture's depth as stored in the file (16-bit values compare whole, before the low byte goes).
+  bool keyed;
+  std::uint16_t key[3];
+};
+
+inline void PutRgba(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    std::uint8_t a) {
+  out[0] = r;
+  out[1] = g;
+  out[2] = b;
+  out[3] = a;
+}
+
+inline std::uint16_t Sample16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+// Converts count pixels of a reconstructed row into image row `out`, the first at column x0,
+// the next ones dx apart. kStep1 is the whole-picture case (x0 0, dx 1), written for speed.
+template <Form kForm, bool kStep1>
+void ConvertRow(const std::uint8_t* src, std::uint8_t* out, std::uint32_t count, std::uint32_t x0,
+                std::uint32_t dx, const RowContext& context) {
+  const std::size_t step = kStep1 ? 1 : dx;
+  const std::size_t start = kStep1 ? 0 : x0;
+  if constexpr (kForm == Form::kIndexBits) {
+    const std::uint32_t bits = context.bit_depth;
+    const std::uint32_t per_byte = 8 / bits;
+    const std::uint32_t mask = (1u << bits) - 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::uint32_t shift = 8 - bits - (i % per_byte) * bits;
+      out[start + i * step] = static_cast<std::uint8_t>((src[i / per_byte] >> shift) & mask);
+    }
+  } else if constexpr (kForm == Form::kIndex8) {
+    if constexpr (kStep1) {
+      std::memcpy(out, src, count);
+    } else {
+      for (std::uint32_t i = 0; i < count; ++i) out[start + i * step] = src[i];
+    }
+  } else {
+    std::uint8_t* pixel = out + start * 4;
+    const std::size_t advance = step * 4;
+    for (std::uint32_t i = 0; i < count; ++i, pixel += advance) {
+      if constexpr (kForm == Form::kGray16) {
+        const std::uint8_t* s = src + 2 * i;
+        const bool clear = context.keyed && Sample16(s) == context.key[0];
+        PutRgba(pixel, s[0], s[0], s[0], clear ? 0 : 255);
+      } else if constexpr (kForm == Form::kGrayAlpha8) {
+        const std::uint8_t* s = src + 2 * i;
+        PutRgba(pixel, s[0], s[0], s[0], s[1]);
+      } else if constexpr (kForm == Form::kGrayAlpha16) {
+        const std::uint8_t* s = src + 4 * i;
+        PutRgba(pixel, s[0], s[0], s[0], s[2]);
+      } else if constexpr (kForm == Form::kRgb8) {
+        const std::uint8_t* s = src + 3 * i;
+        if constexpr (std::endian::native == std::endian::little) {
+          // One word for red, green, blue (and a byte beyond, which kSlack allows), alpha on top.
+          std::uint32_t word;
+          std::memcpy(&word, s, 4);
+          word &= 0x00FFFFFFu;
+          const bool clear = context.keyed && s[0] == context.key[0] && s[1] == context.key[1] &&
+                             s[2] == context.key[2];
+          if (!clear) word |= 0xFF000000u;
+          std::memcpy(pixel, &word, 4);
+        } else {
+          const bool clear = context.keyed && s[0] == context.key[0] && s[1] == context.key[1] &&
+                             s[2] == context.key[2];
+          PutRgba(pixel, s[0], s[1], s[2], clear ? 0 : 255);
+        }
+      } else if constexpr (kForm == Form::kRgb16) {
+        const std::uint8_t* s = src + 6 * i;
+        const bool clear = context.keyed && Sample16(s) == context.key[0] &&
+                           Sample16(s + 2) == context.key[1] && Sample16(s + 4) == context.key[2];
+        PutRgba(pixel, s[0], s[2], s[4], clear ? 0 : 255);
+      } else if constexpr (kForm == Form::kRgba8) {
+        std::memcpy(pixel, src + 4 * i, 4);
+      } else if constexpr (kForm == Form::kRgba16) {
+        const std::uint8_t* s = src + 8 * i;
+        PutRgba(pixel, s[0], s[2], s[4], s[6]);
+      }
+    }
+  }
+}
+
+using RowConverter = void (*)(const std::uint8_t*, std::uint8_t*, std::uint32_t, std::uint32_t,
+                              std::uint32_t, const RowContext&);
+
+template <bool kStep1>
+RowConverter ConverterFor(Form form) {
+  switch (form) {
+    case Form::kIndexBits:
+      return ConvertRow<Form::kIndexBits, kStep1>;
+    case Form::kIndex8:
+      return ConvertRow<Form::kIndex8, kStep1>;
+    case Form::kGray16:
+      return ConvertRow<Form::kGray16, kStep1>;
+    case Form::kGrayAlpha8:
+      return ConvertRow<Form::kGrayAlpha8, kStep1>;
+    case Form::kGrayAlpha16:
+      return ConvertRow<Form::kGrayAlpha16, kStep1>;
+    case Form::kRgb8:
+      return ConvertRow<Form::kRgb8, kStep1>;
+    case Form::kRgb16:
+      return ConvertRow<Form::kRgb16, kStep1>;
+    case Form::kRgba8:
+      return ConvertRow<Form::kRgba8, kStep1>;
+    case Form::kRgba16:
+    default:
+      return ConvertRow<Form::kRgba16, kStep1>;
+  }
+}
+
+struct DecompressorHolder {
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  ~DecompressorHolder() { libdeflate_free_decompressor(decompressor); }
+};
+
+libdeflate_decompressor* Decompressor() {
+  thread_local DecompressorHolder holder;
+  return holder.decompressor;
+}
+
+struct BlockFree {
+  void operator()(std::uint8_t* block) const { common::lfree(block); }
+};
+
+Image* Refuse(Image* image, const std::string& reason) {
+  ImageFree(image);
+  common::ErrorBox("PNG: " + reason);
+  return nullptr;
+}
+
+// The Indexed image of a palette or grey picture, its map and per-entry alpha filled.
+Image* NewIndexedImage(const PngChunks& chunks) {
+  const PngHeader& header = chunks.header;
+  Image* image = ImageNewIndexed(header.width, header.height, 8, PixelBlock::kOverwritten);
+  if (image == nullptr) return nullptr;
+  Colormap& map = image->colormap;
+  const bool palette = header.color_type == PngColorType::kPalette;
+  const std::uint32_t count = palette ? chunks.palette_entries : 1u << header.bit_depth;
+  // Indices beyond the palette are black, so every byte of a pixel has a defined colour.
+  for (std::uint32_t i = 0; i < map.capacity; ++i) {
+    std::uint16_t r = 0, g = 0, b = 0;
+    if (i < count) {
+      if (palette) {
+        r = static_cast<std::uint16_t>(chunks.palette[3 * i] << 8);
+        g = static_cast<std::uint16_t>(chunks.palette[3 * i + 1] << 8);
+        b = static_cast<std::uint16_t>(chunks.palette[3 * i + 2] << 8);
+      } else {
+        r = g = b = static_cast<std::uint16_t>((i * 255 / (count - 1)) << 8);
+      }
+    }
+    map.red[i] = r;
+    map.green[i] = g;
+    map.blue[i] = b;
+  }
+  map.count = count;
+  if (chunks.has_trns) {
+    image->alpha = static_cast<std::uint8_t*>(common::lmalloc(map.capacity));
+    if (image->alpha == nullptr) {
+      ImageFree(image);
+      return nullptr;
+    }
+    std::memset(image->alpha, 255, map.capacity);
+    if (palette) {
+      std::memcpy(image->alpha, chunks.palette_alpha, chunks.palette_alpha_entries);
+    } else {
+      // The grey value as the picture's depth stores it.
+      image->alpha[chunks.trns_sample[0] & (count - 1)] = 0;
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
+  PngChunks chunks;
+  std::string reason;
+  if (!ReadPngChunks(bytes, size, &chunks, &reason)) return Refuse(nullptr, reason);
+  const PngHeader& header = chunks.header;
+  const Form form = FormOf(header);
+  const std::uint32_t channels = PngChannels(header.color_type);
+  const std::uint64_t bits_per_pixel = std::uint64_t{channels} * header.bit_depth;
+  const std::size_t filter_bpp = bits_per_pixel < 8 ? 1 : static_cast<std::size_t>(bits_per_pixel / 8);
+
+  // The inflated size, from the header alone, checked before anything is allocated: the image's
+  // own block is checked by its constructor, this one is as large or larger for 16-bit forms.
+  const bool interlaced = header.interlaced;
+  const Pass* passes = interlaced ? kAdam7 : &kWhole;
+  const int pass_count = interlaced ? 7 : 1;
+  std::uint64_t inflated = 0;
+  for (int p = 0; p < pass_count; ++p) {
+    const std::uint64_t w = PassSide(header.width, passes[p].x0, passes[p].dx);
+    const std::uint64_t h = PassSide(header.height, passes[p].y0, passes[p].dy);
+    if (w != 0 && h != 0) inflated += h * (1 + (w * bits_per_pixel + 7) / 8);
+  }
+  if (!CheckPictureSize(header.width, header.height, inflated)) return nullptr;
+  // A stream too short to hold the rows cannot succeed; refusing it here keeps a forged header
+  // in a tiny file from taking the memory it names.
+  if (inflated > std::uint64_t{chunks.stream_size} * kMaxInflation + kMaxInflation) {
+    return Refuse(nullptr, chunks.cut_short ? "file ends before the last row"
+                                            : "not enough image data");
+  }
+
+  const bool indexed = form == Form::kIndexBits || form == Form::kIndex8;
+  Image* image = indexed ? NewIndexedImage(chunks)
+                         : ImageNewTrueColorAlpha(header.width, header.height,
+                                                  PixelBlock::kOverwritten);
+  if (image == nullptr) return nullptr;
+  if (name != nullptr) {
+    image->name = common::lstrdup(name);
+    if (image->name == nullptr) {
+      ImageFree(image);
+      return nullptr;
+    }
+  }
+  libdeflate_decompressor* decompressor = Decompressor();
+  if (decompressor == nullptr) return Refuse(image, "no memory for decompression");
+  std::unique_ptr<std::uint8_t, BlockFree> raw(
+      static_cast<std::uint8_t*>(common::lmalloc(static_cast<std::size_t>(inflated) + kSlack)));
+  if (raw == nullptr) {
+    ImageFree(image);
+    return nullptr;
+  }
+  std::memset(raw.get() + inflated, 0, kSlack);
+  std::size_t produced = 0;
+  const libdeflate_result result =
+      libdeflate_zlib_decompress(decompressor, chunks.stream, chunks.stream_size, raw.get(),
+                                 static_cast<std::size_t>(inflated), &produced);
+  if (result == LIBDEFLATE_INSUFFICIENT_SPACE) return Refuse(image, "too much image data");
+  if (result != LIBDEFLATE_SUCCESS || produced != inflated) {
+    if (chunks.cut_short) return Refuse(image, "file ends before the last row");
+    return Refuse(image, result == LIBDEFLATE_SUCCESS ? "not enough image data"
+                                                      : "corrupt compressed data");
+  }
+
+  RowContext context{};
+  context.bit_depth = header.bit_depth;
+  if (!indexed && chunks.has_trns) {
+    context.keyed = true;
+    const std::uint16_t mask = header.bit_depth == 16 ? 0xFFFF : 0xFF;
+    for (int i = 0; i < 3; ++i) context.key[i] = chunks.trns_sample[i] & mask;
+  }
+  const std::size_t out_bpp = image->bytes_per_pixel;
+  const std::size_t out_row = std::size_t{header.width} * out_bpp;
+  std::uint8_t* line = raw.get();
+  if (!interlaced && (form == Form::kIndex8 || form == Form::kRgba8)) {
+    // The rows are already the image's layout: unfilter straight into it.
+    for (std::uint32_t y = 0; y < header.height; ++y, line += 1 + out_row) {
+      std::uint8_t* target = image->data + y * out_row;
+      if (!UnfilterRow(line[0], line + 1, target, y == 0 ? nullptr : target - out_row, out_row,
+                       filter_bpp)) {
+        return Refuse(image, "bad filter type");
+      }
+    }
+    return image;
+  }
+  const RowConverter convert = interlaced ? ConverterFor<false>(form) : ConverterFor<true>(form);
+  for (int p = 0; p < pass_count; ++p) {
+    const Pass& pass = passes[p];
+    const std::uint64_t w = PassSide(header.width, pass.x0, pass.dx);
+    const std::uint64_t h = PassSide(header.height, pass.y0, pass.dy);
+    if (w == 0 || h == 0) continue;
+    const std::size_t row_bytes = static_cast<std::size_t>((w * bits_per_pixel + 7) / 8);
+    const std::uint8_t* prior = nullptr;
+    for (std::uint64_t j = 0; j < h; ++j, line += 1 + row_bytes) {
+      std::uint8_t* row = line + 1;
+      if (!UnfilterRow(line[0], row, row, prior, row_bytes, filter_bpp)) {
+        return Refuse(image, "bad filter type");
+      }
+      const std::size_t y = pass.y0 + j * pass.dy;
+      convert(row, image->data + y * out_row, static_cast<std::uint32_t>(w), pass.x0, pass.dx,
+              context);
+      prior = row;
+    }
+  }
+  return image;
+}
+
+Image* ReadPNG(const char* path, const char* name) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    common::ErrorBox("Could not open file.");
+    return nullptr;
+  }
+  return ReadPngBytes(bytes.data(), bytes.size(), name);
+}
+
+}  // namespace tamblin::picture
