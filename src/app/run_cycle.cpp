@@ -42,7 +42,14 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
     if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
 
     picture::PicListReset();
-    if (playback::LoadAnimation() == 0) return EndAfterFailure();
+    playback::LoadFailure failure = playback::LoadFailure::None;
+    if (playback::LoadAnimation(&failure) == 0) {
+      if (failure != playback::LoadFailure::Settings) return EndAfterFailure();
+      // A [Frames] value this sheet cannot use is refused like any other setting: the dialog
+      // comes back, and what was loaded goes.
+      picture::PicListClose();
+      continue;
+    }
 
     const ClientSize client = PlaybackClientSize();
     std::unique_ptr<Playback> window;

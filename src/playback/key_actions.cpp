@@ -4,6 +4,8 @@
 #include "common/wrapping.h"
 #include "playback/anim_area.h"
 #include "playback/benchmarks.h"
+#include "playback/frame_tags.h"
+#include "playback/frame_timing.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
 
@@ -23,17 +25,36 @@ void ApplyKey(Key key) {
       state.step_request = 1;
       break;
     case Key::Left:
-      state.delay = WrapAdd(state.delay, 1);
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, 1);
+      } else {
+        state.delay = WrapAdd(state.delay, 1);
+      }
       break;
     case Key::Up:
-      state.delay = WrapSub(state.delay, 50);
-      if (state.delay < 0) state.delay = 0;
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, -50);
+      } else {
+        state.delay = WrapSub(state.delay, 50);
+        if (state.delay < 0) state.delay = 0;
+      }
       break;
     case Key::Right:
-      if (state.delay > 0) state.delay -= 1;
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, -1);
+      } else if (state.delay > 0) {
+        state.delay -= 1;
+      }
       break;
     case Key::Down:
-      state.delay = WrapAdd(state.delay, 50);
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, 50);
+      } else {
+        state.delay = WrapAdd(state.delay, 50);
+      }
+      break;
+    case Key::T:
+      PlayNextTag();
       break;
     case Key::K:
       state.keypress_mode = state.keypress_mode != 0 ? 0 : 1;

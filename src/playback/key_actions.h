@@ -14,6 +14,7 @@ enum class Key {
   O,
   P,
   R,
+  T,
   Keypad0,
   Keypad2,
   Keypad4,
@@ -23,9 +24,10 @@ enum class Key {
   F2,
 };
 
-// What a key press does to the play state: speed, steps, play mode, keypress mode, a step
-// request, the orientation box, and the benchmarks (F1, F2), which are ignored while no
-// animation is live. Auto-repeats count as separate presses.
+// What a key press does to the play state: speed (the frame durations' offset while they
+// play), steps, play mode, keypress mode, a step request, the next tag, the orientation box,
+// and the benchmarks (F1, F2), which are ignored while no animation is live. Auto-repeats count
+// as separate presses.
 void ApplyKey(Key key);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.

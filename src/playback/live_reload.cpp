@@ -26,6 +26,8 @@ bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
   const ReloadOutcome outcome = ReloadAnimation();
   last_reloaded_ = outcome.reloaded;
   if (outcome.reloaded) {
+    // The new animation may be made from other files (a description naming another picture).
+    stamps_ = FileStamps(AnimationFiles());
     result_ = outcome.text.empty() ? "reloaded" : "reloaded: " + outcome.text;
     error_.clear();
   } else {

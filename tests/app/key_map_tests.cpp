@@ -27,6 +27,7 @@ TEST(KeyMapTest, QtKeysMapToThePlaybackKeys) {
       {Qt::Key_O, Qt::ControlModifier, Key::O},
       {Qt::Key_P, none, Key::P},
       {Qt::Key_R, Qt::ShiftModifier, Key::R},
+      {Qt::Key_T, none, Key::T},
       {Qt::Key_F1, none, Key::F1},
       {Qt::Key_F2, none, Key::F2},
       {Qt::Key_0, keypad, Key::Keypad0},

@@ -12,6 +12,7 @@
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
+#include "common/memory.h"
 #include "common/qt/qt_message_sink.h"
 #include "picture/pic_struct.h"
 #include "playback/input_state.h"
@@ -223,6 +224,19 @@ TEST_F(PlaybackWindowTest, AutoRepeatedPressesActEachTime) {
     QApplication::sendEvent(window, &repeat);
   }
   EXPECT_EQ(play_state.delay, 150);
+}
+
+TEST_F(PlaybackWindowTest, TSwitchesTagsAndTheTitleNamesTheOneThatPlays) {
+  Open();
+  picture::PicStruct* pic = play_state.anim_pic;
+  pic->tags = static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag)));
+  pic->tags[0] = {common::lstrdup("walk"), 0, 1, picture::kTagForward};
+  pic->tag_count = 1;
+  Press(Qt::Key_T);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1 - walk"));
+  EXPECT_EQ(play_state.last_frame_no, 1);
+  Press(Qt::Key_T);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1"));
 }
 
 TEST_F(PlaybackWindowTest, KeysPressedInOtherWindowsDoNotReachTheKeyTable) {

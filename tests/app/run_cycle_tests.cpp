@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,30 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
     EXPECT_EQ(command_lines.size(), 1u) << c.anim;
     EXPECT_TRUE(window_sizes.empty()) << c.anim;
     EXPECT_EQ(!sink.boxes.empty(), c.message) << c.anim;
+  }
+}
+
+// A [Frames] value that only the loaded sheet shows to be wrong is refused like a setting: the
+// dialog comes back, with nothing left loaded, and the program goes on.
+TEST_F(RunCycleTest, AFramesValueTheSheetCannotUseBringsTheDialogBack) {
+  const struct {
+    std::map<std::string, std::string> changed;
+    const char* message_start;
+  } cases[] = {
+      {{{"layout", "grid"}, {"cell_width", "2048"}, {"cell_height", "1"}},
+       "ERROR: [Frames] cell_width: a cell 2048 pixels wide does not fit"},
+      {{{"tag", "walk"}}, "ERROR: [Frames] tag: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message_start);
+    sink.Clear();
+    command_lines.clear();
+    EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, c.changed), 1)), kExitDialogLeft);
+    ASSERT_EQ(sink.Lines().size(), 1u);
+    EXPECT_EQ(sink.Lines()[0].rfind(c.message_start, 0), 0u) << sink.Lines()[0];
+    EXPECT_EQ(command_lines.size(), 2u);
+    EXPECT_TRUE(window_sizes.empty());
+    EXPECT_EQ(picture::PicListCount(), 0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/window_title.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/frame_tags.h"
 #include "playback/qt/area_widget.h"
 
 namespace tamblin::app {
@@ -15,7 +16,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint) {
-  setWindowTitle(QString::fromStdString(PlaybackTitle("", "")));
+  ShowTitle();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
   QPalette colours = palette();
@@ -36,6 +37,15 @@ void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t clien
 }
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
+
+void PlaybackWindow::SetReloadError(std::string_view reload_error) {
+  reload_error_ = std::string(reload_error);
+  ShowTitle();
+}
+
+void PlaybackWindow::ShowTitle() {
+  setWindowTitle(QString::fromStdString(PlaybackTitle(playback::PlayingTagName(), reload_error_)));
+}
 
 void PlaybackWindow::CloseWork() {
   if (closed_) return;

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace tamblin::app {
 
@@ -22,6 +24,9 @@ class PlaybackWindow : public QWidget {
   void SetClientSize(std::int32_t client_width, std::int32_t client_height);
   // The client size the window keeps while it is not maximised, in logical pixels.
   QSize client_size() const { return client_size_; }
+  // The caption, then the tag that plays and the last reload's failure (empty: none).
+  void SetReloadError(std::string_view reload_error);
+  void ShowTitle();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -32,6 +37,7 @@ class PlaybackWindow : public QWidget {
 
   QSize client_size_;
   bool closed_ = false;
+  std::string reload_error_;
 };
 
 }  // namespace tamblin::app

@@ -36,6 +36,8 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   current_ = window.get();
   // The area and its surfaces belong to the window from its creation on.
   playback::PrepareAnimation();
+  // The tag the settings name plays from the start.
+  window->ShowTitle();
   auto* reload = new ReloadWatcher(window.get());
   window->show();
   window->activateWindow();

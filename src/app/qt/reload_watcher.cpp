@@ -5,20 +5,12 @@
 
 #include "app/qt/playback_window.h"
 #include "app/run_cycle.h"
-#include "app/window_title.h"
 #include "playback/clock.h"
 
 namespace tamblin::app {
 
 ReloadWatcher::ReloadWatcher(PlaybackWindow* window) : QObject(window), window_(window) {
-  QStringList folders;
-  for (const std::string& file : live_.files()) {
-    const QString folder = QFileInfo(QString::fromStdString(file)).absolutePath();
-    if (!folders.contains(folder)) folders.append(folder);
-  }
-  // Folders that are gone cannot be watched; their files then are not either.
-  if (!folders.isEmpty()) watcher_.addPaths(folders);
-  WatchFiles();
+  Watch();
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ReloadWatcher::OnFileChanged);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
           &ReloadWatcher::OnFolderChanged);
@@ -26,23 +18,28 @@ ReloadWatcher::ReloadWatcher(PlaybackWindow* window) : QObject(window), window_(
   wake_.setTimerType(Qt::PreciseTimer);
 }
 
-void ReloadWatcher::WatchFiles() {
-  const QStringList watched = watcher_.files();
+void ReloadWatcher::Watch() {
+  const QStringList folders = watcher_.directories();
+  const QStringList files = watcher_.files();
   for (const std::string& file : live_.files()) {
-    const QString path = QFileInfo(QString::fromStdString(file)).absoluteFilePath();
-    if (!watched.contains(path) && QFileInfo::exists(path)) watcher_.addPath(path);
+    const QFileInfo info(QString::fromStdString(file));
+    // A folder that is gone cannot be watched, nor can a file that is not there (yet).
+    const QString folder = info.absolutePath();
+    if (!folders.contains(folder) && QFileInfo(folder).isDir()) watcher_.addPath(folder);
+    const QString path = info.absoluteFilePath();
+    if (!files.contains(path) && info.exists()) watcher_.addPath(path);
   }
 }
 
 void ReloadWatcher::OnFileChanged() {
   live_.FileChanged(playback::CurrentClock().NowMs());
-  WatchFiles();
+  Watch();
   WakeWhenDue();
 }
 
 void ReloadWatcher::OnFolderChanged() {
   live_.FolderChanged(playback::CurrentClock().NowMs());
-  WatchFiles();
+  Watch();
   WakeWhenDue();
 }
 
@@ -57,8 +54,9 @@ void ReloadWatcher::RunDueReload() {
   if (live_.last_reloaded()) {
     const ClientSize client = PlaybackClientSize();
     window_->SetClientSize(client.width, client.height);
+    Watch();
   }
-  window_->setWindowTitle(QString::fromStdString(PlaybackTitle("", live_.error())));
+  window_->SetReloadError(live_.error());
   // A change during the reload waits its own settle time.
   WakeWhenDue();
 }

@@ -27,8 +27,9 @@ class ReloadWatcher : public QObject {
  private:
   void OnFileChanged();
   void OnFolderChanged();
-  // Watches again every file that is back after a rename took its watch.
-  void WatchFiles();
+  // Watches the animation's files and folders that are not watched yet: the first time, a
+  // file back after a rename took its watch, the files of a reloaded animation.
+  void Watch();
   // Wakes the loop, also while it waits for events, when the next reload comes due.
   void WakeWhenDue();
 

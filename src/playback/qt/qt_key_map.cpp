@@ -40,6 +40,8 @@ std::optional<Key> KeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers) {
       return Key::P;
     case Qt::Key_R:
       return Key::R;
+    case Qt::Key_T:
+      return Key::T;
     case Qt::Key_F1:
       return Key::F1;
     case Qt::Key_F2:
