@@ -199,7 +199,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
   const std::string box = "ERROR: Could not read settings from " + missing +
                           ": No such file or directory";
   fs::create_directories(scratch.File("folder.tmb"));
-  chooser.answers.push_back({1, missing});
+  chooser.answers.push_back({true, missing});
   Pass([&](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "55");
     dialog.Click(kLoadSettings);
@@ -267,6 +267,24 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   settings::ReadSettings(file);
   EXPECT_EQ(current_settings.time, 321);
   EXPECT_EQ(current_settings.accelerator_y, -4);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Saving over an existing file happens only when the user agrees to replace it.
+TEST_F(SettingsDialogTest, SaveOverAnExistingFileAsksAndKeepsItWhenTheUserSaysNo) {
+  const std::string file = scratch.Write("run.tmb", "[Animation]\ntime=7\n");
+  chooser.answers.push_back({true, file, 0, false});
+  chooser.answers.push_back({true, file, 0, true});
+  Pass([&](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "321");
+    dialog.Click(kSaveSettings);
+    EXPECT_EQ(scratch.Read("run.tmb"), "[Animation]\ntime=7\n");
+    dialog.Click(kSaveSettings);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(chooser.asked_to_replace, (std::vector<std::string>{file, file}));
+  EXPECT_NE(scratch.Read("run.tmb").find("time=321\n"), std::string::npos);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
