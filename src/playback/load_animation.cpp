@@ -16,6 +16,7 @@
 #include "playback/index_swap.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
+#include "settings/validate_settings.h"
 #include "sprite/frame_cutter.h"
 #include "sprite/grid_cells.h"
 #include "sprite/placed_frame_cutter.h"
@@ -126,6 +127,8 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
     if (state.colour_policy == 2) picture::HalftonePicture(state.background_pic);
     state.area_width = state.background_pic->stride;
     state.area_height = state.background_pic->height;
+    // A background too large for the window is refused like a setting: the dialog again.
+    if (settings::ValidateBackgroundSize() == 0) return Fail(failure, LoadFailure::Settings);
   }
   return 1;
 }

@@ -108,6 +108,28 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
   }
 }
 
+// A background whose size the window could not hold is refused after loading, and the dialog
+// comes back as after refused settings; nothing loaded stays behind.
+TEST_F(RunCycleTest, ABackgroundTooLargeForTheWindowBringsTheDialogBack) {
+  const std::string wide = dir.Write("wide.bmp", test::BackgroundBmp(16384, 1));
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}),
+                               1)),
+            kExitDialogLeft);
+  EXPECT_EQ(command_lines.size(), 2u);
+  EXPECT_TRUE(window_sizes.empty());
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: The background picture must be 1 to "
+                                                   "16380 pixels wide with 'Output-double'"});
+  EXPECT_TRUE(picture::PicListClosed());
+
+  // At single size the same picture plays.
+  sink.Clear();
+  command_lines.clear();
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}}), 1)),
+            kExitDialogLeft);
+  EXPECT_EQ(window_sizes, (std::vector<std::pair<int, int>>{{16384, 1}}));
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
 // A [Frames] value that only the loaded sheet shows to be wrong is refused like a setting: the
 // dialog comes back, with nothing left loaded, and the program goes on.
 TEST_F(RunCycleTest, AFramesValueTheSheetCannotUseBringsTheDialogBack) {
