@@ -9,6 +9,14 @@ constexpr FileFilter kPictureEntries[] = {
     {"BMP", "*.bmp"},
 };
 
+constexpr FileFilter kAnimationEntries[] = {
+    {"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"},
+    {"PCX", "*.pcx"},
+    {"BMP", "*.bmp"},
+    {"PNG", "*.png"},
+    {"JSON sheet description", "*.json"},
+};
+
 constexpr FileFilter kSettingsEntries[] = {
     {".TMB Tamblin Settings ", "*.tmb"},
 };
@@ -16,6 +24,7 @@ constexpr FileFilter kSettingsEntries[] = {
 }  // namespace
 
 const std::span<const FileFilter> kPictureFilter{kPictureEntries};
+const std::span<const FileFilter> kAnimationFilter{kAnimationEntries};
 const std::span<const FileFilter> kSettingsFilter{kSettingsEntries};
 
 }  // namespace tamblin::dialog
