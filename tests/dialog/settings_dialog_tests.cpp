@@ -21,9 +21,7 @@ using test::FakeDialogWindow;
 
 class SettingsDialogTest : public test::DialogTest {
  protected:
-  void Pass(test::ScriptedDialogHost::Script script) {
-    host.scripts.push_back(std::move(script));
-  }
+  void Pass(test::ScriptedDialogHost::Script script) { host.scripts.push_back(std::move(script)); }
 
   test::ScriptedDialogHost host;
   test::FakeFileChooser chooser;
@@ -470,6 +468,33 @@ TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {
   EXPECT_EQ(RunSettingsDialogWithFile(named), 0);
   EXPECT_EQ(scratch.Read("run.tmb"), before);
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{nullptr, nullptr}));
+}
+
+TEST_F(SettingsDialogTest, APictureIsTheFrameSheetOverTheDefaultFile) {
+  settings::ReadDefaultSettings();
+  current_settings.time = 77;
+  ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    EXPECT_EQ(dialog.GetItemText(kTime), "77");  // everything else from the default file
+    dialog.Click(kChangePosition);  // refused: "New position after" 5 with "Change position"
+    dialog.Click(kStart);
+  });
+  Pass([](FakeDialogWindow& dialog) {
+    // The pass after a refusal reads the default file the refused pass wrote.
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    EXPECT_TRUE(dialog.IsButtonChecked(kChangePosition));
+    dialog.Click(kChangePosition);
+    dialog.Click(kStart);
+  });
+  EXPECT_EQ(RunSettingsDialogWithAnimation("/art/my walk.bmp"), 1);
+  EXPECT_STREQ(current_settings.anim, "/art/my walk.bmp");
+  // The picture was written with the pass, so the dialog after playback shows it again.
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
 }
 
 }  // namespace
