@@ -45,6 +45,7 @@ FrameNode* PicAddFrame(PicStruct* pic) {
   node->number = pic->frame_count;
   ++pic->frame_count;
   node->data = nullptr;
+  node->duration = kNoDuration;
   node->next = nullptr;
   node->prev = nullptr;
   if (pic->last_frame == nullptr) {
@@ -78,8 +79,17 @@ void PicRemoveFrame(PicStruct* pic, FrameNode* node) {
   common::lfree(node);
 }
 
+void PicFreeTags(PicStruct* pic) {
+  if (pic == nullptr) return;
+  for (std::int32_t i = 0; i < pic->tag_count; ++i) common::lfree(pic->tags[i].name);
+  common::lfree(pic->tags);
+  pic->tags = nullptr;
+  pic->tag_count = 0;
+}
+
 void PicFree(PicStruct* pic) {
   if (pic == nullptr) return;
+  PicFreeTags(pic);
   common::lfree(pic->name);
   common::lfree(pic->bitmap_info);
   while (pic->first_frame != nullptr) PicRemoveFrame(pic, pic->first_frame);

@@ -6,12 +6,29 @@
 
 namespace tamblin::picture {
 
+inline constexpr std::int32_t kNoDuration = -1;
+
 // One frame of a picture: plain 8-bit pixels, or the packed run form when the picture is packed.
 struct FrameNode {
   FrameNode* next;
   FrameNode* prev;
   std::int32_t number;
   std::uint8_t* data;
+  std::int32_t duration = kNoDuration;  // milliseconds the sheet gives this frame
+};
+
+// How a tag plays its range of frames.
+inline constexpr std::int32_t kTagForward = 0;
+inline constexpr std::int32_t kTagReverse = 1;
+inline constexpr std::int32_t kTagPingPong = 2;
+inline constexpr std::int32_t kTagPingPongReverse = 3;  // Ping-Pong from the last frame down
+
+// A named range of frames that a sheet description gives.
+struct FrameTag {
+  char* name;
+  std::int32_t from;  // first frame, 0-based
+  std::int32_t to;    // last frame, from <= to < frame_count
+  std::int32_t direction;
 };
 
 // One loaded picture: its size, its palette as a ready 8-bit bitmap header and colour table,
@@ -36,12 +53,17 @@ struct PicStruct {
   // PNG has it, and no opaque one); -1 when it states none, and then a frame sheet's key is the
   // index of its bottom-right pixel.
   std::int32_t key_index = -1;
+  FrameTag* tags = nullptr;  // tag_count entries; names and array owned by the picture
+  std::int32_t tag_count = 0;
 };
 
 PicStruct* PicCreate(const char* name);
+// Appends a frame node without pixels and without a duration.
 FrameNode* PicAddFrame(PicStruct* pic);
 void PicRemoveFrame(PicStruct* pic, FrameNode* node);
 void PicFree(PicStruct* pic);
+// Releases the picture's tags and leaves it without any.
+void PicFreeTags(PicStruct* pic);
 void PicListReset();
 void PicListClose();
 

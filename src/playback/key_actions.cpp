@@ -1,9 +1,13 @@
 #include "playback/key_actions.h"
 
+#include <algorithm>
+
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "playback/anim_area.h"
 #include "playback/benchmarks.h"
+#include "playback/frame_tags.h"
+#include "playback/frame_timing.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
 
@@ -23,17 +27,36 @@ void ApplyKey(Key key) {
       state.step_request = 1;
       break;
     case Key::Left:
-      state.delay = WrapAdd(state.delay, 1);
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, 1);
+      } else {
+        state.delay = WrapAdd(state.delay, 1);
+      }
       break;
     case Key::Up:
-      state.delay = WrapSub(state.delay, 50);
-      if (state.delay < 0) state.delay = 0;
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, -50);
+      } else {
+        state.delay = WrapSub(state.delay, 50);
+        if (state.delay < 0) state.delay = 0;
+      }
       break;
     case Key::Right:
-      if (state.delay > 0) state.delay -= 1;
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, -1);
+      } else if (state.delay > 0) {
+        state.delay -= 1;
+      }
       break;
     case Key::Down:
-      state.delay = WrapAdd(state.delay, 50);
+      if (DurationsPlay(state)) {
+        MoveDurationOffset(state, 50);
+      } else {
+        state.delay = WrapAdd(state.delay, 50);
+      }
+      break;
+    case Key::T:
+      PlayNextTag();
       break;
     case Key::K:
       state.keypress_mode = state.keypress_mode != 0 ? 0 : 1;
@@ -71,6 +94,15 @@ void ApplyKey(Key key) {
       break;
     case Key::F2:
       if (AnimationIsLive()) BenchPresent();
+      break;
+    case Key::S:
+      state.status_shown = state.status_shown != 0 ? 0 : 1;
+      break;
+    case Key::ZoomIn:
+      state.zoom = std::clamp(state.zoom + 1, settings::kMinZoom, settings::kMaxZoom);
+      break;
+    case Key::ZoomOut:
+      state.zoom = std::clamp(state.zoom - 1, settings::kMinZoom, settings::kMaxZoom);
       break;
   }
 }

@@ -1,26 +1,87 @@
 #include "playback/load_animation.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/message_box.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "playback/frame_tags.h"
 #include "playback/index_swap.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
+#include "settings/validate_settings.h"
 #include "sprite/frame_cutter.h"
+#include "sprite/grid_cells.h"
+#include "sprite/placed_frame_cutter.h"
 
 namespace tamblin::playback {
 
 LoadBasis load_basis;
 
-std::int32_t LoadAnimation() {
+namespace {
+
+std::int32_t Fail(LoadFailure* failure, LoadFailure why) {
+  if (failure != nullptr) *failure = why;
+  return 0;
+}
+
+// Cuts the loaded sheet by the [Frames] layout; false after the messages.
+bool CutByLayout(settings::PlayState& state, LoadFailure* why) {
+  const settings::FramesChoice& frames = state.frames;
+  if (frames.layout != settings::kGridLayout) {
+    if (sprite::CutFrames(state.anim_pic, state.pack_mode, orientation) != 0) return true;
+    common::ErrorBox(state.anim_file);
+    *why = LoadFailure::Files;
+    return false;
+  }
+  const sprite::GridCells grid{frames.cell_width, frames.cell_height, frames.margin,
+                               frames.spacing, frames.count};
+  std::vector<sprite::FramePlacement> cells;
+  switch (sprite::PlanGridCells(state.anim_pic, grid, &cells)) {
+    case sprite::GridPlan::Cells:
+      break;
+    case sprite::GridPlan::SettingsRefused:
+      *why = LoadFailure::Settings;
+      return false;
+    case sprite::GridPlan::NoFrames:
+      common::ErrorBox(state.anim_file);
+      *why = LoadFailure::Files;
+      return false;
+  }
+  if (sprite::CutPlacedFrames(state.anim_pic, cells, frames.cell_width, frames.cell_height,
+                              state.pack_mode, orientation) != 0) {
+    return true;
+  }
+  common::ErrorBox(state.anim_file);
+  *why = LoadFailure::Files;
+  return false;
+}
+
+// The tag the settings name, as the play state's tag index; false after the message.
+bool FindSettingsTag(settings::PlayState& state) {
+  state.tag = settings::TagState{};
+  const std::string_view name(state.frames.tag);
+  if (name.empty()) return true;
+  state.tag.index = FindTag(state.anim_pic, name);
+  if (state.tag.index >= 0) return true;
+  common::ErrorBox("[Frames] tag: " + std::string(state.anim_file) + " has no tag \"" +
+                   std::string(name) + "\"; its tags: " + TagListText(state.anim_pic));
+  return false;
+}
+
+}  // namespace
+
+std::int32_t LoadAnimation(LoadFailure* failure) {
   settings::PlayState& state = settings::play_state;
+  if (failure != nullptr) *failure = LoadFailure::None;
   load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
                 state.background_colour};
   state.anim_pic = picture::LoadFrameSheet(state.anim_file);
-  if (state.anim_pic == nullptr) return 0;
+  if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
   state.anim_pic->index0_transparent = 1;
   // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
   // and turns no drawn pixel into 0: the key stays one index and nothing else becomes
@@ -29,19 +90,20 @@ std::int32_t LoadAnimation() {
   if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
     picture::HalftonePicture(state.anim_pic);
   }
-  if (sprite::CutFrames(state.anim_pic, state.pack_mode, orientation) == 0) {
-    common::ErrorBox(state.anim_file);
-    return 0;
-  }
+  LoadFailure why = LoadFailure::Files;
+  if (!CutByLayout(state, &why)) return Fail(failure, why);
+  if (!FindSettingsTag(state)) return Fail(failure, LoadFailure::Settings);
   if (state.last_frame_no < 0) state.last_frame_no = state.anim_pic->frame_count - 1;
 
   if (state.background_file[0] != '\0') {
     state.background_pic = picture::LoadPicture(state.background_file);
-    if (state.background_pic == nullptr) return 0;
+    if (state.background_pic == nullptr) return Fail(failure, LoadFailure::Files);
     if (orientation > 0) picture::FlipPictureRows(state.background_pic);
     if (state.colour_policy == 2) picture::HalftonePicture(state.background_pic);
     state.area_width = state.background_pic->stride;
     state.area_height = state.background_pic->height;
+    // A background too large for the window is refused like a setting: the dialog again.
+    if (settings::ValidateBackgroundSize() == 0) return Fail(failure, LoadFailure::Settings);
   }
   return 1;
 }

@@ -7,6 +7,8 @@
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/frame_tags.h"
+#include "playback/frame_timing.h"
 #include "playback/index_swap.h"
 #include "playback/step_rate.h"
 #include "settings/play_state.h"
@@ -76,7 +78,7 @@ void FillWithColour(settings::PlayState& state) {
 
 bool PrepareSurfaces() {
   settings::PlayState& state = settings::play_state;
-  anim_area.doubled = state.doubled != 0 ? 1 : 0;
+  anim_area.zoom = std::clamp(state.zoom, settings::kMinZoom, settings::kMaxZoom);
   const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   const bool made = MakeSurfacesForPolicy(state);
@@ -122,9 +124,15 @@ void PrepareAnimation() {
   state.pos_y = state.start_y;
   state.frame_no = state.first_frame_no;
   if (state.play_mode == settings::kPlayReverse) state.direction = settings::kBackward;
+  // T comes back to this range and mode after the last tag.
+  state.tag.all_first = state.first_frame_no;
+  state.tag.all_last = state.last_frame_no;
+  state.tag.all_mode = state.play_mode;
+  state.duration_offset = 0;
+  if (state.tag.index >= 0) PlayTag(state.tag.index);
   // Until the first tick the status strip shows the wait the settings ask for.
   state.shown_frame = -1;
-  state.last_wait = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  state.last_wait = TickWait(state, state.frame_no);
   step_rate.Clear();
 }
 

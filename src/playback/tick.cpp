@@ -7,6 +7,7 @@
 #include "playback/anim_area.h"
 #include "playback/clock.h"
 #include "playback/composition.h"
+#include "playback/frame_timing.h"
 #include "playback/input_state.h"
 #include "playback/step_rate.h"
 #include "settings/play_state.h"
@@ -46,8 +47,7 @@ std::int32_t Tick() {
   const std::uint32_t start = clock.NowMs();
   step_rate.Record(start);
   StepAnimation();
-  // A negative delay (only a hand-edited settings file holds one) means no wait.
-  const std::uint32_t delay = state.delay > 0 ? static_cast<std::uint32_t>(state.delay) : 0;
+  const std::uint32_t delay = TickWait(state, state.shown_frame);
   state.last_wait = delay;
   WaitSince(clock, start, delay);
   return 0;

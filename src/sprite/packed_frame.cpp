@@ -1,10 +1,42 @@
 #include "sprite/packed_frame.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "picture/pic_struct.h"
 
 namespace tamblin::sprite {
+
+std::uint8_t* PackRow(const std::uint8_t* pixels, std::int32_t width, std::uint8_t* out) {
+  std::uint8_t v = pixels[0];
+  std::uint8_t* count = out;
+  *out++ = 1;
+  if (v == 0) {
+    *out++ = kSkipRun;
+  } else {
+    *out++ = kCopyRun;
+    *out++ = v;
+  }
+  for (std::int32_t c = 1; c < width; ++c) {
+    const std::uint8_t p = pixels[c];
+    if ((v == 0) == (p == 0)) {
+      ++*count;
+      if (p != 0) *out++ = p;
+    } else {
+      // The pixels change between transparent and drawn: a new run starts here.
+      v = p;
+      count = out;
+      *out++ = 1;
+      if (p == 0) {
+        *out++ = kSkipRun;
+      } else {
+        *out++ = kCopyRun;
+        *out++ = p;
+      }
+    }
+  }
+  return out;
+}
 
 std::int32_t PackFrame(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int32_t w,
                        std::int32_t h, std::int32_t orientation, std::uint8_t* out) {
@@ -18,36 +50,8 @@ std::int32_t PackFrame(picture::PicStruct* pic, std::int32_t x, std::int32_t y, 
   for (std::int32_t i = 0; i < interior_h; ++i) {
     const std::int32_t sheet_row = orientation < 0 ? y + 1 + i : y + h - 2 - i;
     std::uint8_t* pixel = sheet + sheet_row * stride + (x + 1);
-
-    std::uint8_t v = pixel[0];
-    pixel[0] = 0;
-    std::uint8_t* count = out;
-    *out++ = 1;
-    if (v == 0) {
-      *out++ = kSkipRun;
-    } else {
-      *out++ = kCopyRun;
-      *out++ = v;
-    }
-    for (std::int32_t c = 1; c < interior_w; ++c) {
-      const std::uint8_t p = pixel[c];
-      pixel[c] = 0;
-      if ((v == 0) == (p == 0)) {
-        ++*count;
-        if (p != 0) *out++ = p;
-      } else {
-        // The pixels change between transparent and drawn: a new run starts here.
-        v = p;
-        count = out;
-        *out++ = 1;
-        if (p == 0) {
-          *out++ = kSkipRun;
-        } else {
-          *out++ = kCopyRun;
-          *out++ = p;
-        }
-      }
-    }
+    out = PackRow(pixel, interior_w, out);
+    std::memset(pixel, 0, static_cast<std::size_t>(interior_w));
   }
   return static_cast<std::int32_t>(out - start);
 }

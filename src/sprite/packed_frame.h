@@ -38,6 +38,10 @@ inline constexpr std::uint8_t kCopyRun = 1;
 // Widest outer frame (border included) the packed form can hold.
 inline constexpr std::int32_t kMaxPackedOuterWidth = 255;
 
+// Packs one row of `width` pixels (1 to 255) into `out`, which must hold 3 x width bytes;
+// returns the end of what was written.
+std::uint8_t* PackRow(const std::uint8_t* pixels, std::int32_t width, std::uint8_t* out);
+
 // Packs the interior ((W - 2) x (H - 2) pixels) of the frame whose border's top-left corner is
 // (x, y) on the sheet into `out`, which must hold 3 x (W - 2) x (H - 2) bytes; sets every sheet
 // pixel read to 0. Rows go in the order `orientation` gives. Returns the bytes written. The

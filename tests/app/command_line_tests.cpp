@@ -41,10 +41,47 @@ TEST(CommandLineTest, OnlyHelpAndVersionAreOptions) {
   }
 }
 
+TEST(CommandLineTest, StartRequestsFromTheArguments) {
+  using Kind = StartRequest::Kind;
+  const struct {
+    std::vector<const char*> argv;
+    Kind kind;
+    std::string file;
+    bool picture;
+  } cases[] = {
+      {{"tamblin"}, Kind::Dialog, "", false},
+      {{"tamblin", "walk.tmb"}, Kind::Dialog, "walk.tmb", false},
+      {{"tamblin", "Gehen.pcx"}, Kind::Dialog, "Gehen.pcx", true},
+      {{"tamblin", "/art/Sheet.BMP"}, Kind::Dialog, "/art/Sheet.BMP", true},
+      // The loader's rule: exactly pcx, PCX, bmp or BMP at the end.
+      {{"tamblin", "sheet.Pcx"}, Kind::Dialog, "sheet.Pcx", false},
+      {{"tamblin", "my", "walk.bmp"}, Kind::Dialog, "my walk.bmp", true},
+      {{"tamblin", "--play", "walk.tmb"}, Kind::Play, "walk.tmb", false},
+      {{"tamblin", "--play", "./frames.pcx"}, Kind::Play, "./frames.pcx", true},
+      {{"tamblin", "--play", "my", "run.tmb"}, Kind::Play, "my run.tmb", false},
+      {{"tamblin", "--play"}, Kind::UsageError, "", false},
+      {{"tamblin", "--play", ""}, Kind::UsageError, "", false},
+      // --play counts only first, as --help does.
+      {{"tamblin", "walk.tmb", "--play"}, Kind::Dialog, "walk.tmb --play", false},
+  };
+  for (const auto& c : cases) {
+    const StartRequest request = ParseStart(static_cast<int>(c.argv.size()), c.argv.data());
+    const std::string name = c.argv.size() > 1 ? c.argv[1] : "(none)";
+    EXPECT_EQ(request.kind, c.kind) << name;
+    EXPECT_EQ(request.file, c.file) << name;
+    EXPECT_EQ(request.picture, c.picture) << name;
+    EXPECT_EQ(request.problem.empty(), c.kind != Kind::UsageError) << name;
+  }
+}
+
 TEST(CommandLineTest, OptionTextsEndInANewline) {
   EXPECT_EQ(OptionText(CommandLineOption::Version), "tamblin 1.1\n");
   const std::string help = OptionText(CommandLineOption::Help);
-  EXPECT_EQ(help.rfind("Usage: tamblin [SETTINGS-FILE]\n", 0), 0u);
+  EXPECT_EQ(help.rfind("Usage: tamblin [SETTINGS-FILE | PICTURE]\n", 0), 0u);
+  // Both sets of exit codes are documented.
+  EXPECT_NE(help.find("Exit status with the dialog: 1 when"), std::string::npos);
+  EXPECT_NE(help.find("Exit status with --play: 0 when the window was closed, 1 when"),
+            std::string::npos);
   EXPECT_EQ(help.back(), '\n');
   EXPECT_EQ(OptionText(CommandLineOption::None), "");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,52 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
     EXPECT_EQ(command_lines.size(), 1u) << c.anim;
     EXPECT_TRUE(window_sizes.empty()) << c.anim;
     EXPECT_EQ(!sink.boxes.empty(), c.message) << c.anim;
+  }
+}
+
+// A background whose size the window could not hold is refused after loading, and the dialog
+// comes back as after refused settings; nothing loaded stays behind.
+TEST_F(RunCycleTest, ABackgroundTooLargeForTheWindowBringsTheDialogBack) {
+  const std::string wide = dir.Write("wide.bmp", test::BackgroundBmp(16384, 1));
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}),
+                               1)),
+            kExitDialogLeft);
+  EXPECT_EQ(command_lines.size(), 2u);
+  EXPECT_TRUE(window_sizes.empty());
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: The background picture must be 1 to "
+                                                   "16380 pixels wide with 'Output-double'"});
+  EXPECT_TRUE(picture::PicListClosed());
+
+  // At single size the same picture plays.
+  sink.Clear();
+  command_lines.clear();
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}}), 1)),
+            kExitDialogLeft);
+  EXPECT_EQ(window_sizes, (std::vector<std::pair<int, int>>{{16384, 1}}));
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+// A [Frames] value that only the loaded sheet shows to be wrong is refused like a setting: the
+// dialog comes back, with nothing left loaded, and the program goes on.
+TEST_F(RunCycleTest, AFramesValueTheSheetCannotUseBringsTheDialogBack) {
+  const struct {
+    std::map<std::string, std::string> changed;
+    const char* message_start;
+  } cases[] = {
+      {{{"layout", "grid"}, {"cell_width", "2048"}, {"cell_height", "1"}},
+       "ERROR: [Frames] cell_width: a cell 2048 pixels wide does not fit"},
+      {{{"tag", "walk"}}, "ERROR: [Frames] tag: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message_start);
+    sink.Clear();
+    command_lines.clear();
+    EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, c.changed), 1)), kExitDialogLeft);
+    ASSERT_EQ(sink.Lines().size(), 1u);
+    EXPECT_EQ(sink.Lines()[0].rfind(c.message_start, 0), 0u) << sink.Lines()[0];
+    EXPECT_EQ(command_lines.size(), 2u);
+    EXPECT_TRUE(window_sizes.empty());
+    EXPECT_EQ(picture::PicListCount(), 0);
   }
 }
 

@@ -100,15 +100,22 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"height", "200"},
                                                {"backcol", "0"},
                                                {"double", "0"},
-                                               {"palette", "0"}};
+                                               {"zoom", "0"},
+                                               {"status", "0"},
+                                               {"palette", "0"},
+                                               {"layout", "border"},
+                                               {"cell_width", "0"},
+                                               {"cell_height", "0"},
+                                               {"tag", ""}};
   for (const auto& [key, value] : changed) values[key] = value;
   const char* const sections[][2] = {{"Filename", "anim background"},
                                      {"Animation",
                                       "BitBlt start_x start_y accelerator_x accelerator_y time "
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
-                                     {"Window", "width height backcol double"},
-                                     {"Colors", "palette"}};
+                                     {"Window", "width height backcol double zoom status"},
+                                     {"Colors", "palette"},
+                                     {"Frames", "layout cell_width cell_height tag"}};
   std::string text;
   for (const auto& section : sections) {
     text += std::string("[") + section[0] + "]\n";

@@ -2,13 +2,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_box.h"
-#include "picture/bmp_reader.h"
-#include "picture/pcx_reader.h"
+#include "picture/file_bytes.h"
 #include "picture/picture_loader.h"
+#include "picture/png_chunks.h"
 #include "picture_output.h"
 
 namespace tamblin::cli {
@@ -17,9 +18,43 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tamblin-cli decode PICTURE OUT\n"
-    "Runs the PCX or BMP reader chosen by PICTURE's last three characters (PCX, pcx, BMP, bmp)\n"
-    "and writes the decoded image to OUT (.ppm: binary PPM; .png: PNG). Two-colour and indexed\n"
-    "pictures go through their colour map, 24-bit pictures as they are.\n";
+    "Runs the PCX, BMP or PNG reader chosen by PICTURE's last three characters (PCX, pcx, BMP,\n"
+    "bmp, PNG, png) and writes the decoded image to OUT (.ppm: binary PPM, the stored red,\n"
+    "green and blue; .png: PNG). Two-colour and indexed pictures go through their colour map,\n"
+    "24-bit pictures as they are. A PNG keeps its transparency: a palette picture with tRNS as\n"
+    "a palette PNG with tRNS, any other as RGBA, or as RGB when every pixel is opaque.\n";
+
+// A PNG's pixels as RGBA, or RGB when every one is opaque: from an image with alpha in its
+// pixels, or through the colour map and per-entry alpha of a grey picture.
+OutputPicture RgbFromPng(const picture::Image& image) {
+  OutputPicture out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  const std::size_t pixels = std::size_t{image.width} * image.height;
+  std::vector<std::uint8_t> rgba(pixels * 4);
+  bool opaque = true;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    std::uint8_t* pixel = &rgba[4 * i];
+    if (image.kind == picture::ImageKind::TrueColorAlpha) {
+      std::memcpy(pixel, image.data + 4 * i, 4);
+    } else {
+      const std::uint8_t index = image.data[i];
+      pixel[0] = static_cast<std::uint8_t>(image.colormap.red[index] >> 8);
+      pixel[1] = static_cast<std::uint8_t>(image.colormap.green[index] >> 8);
+      pixel[2] = static_cast<std::uint8_t>(image.colormap.blue[index] >> 8);
+      pixel[3] = image.alpha != nullptr ? image.alpha[index] : 255;
+    }
+    opaque = opaque && pixel[3] == 255;
+  }
+  if (!opaque) {
+    out.alpha = true;
+    out.pixels = std::move(rgba);
+    return out;
+  }
+  out.pixels.resize(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i) std::memcpy(&out.pixels[3 * i], &rgba[4 * i], 3);
+  return out;
+}
 
 // Builds the output from an image; the palette is always 256 entries so every index is inside.
 OutputPicture FromImage(const picture::Image& image) {
@@ -27,6 +62,7 @@ OutputPicture FromImage(const picture::Image& image) {
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
   const std::size_t pixels = std::size_t{image.width} * image.height;
+  if (image.kind == picture::ImageKind::TrueColorAlpha) return RgbFromPng(image);
   if (image.kind == picture::ImageKind::TrueColor) {
     out.pixels.resize(pixels * 3);
     for (std::size_t i = 0; i < pixels; ++i) {
@@ -58,7 +94,24 @@ OutputPicture FromImage(const picture::Image& image) {
   } else {
     std::memcpy(out.pixels.data(), image.data, pixels);
   }
+  if (image.alpha != nullptr) {
+    // tRNS up to its last entry that is not opaque.
+    std::size_t entries = count;
+    while (entries > 0 && image.alpha[entries - 1] == 255) --entries;
+    out.palette_alpha.assign(image.alpha, image.alpha + entries);
+  }
   return out;
+}
+
+// Whether a PNG file is a palette picture (its header says so); false for anything unreadable,
+// which the reader then refuses with its own message.
+bool IsPalettePng(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  picture::PngChunks chunks;
+  std::string reason;
+  return picture::ReadFileBytes(path.c_str(), &bytes) &&
+         picture::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason) &&
+         chunks.header.color_type == picture::PngColorType::kPalette;
 }
 
 }  // namespace
@@ -82,7 +135,10 @@ int RunDecode(int argc, char** argv) {
     common::ErrorBox(path);
     return kExitRefused;
   }
-  const OutputPicture out = FromImage(*image);
+  // A grey PNG's image is indexed for the loader, but the picture is not a palette one.
+  const bool grey_png = picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Png &&
+                        image->kind == picture::ImageKind::Indexed && !IsPalettePng(path);
+  const OutputPicture out = grey_png ? RgbFromPng(*image) : FromImage(*image);
   picture::ImageFree(image);
   std::string error;
   if (!WriteOutputPicture(argv[1], out, &error)) {

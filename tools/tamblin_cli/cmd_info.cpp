@@ -1,4 +1,4 @@
-// tamblin-cli info: the header facts of a PCX or BMP file.
+// tamblin-cli info: the header facts of a PCX, BMP or PNG file.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "picture/file_bytes.h"
 #include "picture/pcx_reader.h"
 #include "picture/picture_loader.h"
+#include "picture/png_chunks.h"
 
 namespace tamblin::cli {
 
@@ -18,8 +19,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tamblin-cli info PICTURE\n"
-    "Prints the header facts of a PCX or BMP file, one 'key: value' per line: format, width,\n"
-    "height, bits_per_pixel, planes, colors, compression.\n";
+    "Prints the header facts of a PCX, BMP or PNG file, one 'key: value' per line: format,\n"
+    "width, height, bits_per_pixel, planes, colors, compression (PCX, BMP); format, width,\n"
+    "height, bit_depth, color_type (gray, gray-alpha, rgb, rgba, palette), interlace (none,\n"
+    "adam7), transparency (yes: an alpha channel or a tRNS chunk before the image data) (PNG).\n";
 
 void PrintFacts(const char* format, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
                 std::uint32_t planes, std::uint64_t colours, const char* compression) {
@@ -54,6 +57,42 @@ int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
   return kExitSuccess;
 }
 
+int PngInfoFacts(const std::vector<std::uint8_t>& bytes) {
+  picture::PngChunks chunks;
+  std::string reason;
+  if (!picture::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason)) {
+    common::ErrorBox("PNG: " + reason);
+    return kExitRefused;
+  }
+  const picture::PngHeader& header = chunks.header;
+  const char* type = "gray";
+  bool alpha = false;
+  switch (header.color_type) {
+    case picture::PngColorType::kGray:
+      break;
+    case picture::PngColorType::kGrayAlpha:
+      type = "gray-alpha";
+      alpha = true;
+      break;
+    case picture::PngColorType::kRgb:
+      type = "rgb";
+      break;
+    case picture::PngColorType::kRgba:
+      type = "rgba";
+      alpha = true;
+      break;
+    case picture::PngColorType::kPalette:
+      type = "palette";
+      break;
+  }
+  std::printf(
+      "format: PNG\nwidth: %u\nheight: %u\nbit_depth: %u\ncolor_type: %s\ninterlace: %s\n"
+      "transparency: %s\n",
+      header.width, header.height, unsigned{header.bit_depth}, type,
+      header.interlaced ? "adam7" : "none", alpha || chunks.has_trns ? "yes" : "no");
+  return kExitSuccess;
+}
+
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
@@ -64,7 +103,7 @@ int RunInfo(int argc, char** argv) {
   if (argc != 1) return UsageError("info", "one picture is needed", kUsage);
   const std::string path = argv[0];
   const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
-  const bool pcx = format == picture::PictureFormat::Pcx;
+
   if (format == picture::PictureFormat::Unknown) {
     std::fprintf(stderr, "tamblin-cli info: %s: not a PCX, BMP or PNG file name\n", path.c_str());
     return kExitRefused;
@@ -75,7 +114,9 @@ int RunInfo(int argc, char** argv) {
     common::ErrorBox(path);
     return kExitRefused;
   }
-  const int result = pcx ? PcxInfo(bytes) : BmpInfoFacts(bytes);
+  const int result = format == picture::PictureFormat::Pcx   ? PcxInfo(bytes)
+                     : format == picture::PictureFormat::Bmp ? BmpInfoFacts(bytes)
+                                                             : PngInfoFacts(bytes);
   if (result != kExitSuccess) common::ErrorBox(path);
   return result;
 }

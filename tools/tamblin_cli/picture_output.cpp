@@ -19,11 +19,22 @@ bool IsPictureOutputPath(const std::string& path) {
 bool WriteOutputPicture(const std::string& path, const OutputPicture& picture, std::string* error) {
   if (EndsWith(path, ".png")) {
     if (picture.indexed) {
-      return WritePalettePng(path, picture.width, picture.height, picture.pixels.data(),
-                             picture.palette.data(), static_cast<int>(picture.palette.size() / 3),
-                             -1, error);
+      return WritePalettePngWithAlpha(path, picture.width, picture.height, picture.pixels.data(),
+                                      picture.palette.data(),
+                                      static_cast<int>(picture.palette.size() / 3),
+                                      picture.palette_alpha, error);
+    }
+    if (picture.alpha) {
+      return WriteRgbaPng(path, picture.width, picture.height, picture.pixels.data(), error);
     }
     return WriteRgbPng(path, picture.width, picture.height, picture.pixels.data(), error);
+  }
+  if (picture.alpha) {
+    std::vector<std::uint8_t> rgb(picture.pixels.size() / 4 * 3);
+    for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
+      for (int c = 0; c < 3; ++c) rgb[3 * i + c] = picture.pixels[4 * i + c];
+    }
+    return WriteRgbPpm(path, picture.width, picture.height, rgb.data(), error);
   }
   if (!picture.indexed) {
     return WriteRgbPpm(path, picture.width, picture.height, picture.pixels.data(), error);

@@ -31,10 +31,11 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// color_type is PNG_COLOR_TYPE_RGB or PNG_COLOR_TYPE_PALETTE; rows are bytes_per_row wide.
+// color_type is PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA or PNG_COLOR_TYPE_PALETTE; rows are
+// bytes_per_row wide. palette_alpha holds the tRNS entries of a palette picture (none if empty).
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
               int bytes_per_row, int color_type, const std::uint8_t* palette_rgb, int palette_size,
-              int transparent_index, std::string* error) {
+              const std::vector<png_byte>& palette_alpha, std::string* error) {
   if (width <= 0 || height <= 0 || pixels == nullptr) {
     SetError(error, "empty image");
     return false;
@@ -64,10 +65,8 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     for (int i = 0; i < palette_size; ++i) {
       palette.push_back({palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]});
     }
-    if (transparent_index >= 0 && transparent_index < palette_size) {
-      alpha.assign(static_cast<std::size_t>(transparent_index) + 1, 255);
-      alpha[static_cast<std::size_t>(transparent_index)] = 0;
-    }
+    alpha = palette_alpha;
+    if (alpha.size() > palette.size()) alpha.resize(palette.size());
   }
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
@@ -99,18 +98,37 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb,
                  std::string* error) {
-  return WritePng(path, width, height, rgb, 3 * width, PNG_COLOR_TYPE_RGB, nullptr, 0, -1, error);
+  return WritePng(path, width, height, rgb, 3 * width, PNG_COLOR_TYPE_RGB, nullptr, 0, {}, error);
+}
+
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::uint8_t* rgba,
+                  std::string* error) {
+  return WritePng(path, width, height, rgba, 4 * width, PNG_COLOR_TYPE_RGBA, nullptr, 0, {},
+                  error);
 }
 
 bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* indices,
                      const std::uint8_t* palette_rgb, int palette_size, int transparent_index,
                      std::string* error) {
+  std::vector<std::uint8_t> alpha;
+  if (transparent_index >= 0 && transparent_index < palette_size) {
+    alpha.assign(static_cast<std::size_t>(transparent_index) + 1, 255);
+    alpha[static_cast<std::size_t>(transparent_index)] = 0;
+  }
+  return WritePalettePngWithAlpha(path, width, height, indices, palette_rgb, palette_size, alpha,
+                                  error);
+}
+
+bool WritePalettePngWithAlpha(const std::string& path, int width, int height,
+                              const std::uint8_t* indices, const std::uint8_t* palette_rgb,
+                              int palette_size, const std::vector<std::uint8_t>& alpha,
+                              std::string* error) {
   if (palette_rgb == nullptr || palette_size < 1 || palette_size > 256) {
     SetError(error, "palette must hold 1 to 256 colours");
     return false;
   }
   return WritePng(path, width, height, indices, width, PNG_COLOR_TYPE_PALETTE, palette_rgb,
-                  palette_size, transparent_index, error);
+                  palette_size, alpha, error);
 }
 
 }  // namespace tamblin::cli

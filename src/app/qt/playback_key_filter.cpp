@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "app/qt/playback_window.h"
 #include "playback/key_actions.h"
 #include "playback/qt/qt_key_map.h"
 
@@ -13,6 +14,10 @@ bool PlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     // Auto-repeated presses arrive as presses of their own and act each time.
     if (const auto key = playback::KeyFromQt(press->key(), press->modifiers())) {
       playback::ApplyKey(*key);
+      // The title names the tag that plays.
+      if (*key == playback::Key::T) {
+        if (auto* window = dynamic_cast<PlaybackWindow*>(watched)) window->ShowTitle();
+      }
     }
   }
   return false;

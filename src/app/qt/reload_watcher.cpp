@@ -5,7 +5,6 @@
 
 #include "app/qt/playback_window.h"
 #include "app/run_cycle.h"
-#include "app/window_title.h"
 #include "playback/clock.h"
 
 namespace tamblin::app {
@@ -57,7 +56,7 @@ void ReloadWatcher::RunDueReload() {
     window_->SetClientSize(client.width, client.height);
     Watch();
   }
-  window_->setWindowTitle(QString::fromStdString(PlaybackTitle("", live_.error())));
+  window_->SetReloadError(live_.error());
   // A change during the reload waits its own settle time.
   WakeWhenDue();
 }

@@ -1,0 +1,219 @@
+// Per-frame durations in the tick, the speed keys' offset, and tags in their four directions.
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "bmp_file.h"
+#include "playback/frame_tags.h"
+#include "playback/key_actions.h"
+#include "playback/load_animation.h"
+#include "playback/tick.h"
+#include "playback_fixture.h"
+#include "support/scratch_dir.h"
+
+namespace tamblin::test {
+namespace {
+
+using settings::play_state;
+
+struct TagSpec {
+  const char* name;
+  int from;
+  int to;
+  int direction;
+};
+
+void AddTags(picture::PicStruct* pic, std::initializer_list<TagSpec> tags) {
+  pic->tags = static_cast<picture::FrameTag*>(
+      common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
+  for (const TagSpec& tag : tags) {
+    pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction};
+  }
+}
+
+class FrameTimingTest : public PlaybackTest {
+ protected:
+  // `durations.size()` solid frames (frame f drawn as index f + 1) in a 64 x 48 area, range all
+  // frames, Standard, a tick time of 100 and the sheet's durations asked for.
+  void Start(const std::vector<int>& durations) {
+    play_state.anim_pic = MakeSolidAnimation(static_cast<int>(durations.size()), 8, 6);
+    int f = 0;
+    for (picture::FrameNode* n = play_state.anim_pic->first_frame; n != nullptr; n = n->next) {
+      n->duration = durations[f++];
+    }
+    play_state.first_frame_no = play_state.tag.all_first = 0;
+    play_state.last_frame_no = play_state.tag.all_last = f - 1;
+    play_state.new_frame_after = -1;
+    play_state.new_pos_after = -1;
+    play_state.change_frame = 1;
+    play_state.delay = 100;
+    play_state.frames.durations = 1;
+    MakeArea(64, 48);
+  }
+
+  // "frame/wait" per tick: the frame read back from the draw buffer, the wait the tick took.
+  std::string Ticks(int count) {
+    std::string seen;
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t before = clock.now();
+      playback::Tick();
+      const int frame = SurfacePixel(playback::anim_area.draw_bits, playback::old_x,
+                                     playback::old_y) - 1;
+      // The clock costs a millisecond a reading, so the tick lasts the wait or a little more.
+      EXPECT_GE(clock.now() - before, play_state.last_wait);
+      EXPECT_LE(clock.now() - before, play_state.last_wait + 3);
+      if (!seen.empty()) seen += ' ';
+      seen += std::to_string(frame) + "/" + std::to_string(play_state.last_wait);
+    }
+    return seen;
+  }
+};
+
+TEST_F(FrameTimingTest, EachFrameWaitsItsOwnDurationUnlessTheSettingsOrKeypressSayOtherwise) {
+  Start({30, 0, 70, 10});
+  EXPECT_EQ(Ticks(5), "0/30 1/0 2/70 3/10 0/30");
+  play_state.frames.durations = 0;
+  EXPECT_EQ(Ticks(2), "1/100 2/100");
+  play_state.frames.durations = 1;
+  play_state.keypress_mode = 1;
+  play_state.step_request = 1;
+  EXPECT_EQ(Ticks(1), "3/100");
+}
+
+TEST_F(FrameTimingTest, SpeedKeysMoveAnOffsetThatNeverMakesAWaitNegative) {
+  Start({30, 0, 70, 10});
+  playback::ApplyKey(playback::Key::Down);  // 50 slower
+  EXPECT_EQ(Ticks(4), "0/80 1/50 2/120 3/60");
+  playback::ApplyKey(playback::Key::Right);  // 1 faster
+  EXPECT_EQ(Ticks(1), "0/79");
+  for (int i = 0; i < 4; ++i) playback::ApplyKey(playback::Key::Up);  // stops at -70
+  EXPECT_EQ(play_state.duration_offset, -70);
+  EXPECT_EQ(Ticks(4), "1/0 2/0 3/0 0/0");
+  playback::ApplyKey(playback::Key::Left);  // the first press back is felt at once
+  EXPECT_EQ(Ticks(3), "1/0 2/1 3/0");
+  // The tick time is left alone while durations play, and takes the keys again after.
+  EXPECT_EQ(play_state.delay, 100);
+  play_state.frames.durations = 0;
+  playback::ApplyKey(playback::Key::Up);
+  EXPECT_EQ(play_state.delay, 50);
+  EXPECT_EQ(play_state.duration_offset, -69);
+}
+
+TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
+  struct Case {
+    int direction;
+    const char* frames;
+    int play_mode;
+  };
+  const Case cases[] = {
+      {picture::kTagForward, "1 2 3 1 2 3 1", settings::kPlayStandard},
+      {picture::kTagReverse, "3 2 1 3 2 1 3", settings::kPlayReverse},
+      {picture::kTagPingPong, "1 2 3 2 1 2 3", settings::kPlayPingPong},
+      {picture::kTagPingPongReverse, "3 2 1 2 3 2 1", settings::kPlayPingPong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    playback::CloseAnimArea();
+    picture::PicListClose();
+    picture::PicListReset();
+    Start({10, 10, 10, 10, 10, 10});
+    AddTags(play_state.anim_pic, {{"walk", 1, 3, c.direction}});
+    playback::PlayTag(0);
+    EXPECT_EQ(play_state.play_mode, c.play_mode);
+    std::string frames;
+    for (int i = 0; i < 7; ++i) {
+      playback::Tick();
+      if (!frames.empty()) frames += ' ';
+      frames += std::to_string(SurfacePixel(playback::anim_area.draw_bits, playback::old_x,
+                                            playback::old_y) - 1);
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(playback::PlayingTagName(), "walk");
+  }
+}
+
+TEST_F(FrameTimingTest, TCyclesTheTagsThenAllFramesKeepingThePosition) {
+  Start({10, 10, 10, 10, 10});
+  play_state.tag.all_mode = settings::kPlayReverse;
+  AddTags(play_state.anim_pic, {{"idle", 0, 1, picture::kTagForward},
+                                {"run", 2, 4, picture::kTagPingPongReverse}});
+  play_state.pos_x = 17;
+  play_state.pos_y = 9;
+  playback::ApplyKey(playback::Key::T);
+  EXPECT_EQ(playback::PlayingTagName(), "idle");
+  EXPECT_EQ(play_state.frame_no, 0);
+  EXPECT_EQ(play_state.last_frame_no, 1);
+  playback::ApplyKey(playback::Key::T);
+  EXPECT_EQ(playback::PlayingTagName(), "run");
+  EXPECT_EQ(play_state.frame_no, 4);
+  EXPECT_EQ(play_state.direction, settings::kBackward);
+  playback::ApplyKey(playback::Key::T);
+  EXPECT_EQ(playback::PlayingTagName(), "");
+  EXPECT_EQ(play_state.first_frame_no, 0);
+  EXPECT_EQ(play_state.last_frame_no, 4);
+  EXPECT_EQ(play_state.play_mode, settings::kPlayReverse);
+  EXPECT_EQ(play_state.direction, settings::kBackward);
+  EXPECT_EQ(play_state.pos_x, 17);
+  EXPECT_EQ(play_state.pos_y, 9);
+
+  // Without tags T changes nothing.
+  picture::PicFreeTags(play_state.anim_pic);
+  const settings::PlayState before = play_state;
+  playback::ApplyKey(playback::Key::T);
+  EXPECT_EQ(std::memcmp(&before, &play_state, sizeof before), 0);
+}
+
+class GridLoadTest : public PlaybackTest {
+ protected:
+  // A 3 x 2 grid of 4 x 3 cells with margin 1 and spacing 2 on a sheet of key colour 7, cell f
+  // filled with index 10 + f; the last cell is left empty.
+  void LoadGrid(const char* tag, int count = 0) {
+    TestPicture sheet(1 + 3 * 6, 1 + 2 * 5, 7);
+    for (int f = 0; f < 5; ++f) {
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) sheet.at(1 + (f % 3) * 6 + x, 1 + (f / 3) * 5 + y) = 10 + f;
+      }
+    }
+    std::strcpy(play_state.anim_file, dir.Write("grid.bmp", BmpBytes(sheet)).c_str());
+    play_state.colour_policy = 0;
+    play_state.pack_mode = 1;
+    play_state.last_frame_no = -1;
+    play_state.frames.layout = settings::kGridLayout;
+    play_state.frames = {settings::kGridLayout, 4, 3, 1, 2, count, {}, 1};
+    std::strcpy(play_state.frames.tag, tag);
+  }
+  ScratchDir dir;
+};
+
+TEST_F(GridLoadTest, AGridSheetIsCutAndAMissingTagSendsTheUserBack) {
+  LoadGrid("");
+  playback::LoadFailure failure = playback::LoadFailure::Files;
+  ASSERT_EQ(playback::LoadAnimation(&failure), 1);
+  EXPECT_EQ(failure, playback::LoadFailure::None);
+  const picture::PicStruct* pic = play_state.anim_pic;
+  EXPECT_EQ(pic->frame_count, 5);
+  EXPECT_EQ(pic->width, 4);
+  EXPECT_EQ(pic->height, 3);
+  EXPECT_EQ(pic->packed, 1);
+  EXPECT_EQ(play_state.last_frame_no, 4);
+  EXPECT_EQ(pic->first_frame->duration, picture::kNoDuration);
+
+  picture::PicListClose();
+  picture::PicListReset();
+  LoadGrid("walk");
+  ASSERT_EQ(playback::LoadAnimation(&failure), 0);
+  EXPECT_EQ(failure, playback::LoadFailure::Settings);
+  EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] tag: " + dir.File("grid.bmp") +
+                                     " has no tag \"walk\"; its tags: none");
+
+  picture::PicListClose();
+  picture::PicListReset();
+  LoadGrid("", 7);
+  ASSERT_EQ(playback::LoadAnimation(&failure), 0);
+  EXPECT_EQ(failure, playback::LoadFailure::Settings);
+  EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] count: the sheet holds 6 cells, not 7");
+}
+
+}  // namespace
+}  // namespace tamblin::test
