@@ -39,6 +39,7 @@ PAIRS = (
         ("PresentRect/1x", "SDL/present_1x", 1.0),
         ("PresentRect/2x", "SDL/present_2x", 0.5),
     ]
+    + [(f"PresentRect/{n}x", f"FillOutput/{n}x", 2.0) for n in range(3, 9)]
     + [(f"{reader}/{name}", f"SDL/decode/{name}", target) for reader, name, target in FILES]
     + [("HalftoneFrom24/640x480", "SDL/convert_24_to_8/640x480", 1.0)]
 )

@@ -67,10 +67,10 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 // the playback engine; both buffers hold the background. Closed again on destruction.
 class ScopedAnimArea {
  public:
-  explicit ScopedAnimArea(bool doubled) {
+  explicit ScopedAnimArea(std::int32_t zoom) {
     playback::SetRecommendedOrientation(kOrientation);
     playback::QueryOrientation();
-    playback::anim_area.doubled = doubled ? 1 : 0;
+    playback::anim_area.zoom = zoom;
     const Workload& w = TheWorkload();
     ok_ = playback::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
           factory_.last != nullptr;
@@ -162,11 +162,28 @@ void BM_MemcpyRows(benchmark::State& state) {
   }
 }
 
-void BM_PresentRect(benchmark::State& state, bool doubled) {
-  const std::vector<std::uint32_t> ours = OurPresent(doubled);
+// The physical limit of a zoomed presentation: memset of exactly the window rows PresentRect
+// writes for the workload rectangle, in a window image of the same stride.
+void BM_FillOutput(benchmark::State& state, std::int32_t zoom) {
+  const std::size_t stride = std::size_t{kSurfaceWidth} * static_cast<std::size_t>(zoom);
+  const std::size_t rows = std::size_t{kSpriteHeight} * static_cast<std::size_t>(zoom);
+  const std::size_t row_pixels = std::size_t{kSpriteWidth} * static_cast<std::size_t>(zoom);
+  const std::size_t first = std::size_t{kRectX} * static_cast<std::size_t>(zoom);
+  std::vector<std::uint32_t> window(stride * rows);
+  for (auto _ : state) {
+    for (std::size_t row = 0; row < rows; ++row) {
+      std::memset(window.data() + row * stride + first, 0x5A, row_pixels * 4);
+    }
+    benchmark::DoNotOptimize(window.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_PresentRect(benchmark::State& state, std::int32_t zoom) {
+  const std::vector<std::uint32_t> ours = OurPresent(zoom);
   // Every window pixel is the palette colour of the draw-buffer pixel it shows.
   const std::vector<std::uint8_t> drawn = ExpectedBlit(kPositions[0]);
-  const std::int32_t scale = doubled ? 2 : 1;
+  const std::int32_t scale = zoom;
   std::vector<std::uint32_t> expected;
   for (std::int32_t y = kRectY * scale; y < (kRectY + kSpriteHeight) * scale; ++y) {
     for (std::int32_t x = kRectX * scale; x < (kRectX + kSpriteWidth) * scale; ++x) {
@@ -180,12 +197,14 @@ void BM_PresentRect(benchmark::State& state, bool doubled) {
     return;
   }
 #if TAMBLIN_BENCH_WITH_SDL
-  if (const std::string& mismatch = SdlPresentMismatch(doubled); !mismatch.empty()) {
-    state.SkipWithError(mismatch.c_str());
-    return;
+  if (zoom <= 2) {
+    if (const std::string& mismatch = SdlPresentMismatch(zoom == 2); !mismatch.empty()) {
+      state.SkipWithError(mismatch.c_str());
+      return;
+    }
   }
 #endif
-  ScopedAnimArea area(doubled);
+  ScopedAnimArea area(zoom);
   if (!area.ok()) {
     state.SkipWithError("no display surfaces");
     return;
@@ -294,14 +313,14 @@ std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at) {
   return surfaces.draw;
 }
 
-std::vector<std::uint32_t> OurPresent(bool doubled) {
-  ScopedAnimArea area(doubled);
+std::vector<std::uint32_t> OurPresent(std::int32_t zoom) {
+  ScopedAnimArea area(zoom);
   if (!area.ok()) return {};
   sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
   playback::GetScreenDC();
   playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
   playback::ReleaseScreenDC();
-  return ScreenRect(area.screen(), doubled ? 2 : 1);
+  return ScreenRect(area.screen(), zoom);
 }
 
 void RegisterOurCases() {
@@ -314,8 +333,13 @@ void RegisterOurCases() {
   benchmark::RegisterBenchmark("BlitBackground/own/unclipped", BM_BlitBackground, false);
   benchmark::RegisterBenchmark("BlitBackground/block/unclipped", BM_BlitBackground, true);
   benchmark::RegisterBenchmark("memcpy_rows", BM_MemcpyRows);
-  benchmark::RegisterBenchmark("PresentRect/1x", BM_PresentRect, false);
-  benchmark::RegisterBenchmark("PresentRect/2x", BM_PresentRect, true);
+  for (std::int32_t zoom = 1; zoom <= 8; ++zoom) {
+    const std::string suffix = "/" + std::to_string(zoom) + "x";
+    benchmark::RegisterBenchmark(("PresentRect" + suffix).c_str(), BM_PresentRect, zoom);
+    if (zoom >= 3) {
+      benchmark::RegisterBenchmark(("FillOutput" + suffix).c_str(), BM_FillOutput, zoom);
+    }
+  }
 
   const Workload& w = TheWorkload();
   if (!w.have_data) {

@@ -313,7 +313,7 @@ const std::string& SdlPresentMismatch(bool doubled) {
     const std::vector<std::uint32_t> theirs =
         ReadXrgb(present.screen.get(), kRectX * scale, kRectY * scale, kSpriteWidth * scale,
                  kSpriteHeight * scale);
-    const std::vector<std::uint32_t> ours = OurPresent(doubled);
+    const std::vector<std::uint32_t> ours = OurPresent(doubled ? 2 : 1);
     for (std::size_t i = 0; i < theirs.size(); ++i) {
       if (i >= ours.size() || ours[i] != theirs[i]) {
         return "PresentRect and SDL differ at window pixel " + std::to_string(i) +

@@ -79,7 +79,7 @@ struct SurfacePair {
 // The whole draw buffer after one BlitObject of the sprite onto the background.
 std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at);
 // The window pixels (0x00RRGGBB, rows top first) that one PresentRect of the workload rectangle
-// wrote, the sprite drawn at `unclipped` beforehand; twice the size each way when doubled.
-std::vector<std::uint32_t> OurPresent(bool doubled);
+// wrote, the sprite drawn at `unclipped` beforehand; `zoom` times the size each way.
+std::vector<std::uint32_t> OurPresent(std::int32_t zoom);
 
 }  // namespace tamblin::bench

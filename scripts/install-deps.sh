@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpng-dev libgif-dev libdeflate-dev
+  nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev
   fonts-dejavu-core
 )

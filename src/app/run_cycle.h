@@ -5,11 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "app/command_line.h"
+
 namespace tamblin::app {
 
 // Exit codes the scripts rely on.
 inline constexpr int kExitDialogLeft = 1;  // the user chose Exit or closed the dialog
 inline constexpr int kExitFailed = 0;      // loading failed or no playback window
+// With --play, where no dialog comes first: the exit codes of tamblin-cli.
+inline constexpr int kExitPlayClosed = 0;   // the user closed the playback window
+inline constexpr int kExitPlayRefused = 1;  // settings refused, loading failed or no window
+inline constexpr int kExitUsage = 2;        // the command line asks for nothing we do
 
 // One open playback window: made with its surfaces prepared, played until the user closes it.
 class Playback {
@@ -24,13 +30,17 @@ class Playback {
 // settings file) and returns true when the play state is filled for playing. `make_window`
 // gets the client size and makes the playback window, running PrepareAnimation while it does;
 // null when no window can be made.
+// `largest_zoom` gets the area size and returns the largest zoom at which the playback window
+// fits the screen; null: no limit.
 struct CycleHooks {
   std::function<bool(const std::string& command_line)> run_dialog;
   std::function<std::unique_ptr<Playback>(std::int32_t client_width, std::int32_t client_height)>
       make_window;
+  std::function<std::int32_t(std::int32_t area_width, std::int32_t area_height)> largest_zoom;
 };
 
-// The playback window's client size for the play state's area, in device pixels.
+// The playback window's client size for the play state's area at its zoom, in device pixels,
+// without the status strip.
 struct ClientSize {
   std::int32_t width;
   std::int32_t height;
@@ -41,9 +51,20 @@ ClientSize PlaybackClientSize();
 // line is empty, otherwise with the named file.
 bool RunDialogForCommandLine(const std::string& command_line);
 
+// The dialog a start request asks for: the settings dialog for its settings file, or for a
+// picture a dialog that shows it as the frame sheet the first time and the default settings
+// file's every time after.
+std::function<bool(const std::string&)> DialogForStart(const StartRequest& request);
+
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
 // again. Returns kExitDialogLeft when the user leaves the
 // dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
+
+// --play: the settings of the request's file (for a picture, the default settings file with it
+// as the frame sheet) are validated, loaded and played at once, and the program ends when the
+// window is closed. Returns kExitPlayClosed then, kExitPlayRefused when the settings are
+// refused, loading fails or no window can be made; every refusal has shown its message.
+int RunPlay(const StartRequest& request, const CycleHooks& hooks);
 
 }  // namespace tamblin::app

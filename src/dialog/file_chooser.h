@@ -12,8 +12,8 @@
 namespace tamblin::dialog {
 
 // What a chooser is asked for. The chooser starts with the name field showing `file` (ChooseFile
-// always passes it empty), accepts names of files that do not exist, replaces existing files
-// without asking, and adds no extension.
+// always passes it empty), accepts names of files that do not exist, adds no extension, and as
+// a save chooser asks the user before it returns the name of a file that exists.
 struct FileNameRequest {
   OwnerWindow owner;
   std::span<const FileFilter> filter;

@@ -265,4 +265,18 @@ std::int32_t RunSettingsDialogWithFile(std::string_view file_name) {
   });
 }
 
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture) {
+  // Longer names are cut as a settings file's names are, keeping the terminator.
+  const std::string name(picture.substr(0, sizeof current_settings.anim - 1));
+  bool first = true;
+  return RunPasses(nullptr, [&] {
+    settings::ReadDefaultSettings();
+    // Later passes read what the first one wrote, the user's own choice included.
+    if (!first) return;
+    first = false;
+    std::memset(current_settings.anim, 0, sizeof current_settings.anim);
+    std::memcpy(current_settings.anim, name.data(), name.size());
+  });
+}
+
 }  // namespace tamblin::dialog

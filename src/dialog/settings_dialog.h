@@ -23,6 +23,10 @@ std::int32_t RunSettingsDialog(OwnerWindow owner);
 // values).
 std::int32_t RunSettingsDialogWithFile(std::string_view file_name);
 
+// The same with the default settings file, but the first pass shows `picture` as the frame
+// sheet; later passes read the default file as it was written after the first.
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture);
+
 // The settings dialog's procedure.
 bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message);
 

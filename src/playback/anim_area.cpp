@@ -1,11 +1,14 @@
 #include "playback/anim_area.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "common/message_box.h"
 #include "picture/halftone.h"
 #include "playback/orientation.h"
+#include "playback/presentation.h"
+#include "playback/window_image.h"
 
 namespace tamblin::playback {
 
@@ -33,10 +36,10 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
                           std::int32_t copy_system_colours) {
   if (orientation == 0) return 0;
   if (anim_area.draw_bits != nullptr) {
-    // Closing zeroes the record; the caller's doubled flag was set for this area and stays.
-    const std::int32_t doubled = anim_area.doubled;
+    // Closing zeroes the record; the caller's zoom was set for this area and stays.
+    const std::int32_t zoom = anim_area.zoom;
     CloseAnimArea();
-    anim_area.doubled = doubled;
+    anim_area.zoom = zoom;
   }
 
   // Rows are a multiple of 4 bytes long; a width that no longer fits 16 bits turns negative
@@ -81,12 +84,9 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
     }
   }
 
-  std::int32_t window_width = anim_area.width;
-  std::int32_t window_height = anim_area.height;
-  if (anim_area.doubled != 0) {
-    window_width *= 2;
-    window_height *= 2;
-  }
+  const std::int32_t zoom = std::clamp(anim_area.zoom, 1, kMaxWindowZoom);
+  const std::int32_t window_width = anim_area.width * zoom;
+  const std::int32_t window_height = anim_area.height * zoom;
   AreaWindowFactory* factory = common::Installed<AreaWindowFactory>::Current();
   std::unique_ptr<AreaWindow> window;
   if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height);
@@ -109,6 +109,18 @@ void CloseAnimArea() {
     delete anim_area.window;
   }
   anim_area = AnimArea{};
+}
+
+bool SetAreaZoom(std::int32_t zoom) {
+  zoom = std::clamp(zoom, 1, kMaxWindowZoom);
+  if (anim_area.window == nullptr || anim_area.screen_dc != nullptr) return false;
+  if (!anim_area.window->Resize(anim_area.width * zoom, anim_area.height * zoom)) return false;
+  anim_area.zoom = zoom;
+  // The resized window holds nothing yet: the whole draw buffer goes to it at once.
+  anim_area.screen_dc = anim_area.window->GetScreen();
+  PresentRect(0, 0, anim_area.width, anim_area.height);
+  ReleaseScreenDC();
+  return true;
 }
 
 sprite::DrawSurfaces AnimAreaSurfaces() {

@@ -15,8 +15,8 @@ namespace tamblin::playback {
 struct AnimArea {
   std::int16_t width;  // a multiple of 4; also the length of a row in bytes
   std::int16_t height;
-  std::int32_t size;     // width x height: bytes in each buffer
-  std::int32_t doubled;  // the window and every copy to it are twice the surface size
+  std::int32_t size;  // width x height: bytes in each buffer
+  std::int32_t zoom;  // each area pixel is a zoom x zoom block in the window; 0 counts as 1
   std::uint8_t* draw_bits;
   std::uint8_t* clean_bits;  // null without a clean-background buffer
   common::RgbQuad colours[256];
@@ -33,8 +33,8 @@ inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{256} << 20;
 // Makes the surfaces (both buffers when `second_buffer` is set), the colour table (the
 // halftone colours when `source_colours` is null; otherwise the source colours, with the
 // static colours at 0..9 and 246..255 when `copy_system_colours` is set) and the window, at
-// (x, y) and twice the size when `anim_area.doubled` is set. The width is rounded up to a
-// multiple of 4. A failure has shown its error box and leaves what was made for CloseAnimArea.
+// (x, y) and `anim_area.zoom` times the size. The width is rounded up to a multiple of 4. A
+// failure has shown its error box and leaves what was made for CloseAnimArea.
 std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                           std::int32_t second_buffer, const common::RgbQuad* source_colours,
                           std::int32_t copy_system_colours);
@@ -42,6 +42,11 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
 // Releases the surfaces, the held screen and the window, and zeroes the record; nothing when no
 // draw buffer is held.
 void CloseAnimArea();
+
+// Shows the area at another zoom (1 to 8): the window takes the new size and shows the whole
+// draw buffer at once. False, with nothing changed, when there is no window, the engine holds
+// its screen, or the window cannot take the size.
+bool SetAreaZoom(std::int32_t zoom);
 
 // The surfaces as the blitters see them.
 sprite::DrawSurfaces AnimAreaSurfaces();

@@ -1,5 +1,7 @@
 #include "playback/area_events.h"
 
+#include <algorithm>
+
 #include "playback/anim_area.h"
 #include "playback/presentation.h"
 #include "settings/play_state.h"
@@ -16,10 +18,10 @@ void ClickAnimArea(std::int32_t x, std::int32_t y) {
   // The window reports a point as two unsigned 16-bit halves.
   std::int32_t click_x = static_cast<std::uint16_t>(x);
   std::int32_t click_y = static_cast<std::uint16_t>(y);
-  if (anim_area.doubled != 0) {
-    click_x >>= 1;
-    click_y >>= 1;
-  }
+  // The block a window point falls in is the area pixel shown there.
+  const std::int32_t zoom = std::max(anim_area.zoom, 1);
+  click_x /= zoom;
+  click_y /= zoom;
   settings::play_state.pos_x = click_x;
   settings::play_state.pos_y = click_y;
 }

@@ -10,8 +10,8 @@ namespace tamblin::playback {
 // `screen`, which the window lends for this call only.
 void PaintAnimArea(Screen* screen);
 
-// A left-button press at window point (x, y): the sprite's top-left corner moves there, halved
-// when the area is doubled. The coordinates count as unsigned 16-bit numbers.
+// A left-button press at window point (x, y): the sprite's top-left corner moves to the area
+// pixel shown there (the point divided by the zoom). The coordinates count as unsigned 16-bit numbers.
 void ClickAnimArea(std::int32_t x, std::int32_t y);
 
 }  // namespace tamblin::playback

@@ -19,6 +19,9 @@ class AreaWindow {
   virtual Screen* GetScreen() = 0;
   // Hands back a screen that GetScreen gave.
   virtual void ReleaseScreen(Screen* screen) = 0;
+  // Takes a new outer size in window pixels; what it showed is gone. False when the window
+  // cannot be that size, with the old size and pixels kept.
+  virtual bool Resize(std::int32_t width, std::int32_t height) = 0;
 };
 
 // Makes the animation-area window at (x, y) in the main window's client area with the given

@@ -1,5 +1,7 @@
 #include "playback/key_actions.h"
 
+#include <algorithm>
+
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "playback/anim_area.h"
@@ -92,6 +94,15 @@ void ApplyKey(Key key) {
       break;
     case Key::F2:
       if (AnimationIsLive()) BenchPresent();
+      break;
+    case Key::S:
+      state.status_shown = state.status_shown != 0 ? 0 : 1;
+      break;
+    case Key::ZoomIn:
+      state.zoom = std::clamp(state.zoom + 1, settings::kMinZoom, settings::kMaxZoom);
+      break;
+    case Key::ZoomOut:
+      state.zoom = std::clamp(state.zoom - 1, settings::kMinZoom, settings::kMaxZoom);
       break;
   }
 }

@@ -1,18 +1,22 @@
 #include "playback/load_animation.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/message_box.h"
+#include "common/sheet_description_name.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/index_swap.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
+#include "settings/validate_settings.h"
 #include "sprite/frame_cutter.h"
 #include "sprite/grid_cells.h"
 #include "sprite/placed_frame_cutter.h"
@@ -79,7 +83,22 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
   if (failure != nullptr) *failure = LoadFailure::None;
   load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
                 state.background_colour};
-  state.anim_pic = picture::LoadFrameSheet(state.anim_file);
+  const bool described = common::IsSheetDescriptionName(state.anim_file);
+  sprite::SheetDescription description;
+  std::string sheet_path = state.anim_file;
+  if (described) {
+    if (!ReadSheetDescription(state.anim_file, &description)) {
+      return Fail(failure, LoadFailure::Files);
+    }
+    sheet_path = DescribedImagePath(state.anim_file, description);
+    // The loader would say nothing about a name no reader takes.
+    if (picture::PictureFormatOf(sheet_path.c_str()) == picture::PictureFormat::Unknown) {
+      common::ErrorBox(std::string(state.anim_file) + ": its image \"" + description.image +
+                       "\" is no PCX, BMP or PNG picture");
+      return Fail(failure, LoadFailure::Files);
+    }
+  }
+  state.anim_pic = picture::LoadFrameSheet(sheet_path.c_str());
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
   state.anim_pic->index0_transparent = 1;
   // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
@@ -89,8 +108,15 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
   if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
     picture::HalftonePicture(state.anim_pic);
   }
-  LoadFailure why = LoadFailure::Files;
-  if (!CutByLayout(state, &why)) return Fail(failure, why);
+  if (described) {
+    if (!CutDescribedFrames(state.anim_pic, state.anim_file, description, state.pack_mode,
+                            orientation, std::max(state.delay, 0))) {
+      return Fail(failure, LoadFailure::Files);
+    }
+  } else {
+    LoadFailure why = LoadFailure::Files;
+    if (!CutByLayout(state, &why)) return Fail(failure, why);
+  }
   if (!FindSettingsTag(state)) return Fail(failure, LoadFailure::Settings);
   if (state.last_frame_no < 0) state.last_frame_no = state.anim_pic->frame_count - 1;
 
@@ -101,6 +127,8 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
     if (state.colour_policy == 2) picture::HalftonePicture(state.background_pic);
     state.area_width = state.background_pic->stride;
     state.area_height = state.background_pic->height;
+    // A background too large for the window is refused like a setting: the dialog again.
+    if (settings::ValidateBackgroundSize() == 0) return Fail(failure, LoadFailure::Settings);
   }
   return 1;
 }

@@ -26,16 +26,18 @@ extern LoadBasis load_basis;
 enum class LoadFailure {
   None,
   Files,     // a picture or sheet description was refused, or cutting failed: the run ends
-  Settings,  // a [Frames] value does not suit this sheet: the dialog is to show again
+  Settings,  // a [Frames] value does not suit this sheet, or the background is too large for
+             // the window: the dialog is to show again
 };
 
-// Loads the frame sheet `anim_file` of the play state, maps it to the halftone palette under
-// colour policy 2, moves its key colour to index 0, cuts the frames (packed in pack mode) by
+// Loads the frame sheet `anim_file` of the play state, moves its key colour to index 0, maps it
+// to the halftone palette under colour policy 2, cuts the frames (packed in pack mode) by
 // the [Frames] layout, finds the tag the settings name, resolves a negative last frame, and
 // loads the background, whose stride and height then fix the area size. An Animation named
 // "*.json" is a sheet description: its picture is loaded and cut as it says, with its frames'
-// durations and its tags. 1 on success; 0 after the failing step's message (none for a file
-// name whose extension no reader takes), with the reason in `failure` when given. Keeps the
+// durations and its tags. A background whose size the window cannot hold is refused as
+// ValidateBackgroundSize says. 1 on success; 0 after the failing step's message, with the
+// reason in `failure` when given. Keeps the
 // values it started from in `load_basis` first.
 std::int32_t LoadAnimation(LoadFailure* failure = nullptr);
 

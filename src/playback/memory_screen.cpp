@@ -14,10 +14,10 @@ MemoryScreen::MemoryScreen(std::int32_t width, std::int32_t height)
       rgb_(indices_.size(), kUnpainted) {}
 
 void MemoryScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                           const sprite::Rect& rect, bool doubled) {
-  const std::int32_t scale = doubled ? 2 : 1;
+                           const sprite::Rect& rect, std::int32_t zoom) {
+  const std::int32_t scale = std::clamp(zoom, 1, kMaxWindowZoom);
   presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
-  CopyRectToWindow(surfaces, colours, rect, doubled,
+  CopyRectToWindow(surfaces, colours, rect, scale,
                    WindowImage{rgb_.data(), keep_indices ? indices_.data() : nullptr, width_,
                                height_, static_cast<std::size_t>(width_), 0},
                    colours_);

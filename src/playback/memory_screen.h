@@ -10,7 +10,7 @@ namespace tamblin::playback {
 
 // A screen in plain memory: the whole window as an image, each pixel both as the colour index
 // that was shown there and as 0x00RRGGBB, and the list of rectangles that reached it (in window
-// pixels, so doubled copies are recorded at twice the size). Pixels no copy has reached hold
+// pixels, so zoomed copies are recorded at their zoomed size). Pixels no copy has reached hold
 // index 0 and the window's light grey.
 class MemoryScreen : public Screen {
  public:
@@ -19,7 +19,7 @@ class MemoryScreen : public Screen {
   MemoryScreen(std::int32_t width, std::int32_t height);
 
   void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-               const sprite::Rect& rect, bool doubled) override;
+               const sprite::Rect& rect, std::int32_t zoom) override;
 
   std::int32_t width() const { return width_; }
   std::int32_t height() const { return height_; }

@@ -12,6 +12,14 @@ void MemoryAreaWindow::ReleaseScreen(Screen* released) {
   if (released == &screen) --screens_held;
 }
 
+bool MemoryAreaWindow::Resize(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return false;
+  const bool keep_indices = screen.keep_indices;
+  screen = MemoryScreen(width, height);
+  screen.keep_indices = keep_indices;
+  return true;
+}
+
 std::unique_ptr<AreaWindow> MemoryWindowFactory::CreateAreaWindow(std::int32_t x, std::int32_t y,
                                                                   std::int32_t width,
                                                                   std::int32_t height) {

@@ -18,6 +18,7 @@ class MemoryAreaWindow : public AreaWindow {
   void Show() override { shown = true; }
   Screen* GetScreen() override;
   void ReleaseScreen(Screen* released) override;
+  bool Resize(std::int32_t width, std::int32_t height) override;
 
   std::int32_t x;
   std::int32_t y;

@@ -78,7 +78,7 @@ void FillWithColour(settings::PlayState& state) {
 
 bool PrepareSurfaces() {
   settings::PlayState& state = settings::play_state;
-  anim_area.doubled = state.doubled != 0 ? 1 : 0;
+  anim_area.zoom = std::clamp(state.zoom, settings::kMinZoom, settings::kMaxZoom);
   const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   const bool made = MakeSurfacesForPolicy(state);

@@ -5,7 +5,7 @@
 namespace tamblin::playback {
 
 // Copies the rectangle (surface pixels, y downward) of the draw buffer to the held screen,
-// clipped to the surfaces, at twice the size when the area is doubled. Nothing without a held
+// clipped to the surfaces, each pixel a zoom x zoom block at the area's zoom. Nothing without a held
 // screen or when nothing of the rectangle is left.
 void PresentRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 

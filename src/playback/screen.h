@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "common/bitmap_info.h"
 #include "sprite/draw_surfaces.h"
 #include "sprite/rectangles.h"
@@ -9,12 +11,12 @@ namespace tamblin::playback {
 // The animation-area window's drawing side while it is held (the device context of the
 // window). Present paints at once: it takes `rect` of the draw buffer, already clipped to the
 // surfaces and in surface pixels with y downward, looks every index up in `colours` and shows
-// it at (x, y) with size w x h, or at (2x, 2y) with size 2w x 2h when `doubled` is set.
+// it at (zoom x, zoom y) with size zoom w x zoom h, each pixel an exact zoom x zoom block.
 class Screen {
  public:
   virtual ~Screen() = default;
   virtual void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                       const sprite::Rect& rect, bool doubled) = 0;
+                       const sprite::Rect& rect, std::int32_t zoom) = 0;
 };
 
 }  // namespace tamblin::playback

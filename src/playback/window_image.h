@@ -29,12 +29,15 @@ struct WindowImage {
   std::uint32_t alpha;  // top byte of every colour written
 };
 
+// The largest zoom a window image is drawn at.
+inline constexpr std::int32_t kMaxWindowZoom = 8;
+
 // Copies a rectangle of the draw buffer (area pixels, already clipped to the surfaces) into the
-// window image through the colour table: at 1x, or doubled as exact 2 x 2 blocks. What falls
-// outside the image's width x height is not drawn. Both screens (memory and Qt) show
-// rectangles through this.
+// window image through the colour table, each pixel an exact zoom x zoom block (zoom 1 to 8;
+// anything else counts as the nearer end). What falls outside the image's width x height is
+// not drawn. Both screens (memory and Qt) show rectangles through this.
 void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                      const sprite::Rect& rect, bool doubled, const WindowImage& image,
+                      const sprite::Rect& rect, std::int32_t zoom, const WindowImage& image,
                       WindowColours& converted);
 
 }  // namespace tamblin::playback

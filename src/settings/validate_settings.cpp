@@ -96,7 +96,50 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   return true;
 }
 
+constexpr std::int32_t kMaxSide = 32767;
+constexpr std::int32_t kMaxDoubledSide = kMaxSide / 2;
+
+// The largest width whose surface row, rounded up to a multiple of 4, is at most `side`.
+constexpr std::int32_t RowFits(std::int32_t side) { return side / 4 * 4; }
+
 }  // namespace
+
+std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool doubled,
+                            bool from_background) {
+  const std::int32_t max_side = doubled ? kMaxDoubledSide : kMaxSide;
+  // Doubling a row of 16383 stays within the window's size; only the single-size surface row
+  // can outgrow 32767 by its rounding. A background's width is already its rounded row.
+  const std::int32_t max_width = doubled && !from_background ? max_side : RowFits(max_side);
+  const std::string with_double = doubled ? " with 'Output-double'" : "";
+  const auto range = [](std::int32_t max) { return "1 to " + std::to_string(max); };
+  if (from_background) {
+    if (width < 1 || width > max_width) {
+      return "The background picture must be " + range(max_width) + " pixels wide" + with_double;
+    }
+    if (height < 1 || height > max_side) {
+      return "The background picture must be " + range(max_side) + " pixels high" + with_double;
+    }
+    return {};
+  }
+  const std::string rule = doubled ? "; with 'Output-double' it must be " : "; it must be ";
+  if (width < 1 || width > max_width) {
+    return "'Width' is " + std::to_string(width) + rule + range(max_width);
+  }
+  if (height < 1 || height > max_side) {
+    return "'Height' is " + std::to_string(height) + rule + range(max_side);
+  }
+  return {};
+}
+
+std::int32_t ValidateBackgroundSize() {
+  const PlayState& state = play_state;
+  if (state.background_file[0] == '\0') return 1;
+  const std::string refusal =
+      AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, true);
+  if (refusal.empty()) return 1;
+  Refuse(refusal);
+  return 0;
+}
 
 std::int32_t ValidateSettings() {
   PlayState& state = play_state;
@@ -133,6 +176,15 @@ std::int32_t ValidateSettings() {
     return 0;
   }
   if (!CheckFrames(current_settings, state)) return 0;
+  // A background's size replaces Width and Height; it is checked once it is loaded.
+  if (state.background_file[0] == '\0') {
+    const std::string refusal =
+        AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, false);
+    if (!refusal.empty()) {
+      Refuse(refusal);
+      return 0;
+    }
+  }
   return 1;
 }
 

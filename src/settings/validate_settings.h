@@ -1,12 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tamblin::settings {
 
 // Hands `current_settings` over to playback: copies it into `play_state`, turns a 0 in the two
 // change counts and the last frame into -1 there (never), and refuses the combinations that
-// playback cannot honour with one ErrorBox. The settings record is only read.
+// playback cannot honour with one ErrorBox. The settings record is only read. Without a
+// background picture the area's Width and Height must fit as AreaSizeRefusal says.
 std::int32_t ValidateSettings();
+
+// The area's size lives in 16-bit fields in the surfaces and the window: a bigger area would
+// give surfaces of another size than the window. So a side must be 1 to 32767 pixels, a
+// surface row (the width rounded up to a multiple of 4) too, and with Output-double the doubled
+// window as well. The message for an area of this size taken from the settings' Width and
+// Height (`from_background` false) or from the background picture, or empty when it fits.
+std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool doubled,
+                            bool from_background);
+
+// After loading: refuses, with its ErrorBox, a background picture whose size (now the area's
+// in `play_state`) does not fit. 1 when there is no background or it fits.
+std::int32_t ValidateBackgroundSize();
 
 }  // namespace tamblin::settings

@@ -35,6 +35,14 @@ TEST(KeyMapTest, QtKeysMapToThePlaybackKeys) {
       {Qt::Key_4, keypad, Key::Keypad4},
       {Qt::Key_6, keypad, Key::Keypad6},
       {Qt::Key_8, keypad, Key::Keypad8},
+      {Qt::Key_S, Qt::ShiftModifier, Key::S},
+      // + and - from the main keys (shifted or not, by layout) and from the keypad.
+      {Qt::Key_Plus, Qt::ShiftModifier, Key::ZoomIn},
+      {Qt::Key_Plus, keypad, Key::ZoomIn},
+      {Qt::Key_Equal, none, Key::ZoomIn},
+      {Qt::Key_Minus, none, Key::ZoomOut},
+      {Qt::Key_Minus, keypad, Key::ZoomOut},
+      {Qt::Key_Plus, Qt::AltModifier, std::nullopt},
       // Row digits and the other keypad digits do nothing.
       {Qt::Key_0, none, std::nullopt},
       {Qt::Key_4, none, std::nullopt},

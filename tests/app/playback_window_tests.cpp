@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_test_state.h"
+#include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
@@ -19,7 +19,9 @@
 #include "playback/load_animation.h"
 #include "playback/presentation.h"
 #include "playback/qt/area_widget.h"
+#include "playback/qt/qt_area_window.h"
 #include "playback/tick.h"
+#include "playback/zoom.h"
 
 namespace tamblin::app {
 namespace {
@@ -28,75 +30,6 @@ using playback::anim_area;
 using playback::AreaWidget;
 using settings::play_state;
 using test::WriteTestSettings;
-
-// The real playback window on the offscreen platform, made as the cycle makes it: settings
-// accepted, animation loaded, window made with its area prepared, shown and exposed.
-class PlaybackWindowTest : public test::AppStateTest {
- protected:
-  void SetUp() override {
-    AppStateTest::SetUp();
-    playback::QueryOrientation();
-  }
-
-  void TearDown() override {
-    playback_.reset();
-    AppStateTest::TearDown();
-  }
-
-  void Open(std::map<std::string, std::string> changed = {}) {
-    ASSERT_TRUE(StartWith(WriteTestSettings(dir, std::move(changed))));
-    picture::PicListReset();
-    ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
-    std::int32_t w = play_state.area_width;
-    std::int32_t h = play_state.area_height;
-    if (play_state.doubled != 0) {
-      w *= 2;
-      h *= 2;
-    }
-    playback_ = maker_.Make(w, h);
-    ASSERT_NE(playback_, nullptr);
-    window = maker_.current_window();
-    ASSERT_NE(window, nullptr);
-    area = window->findChild<AreaWidget*>();
-    ASSERT_NE(area, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  }
-
-  // A key press through the window system, as the user's keyboard sends it.
-  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(window->windowHandle(), key, modifiers);
-  }
-
-  // Colour of the draw buffer's pixel at area point (x, y), through the surfaces' colours.
-  static QRgb DrawBufferRgb(int x, int y) {
-    const int stored = playback::orientation > 0 ? anim_area.height - 1 - y : y;
-    const common::RgbQuad& c = anim_area.colours[anim_area.draw_bits[stored * anim_area.width + x]];
-    return qRgb(c.red, c.green, c.blue);
-  }
-
-  // Number of window pixels of `image` (the area's size, doubled or not) that differ from the
-  // draw buffer; the first difference goes to `first`.
-  static int Differences(const QImage& image, int scale, std::string* first) {
-    int differences = 0;
-    for (int y = 0; y < anim_area.height * scale; ++y) {
-      for (int x = 0; x < anim_area.width * scale; ++x) {
-        const QRgb expected = DrawBufferRgb(x / scale, y / scale);
-        const QRgb shown = image.pixel(x, y) | 0xFF000000;
-        if (shown != expected && differences++ == 0) {
-          *first = "at " + std::to_string(x) + "," + std::to_string(y);
-        }
-      }
-    }
-    return differences;
-  }
-
-  QtPlaybackMaker maker_;
-  std::unique_ptr<Playback> playback_;
-  PlaybackWindow* window = nullptr;
-  AreaWidget* area = nullptr;
-};
 
 TEST_F(PlaybackWindowTest, WindowAndAreaTakeTheAreaSizeDoubledWhenDoubled) {
   const struct {

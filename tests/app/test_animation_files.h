@@ -100,6 +100,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"height", "200"},
                                                {"backcol", "0"},
                                                {"double", "0"},
+                                               {"zoom", "0"},
+                                               {"status", "0"},
                                                {"palette", "0"},
                                                {"layout", "border"},
                                                {"cell_width", "0"},
@@ -111,7 +113,7 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                       "BitBlt start_x start_y accelerator_x accelerator_y time "
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
-                                     {"Window", "width height backcol double"},
+                                     {"Window", "width height backcol double zoom status"},
                                      {"Colors", "palette"},
                                      {"Frames", "layout cell_width cell_height tag"}};
   std::string text;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -138,6 +139,9 @@ class FakeFileChooser : public dialog::FileChooser {
     bool chosen;  // `name` was chosen
     std::string name;
     std::int32_t error = 0;  // when nothing was chosen
+    // The user's answer when the save chooser asks before naming an existing file; "no"
+    // leaves the chooser to be cancelled, so nothing is chosen.
+    bool replace = true;
   };
   struct Asked {
     dialog::OwnerWindow owner;
@@ -163,6 +167,11 @@ class FakeFileChooser : public dialog::FileChooser {
     Answer answer = answers.front();
     answers.pop_front();
     error_ = answer.error;
+    // As the platform's save chooser does, an existing file is not named without asking.
+    if (save && answer.chosen && std::filesystem::exists(answer.name)) {
+      asked_to_replace.push_back(answer.name);
+      if (!answer.replace) return false;
+    }
     if (answer.chosen) {
       EXPECT_LT(answer.name.size(), request.max_file);
       std::memcpy(request.file, answer.name.c_str(), answer.name.size() + 1);
@@ -173,6 +182,7 @@ class FakeFileChooser : public dialog::FileChooser {
 
   std::deque<Answer> answers;
   std::vector<Asked> asked;
+  std::vector<std::string> asked_to_replace;  // the existing files a save asked about
 
  private:
   std::int32_t error_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -78,21 +79,53 @@ TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {
   EXPECT_TRUE(messages.boxes.empty());
 }
 
-TEST_F(QtFileChooserTest, SaveChooserReplacesWithoutAskingAndAddsNoExtension) {
-  const std::string wanted = scratch.Write("plain", "old");
+// Saving over an existing file asks first; "No" keeps the chooser open, so nothing is chosen
+// unless the user agrees or picks another name. A new name is not asked about.
+TEST_F(QtFileChooserTest, SaveChooserAsksBeforeReplacingAndAddsNoExtension) {
+  const std::string existing = scratch.Write("plain", "old");
+  const std::string fresh = scratch.File("new");
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "keep");
+    bool asked = false;
+    bool still_open = false;
+    WhenShown([&] {
+      QFileDialog* shown = ShownChooser();
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptSave);
+      EXPECT_FALSE(shown->testOption(QFileDialog::DontConfirmOverwrite));
+      EXPECT_TRUE(shown->defaultSuffix().isEmpty());
+      EXPECT_EQ(shown->nameFilters(), QtNameFilters(kSettingsFilter));
+      shown->selectFile(QString::fromStdString(existing));
+      WhenShown([&] {
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        asked = true;
+        EXPECT_TRUE(question->text().contains(QStringLiteral("already exists")));
+        question->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+      static_cast<QDialog*>(shown)->accept();
+      still_open = shown->isVisible();
+      if (still_open) shown->reject();
+    });
+    char file[1024];
+    EXPECT_EQ(ChooseFile(nullptr, file, "Save Settings", kSettingsFilter, true), replace ? 1 : 0);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(still_open, !replace);
+    if (replace) {
+      EXPECT_EQ(std::string(file), existing);
+    }
+    EXPECT_EQ(chooser.ExtendedError(), 0);
+  }
+
   WhenShown([&] {
-    QFileDialog* shown = ShownChooser();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_TRUE(shown->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_TRUE(shown->defaultSuffix().isEmpty());
-    EXPECT_EQ(shown->nameFilters(), QtNameFilters(kSettingsFilter));
-    shown->selectFile(QString::fromStdString(wanted));
-    static_cast<QDialog*>(shown)->accept();
+    ASSERT_NE(ShownChooser(), nullptr);
+    ShownChooser()->selectFile(QString::fromStdString(fresh));
+    static_cast<QDialog*>(ShownChooser())->accept();
   });
   char file[1024];
   ASSERT_EQ(ChooseFile(nullptr, file, "Save Settings", kSettingsFilter, true), 1);
-  EXPECT_EQ(std::string(file), wanted);
+  EXPECT_EQ(std::string(file), fresh);
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 TEST_F(QtFileChooserTest, CancelIsNoError) {

@@ -21,9 +21,7 @@ using test::FakeDialogWindow;
 
 class SettingsDialogTest : public test::DialogTest {
  protected:
-  void Pass(test::ScriptedDialogHost::Script script) {
-    host.scripts.push_back(std::move(script));
-  }
+  void Pass(test::ScriptedDialogHost::Script script) { host.scripts.push_back(std::move(script)); }
 
   test::ScriptedDialogHost host;
   test::FakeFileChooser chooser;
@@ -201,7 +199,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
   const std::string box = "ERROR: Could not read settings from " + missing +
                           ": No such file or directory";
   fs::create_directories(scratch.File("folder.tmb"));
-  chooser.answers.push_back({1, missing});
+  chooser.answers.push_back({true, missing});
   Pass([&](FakeDialogWindow& dialog) {
     dialog.Type(kTime, "55");
     dialog.Click(kLoadSettings);
@@ -269,6 +267,24 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   settings::ReadSettings(file);
   EXPECT_EQ(current_settings.time, 321);
   EXPECT_EQ(current_settings.accelerator_y, -4);
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+// Saving over an existing file happens only when the user agrees to replace it.
+TEST_F(SettingsDialogTest, SaveOverAnExistingFileAsksAndKeepsItWhenTheUserSaysNo) {
+  const std::string file = scratch.Write("run.tmb", "[Animation]\ntime=7\n");
+  chooser.answers.push_back({true, file, 0, false});
+  chooser.answers.push_back({true, file, 0, true});
+  Pass([&](FakeDialogWindow& dialog) {
+    dialog.Type(kTime, "321");
+    dialog.Click(kSaveSettings);
+    EXPECT_EQ(scratch.Read("run.tmb"), "[Animation]\ntime=7\n");
+    dialog.Click(kSaveSettings);
+    dialog.Click(kExit);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(chooser.asked_to_replace, (std::vector<std::string>{file, file}));
+  EXPECT_NE(scratch.Read("run.tmb").find("time=321\n"), std::string::npos);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -452,6 +468,33 @@ TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {
   EXPECT_EQ(RunSettingsDialogWithFile(named), 0);
   EXPECT_EQ(scratch.Read("run.tmb"), before);
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{nullptr, nullptr}));
+}
+
+TEST_F(SettingsDialogTest, APictureIsTheFrameSheetOverTheDefaultFile) {
+  settings::ReadDefaultSettings();
+  current_settings.time = 77;
+  ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    EXPECT_EQ(dialog.GetItemText(kTime), "77");  // everything else from the default file
+    dialog.Click(kChangePosition);  // refused: "New position after" 5 with "Change position"
+    dialog.Click(kStart);
+  });
+  Pass([](FakeDialogWindow& dialog) {
+    // The pass after a refusal reads the default file the refused pass wrote.
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    EXPECT_TRUE(dialog.IsButtonChecked(kChangePosition));
+    dialog.Click(kChangePosition);
+    dialog.Click(kStart);
+  });
+  EXPECT_EQ(RunSettingsDialogWithAnimation("/art/my walk.bmp"), 1);
+  EXPECT_STREQ(current_settings.anim, "/art/my walk.bmp");
+  // The picture was written with the pass, so the dialog after playback shows it again.
+  Pass([](FakeDialogWindow& dialog) {
+    EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
+    dialog.Click(kExit);
+  });
+  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "picture/halftone.h"
 #include "playback/anim_area.h"
 #include "playback/orientation.h"
+#include "playback/presentation.h"
 #include "playback_fixture.h"
 
 namespace tamblin::test {
@@ -33,7 +34,7 @@ TEST_F(AnimAreaTest, WidthIsRoundedUpToAMultipleOfFour) {
 }
 
 TEST_F(AnimAreaTest, DoubledWindowIsTwiceTheSurfaceSize) {
-  anim_area.doubled = 1;
+  anim_area.zoom = 2;
   ASSERT_EQ(playback::InitAnimArea(0, 0, 641, 200, 1, nullptr, 0), 1);
   EXPECT_EQ(anim_area.width, 644);
   EXPECT_EQ(anim_area.size, 644 * 200);
@@ -151,23 +152,65 @@ TEST_F(AnimAreaTest, UnknownOrientationMakesNothingSilently) {
 }
 
 TEST_F(AnimAreaTest, CloseReleasesTheHeldScreenAndWindowAndZeroesTheRecord) {
-  anim_area.doubled = 1;
+  anim_area.zoom = 2;
   ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
   anim_area.screen_dc = anim_area.window->GetScreen();
   playback::CloseAnimArea();
   EXPECT_EQ(anim_area.window, nullptr);
   EXPECT_EQ(anim_area.screen_dc, nullptr);
   EXPECT_EQ(anim_area.width, 0);
-  EXPECT_EQ(anim_area.doubled, 0);
+  EXPECT_EQ(anim_area.zoom, 0);
 }
 
-TEST_F(AnimAreaTest, ReinitialisingClosesTheOldAreaAndKeepsTheDoubledFlag) {
-  anim_area.doubled = 1;
+TEST_F(AnimAreaTest, ReinitialisingClosesTheOldAreaAndKeepsTheZoom) {
+  anim_area.zoom = 2;
   ASSERT_EQ(playback::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
   ASSERT_EQ(playback::InitAnimArea(0, 0, 16, 10, 1, nullptr, 0), 1);
   EXPECT_EQ(factory.created, 2);
-  EXPECT_EQ(anim_area.doubled, 1);
+  EXPECT_EQ(anim_area.zoom, 2);
   EXPECT_EQ(Window().screen.width(), 32);
+}
+
+TEST_F(AnimAreaTest, ZoomedWindowsAreTheSurfaceSizeTimesTheZoom) {
+  // 0 counts as 1; the largest zoom is 8, and anything beyond it is shown at 8.
+  const struct {
+    std::int32_t zoom;
+    std::int32_t width;
+    std::int32_t height;
+  } cases[] = {{0, 44, 10}, {1, 44, 10}, {3, 132, 30}, {8, 352, 80}, {9, 352, 80}};
+  for (const auto& c : cases) {
+    anim_area.zoom = c.zoom;
+    ASSERT_EQ(playback::InitAnimArea(0, 0, 41, 10, 1, nullptr, 0), 1);
+    EXPECT_EQ(Window().screen.width(), c.width) << c.zoom;
+    EXPECT_EQ(Window().screen.height(), c.height) << c.zoom;
+    playback::CloseAnimArea();
+  }
+}
+
+TEST_F(AnimAreaTest, AnotherZoomResizesTheWindowAndShowsTheWholeDrawBuffer) {
+  anim_area.zoom = 1;
+  MakeArea(8, 4, 0);
+  for (int i = 0; i < 32; ++i) anim_area.draw_bits[i] = static_cast<std::uint8_t>(i);
+  ASSERT_TRUE(playback::SetAreaZoom(5));
+  EXPECT_EQ(anim_area.zoom, 5);
+  ASSERT_EQ(Screen().width(), 40);
+  ASSERT_EQ(Screen().height(), 20);
+  EXPECT_EQ(Screen().presented.size(), 1u);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      // Rows are top-down here (orientation -1).
+      ASSERT_EQ(Screen().Index(x, y), (y / 5) * 8 + x / 5) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(anim_area.screen_dc, nullptr);
+  EXPECT_EQ(Window().screens_held, 0);
+  // Not while the engine holds the screen, nor without a window.
+  playback::GetScreenDC();
+  EXPECT_FALSE(playback::SetAreaZoom(2));
+  playback::ReleaseScreenDC();
+  EXPECT_EQ(anim_area.zoom, 5);
+  playback::CloseAnimArea();
+  EXPECT_FALSE(playback::SetAreaZoom(2));
 }
 
 TEST_F(AnimAreaTest, QueryOrientationReportsTheRecommendedRowOrder) {

@@ -63,7 +63,7 @@ TEST_F(CompositionTest, PresentRectClipsToTheSurface) {
 }
 
 TEST_F(CompositionTest, DoubledCopiesAreStretchedToTwiceTheSize) {
-  playback::anim_area.doubled = 1;
+  playback::anim_area.zoom = 2;
   MakeArea(644, 200);
   EXPECT_EQ(Screen().width(), 1288);
   EXPECT_EQ(Screen().height(), 400);
@@ -100,17 +100,21 @@ TEST_F(CompositionTest, RepaintShowsTheWholeDrawBufferSpriteIncluded) {
   EXPECT_EQ(playback::anim_area.screen_dc, nullptr);
 }
 
-TEST_F(CompositionTest, ClickMovesTheSpriteHalvedWhenDoubled) {
+TEST_F(CompositionTest, ClickMovesTheSpriteToTheAreaPixelShownThere) {
   MakeArea(64, 48);
-  playback::ClickAnimArea(101, 51);
-  EXPECT_EQ(play_state.pos_x, 101);
-  EXPECT_EQ(play_state.pos_y, 51);
-  playback::anim_area.doubled = 1;
-  playback::ClickAnimArea(101, 51);
-  EXPECT_EQ(play_state.pos_x, 50);
-  EXPECT_EQ(play_state.pos_y, 25);
+  const struct {
+    std::int32_t zoom;
+    std::int32_t x;
+    std::int32_t y;
+  } cases[] = {{0, 101, 51}, {1, 101, 51}, {2, 50, 25}, {3, 33, 17}, {7, 14, 7}, {8, 12, 6}};
+  for (const auto& c : cases) {
+    playback::anim_area.zoom = c.zoom;
+    playback::ClickAnimArea(101, 51);
+    EXPECT_EQ(play_state.pos_x, c.x) << c.zoom;
+    EXPECT_EQ(play_state.pos_y, c.y) << c.zoom;
+  }
   // The window reports unsigned 16-bit coordinates.
-  playback::anim_area.doubled = 0;
+  playback::anim_area.zoom = 1;
   playback::ClickAnimArea(-1, 70000);
   EXPECT_EQ(play_state.pos_x, 65535);
   EXPECT_EQ(play_state.pos_y, 4464);

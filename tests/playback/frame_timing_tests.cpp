@@ -1,5 +1,6 @@
 // Per-frame durations in the tick, the speed keys' offset, and tags in their four directions.
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "playback/load_animation.h"
 #include "playback/tick.h"
 #include "playback_fixture.h"
+#include "sprite/blit_object.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -213,6 +215,99 @@ TEST_F(GridLoadTest, AGridSheetIsCutAndAMissingTagSendsTheUserBack) {
   ASSERT_EQ(playback::LoadAnimation(&failure), 0);
   EXPECT_EQ(failure, playback::LoadFailure::Settings);
   EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] count: the sheet holds 6 cells, not 7");
+}
+
+// A 6 x 2 BMP sheet of key colour 7 holding two 3 x 2 frames (indices 10.. and 20..), and a
+// description of it beside it.
+class DescribedLoadTest : public PlaybackTest {
+ protected:
+  void Write(const std::string& json) {
+    TestPicture sheet(6, 2, 7);
+    for (int i = 0; i < 6; ++i) sheet.at(i, 0) = sheet.at(i, 1) = i < 3 ? 10 + i : 20 + i;
+    sheet.at(5, 1) = 7;  // the key, bottom right
+    std::filesystem::create_directories(dir.File("art"));
+    dir.Write("art/sheet.bmp", BmpBytes(sheet));
+    std::strcpy(play_state.anim_file, dir.Write("walk.json", json).c_str());
+    play_state.colour_policy = 0;
+    play_state.pack_mode = 1;
+    play_state.last_frame_no = -1;
+    play_state.delay = 90;
+    play_state.frames.durations = 1;
+  }
+  static std::string Json(const std::string& frames, const std::string& meta_more = "") {
+    return "{\"frames\": {" + frames + "}, \"meta\": {\"image\": \"art/sheet.bmp\"" +
+           meta_more + "}}";
+  }
+  ScratchDir dir;
+};
+
+TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
+  Write(Json("\"b\": {\"frame\": {\"x\": 3, \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": 40},"
+             "\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 2, \"h\": 1}, \"trimmed\": true,"
+             " \"spriteSourceSize\": {\"x\": 1, \"y\": 1, \"w\": 2, \"h\": 1},"
+             " \"sourceSize\": {\"w\": 3, \"h\": 2}}",
+             ", \"frameTags\": [{\"name\": \"one\", \"from\": 1, \"to\": 1}]"));
+  std::strcpy(play_state.frames.tag, "one");
+  playback::LoadFailure failure = playback::LoadFailure::Files;
+  ASSERT_EQ(playback::LoadAnimation(&failure), 1) << ::testing::PrintToString(sink.Lines());
+  const picture::PicStruct* pic = play_state.anim_pic;
+  ASSERT_EQ(pic->frame_count, 2);
+  EXPECT_EQ(pic->width, 3);
+  EXPECT_EQ(pic->height, 2);
+  // The file's order, not the keys' sorted order; the frame without a duration takes `time`.
+  EXPECT_EQ(pic->first_frame->duration, 40);
+  EXPECT_EQ(pic->first_frame->next->duration, 90);
+  ASSERT_EQ(pic->tag_count, 1);
+  EXPECT_STREQ(pic->tags[0].name, "one");
+  EXPECT_EQ(play_state.tag.index, 0);
+  // The trimmed frame sits at (1, 1) of its canvas: 10 11 on the lower row only.
+  MakeArea(8, 4);
+  sprite::BlitObject({playback::anim_area.draw_bits, nullptr, playback::anim_area.width,
+                      playback::anim_area.height, playback::orientation},
+                     pic, 1, 0, 0);
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 0, 0), 0);
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 1, 1), 10);
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 2, 1), 11);
+  EXPECT_TRUE(sink.Lines().empty());
+}
+
+TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
+  const std::string rect = "\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 3, \"h\": 2}}";
+  const struct {
+    std::string json;
+    std::string tag;
+    std::string problem;  // after "<file>: "
+    playback::LoadFailure failure;
+  } cases[] = {
+      {"{\"frames\": 1}", "", "\"frames\" is neither an object nor an array",
+       playback::LoadFailure::Files},
+      {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
+       "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", playback::LoadFailure::Files},
+      {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
+       "its image \"sheet.gif\" is no PCX, BMP or PNG picture", playback::LoadFailure::Files},
+      {Json(rect, ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
+                  "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),
+       "walk", "", playback::LoadFailure::Settings},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    sink.Clear();
+    picture::PicListClose();
+    picture::PicListReset();
+    Write(c.json);
+    std::strcpy(play_state.frames.tag, c.tag.c_str());
+    playback::LoadFailure failure = playback::LoadFailure::None;
+    EXPECT_EQ(playback::LoadAnimation(&failure), 0);
+    EXPECT_EQ(failure, c.failure);
+    ASSERT_FALSE(sink.Lines().empty());
+    const std::string file = dir.File("walk.json");
+    if (c.failure == playback::LoadFailure::Files) {
+      EXPECT_EQ(sink.Lines().back(), "ERROR: " + file + ": " + c.problem);
+    } else {
+      EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] tag: " + file +
+                                         " has no tag \"walk\"; its tags: idle, run");
+    }
+  }
 }
 
 }  // namespace

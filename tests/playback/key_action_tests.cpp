@@ -89,6 +89,28 @@ TEST_F(KeyTest, KeypadChangesTheSteps) {
   EXPECT_EQ(play_state.step_x, INT32_MAX);
 }
 
+TEST_F(KeyTest, ZoomStepsWithinOneToEightAndSTogglesTheStatusStrip) {
+  const struct {
+    Key key;
+    std::int32_t before;
+    std::int32_t after;
+  } cases[] = {{Key::ZoomIn, 1, 2},  {Key::ZoomIn, 7, 8},  {Key::ZoomIn, 8, 8},
+               {Key::ZoomOut, 8, 7}, {Key::ZoomOut, 2, 1}, {Key::ZoomOut, 1, 1}};
+  for (const auto& c : cases) {
+    play_state.zoom = c.before;
+    playback::ApplyKey(c.key);
+    EXPECT_EQ(play_state.zoom, c.after) << c.before;
+  }
+  // The keys change the play state only; the window follows it.
+  EXPECT_EQ(playback::anim_area.zoom, 0);
+  play_state.status_shown = 0;
+  playback::ApplyKey(Key::S);
+  EXPECT_EQ(play_state.status_shown, 1);
+  playback::ApplyKey(Key::S);
+  EXPECT_EQ(play_state.status_shown, 0);
+  EXPECT_TRUE(sink.Lines().empty());
+}
+
 TEST_F(KeyTest, OShowsTheOrientation) {
   playback::orientation = 1;
   playback::ApplyKey(Key::O);

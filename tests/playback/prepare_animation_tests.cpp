@@ -182,7 +182,7 @@ TEST_F(PrepareTest, StartValuesAreSet) {
   play_state.play_mode = settings::kPlayReverse;
   play_state.positions_since_frame = 4;
   play_state.frames_since_position = 3;
-  play_state.doubled = 5;
+  play_state.zoom = 5;
   playback::PrepareAnimation();
   EXPECT_EQ(play_state.pos_x, 12);
   EXPECT_EQ(play_state.pos_y, -7);
@@ -190,7 +190,7 @@ TEST_F(PrepareTest, StartValuesAreSet) {
   EXPECT_EQ(play_state.direction, settings::kBackward);
   EXPECT_EQ(play_state.positions_since_frame, 0);
   EXPECT_EQ(play_state.frames_since_position, 0);
-  EXPECT_EQ(anim_area.doubled, 1);
+  EXPECT_EQ(anim_area.zoom, 5);
   EXPECT_TRUE(sink.Lines().empty());
 }
 

@@ -157,6 +157,77 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
   }
 }
 
+// The window and the surfaces keep the area's size in 16 bits: an area they cannot both hold is
+// refused at Start, naming the field and its range. A background picture's size replaces
+// Width and Height, so they are not checked then; the picture is checked once loaded.
+TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
+  const struct {
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t doubled;
+    const char* message;  // null: accepted
+  } cases[] = {
+      {1, 1, 0, nullptr},
+      {32764, 32767, 0, nullptr},
+      {16383, 16383, 1, nullptr},
+      {0, 480, 0, "ERROR: 'Width' is 0; it must be 1 to 32764"},  // "Width: abc"
+      {66176, 480, 0, "ERROR: 'Width' is 66176; it must be 1 to 32764"},
+      {32765, 480, 0, "ERROR: 'Width' is 32765; it must be 1 to 32764"},  // a row of 32768
+      {640, 32768, 0, "ERROR: 'Height' is 32768; it must be 1 to 32767"},
+      {640, -1, 0, "ERROR: 'Height' is -1; it must be 1 to 32767"},
+      {16384, 100, 1, "ERROR: 'Width' is 16384; with 'Output-double' it must be 1 to 16383"},
+      {100, 16384, 1, "ERROR: 'Height' is 16384; with 'Output-double' it must be 1 to 16383"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " double " << c.doubled);
+    current_settings = Defaults();
+    current_settings.background[0] = '\0';
+    current_settings.width = c.width;
+    current_settings.height = c.height;
+    current_settings.output_double = c.doubled;
+    test::RecordingMessageSink sink;
+    EXPECT_EQ(ValidateSettings(), c.message == nullptr ? 1 : 0);
+    EXPECT_EQ(sink.Lines(),
+              c.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    // With a background the fields are not used, and not refused.
+    std::strcpy(current_settings.background, "back.bmp");
+    sink.Clear();
+    EXPECT_EQ(ValidateSettings(), 1);
+    EXPECT_TRUE(sink.Lines().empty());
+  }
+
+  // The loaded background, its rows already rounded up to a multiple of 4.
+  const struct {
+    std::int32_t stride;
+    std::int32_t height;
+    std::int32_t doubled;
+    const char* message;
+  } backgrounds[] = {
+      {32764, 32767, 0, nullptr},
+      {16380, 16383, 1, nullptr},
+      {32768, 10, 0, "ERROR: The background picture must be 1 to 32764 pixels wide"},
+      {16384, 10, 1,
+       "ERROR: The background picture must be 1 to 16380 pixels wide with 'Output-double'"},
+      {100, 32768, 0, "ERROR: The background picture must be 1 to 32767 pixels high"},
+      {100, 16384, 1,
+       "ERROR: The background picture must be 1 to 16383 pixels high with 'Output-double'"},
+  };
+  for (const auto& b : backgrounds) {
+    SCOPED_TRACE(::testing::Message() << b.stride << " x " << b.height << " double " << b.doubled);
+    std::strcpy(play_state.background_file, "back.bmp");
+    play_state.area_width = b.stride;
+    play_state.area_height = b.height;
+    play_state.doubled = b.doubled;
+    test::RecordingMessageSink sink;
+    EXPECT_EQ(ValidateBackgroundSize(), b.message == nullptr ? 1 : 0);
+    EXPECT_EQ(sink.Lines(),
+              b.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{b.message});
+  }
+  play_state.background_file[0] = '\0';
+  play_state.area_width = 0;
+  EXPECT_EQ(ValidateBackgroundSize(), 1);  // no background: Width and Height were checked
+}
+
 TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   Settings& s = current_settings;
   s = Defaults();

@@ -120,6 +120,9 @@ TEST_F(CliExportTest, ExportRefusesBadInput) {
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
   EXPECT_NE(dir.Read("err.txt").find("No animation-frames on picture!"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.gif")));
+  WriteSettings("time=5\n", "width=66176\nheight=20\n");
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
+  EXPECT_EQ(dir.Read("err.txt"), "ERROR: 'Width' is 66176; it must be 1 to 32764\n");
   EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").code, 1);
   std::filesystem::create_directory(dir.File("folder.tmb"));
   EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").code, 1);

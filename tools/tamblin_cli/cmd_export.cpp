@@ -40,7 +40,7 @@ constexpr char kUsage[] =
     "Reads and validates the settings file SETTINGS (a bare name means the current folder),\n"
     "loads and prepares the animation as the player does, runs N ticks without waiting and\n"
     "writes OUT.gif: the prepared area, then one frame per tick, each shown for the tick time\n"
-    "(at least 20 ms), at the area's size (doubled when the settings say so).\n"
+    "(at least 20 ms), at the area's size times the zoom the settings give.\n"
     "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
     "  --watch     write OUT.gif again after every change to SETTINGS or a picture it names,\n"
     "              once the change has settled (100 ms without another); one line per render,\n"

@@ -21,6 +21,12 @@ int main(int argc, char** argv) {
     std::fputs(app::OptionText(option).c_str(), stdout);
     return 0;
   }
+  // Usage errors are answered before a display is needed, too.
+  if (const app::StartRequest early = app::ParseStart(argc, argv);
+      early.kind == app::StartRequest::Kind::UsageError) {
+    std::fprintf(stderr, "tamblin: %s\nTry 'tamblin --help'.\n", early.problem.c_str());
+    return app::kExitUsage;
+  }
 
   QApplication application(argc, argv);
   // The cycle ends the program, not the last window: between playback and dialog none is open.
@@ -34,10 +40,19 @@ int main(int argc, char** argv) {
   dialog::QtFileChooser file_chooser;
   const common::ScopedInstall<dialog::FileChooser> installed_chooser(&file_chooser);
 
+  // QApplication has taken its own options out of argv by now.
+  const app::StartRequest request = app::ParseStart(argc, argv);
+  if (request.kind == app::StartRequest::Kind::UsageError) {
+    std::fprintf(stderr, "tamblin: %s\nTry 'tamblin --help'.\n", request.problem.c_str());
+    return app::kExitUsage;
+  }
   app::QtPlaybackMaker maker;
   const app::CycleHooks hooks{
-      app::RunDialogForCommandLine,
-      [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); }};
-  // QApplication has taken its own options out of argv by now.
-  return app::RunCycle(app::JoinArguments(argc, argv), hooks);
+      app::DialogForStart(request),
+      [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); },
+      [&maker](std::int32_t width, std::int32_t height) {
+        return maker.LargestZoom(width, height);
+      }};
+  if (request.kind == app::StartRequest::Kind::Play) return app::RunPlay(request, hooks);
+  return app::RunCycle(request.file, hooks);
 }

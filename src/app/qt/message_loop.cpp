@@ -9,12 +9,13 @@
 
 namespace tamblin::app {
 
-void RunMessageLoop(const PlaybackWindow& window, ReloadWatcher* reload) {
+void RunMessageLoop(PlaybackWindow& window, ReloadWatcher* reload) {
   while (!window.closed()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (window.closed()) break;
     // Between two ticks, never inside one or inside a message box's own loop.
     if (reload != nullptr) reload->RunDueReload();
+    window.FollowPlayState();
     if (playback::Tick() != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -9,6 +9,7 @@ class ReloadWatcher;
 // blocks until the next event when the tick asks to wait. Ends once the window is closed.
 // Ticks run only here, never from a timer, so a message box's own loop halts the animation;
 // so do reloads that have come due (when `reload` is given).
-void RunMessageLoop(const PlaybackWindow& window, ReloadWatcher* reload = nullptr);
+// Between ticks the window follows what keys changed in the play state (zoom, status strip).
+void RunMessageLoop(PlaybackWindow& window, ReloadWatcher* reload = nullptr);
 
 }  // namespace tamblin::app

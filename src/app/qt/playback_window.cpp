@@ -1,21 +1,58 @@
 #include "app/qt/playback_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScreen>
+#include <cmath>
 
 #include "app/window_title.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/clock.h"
 #include "playback/frame_tags.h"
 #include "playback/qt/area_widget.h"
+#include "playback/step_rate.h"
+#include "playback/zoom.h"
+#include "settings/play_state.h"
 
 namespace tamblin::app {
+
+namespace {
+
+constexpr QRgb kStripBackground = 0xFF202020;
+constexpr QRgb kStripText = 0xFFE8E8E8;
+constexpr qint64 kRefreshMs = 50;
+constexpr int kWaitingRefreshMs = 250;
+
+bool Maximised(const QWidget& window) {
+  return (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+}  // namespace
+
+std::int32_t LargestZoomOnScreen(const QScreen* screen, std::int32_t area_width,
+                                 std::int32_t area_height, int strip_height, QSize frame) {
+  if (screen == nullptr) return settings::kMaxZoom;
+  const qreal ratio = screen->devicePixelRatio();
+  const QSize available = screen->availableGeometry().size() - frame;
+  const auto device = [ratio](int logical) {
+    return static_cast<std::int64_t>(std::floor(logical * ratio + 1e-9));
+  };
+  return playback::LargestFittingZoom(area_width, area_height,
+                                      static_cast<std::int64_t>(std::ceil(strip_height * ratio)),
+                                      device(available.width()), device(available.height()));
+}
+
+int PlaybackWindow::StripHeight() { return QFontMetrics(QApplication::font()).height() + 6; }
 
 PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_height)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint) {
+                           Qt::WindowCloseButtonHint),
+      strip_(new QLabel(this)) {
   ShowTitle();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFocusPolicy(Qt::StrongFocus);
@@ -24,22 +61,96 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
   setPalette(colours);
   setAutoFillBackground(true);
 
+  // The strip is a window of its own below the area, never drawn into the area's pixels.
+  QPalette strip_colours = strip_->palette();
+  strip_colours.setColor(QPalette::Window, QColor::fromRgb(kStripBackground));
+  strip_colours.setColor(QPalette::WindowText, QColor::fromRgb(kStripText));
+  strip_->setPalette(strip_colours);
+  strip_->setAutoFillBackground(true);
+  strip_->setFocusPolicy(Qt::NoFocus);
+  strip_->setTextFormat(Qt::PlainText);
+  strip_->setContentsMargins(4, 0, 4, 0);
+  strip_->setVisible(settings::play_state.status_shown != 0);
+  strip_timer_.setInterval(kWaitingRefreshMs);
+  connect(&strip_timer_, &QTimer::timeout, this, [this] { RefreshStatus(); });
+  if (!strip_->isHidden()) strip_timer_.start();
+  since_refresh_.start();
+
   SetClientSize(client_width, client_height);
 }
 
 void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t client_height) {
   const qreal ratio = devicePixelRatioF();
-  client_size_ = QSize(playback::LogicalPixels(std::max(client_width, 1), ratio),
-                       playback::LogicalPixels(std::max(client_height, 1), ratio));
+  area_client_ = QSize(std::max(client_width, 1), std::max(client_height, 1));
+  const QSize area(playback::LogicalPixels(area_client_.width(), ratio),
+                   playback::LogicalPixels(area_client_.height(), ratio));
+  strip_->setGeometry(0, area.height(), area.width(), StripHeight());
+  client_size_ = area;
+  if (!strip_->isHidden()) client_size_.rheight() += StripHeight();
   // A smaller area lets the window shrink; a larger one grows it at once.
   setMinimumSize(client_size_);
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(client_size_);
+  if (!Maximised(*this)) resize(client_size_);
+}
+
+std::int32_t PlaybackWindow::LargestZoom() const {
+  // The frame is known once the window system has put one around the window.
+  const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+  const settings::PlayState& state = settings::play_state;
+  return LargestZoomOnScreen(screen(), state.area_width, state.area_height,
+                             strip_->isHidden() ? 0 : StripHeight(), frame);
+}
+
+void PlaybackWindow::FollowPlayState() {
+  if (closed_) return;
+  settings::PlayState& state = settings::play_state;
+  bool resized = false;
+  const bool strip_wanted = state.status_shown != 0;
+  if (strip_wanted == strip_->isHidden()) {
+    strip_->setVisible(strip_wanted);
+    if (strip_wanted) {
+      strip_timer_.start();
+    } else {
+      strip_timer_.stop();
+    }
+    resized = true;
+  }
+  // The zoom changes only between steps, while the engine holds no screen.
+  if (playback::anim_area.window != nullptr && playback::anim_area.screen_dc == nullptr) {
+    state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled);
+    if (state.zoom != playback::anim_area.zoom) {
+      if (playback::SetAreaZoom(state.zoom)) {
+        resized = true;
+      } else {
+        state.zoom = playback::anim_area.zoom;
+      }
+    }
+  }
+  if (resized) {
+    SetClientSize(state.area_width * state.zoom, state.area_height * state.zoom);
+  }
+  if (strip_wanted && (resized || strip_stale_ || since_refresh_.hasExpired(kRefreshMs))) {
+    RefreshStatus();
+  }
+}
+
+void PlaybackWindow::RefreshStatus() {
+  since_refresh_.restart();
+  strip_stale_ = false;
+  if (strip_->isHidden()) return;
+  status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
+  status_info_.tag = playback::PlayingTagName();
+  const QString text =
+      QString::fromStdString(playback::StatusText(settings::play_state, status_info_));
+  if (strip_->text() != text) strip_->setText(text);
 }
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
 
 void PlaybackWindow::SetReloadError(std::string_view reload_error) {
   reload_error_ = std::string(reload_error);
+  // Only a reload reports here, so an empty error is a reload that took over.
+  status_info_.reload_result = reload_error_.empty() ? "reloaded" : reload_error_;
+  strip_stale_ = true;
   ShowTitle();
 }
 
@@ -50,6 +161,7 @@ void PlaybackWindow::ShowTitle() {
 void PlaybackWindow::CloseWork() {
   if (closed_) return;
   closed_ = true;
+  strip_timer_.stop();
   playback::CloseAnimArea();
   picture::PicListClose();
 }
@@ -62,14 +174,12 @@ void PlaybackWindow::closeEvent(QCloseEvent* event) {
 void PlaybackWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Only maximising changes the size; a window dragged larger goes back to its client size.
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (Maximised(*this)) return;
   if (event->size() != client_size_) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            resize(client_size_);
-          }
+          if (!Maximised(*this)) resize(client_size_);
         },
         Qt::QueuedConnection);
   }

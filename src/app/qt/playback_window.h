@@ -1,32 +1,59 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "playback/status_line.h"
+
+class QScreen;
+
 namespace tamblin::app {
 
 // The main (playback) window: caption from PlaybackTitle ("Tamblin V 1.1" while nothing is
-// added), a client area of the given size in device pixels with the animation area in its
-// top-left corner and a workspace grey around it when maximised. It cannot be resized by dragging.
-// Closing it does the playback's close work once: the area is closed, every picture released and
-// the halftone palette forgotten.
+// added), a client area of the animation area's size times its zoom in device pixels, with the
+// area in its top-left corner, the status strip below it when shown, and a workspace grey
+// around them when maximised. It cannot be resized by dragging. Closing it does the playback's
+// close work once: the area is closed and every picture released.
 class PlaybackWindow : public QWidget {
  public:
   static constexpr QRgb kWorkspaceColour = 0xFFABABAB;
 
+  // The client size of the area (without the status strip) in device pixels.
   PlaybackWindow(std::int32_t client_width, std::int32_t client_height);
   ~PlaybackWindow() override;
 
   bool closed() const { return closed_; }
-  // A new client size in device pixels, when a reload changed the area's size.
+  // A new client size of the area in device pixels, when a reload or the zoom changed it.
   void SetClientSize(std::int32_t client_width, std::int32_t client_height);
-  // The client size the window keeps while it is not maximised, in logical pixels.
+  // The client size the window keeps while it is not maximised, in logical pixels, the status
+  // strip included when it is shown.
   QSize client_size() const { return client_size_; }
   // The caption, then the tag that plays and the last reload's failure (empty: none).
   void SetReloadError(std::string_view reload_error);
   void ShowTitle();
+
+  // Brings the window to what the play state asks after keys have changed it: the zoom
+  // (limited so that the window fits the screen's available area), the status strip shown or
+  // hidden, and the strip's text, renewed at most every 50 ms. The message loop calls it
+  // between ticks.
+  void FollowPlayState();
+  // The largest zoom at which the window, with the strip if shown, fits its screen.
+  std::int32_t LargestZoom() const;
+
+  // What the strip shows beside the play state; the tag and the last reload's result are
+  // filled in by the window itself.
+  playback::StatusInfo& status_info() { return status_info_; }
+  // Puts the strip's text up to date at once.
+  void RefreshStatus();
+  const QLabel* status_strip() const { return strip_; }
+
+  // The strip's height in logical pixels.
+  static int StripHeight();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -35,9 +62,21 @@ class PlaybackWindow : public QWidget {
  private:
   void CloseWork();
 
+  QSize area_client_;  // device pixels
   QSize client_size_;
+  QLabel* strip_;
+  QTimer strip_timer_;  // renews the text while the loop waits for events
+  QElapsedTimer since_refresh_;
+  bool strip_stale_ = true;  // something the strip shows changed outside the play state
+  playback::StatusInfo status_info_;
   bool closed_ = false;
   std::string reload_error_;
 };
+
+// The largest zoom from 1 to 8 at which an area of area_width x area_height (area pixels),
+// with `strip_height` logical pixels below and `frame` (logical) around, fits into the
+// available area of `screen`, counted in device pixels; 8 without a screen.
+std::int32_t LargestZoomOnScreen(const QScreen* screen, std::int32_t area_width,
+                                 std::int32_t area_height, int strip_height, QSize frame);
 
 }  // namespace tamblin::app

@@ -7,6 +7,7 @@
 #include "app/qt/playback_window.h"
 #include "app/qt/reload_watcher.h"
 #include "playback/prepare_animation.h"
+#include "settings/play_state.h"
 
 namespace tamblin::app {
 
@@ -38,10 +39,18 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   playback::PrepareAnimation();
   // The tag the settings name plays from the start.
   window->ShowTitle();
+  window->FollowPlayState();
+  window->RefreshStatus();
   auto* reload = new ReloadWatcher(window.get());
   window->show();
   window->activateWindow();
   return std::make_unique<QtPlayback>(std::move(window), reload);
+}
+
+std::int32_t QtPlaybackMaker::LargestZoom(std::int32_t area_width, std::int32_t area_height) const {
+  const int strip = settings::play_state.status_shown != 0 ? PlaybackWindow::StripHeight() : 0;
+  return LargestZoomOnScreen(QGuiApplication::primaryScreen(), area_width, area_height, strip,
+                             QSize(0, 0));
 }
 
 PlaybackWindow* QtPlaybackMaker::current_window() const { return current_.data(); }

@@ -24,6 +24,10 @@ class QtPlaybackMaker {
   // without a QApplication.
   std::unique_ptr<Playback> Make(std::int32_t client_width, std::int32_t client_height);
 
+  // The largest zoom at which a playback window for an area of this size fits the screen it
+  // opens on, with the status strip when the play state shows it.
+  std::int32_t LargestZoom(std::int32_t area_width, std::int32_t area_height) const;
+
   // The window of the playback that is open, or null.
   PlaybackWindow* current_window() const;
 

@@ -39,8 +39,9 @@ bool QtFileChooser::Run(FileNameRequest& request, bool save) {
   last_error_ = 0;
   QFileDialog chooser(static_cast<QWidget*>(request.owner),
                       QString::fromLocal8Bit(request.title ? request.title : ""));
-  chooser.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                     QFileDialog::DontConfirmOverwrite);
+  // The save chooser asks before it names an existing file, as every chooser of the desktop
+  // does; declining the question leaves the chooser open.
+  chooser.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
   chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Names of files that do not exist yet are accepted by both choosers.
   chooser.setFileMode(QFileDialog::AnyFile);

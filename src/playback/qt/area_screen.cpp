@@ -5,9 +5,9 @@
 namespace tamblin::playback {
 
 void AreaScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                         const sprite::Rect& rect, bool doubled) {
-  widget_->Draw(surfaces, colours, rect, doubled);
-  if (live_) widget_->RepaintNow(rect, doubled);
+                         const sprite::Rect& rect, std::int32_t zoom) {
+  widget_->Draw(surfaces, colours, rect, zoom);
+  if (live_) widget_->RepaintNow(rect, zoom);
 }
 
 }  // namespace tamblin::playback

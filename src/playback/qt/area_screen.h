@@ -13,7 +13,7 @@ class AreaScreen : public Screen {
   AreaScreen(AreaWidget* widget, bool live) : widget_(widget), live_(live) {}
 
   void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-               const sprite::Rect& rect, bool doubled) override;
+               const sprite::Rect& rect, std::int32_t zoom) override;
 
  private:
   AreaWidget* widget_;

@@ -20,33 +20,39 @@ int LogicalPixels(int device, qreal device_pixel_ratio) {
 AreaWidget::AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int32_t width,
                        std::int32_t height)
     : QWidget(parent) {
-  const qreal ratio = devicePixelRatioF();
-  // The image is the window's device pixels, so surface pixels map 1:1 whatever the scale.
-  image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-  if (!image_.isNull()) {
-    image_.setDevicePixelRatio(ratio);
-    image_.fill(kUnpainted);
-  }
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  setGeometry(LogicalPixels(x, ratio), LogicalPixels(y, ratio), LogicalPixels(width, ratio),
-              LogicalPixels(height, ratio));
+  const qreal ratio = devicePixelRatioF();
+  move(LogicalPixels(x, ratio), LogicalPixels(y, ratio));
+  SetWindowSize(width, height);
+}
+
+bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height) {
+  const qreal ratio = devicePixelRatioF();
+  // The image is the window's device pixels, so every block of the zoom is exact whatever the
+  // desktop's scale.
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  if (image.isNull()) return false;
+  image.setDevicePixelRatio(ratio);
+  image.fill(kUnpainted);
+  image_ = std::move(image);
   setFixedSize(LogicalPixels(width, ratio), LogicalPixels(height, ratio));
+  return true;
 }
 
 void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-                      const sprite::Rect& rect, bool doubled) {
+                      const sprite::Rect& rect, std::int32_t zoom) {
   if (image_.isNull()) return;
   CopyRectToWindow(
-      surfaces, colours, rect, doubled,
+      surfaces, colours, rect, zoom,
       WindowImage{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr, image_.width(),
                   image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF},
       colours_);
 }
 
-void AreaWidget::RepaintNow(const sprite::Rect& rect, bool doubled) {
+void AreaWidget::RepaintNow(const sprite::Rect& rect, std::int32_t zoom) {
   if (!isVisible()) return;
-  const int scale = doubled ? 2 : 1;
+  const int scale = std::clamp(zoom, 1, kMaxWindowZoom);
   const qreal ratio = image_.devicePixelRatio();
   // Rounded outwards, so a fractional scale never leaves a device pixel unshown.
   const int left = static_cast<int>(std::floor(rect.x * scale / ratio));

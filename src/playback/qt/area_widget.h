@@ -14,8 +14,8 @@ namespace tamblin::playback {
 
 // The animation-area window: a child of the playback window whose pixels are kept in an image
 // of exactly its size in device pixels, light grey until something is drawn. Rectangles of the
-// draw buffer are converted into the image through the surfaces' colour table (each pixel
-// repeated 2 x 2 when doubled, never smoothed) and shown at once; a paint request from the
+// draw buffer are converted into the image through the surfaces' colour table (each pixel an
+// exact zoom x zoom block, never smoothed) and shown at once; a paint request from the
 // window system shows the whole draw buffer. A left-button press places the sprite.
 class AreaWidget : public QWidget {
  public:
@@ -25,11 +25,14 @@ class AreaWidget : public QWidget {
   AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int32_t width,
              std::int32_t height);
 
+  // A new size in device pixels, with a new image of light grey; false when there is no room
+  // for the image, with the old one kept.
+  bool SetWindowSize(std::int32_t width, std::int32_t height);
   // Converts `rect` (surface pixels, already clipped to the surfaces) into the image.
   void Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-            const sprite::Rect& rect, bool doubled);
+            const sprite::Rect& rect, std::int32_t zoom);
   // Puts the image's part under `rect` on the window before returning.
-  void RepaintNow(const sprite::Rect& rect, bool doubled);
+  void RepaintNow(const sprite::Rect& rect, std::int32_t zoom);
 
   Screen* live_screen() { return &live_screen_; }
   // The window's pixels as last drawn, device pixels, QImage::Format_RGB32.

@@ -16,6 +16,14 @@ Screen* QtAreaWindow::GetScreen() {
   return widget_->live_screen();
 }
 
+bool QtAreaWindow::Resize(std::int32_t width, std::int32_t height) {
+  if (widget_ == nullptr || width <= 0 || height <= 0 || width > QWIDGETSIZE_MAX ||
+      height > QWIDGETSIZE_MAX) {
+    return false;
+  }
+  return widget_->SetWindowSize(width, height);
+}
+
 std::unique_ptr<AreaWindow> QtAreaWindowFactory::CreateAreaWindow(std::int32_t x, std::int32_t y,
                                                                   std::int32_t width,
                                                                   std::int32_t height) {

@@ -20,6 +20,7 @@ class QtAreaWindow : public AreaWindow {
   Screen* GetScreen() override;
   // The screen holds nothing between Present calls, so there is nothing to hand back.
   void ReleaseScreen(Screen* screen) override {}
+  bool Resize(std::int32_t width, std::int32_t height) override;
 
   AreaWidget* widget() const { return widget_; }
 

@@ -46,6 +46,14 @@ std::optional<Key> KeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers) {
       return Key::F1;
     case Qt::Key_F2:
       return Key::F2;
+    case Qt::Key_S:
+      return Key::S;
+    // Keypad or main keys alike; "=" is the unshifted "+" of many layouts.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return Key::ZoomIn;
+    case Qt::Key_Minus:
+      return Key::ZoomOut;
     default:
       return std::nullopt;
   }

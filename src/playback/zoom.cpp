@@ -1,0 +1,27 @@
+#include "playback/zoom.h"
+
+#include <algorithm>
+
+#include "settings/play_state.h"
+
+namespace tamblin::playback {
+
+std::int32_t LargestFittingZoom(std::int64_t area_width, std::int64_t area_height,
+                                std::int64_t extra_height, std::int64_t available_width,
+                                std::int64_t available_height) {
+  for (std::int32_t zoom = settings::kMaxZoom; zoom > settings::kMinZoom; --zoom) {
+    if (area_width * zoom <= available_width &&
+        area_height * zoom + extra_height <= available_height) {
+      return zoom;
+    }
+  }
+  return settings::kMinZoom;
+}
+
+std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, std::int32_t doubled) {
+  const std::int32_t floor = doubled != 0 ? 2 : 1;
+  const std::int32_t limited = std::min(wanted, std::max(largest_fitting, floor));
+  return std::clamp(limited, settings::kMinZoom, settings::kMaxZoom);
+}
+
+}  // namespace tamblin::playback
