@@ -1,5 +1,6 @@
 // The whole loading path from a file name: reader, conversion to 8 bits, row widening and the
-// halftone reduction of 24-bit pictures. The first byte picks the kind, the rest is the file.
+// halftone reduction of 24-bit pictures, as a picture or as a frame sheet (whose key colour is
+// kept whole). The first byte picks the kind and the path, the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = fuzz::WriteTempFile(kNames[data[0] & 3], data + 1, size - 1);
 
   picture::PicListReset();
-  picture::PicStruct* pic = picture::LoadPicture(path.c_str());
+  const bool frame_sheet = (data[0] & 4) != 0;
+  picture::PicStruct* pic = frame_sheet ? picture::LoadFrameSheet(path.c_str())
+                                        : picture::LoadPicture(path.c_str());
   if (pic != nullptr) {
     // A loaded picture is 8-bit with rows of stride bytes; touch every one of them so a block
     // shorter than stride * height shows as an overrun.

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "app/window_title.h"
@@ -96,8 +97,9 @@ std::int32_t PlaybackWindow::LargestZoom() const {
   // The frame is known once the window system has put one around the window.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
   const settings::PlayState& state = settings::play_state;
-  return LargestZoomOnScreen(screen(), state.area_width, state.area_height,
-                             strip_->isHidden() ? 0 : StripHeight(), frame);
+  return std::min(LargestZoomOnScreen(screen(), state.area_width, state.area_height,
+                                      strip_->isHidden() ? 0 : StripHeight(), frame),
+                  playback::LargestZoomForArea(state.area_width, state.area_height));
 }
 
 void PlaybackWindow::FollowPlayState() {
@@ -146,10 +148,9 @@ void PlaybackWindow::RefreshStatus() {
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
 
-void PlaybackWindow::SetReloadError(std::string_view reload_error) {
-  reload_error_ = std::string(reload_error);
-  // Only a reload reports here, so an empty error is a reload that took over.
-  status_info_.reload_result = reload_error_.empty() ? "reloaded" : reload_error_;
+void PlaybackWindow::ShowReload(std::string_view result, std::string_view error) {
+  reload_error_ = std::string(error);
+  status_info_.reload_result = std::string(result);
   strip_stale_ = true;
   ShowTitle();
 }
