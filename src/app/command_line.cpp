@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "common/sheet_description_name.h"
 #include "common/version.h"
 #include "picture/picture_loader.h"
 
@@ -21,9 +22,10 @@ std::string OptionText(CommandLineOption option) {
              "Plays a sprite animation over a background picture. The settings dialog opens\n"
              "first, filled from SETTINGS-FILE when one is given (a name without a '/' is looked\n"
              "up in $XDG_CONFIG_HOME/tamblin/, or ~/.config/tamblin/), otherwise from tamblin.ini\n"
-             "there. A PICTURE (a name ending in pcx, PCX, bmp or BMP) opens the dialog with it\n"
-             "as the frame sheet and everything else from tamblin.ini. Several arguments are\n"
-             "joined with spaces into one file name.\n"
+             "there. A PICTURE (a name ending in pcx, bmp or png, all small or all capitals, or\n"
+             "a sheet description *.json) opens the dialog with it as the frame sheet and\n"
+             "everything else from tamblin.ini. Several arguments are joined with spaces into\n"
+             "one file name.\n"
              "\n"
              "  --play FILE  play FILE (a settings file or a picture as above) at once, without\n"
              "               the dialog; closing the window ends the program\n"
@@ -53,6 +55,7 @@ std::string JoinArguments(int argc, const char* const* argv) {
 }
 
 bool IsPictureName(std::string_view name) {
+  if (common::IsSheetDescriptionName(name)) return true;
   const std::string terminated(name);
   return picture::PictureFormatOf(terminated.c_str()) != picture::PictureFormat::Unknown;
 }

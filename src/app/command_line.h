@@ -36,7 +36,8 @@ struct StartRequest {
 
 StartRequest ParseStart(int argc, const char* const* argv);
 
-// True when the loader takes `name` for a picture by its name alone.
+// True when the loader takes `name` for a frame sheet by its name alone: a picture it reads or
+// a sheet description.
 bool IsPictureName(std::string_view name);
 
 }  // namespace tamblin::app

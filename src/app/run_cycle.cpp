@@ -25,9 +25,9 @@ namespace {
 void ReleaseAfterFailure() { picture::PicListClose(); }
 
 enum class PlayEnd {
-  Closed,    // the user closed the window
-  Refused,   // a [Frames] value the sheet cannot use, refused like any other setting
-  Failed,    // loading failed or no window could be made
+  Closed,   // the user closed the window
+  Refused,  // a [Frames] value the sheet cannot use, refused like any other setting
+  Failed,   // loading failed or no window could be made
 };
 
 // Loads what the play state names and plays it until the window is closed. What was loaded is

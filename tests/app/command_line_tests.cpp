@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,8 @@ TEST(CommandLineTest, StartRequestsFromTheArguments) {
       // The loader's rule: exactly pcx, PCX, bmp or BMP at the end.
       {{"tamblin", "sheet.Pcx"}, Kind::Dialog, "sheet.Pcx", false},
       {{"tamblin", "my", "walk.bmp"}, Kind::Dialog, "my walk.bmp", true},
+      {{"tamblin", "walk.png"}, Kind::Dialog, "walk.png", true},
+      {{"tamblin", "walk.JSON"}, Kind::Dialog, "walk.JSON", true},
       {{"tamblin", "--play", "walk.tmb"}, Kind::Play, "walk.tmb", false},
       {{"tamblin", "--play", "./frames.pcx"}, Kind::Play, "./frames.pcx", true},
       {{"tamblin", "--play", "my", "run.tmb"}, Kind::Play, "my run.tmb", false},
@@ -72,6 +77,28 @@ TEST(CommandLineTest, StartRequestsFromTheArguments) {
     EXPECT_EQ(request.picture, c.picture) << name;
     EXPECT_EQ(request.problem.empty(), c.kind != Kind::UsageError) << name;
   }
+}
+
+// The program itself: usage errors and the help are answered before any display is opened.
+TEST(CommandLineTest, TheProgramAnswersUsageErrorsAndHelpWithoutADisplay) {
+  const auto run = [](const std::string& arguments) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none " TAMBLIN_BINARY_DIR
+        "/src/app/qt/tamblin " +
+        arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    return std::pair<int, std::string>(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
+  };
+  const auto [usage_code, usage] = run("--play");
+  EXPECT_EQ(usage_code, 2);
+  EXPECT_EQ(usage, "tamblin: --play needs a settings file or a picture\nTry 'tamblin --help'.\n");
+  const auto [help_code, help] = run("--help");
+  EXPECT_EQ(help_code, 0);
+  EXPECT_EQ(help, OptionText(CommandLineOption::Help));
 }
 
 TEST(CommandLineTest, OptionTextsEndInANewline) {

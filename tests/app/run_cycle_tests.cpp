@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/run_cycle.h"
 #include "playback/memory_window.h"
 #include "playback/prepare_animation.h"
+#include "settings/settings_test_env.h"
 
 namespace tamblin::app {
 namespace {
@@ -112,8 +115,7 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
 // comes back as after refused settings; nothing loaded stays behind.
 TEST_F(RunCycleTest, ABackgroundTooLargeForTheWindowBringsTheDialogBack) {
   const std::string wide = dir.Write("wide.bmp", test::BackgroundBmp(16384, 1));
-  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}),
-                               1)),
+  EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}), 1)),
             kExitDialogLeft);
   EXPECT_EQ(command_lines.size(), 2u);
   EXPECT_TRUE(window_sizes.empty());
@@ -162,6 +164,81 @@ TEST_F(RunCycleTest, NoMainWindowShowsCanNotOpenWindowAndEndsWithZero) {
   EXPECT_EQ(command_lines.size(), 1u);
   // What was loaded for the window that never came is released.
   EXPECT_EQ(picture::PicListCount(), 0);
+}
+
+// --play: no dialog; the window opens at once and its closing ends the program.
+class RunPlayTest : public RunCycleTest {
+ protected:
+  RunPlayTest() : config_("XDG_CONFIG_HOME", dir.File("config").c_str()) {}
+
+  int Play(const std::string& file) {
+    const char* argv[] = {"tamblin", "--play", file.c_str()};
+    const StartRequest request = ParseStart(3, argv);
+    EXPECT_EQ(request.kind, StartRequest::Kind::Play);
+    CycleHooks hooks = Hooks("", 0);
+    hooks.run_dialog = [this](const std::string&) {
+      ++dialogs;
+      return false;
+    };
+    return RunPlay(request, hooks);
+  }
+
+  int dialogs = 0;
+
+ private:
+  test::ScopedEnv config_;
+};
+
+TEST_F(RunPlayTest, ASettingsFilePlaysAtOnceAndClosingTheWindowEndsWithZero) {
+  EXPECT_EQ(Play(WriteTestSettings(dir, {{"zoom", "3"}})), kExitPlayClosed);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(runs, 1);
+  ASSERT_EQ(window_sizes.size(), 1u);
+  EXPECT_EQ(window_sizes[0], (std::pair<int, int>{960, 600}));
+  EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+  // Nothing was written: without a dialog there is no default file to carry on.
+  EXPECT_FALSE(std::filesystem::exists(dir.File("config/tamblin/tamblin.ini")));
+}
+
+TEST_F(RunPlayTest, APicturePlaysWithEverythingElseFromTheDefaultSettingsFile) {
+  // The default file names another sheet; the picture on the command line replaces it only.
+  const std::string settings_text = [&] {
+    WriteTestSettings(dir, {{"anim", "/nonexistent/other.bmp"}, {"start_x", "17"}});
+    return dir.Read("test.tmb");
+  }();
+  std::filesystem::create_directories(dir.File("config/tamblin"));
+  dir.Write("config/tamblin/tamblin.ini", settings_text);
+  EXPECT_EQ(Play(dir.File("sheet.bmp")), kExitPlayClosed);
+  EXPECT_EQ(runs, 1);
+  EXPECT_STREQ(settings::play_state.anim_file, dir.File("sheet.bmp").c_str());
+  EXPECT_EQ(settings::play_state.start_x, 17);
+  EXPECT_EQ(dir.Read("config/tamblin/tamblin.ini"), settings_text);
+}
+
+TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
+  const struct {
+    const char* name;
+    std::function<std::string()> file;
+    std::string message;
+  } cases[] = {
+      {"no such settings file", [&] { return dir.File("missing.tmb"); },
+       "ERROR: Can not read settings file " + dir.File("missing.tmb")},
+      {"refused settings",
+       [&] {
+         return WriteTestSettings(dir, {{"new_frame_after", "1"}, {"change_frame", "0"}});
+       },
+       "ERROR:  'New frame after .. positions' must be greater than 1"},
+      {"a picture that does not load", [&] { return dir.File("missing.bmp"); }, ""},
+  };
+  for (const auto& c : cases) {
+    sink.Clear();
+    runs = 0;
+    EXPECT_EQ(Play(c.file()), kExitPlayRefused) << c.name;
+    EXPECT_EQ(runs, 0) << c.name;
+    ASSERT_FALSE(sink.boxes.empty()) << c.name;
+    if (!c.message.empty()) EXPECT_EQ(sink.Lines().front(), c.message) << c.name;
+  }
+  EXPECT_EQ(dialogs, 0);
 }
 
 }  // namespace

@@ -77,10 +77,9 @@ TEST_F(ZoomTest, EveryZoomShowsEachAreaPixelAsAnExactBlock) {
     // fill.
     const QRgb sprite =
         Rendered().pixel((playback::old_x + 1) * zoom, (playback::old_y + 2) * zoom) | 0xFF000000;
-    EXPECT_TRUE(sprite == (test::TestRgb(3) | 0xFF000000) ||
-                sprite == (test::TestRgb(4) | 0xFF000000) ||
-                sprite == (test::TestRgb(5) | 0xFF000000) ||
-                sprite == (test::TestRgb(6) | 0xFF000000))
+    EXPECT_TRUE(
+        sprite == (test::TestRgb(3) | 0xFF000000) || sprite == (test::TestRgb(4) | 0xFF000000) ||
+        sprite == (test::TestRgb(5) | 0xFF000000) || sprite == (test::TestRgb(6) | 0xFF000000))
         << std::hex << sprite << " at " << std::dec << zoom << "x";
   }
 }
@@ -154,8 +153,7 @@ TEST_F(ZoomTest, AClickPlacesTheSpriteAtTheAreaPixelUnderItAtEveryZoom) {
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, at);
     const int device_x = static_cast<int>(std::floor(at.x() * Ratio()));
     const int device_y = static_cast<int>(std::floor(at.y() * Ratio()));
-    EXPECT_EQ(QPoint(play_state.pos_x, play_state.pos_y),
-              QPoint(device_x / zoom, device_y / zoom))
+    EXPECT_EQ(QPoint(play_state.pos_x, play_state.pos_y), QPoint(device_x / zoom, device_y / zoom))
         << zoom << "x";
     // Where a block is at least two logical pixels wide, the middle of it is hit exactly.
     if (zoom >= 2 * Ratio()) {
@@ -210,8 +208,7 @@ TEST_F(ZoomTest, STogglesTheStatusStripBelowTheAreaNeverOverIt) {
 TEST_F(ZoomTest, StatusOneStartsWithTheStripShown) {
   OpenSmall({{"status", "1"}, {"zoom", "3"}});
   ASSERT_FALSE(window->status_strip()->isHidden());
-  EXPECT_EQ(window->size(),
-            QSize(Logical(120), Logical(72) + PlaybackWindow::StripHeight()));
+  EXPECT_EQ(window->size(), QSize(Logical(120), Logical(72) + PlaybackWindow::StripHeight()));
   EXPECT_TRUE(window->status_strip()->text().startsWith(QStringLiteral("frame 1/2 · all")));
   ExpectExactBlocks(3, "status=1");
 }
