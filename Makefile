@@ -58,6 +58,7 @@ fuzz-short: fuzz-build
 
 bench: build
 	$(BUILD)/bench/tamblin-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/tamblin-reload-latency
 
 clean:
 	rm -rf build

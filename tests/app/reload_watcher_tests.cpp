@@ -11,6 +11,7 @@
 #include "app/app_test_state.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
+#include "app/run_cycle.h"
 #include "app/window_title.h"
 #include "playback/load_animation.h"
 #include "playback/qt/area_widget.h"
@@ -51,7 +52,8 @@ class ReloadWatcherTest : public test::AppStateTest {
     ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
     picture::PicListReset();
     ASSERT_EQ(playback::LoadAnimation(), 1);
-    playback_ = maker_.Make(play_state.area_width, play_state.area_height);
+    const ClientSize client = PlaybackClientSize();
+    playback_ = maker_.Make(client.width, client.height);
     ASSERT_NE(playback_, nullptr);
     window = maker_.current_window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -95,8 +97,8 @@ class ReloadWatcherTest : public test::AppStateTest {
 };
 
 TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow) {
-  Open({{"time", "10"}});
-  ASSERT_EQ(window->size(), QSize(320, 200));
+  Open({{"time", "10"}, {"zoom", "2"}});
+  ASSERT_EQ(window->size(), QSize(640, 400));
   const picture::PicStruct* first_sheet = play_state.anim_pic;
   const bool ok = Play({
       {[&] { SaveByRename("background.bmp", test::BackgroundBmp(160, 100)); },
@@ -108,7 +110,8 @@ TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow)
        [&] { return play_state.anim_pic != first_sheet; }},
   });
   ASSERT_TRUE(ok) << "area " << anim_area.width;
-  EXPECT_EQ(window->client_size(), QSize(200, 120));
+  EXPECT_EQ(play_state.zoom, 2);  // the zoom stays
+  EXPECT_EQ(window->client_size(), QSize(400, 240));
   EXPECT_EQ(Title(), QStringLiteral("Tamblin V 1.1"));
   EXPECT_TRUE(sink.boxes.empty());
 }
@@ -118,9 +121,13 @@ TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
   const std::string good = test::FrameSheetBmp();
   std::int32_t x_when_broken = 0;
   const picture::PicStruct* sheet = play_state.anim_pic;
+  std::string failed_status;
   const bool ok = Play({
       {[&] { dir.Write("sheet.bmp", good.substr(0, good.size() - 100)); },  // in place
-       [&] { return Title().contains(QStringLiteral("sheet.bmp: ")); }},
+       [&] {
+         failed_status = window->status_info().reload_result;
+         return Title().contains(QStringLiteral("sheet.bmp: "));
+       }},
       {[&] { x_when_broken = play_state.pos_x; },
        [&] { return play_state.pos_x != x_when_broken; }},  // the last good one plays on
       // Removed and written anew later: only the folder's watch sees the new file.
@@ -130,6 +137,9 @@ TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
        [&] { return Title() == QStringLiteral("Tamblin V 1.1"); }},
   });
   ASSERT_TRUE(ok) << Title().toStdString();
+  EXPECT_EQ(failed_status.rfind("reload failed: ", 0), 0u) << failed_status;
+  EXPECT_NE(failed_status.find("sheet.bmp: "), std::string::npos) << failed_status;
+  EXPECT_EQ(window->status_info().reload_result, "reloaded");
   EXPECT_NE(play_state.anim_pic, sheet);
   EXPECT_TRUE(sink.boxes.empty());
 }

@@ -190,14 +190,17 @@ TEST_F(ZoomTest, STogglesTheStatusStripBelowTheAreaNeverOverIt) {
   EXPECT_EQ(strip->text().toStdString(),
             "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x");
   // The last reload's result comes last, and is renewed at once.
-  window->SetReloadError("");
+  window->ShowReload("reloaded", "");
   window->FollowPlayState();
   EXPECT_EQ(strip->text().toStdString(),
             "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x · reloaded");
-  window->SetReloadError("sheet.bmp: not a frame sheet");
+  window->ShowReload("reload failed: sheet.bmp: not a frame sheet",
+                     "sheet.bmp: not a frame sheet");
   window->FollowPlayState();
-  EXPECT_TRUE(strip->text().endsWith(QStringLiteral("2x · sheet.bmp: not a frame sheet")))
+  EXPECT_TRUE(
+      strip->text().endsWith(QStringLiteral("2x · reload failed: sheet.bmp: not a frame sheet")))
       << strip->text().toStdString();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1 - sheet.bmp: not a frame sheet"));
 
   Press(Qt::Key_S);
   window->FollowPlayState();

@@ -146,10 +146,9 @@ void PlaybackWindow::RefreshStatus() {
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
 
-void PlaybackWindow::SetReloadError(std::string_view reload_error) {
-  reload_error_ = std::string(reload_error);
-  // Only a reload reports here, so an empty error is a reload that took over.
-  status_info_.reload_result = reload_error_.empty() ? "reloaded" : reload_error_;
+void PlaybackWindow::ShowReload(std::string_view result, std::string_view error) {
+  reload_error_ = std::string(error);
+  status_info_.reload_result = std::string(result);
   strip_stale_ = true;
   ShowTitle();
 }

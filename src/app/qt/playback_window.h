@@ -33,8 +33,9 @@ class PlaybackWindow : public QWidget {
   // The client size the window keeps while it is not maximised, in logical pixels, the status
   // strip included when it is shown.
   QSize client_size() const { return client_size_; }
-  // The caption, then the tag that plays and the last reload's failure (empty: none).
-  void SetReloadError(std::string_view reload_error);
+  // The last reload's result: `result` goes to the status strip, `error` (empty: it took over)
+  // after the caption and the tag that plays in the title.
+  void ShowReload(std::string_view result, std::string_view error);
   void ShowTitle();
 
   // Brings the window to what the play state asks after keys have changed it: the zoom

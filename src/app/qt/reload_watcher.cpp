@@ -56,7 +56,7 @@ void ReloadWatcher::RunDueReload() {
     window_->SetClientSize(client.width, client.height);
     Watch();
   }
-  window_->SetReloadError(live_.error());
+  window_->ShowReload(live_.result(), live_.error());
   // A change during the reload waits its own settle time.
   WakeWhenDue();
 }
