@@ -3,10 +3,14 @@
 namespace tamblin::dialog {
 namespace {
 
+// The first three entries as they always were (the chooser still opens on "PCX,BMP "); the
+// last two let a PNG be picked from the list without typing a pattern.
 constexpr FileFilter kPictureEntries[] = {
     {"PCX,BMP ", "*.pcx;*.bmp"},
     {"PCX", "*.pcx"},
     {"BMP", "*.bmp"},
+    {"PNG", "*.png"},
+    {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
 };
 
 constexpr FileFilter kSettingsEntries[] = {
