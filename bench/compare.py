@@ -24,6 +24,9 @@ FILES = [
     ("ReadBMP", "picture_640x480_8bit_rle8_absolute.bmp", 0.25),
     ("ReadBMP", "picture_640x480_8bit.bmp", 1.0),
     ("ReadBMP", "picture_640x480_24bit.bmp", 1.0),
+    ("ReadPNG", "picture_640x480_8bit.png", 0.5),
+    ("ReadPNG", "picture_640x480_rgb.png", 0.5),
+    ("ReadPNG", "picture_640x480_rgba.png", 0.5),
 ]
 
 # (ours, theirs, largest ratio ours / theirs that meets the target)

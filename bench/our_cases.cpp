@@ -14,6 +14,7 @@
 #include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
+#include "picture/png_reader.h"
 #include "playback/anim_area.h"
 #include "playback/area_window.h"
 #include "playback/composition.h"
@@ -343,16 +344,18 @@ void RegisterOurCases() {
   const Workload& w = TheWorkload();
   if (!w.have_data) {
     std::fprintf(stderr,
-                 "tamblin-bench: note: %s is absent; the ReadPCX, ReadBMP and SDL/decode cases "
+                 "tamblin-bench: note: %s is absent; the ReadPCX, ReadBMP, ReadPNG and SDL/decode cases "
                  "are skipped\n",
                  w.data_dir.c_str());
   }
   for (const PictureFile& file : w.files) {
     const bool pcx = file.name.ends_with(".pcx");
-    const std::string name = (pcx ? "ReadPCX/" : "ReadBMP/") + file.name;
-    benchmark::RegisterBenchmark(
-        name.c_str(), BM_Decode, &file,
-        pcx ? Reader{picture::ReadPcxBytes} : Reader{picture::ReadBmpBytes});
+    const bool png = file.name.ends_with(".png");
+    const std::string name = (pcx ? "ReadPCX/" : png ? "ReadPNG/" : "ReadBMP/") + file.name;
+    benchmark::RegisterBenchmark(name.c_str(), BM_Decode, &file,
+                                 pcx   ? Reader{picture::ReadPcxBytes}
+                                 : png ? Reader{picture::ReadPngBytes}
+                                       : Reader{picture::ReadBmpBytes});
   }
   benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
   benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);

@@ -18,6 +18,7 @@
 #include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
+#include "picture/png_reader.h"
 
 namespace tamblin::bench {
 
@@ -254,14 +255,19 @@ void BM_SdlConvert24To8(benchmark::State& state) {
 // Our decoded picture as 0x00RRGGBB pixels, rows top first; empty when refused.
 std::vector<std::uint32_t> OurDecodedRgb(const PictureFile& file) {
   const bool pcx = file.name.ends_with(".pcx");
+  const bool png = file.name.ends_with(".png");
   picture::Image* image =
-      pcx ? picture::ReadPcxBytes(file.bytes.data(), file.bytes.size(), file.name.c_str())
-          : picture::ReadBmpBytes(file.bytes.data(), file.bytes.size(), file.name.c_str());
+      pcx   ? picture::ReadPcxBytes(file.bytes.data(), file.bytes.size(), file.name.c_str())
+      : png ? picture::ReadPngBytes(file.bytes.data(), file.bytes.size(), file.name.c_str())
+            : picture::ReadBmpBytes(file.bytes.data(), file.bytes.size(), file.name.c_str());
   std::vector<std::uint32_t> out;
   if (image == nullptr) return out;
   const std::size_t pixels = std::size_t{image->width} * image->height;
   for (std::size_t i = 0; i < pixels; ++i) {
-    if (image->kind == picture::ImageKind::TrueColor) {
+    if (image->kind == picture::ImageKind::TrueColorAlpha) {
+      const std::uint8_t* p = image->data + i * 4;  // red, green, blue, alpha
+      out.push_back((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+    } else if (image->kind == picture::ImageKind::TrueColor) {
       const std::uint8_t* p = image->data + i * 3;  // blue, green, red
       out.push_back((std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0]);
     } else {

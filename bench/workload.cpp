@@ -14,12 +14,15 @@ namespace tamblin::bench {
 
 namespace {
 
-constexpr std::array<const char*, 5> kFileNames{
+constexpr std::array<const char*, 8> kFileNames{
     "picture_640x480_8bit_rle.pcx",
     "picture_640x480_8bit.bmp",
     "picture_640x480_8bit_rle8.bmp",
     "picture_640x480_8bit_rle8_absolute.bmp",
     "picture_640x480_24bit.bmp",
+    "picture_640x480_8bit.png",
+    "picture_640x480_rgb.png",
+    "picture_640x480_rgba.png",
 };
 
 [[noreturn]] void Fail(const char* what) {

@@ -3,10 +3,22 @@
 namespace tamblin::dialog {
 namespace {
 
+// The first three entries as they always were (the chooser still opens on "PCX,BMP "); the
+// last two let a PNG be picked from the list without typing a pattern.
 constexpr FileFilter kPictureEntries[] = {
     {"PCX,BMP ", "*.pcx;*.bmp"},
     {"PCX", "*.pcx"},
     {"BMP", "*.bmp"},
+    {"PNG", "*.png"},
+    {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
+};
+
+constexpr FileFilter kAnimationEntries[] = {
+    {"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"},
+    {"PCX", "*.pcx"},
+    {"BMP", "*.bmp"},
+    {"PNG", "*.png"},
+    {"JSON sheet description", "*.json"},
 };
 
 constexpr FileFilter kSettingsEntries[] = {
@@ -16,6 +28,7 @@ constexpr FileFilter kSettingsEntries[] = {
 }  // namespace
 
 const std::span<const FileFilter> kPictureFilter{kPictureEntries};
+const std::span<const FileFilter> kAnimationFilter{kAnimationEntries};
 const std::span<const FileFilter> kSettingsFilter{kSettingsEntries};
 
 }  // namespace tamblin::dialog

@@ -64,17 +64,29 @@ void PaethRow(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* pr
 // Three- and four-byte pixels, one pixel per step in 16-bit lanes: the four (or three) channels
 // of a pixel depend only on the pixel to their left, so they are reconstructed together. Loads
 // and stores take exactly the pixel's bytes.
+// Three-byte pixels are put together and taken apart with shifts rather than copied through a
+// word on the stack, which would stall every step on a store the next load waits for.
 template <std::size_t kBpp>
 inline __m128i LoadPixel(const std::uint8_t* p) {
-  std::uint32_t value = 0;
-  std::memcpy(&value, p, kBpp);
+  std::uint32_t value;
+  if constexpr (kBpp == 4) {
+    std::memcpy(&value, p, 4);
+  } else {
+    value = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+  }
   return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(value)), _mm_setzero_si128());
 }
 
 template <std::size_t kBpp>
 inline void StorePixel(std::uint8_t* p, __m128i pixel) {
   const auto value = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel)));
-  std::memcpy(p, &value, kBpp);
+  if constexpr (kBpp == 4) {
+    std::memcpy(p, &value, 4);
+  } else {
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    p[2] = static_cast<std::uint8_t>(value >> 16);
+  }
 }
 
 inline __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }

@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <set>
 #include <utility>
 
+#include "picture/file_bytes.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
 
@@ -277,6 +280,28 @@ bool ParseSheetDescription(std::string_view text, SheetDescription* out, std::st
   }
   *out = SheetDescription{};
   return false;
+}
+
+bool ReadSheetDescriptionFile(const char* path, SheetDescription* out, std::string* problem) {
+  *out = SheetDescription{};
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) {
+    *problem = "it cannot be read: " + error.message();
+    return false;
+  }
+  if (size > kMaxDescriptionBytes) {
+    *problem = "it is larger than " + std::to_string(kMaxDescriptionBytes >> 20) +
+               " MiB, more than any sheet description needs";
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  if (!picture::ReadFileBytes(path, &bytes)) {
+    *problem = "it cannot be read";
+    return false;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return ParseSheetDescription(text, out, problem);
 }
 
 bool RectanglesFitSheet(const SheetDescription& description, std::int32_t sheet_w,

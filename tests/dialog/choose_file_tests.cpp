@@ -62,11 +62,15 @@ TEST(ChooseFileTest, WithoutAChooserNothingIsChosen) {
 }
 
 TEST(FileFilterTest, DescriptionsAndPatterns) {
-  ASSERT_EQ(kPictureFilter.size(), 3u);
+  ASSERT_EQ(kPictureFilter.size(), 5u);
   EXPECT_STREQ(kPictureFilter[0].description, "PCX,BMP ");
   EXPECT_STREQ(kPictureFilter[0].pattern, "*.pcx;*.bmp");
   EXPECT_STREQ(kPictureFilter[1].description, "PCX");
   EXPECT_STREQ(kPictureFilter[2].pattern, "*.bmp");
+  EXPECT_STREQ(kPictureFilter[3].description, "PNG");
+  EXPECT_STREQ(kPictureFilter[3].pattern, "*.png");
+  EXPECT_STREQ(kPictureFilter[4].description, "PCX,BMP,PNG ");
+  EXPECT_STREQ(kPictureFilter[4].pattern, "*.pcx;*.bmp;*.png");
   ASSERT_EQ(kSettingsFilter.size(), 1u);
   EXPECT_STREQ(kSettingsFilter[0].description, ".TMB Tamblin Settings ");
   EXPECT_STREQ(kSettingsFilter[0].pattern, "*.tmb");

@@ -38,7 +38,9 @@ TEST(QtNameFiltersTest, KeepTheDescriptions) {
   EXPECT_EQ(
       QtNameFilters(kPictureFilter),
       (QStringList{QStringLiteral("PCX,BMP (*.[pP][cC][xX] *.[bB][mM][pP])"),
-                   QStringLiteral("PCX(*.[pP][cC][xX])"), QStringLiteral("BMP(*.[bB][mM][pP])")}));
+                   QStringLiteral("PCX(*.[pP][cC][xX])"), QStringLiteral("BMP(*.[bB][mM][pP])"),
+                   QStringLiteral("PNG(*.[pP][nN][gG])"),
+                   QStringLiteral("PCX,BMP,PNG (*.[pP][cC][xX] *.[bB][mM][pP] *.[pP][nN][gG])")}));
 }
 
 class QtFileChooserTest : public ::testing::Test {

@@ -391,6 +391,7 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   picture.color_type = 6;
   picture.bit_depth = 8;
   picture.interlaced = true;
+  picture.test_chunks = true;
   for (std::uint32_t i = 0; i < 19 * 7 * 4; ++i) picture.samples.push_back((i * 37) % 256);
   const Bytes file = picture_writers::EncodePngForm(picture);
   ASSERT_FALSE(file.empty());

@@ -10,8 +10,10 @@
 #include "common/bitmap_info.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::samples {
@@ -19,9 +21,10 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const char* const kSampleFiles[] = {"Gehen.pcx",    "Tropen.bmp",       "walk.tmb",
-                                    "pingpong.tmb", "reverse.tmb",      "keypress.tmb",
-                                    "doubled.tmb",  "nobackground.tmb", "policy0.tmb"};
+const char* const kSampleFiles[] = {"Gehen.pcx",    "Gehen.png",        "Tropen.bmp",
+                                    "walk.tmb",     "walk_png.tmb",     "pingpong.tmb",
+                                    "reverse.tmb",  "keypress.tmb",     "doubled.tmb",
+                                    "nobackground.tmb", "policy0.tmb"};
 
 std::string Committed(const std::string& name) {
   std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
@@ -180,6 +183,39 @@ TEST_F(SamplesTest, HalftoneMatchingKeepsEveryDrawnPixelOfTheSheet) {
   }
 }
 
+TEST_F(SamplesTest, PngSheetIsThePcxSheetWithItsKeyTransparent) {
+  // Loaded, the two sheets agree pixel for pixel: the PNG's key index exactly where the PCX has
+  // its key, index 0, and the same colour everywhere else; so they cut into the same frames.
+  test::RecordingMessageSink sink;
+  picture::PicListReset();
+  const std::string folder = std::string(TAMBLIN_SOURCE_DIR) + "/samples/";
+  picture::PicStruct* pcx = picture::LoadFrameSheet((folder + "Gehen.pcx").c_str());
+  picture::PicStruct* png = picture::LoadFrameSheet((folder + "Gehen.png").c_str());
+  ASSERT_NE(pcx, nullptr);
+  ASSERT_NE(png, nullptr);
+  EXPECT_TRUE(sink.Lines().empty());
+  ASSERT_EQ(png->width, pcx->width);
+  ASSERT_EQ(png->height, pcx->height);
+  ASSERT_GE(png->key_index, 0);
+  const auto colour = [](const picture::PicStruct* pic, std::uint8_t index) {
+    const common::RgbQuad& c = pic->bitmap_info->colours[index];
+    return (c.red << 16) | (c.green << 8) | c.blue;
+  };
+  int mismatches = 0;
+  for (std::int32_t y = 0; y < pcx->height; ++y) {
+    for (std::int32_t x = 0; x < pcx->width; ++x) {
+      const std::uint8_t a = pcx->first_frame->data[y * pcx->stride + x];
+      const std::uint8_t b = png->first_frame->data[y * png->stride + x];
+      const bool same = a == 0 ? b == png->key_index
+                               : b != png->key_index && colour(pcx, a) == colour(png, b);
+      mismatches += same ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  picture::PicListClose();
+  picture::PicListReset();
+}
+
 TEST_F(SamplesTest, BackgroundIsA640By480TrueColourBmp) {
   const std::string file = Committed("Tropen.bmp");
   ASSERT_GE(file.size(), 54u);
@@ -212,6 +248,10 @@ TEST_F(SamplesTest, SettingsFilesAreWhatTheProgramWrites) {
       {"nobackground.tmb", &settings::Settings::backcol, 220},
       {"policy0.tmb", &settings::Settings::palette, 0},
   };
+  // walk_png.tmb is the default file with the PNG sheet.
+  settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_png.tmb");
+  EXPECT_STREQ(settings::current_settings.anim, "Gehen.png");
+  EXPECT_EQ(settings::SettingsFileText(settings::current_settings), Committed("walk_png.tmb"));
   for (const auto& f : features) {
     const std::string path = std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + f.name;
     settings::ReadSettings(path);

@@ -130,6 +130,7 @@ std::string Name(const char* label, Size size, bool interlaced, int filter) {
 }
 
 void Add(std::vector<PngCorpusFile>* corpus, std::string name, PngPicture picture) {
+  picture.test_chunks = true;
   std::vector<std::uint8_t> bytes = EncodePngForm(picture);
   if (bytes.empty()) return;
   corpus->push_back({std::move(name), std::move(picture), std::move(bytes)});
@@ -219,11 +220,13 @@ std::vector<std::uint8_t> EncodePngForm(const PngPicture& picture) {
   } else if (!picture.key_samples.empty()) {
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
-  // Ancillary chunks a reader must step over: a gamma it must not apply and a comment.
-  png_set_gAMA_fixed(png, info, 45455);
-  png_set_text(png, info, &text, 1);
-  // Small zlib buffers cut the stream into many IDAT chunks.
-  png_set_compression_buffer_size(png, 64);
+  if (picture.test_chunks) {
+    // Ancillary chunks a reader must step over: a gamma it must not apply and a comment.
+    png_set_gAMA_fixed(png, info, 45455);
+    png_set_text(png, info, &text, 1);
+    // Small zlib buffers cut the stream into many IDAT chunks.
+    png_set_compression_buffer_size(png, 64);
+  }
   png_write_info(png, info);
   png_write_image(png, row_pointers.data());
   png_write_end(png, info);

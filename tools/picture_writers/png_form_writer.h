@@ -21,6 +21,9 @@ struct PngPicture {
   // tRNS: palette alpha per entry, or the 1 (grey) or 3 (RGB) sample values of the key colour.
   std::vector<std::uint8_t> palette_alpha;
   std::vector<std::uint16_t> key_samples;
+  // For the test corpus: a gAMA and a tEXt chunk a reader must step over, and a small zlib
+  // buffer that cuts the image data into many IDAT chunks.
+  bool test_chunks = false;
 };
 
 // Samples per pixel of a colour type.

@@ -1,6 +1,6 @@
-// tamblin-sample-generator FOLDER: writes the sample frame sheet, background and settings files
-// into FOLDER. The output depends on nothing but this program, so the committed samples can be
-// checked against a fresh run.
+// tamblin-sample-generator FOLDER: writes the sample frame sheet (as PCX, and as PNG with a
+// transparent background), background and settings files into FOLDER. The output depends on
+// nothing but this program, so the committed samples can be checked against a fresh run.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
+#include "picture_writers/png_form_writer.h"
 #include "sample_settings.h"
 #include "tropical_scene.h"
 #include "walking_figure.h"
@@ -28,6 +29,26 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The sheet as an RGBA PNG, as a pixel-art editor saves one: the background (index 0) fully
+// transparent, every drawn pixel opaque in its palette colour.
+tamblin::picture_writers::PngPicture TransparentPng(
+    const tamblin::picture_writers::IndexedPicture& sheet) {
+  tamblin::picture_writers::PngPicture png;
+  png.width = static_cast<std::uint32_t>(sheet.width);
+  png.height = static_cast<std::uint32_t>(sheet.height);
+  png.color_type = 6;
+  png.bit_depth = 8;
+  for (const std::uint8_t index : sheet.pixels) {
+    const tamblin::picture_writers::Rgb& c = sheet.palette[index];
+    const bool clear = index == tamblin::samples::kSheetBackground;
+    png.samples.insert(png.samples.end(), {static_cast<std::uint16_t>(clear ? 0 : c.red),
+                                           static_cast<std::uint16_t>(clear ? 0 : c.green),
+                                           static_cast<std::uint16_t>(clear ? 0 : c.blue),
+                                           static_cast<std::uint16_t>(clear ? 0 : 255)});
+  }
+  return png;
 }
 
 }  // namespace
@@ -50,6 +71,8 @@ int main(int argc, char** argv) {
   sheet.horizontal_dpi = sheet.vertical_dpi = 72;
   sheet.palette_info = 1;  // a colour palette
   bool ok = WriteFile(folder / "Gehen.pcx", sheet.Build());
+  ok = WriteFile(folder / "Gehen.png", writers::EncodePngForm(TransparentPng(MakeWalkSheet()))) &&
+       ok;
   ok = WriteFile(folder / "Tropen.bmp", writers::EncodeBmp24(MakeTropicalScene()).Build()) && ok;
   for (const SampleFile& file : SampleSettingsFiles()) {
     ok = WriteFile(folder / file.name, file.text) && ok;

@@ -77,6 +77,7 @@ std::vector<SampleFile> SampleSettingsFiles() {
   const std::string halftone_sky = "220";
   return {
       {"walk.tmb", SettingsText({})},
+      {"walk_png.tmb", SettingsText({{"anim", "Gehen.png"}})},
       {"pingpong.tmb",
        SettingsText({{"reverse", "2"}, {"accelerator_x", "0"}, {"start_x", "288"}})},
       {"reverse.tmb",
