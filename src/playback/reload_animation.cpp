@@ -7,6 +7,7 @@
 #include "common/sheet_description_name.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/composition.h"
 #include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/load_animation.h"
@@ -53,6 +54,28 @@ void KeepPlayingTag(const settings::PlayState& running, const std::string& playi
   }
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
                               std::max(state.first_frame_no, state.last_frame_no));
+}
+
+// The new surfaces hold the background only. The sprite goes back where it was on screen, in
+// the new sheet's picture of the frame that was shown (clamped into the range), so that a
+// paused or keypress-mode animation shows the save at once; the next step goes on from there.
+void ShowSpriteAgain(std::int32_t shown_frame) {
+  settings::PlayState& state = settings::play_state;
+  if (shown_frame < 0) {
+    state.shown_frame = -1;  // nothing was drawn yet
+    return;
+  }
+  const std::int32_t next_frame = state.frame_no;
+  const std::int32_t next_x = state.pos_x;
+  const std::int32_t next_y = state.pos_y;
+  state.frame_no = std::clamp(shown_frame, state.first_frame_no,
+                              std::max(state.first_frame_no, state.last_frame_no));
+  state.pos_x = old_x;
+  state.pos_y = old_y;
+  ComposeFrame();
+  state.frame_no = next_frame;
+  state.pos_x = next_x;
+  state.pos_y = next_y;
 }
 
 // Releases the surfaces and window of `area`, leaving the global record as it is.
@@ -121,9 +144,7 @@ ReloadOutcome ReloadAnimation() {
   FreePicturesSince(before, state.anim_pic);
   CorrectFrameRange();
   KeepPlayingTag(running, playing_tag);
-  // The frame the last step drew belongs to the old sheet; until the next step the frame
-  // number stands for it.
-  state.shown_frame = -1;
+  ShowSpriteAgain(running.shown_frame);
   return {true, collector.Text()};
 }
 

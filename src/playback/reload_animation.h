@@ -25,7 +25,8 @@ struct ReloadOutcome {
 // `load_basis`), into new pictures and new surfaces, and lets them take over only when all of
 // it succeeded. The running values stay: the frame number (clamped into the new range), the
 // position, the play mode, the tick time, the steps, the zoom and the tag that plays (by its
-// name, when the new sheet still has it; otherwise all frames play). On failure nothing
+// name, when the new sheet still has it; otherwise all frames play). The sprite is drawn again
+// at once where it was, in the new picture of the frame that was shown. On failure nothing
 // changes and the animation that played goes on. No message box is shown either way.
 ReloadOutcome ReloadAnimation();
 

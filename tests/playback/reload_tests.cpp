@@ -99,7 +99,6 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
   EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
   EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
-  EXPECT_EQ(play_state.shown_frame, -1);   // frame 3 of the old sheet is not shown any more
   EXPECT_EQ(play_state.delay, 70);
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   EXPECT_EQ(play_state.pos_x, 17);
@@ -110,8 +109,13 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(play_state.background_colour, 0);
   EXPECT_TRUE(sink.boxes.empty());
 
+  // Frame 2 was on screen at (3, 2): the new sheet's last frame is there at once, shown.
+  EXPECT_EQ(play_state.shown_frame, 1);
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 3 + 1, 2), 21);
+  EXPECT_EQ(Screen().indices()[2 * Screen().width() + 3 + 1], 21);
   playback::Tick();
   EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 17 + 1, 2), 21);  // new frame 1
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
 }
 
 TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
