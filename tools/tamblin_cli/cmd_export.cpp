@@ -22,6 +22,7 @@
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
 #include "playback/prepare_animation.h"
+#include "playback/reload_animation.h"
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
@@ -156,8 +157,11 @@ std::vector<std::string> RenderAndReport(const std::string& settings_path, const
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
     const settings::Settings& named = settings::current_settings;
-    if (named.anim[0] != '\0') files.emplace_back(named.anim);
-    if (named.background[0] != '\0') files.emplace_back(named.background);
+    if (named.anim[0] != '\0') {
+      for (std::string& file : playback::AnimationFilesOf(named.anim, named.background)) {
+        files.push_back(std::move(file));
+      }
+    }
     reason = boxes.LoadFailure(files);
   }
   if (result.written) {
