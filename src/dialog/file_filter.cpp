@@ -13,12 +13,15 @@ constexpr FileFilter kPictureEntries[] = {
     {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
 };
 
+// The pictures' entries, then sheet descriptions alone and with the pictures.
 constexpr FileFilter kAnimationEntries[] = {
-    {"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"},
+    {"PCX,BMP ", "*.pcx;*.bmp"},
     {"PCX", "*.pcx"},
     {"BMP", "*.bmp"},
     {"PNG", "*.png"},
+    {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
     {"JSON sheet description", "*.json"},
+    {"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"},
 };
 
 constexpr FileFilter kSettingsEntries[] = {

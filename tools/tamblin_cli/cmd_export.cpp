@@ -40,8 +40,9 @@ constexpr char kUsage[] =
     "usage: tamblin-cli export SETTINGS OUT.gif [--ticks N] [--watch]\n"
     "Reads and validates the settings file SETTINGS (a bare name means the current folder),\n"
     "loads and prepares the animation as the player does, runs N ticks without waiting and\n"
-    "writes OUT.gif: the prepared area, then one frame per tick, each shown for the tick time\n"
-    "(at least 20 ms), at the area's size times the zoom the settings give.\n"
+    "writes OUT.gif: the prepared area, then one frame per tick, each shown for what its tick\n"
+    "waits (the tick time, or the frame's own duration when [Frames] durations play; at least\n"
+    "20 ms, to the nearest 10 ms), at the area's size times the zoom the settings give.\n"
     "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
     "  --watch     write OUT.gif again after every change to SETTINGS or a picture it names,\n"
     "              once the change has settled (100 ms without another); one line per render,\n"
@@ -61,7 +62,7 @@ long DefaultTicks(const settings::PlayState& state) {
   return std::min(kMaxDefaultTicks, 2 * range * ticks_per_frame);
 }
 
-// The tick time in hundredths of a second, at least 20 ms.
+// A wait in hundredths of a second, rounded to the nearest, at least 20 ms.
 int DelayCentiseconds(std::int32_t delay_ms) {
   const long ms = std::max<long>(20, delay_ms);
   return static_cast<int>(std::min<long>(65535, (ms + 5) / 10));
@@ -131,7 +132,9 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   for (long tick = 0; written && tick < ticks; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
     playback::Tick();
-    written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(state.delay), &error);
+    // Each frame shows for what its tick waited: the tick time, or the frame's own duration.
+    const auto wait = static_cast<std::int32_t>(std::min<std::uint32_t>(state.last_wait, INT32_MAX));
+    written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(wait), &error);
   }
   if (written) written = gif.Close(&error);
   if (!written) {
