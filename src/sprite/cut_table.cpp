@@ -18,7 +18,6 @@ std::int32_t count = 0;
 std::int32_t attached = 0;
 std::uint8_t* pack_scratch = nullptr;
 
-// Growing doubles the room.
 bool Append(std::uint8_t* buffer) {
   if (count == capacity) {
     const std::int32_t grown = capacity * 2;
