@@ -61,8 +61,8 @@ bool CutDescribedFrames(picture::PicStruct* pic, const char* description_path,
     places.push_back(frame.place);
     any_duration = any_duration || frame.duration >= 0;
   }
-  if (sprite::CutPlacedFrames(pic, places, description.frame_w, description.frame_h, pack,
-                              orientation) == 0) {
+  if (!sprite::CutPlacedFrames(pic, places, description.frame_w, description.frame_h, pack,
+                               orientation)) {
     common::ErrorBox(description_path);
     return false;
   }

@@ -56,7 +56,7 @@ bool CutByLayout(settings::PlayState& state, LoadFailure* why) {
       return false;
   }
   if (sprite::CutPlacedFrames(state.anim_pic, cells, frames.cell_width, frames.cell_height,
-                              state.pack_mode, orientation) != 0) {
+                              state.pack_mode, orientation)) {
     return true;
   }
   common::ErrorBox(state.anim_file);
@@ -128,7 +128,7 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
     state.area_width = state.background_pic->stride;
     state.area_height = state.background_pic->height;
     // A background too large for the window is refused like a setting: the dialog again.
-    if (settings::ValidateBackgroundSize() == 0) return Fail(failure, LoadFailure::Settings);
+    if (!settings::ValidateBackgroundSize()) return Fail(failure, LoadFailure::Settings);
   }
   return 1;
 }

@@ -36,9 +36,8 @@ enum class LoadFailure {
 // loads the background, whose stride and height then fix the area size. An Animation named
 // "*.json" is a sheet description: its picture is loaded and cut as it says, with its frames'
 // durations and its tags. A background whose size the window cannot hold is refused as
-// ValidateBackgroundSize says. 1 on success; 0 after the failing step's message, with the
-// reason in `failure` when given. Keeps the
-// values it started from in `load_basis` first.
+// ValidateBackgroundSize says. A failure has shown the failing step's message, and gives its
+// reason in `failure` when asked. Keeps the values it started from in `load_basis` first.
 std::int32_t LoadAnimation(LoadFailure* failure = nullptr);
 
 // Moves the key colour of a one-frame picture (rows top-down), the index of its bottom-right

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/wrapping.h"
+
 namespace tamblin::settings {
 namespace {
 
@@ -164,10 +166,7 @@ std::int32_t GetProfileInt(const ProfileText& profile, std::string_view section,
     magnitude = magnitude * 10 + (value[p] - '0');
     if (magnitude > kLimit) magnitude = kLimit;
   }
-  if (negative) return static_cast<std::int32_t>(-magnitude);
-  return static_cast<std::int32_t>(magnitude > std::numeric_limits<std::int32_t>::max()
-                                       ? std::numeric_limits<std::int32_t>::max()
-                                       : magnitude);
+  return common::ClampToInt32(negative ? -magnitude : magnitude);
 }
 
 void SetProfileInt(ProfileText& profile, std::string_view section, std::string_view key,

@@ -131,14 +131,14 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   return {};
 }
 
-std::int32_t ValidateBackgroundSize() {
+bool ValidateBackgroundSize() {
   const PlayState& state = play_state;
-  if (state.background_file[0] == '\0') return 1;
+  if (state.background_file[0] == '\0') return true;
   const std::string refusal =
       AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, true);
-  if (refusal.empty()) return 1;
+  if (refusal.empty()) return true;
   Refuse(refusal);
-  return 0;
+  return false;
 }
 
 std::int32_t ValidateSettings() {

@@ -20,7 +20,7 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
                             bool from_background);
 
 // After loading: refuses, with its ErrorBox, a background picture whose size (now the area's
-// in `play_state`) does not fit. 1 when there is no background or it fits.
-std::int32_t ValidateBackgroundSize();
+// in `play_state`) does not fit. True when there is no background or it fits.
+bool ValidateBackgroundSize();
 
 }  // namespace tamblin::settings

@@ -51,16 +51,16 @@ void DrawCanvas(const picture::PicStruct* pic, const FramePlacement& place, std:
   }
 }
 
-int Refuse(const char* text) {
+bool Refuse(const char* text) {
   common::ErrorBox(text);
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-int CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> placements,
-                    std::int32_t canvas_w, std::int32_t canvas_h, std::int32_t pack,
-                    std::int32_t orientation) {
+bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> placements,
+                     std::int32_t canvas_w, std::int32_t canvas_h, std::int32_t pack,
+                     std::int32_t orientation) {
   if (pic == nullptr || pic->frame_count != 1 || pic->first_frame == nullptr ||
       pic->first_frame->data == nullptr || placements.empty() || canvas_w <= 0 || canvas_h <= 0) {
     return Refuse("Picture is empty");
@@ -105,7 +105,7 @@ int CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pla
     node->data = made.at(i);
     made.MarkAttached(i + 1);
   }
-  return 1;
+  return true;
 }
 
 }  // namespace tamblin::sprite

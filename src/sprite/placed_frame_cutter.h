@@ -19,10 +19,10 @@ inline constexpr std::int32_t kMaxPackedWidth = 255;
 // span's order, each a canvas_w x canvas_h frame that is transparent where its rectangle does
 // not reach, rows in the order `orientation` gives. Frames are packed when `pack` is set and the
 // canvas is at most kMaxPackedWidth wide, plain otherwise. The sheet is only read: on failure
-// (an error box has been shown, 0 returned) the picture is as it was. The caller has checked
+// (false, after an error box) the picture is as it was. The caller has checked
 // that every rectangle lies on the sheet and inside the canvas, and that there is at least one.
-int CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> placements,
-                    std::int32_t canvas_w, std::int32_t canvas_h, std::int32_t pack,
-                    std::int32_t orientation);
+bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> placements,
+                     std::int32_t canvas_w, std::int32_t canvas_h, std::int32_t pack,
+                     std::int32_t orientation);
 
 }  // namespace tamblin::sprite

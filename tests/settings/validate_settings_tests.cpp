@@ -219,13 +219,13 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     play_state.area_height = b.height;
     play_state.doubled = b.doubled;
     test::RecordingMessageSink sink;
-    EXPECT_EQ(ValidateBackgroundSize(), b.message == nullptr ? 1 : 0);
+    EXPECT_EQ(ValidateBackgroundSize(), b.message == nullptr);
     EXPECT_EQ(sink.Lines(),
               b.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{b.message});
   }
   play_state.background_file[0] = '\0';
   play_state.area_width = 0;
-  EXPECT_EQ(ValidateBackgroundSize(), 1);  // no background: Width and Height were checked
+  EXPECT_TRUE(ValidateBackgroundSize());  // no background: Width and Height were checked
 }
 
 TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {

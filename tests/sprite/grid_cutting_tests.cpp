@@ -147,7 +147,7 @@ TEST(CutPlacedFrames, EveryFrameIsItsCellInBothRowOrdersPlainAndPacked) {
           }
         }
         RecordingMessageSink sink;
-        ASSERT_EQ(CutPlacedFrames(sheet.pic, cells, w, 5, pack, orientation), 1);
+        ASSERT_TRUE(CutPlacedFrames(sheet.pic, cells, w, 5, pack, orientation));
         EXPECT_EQ(sheet.pic->frame_count, 6);
         EXPECT_EQ(sheet.pic->width, w);
         EXPECT_EQ(sheet.pic->stride, w);
@@ -169,7 +169,7 @@ TEST(CutPlacedFrames, TrimmedRectanglesSitInTheirCanvas) {
   for (const int pack : {0, 1}) {
     Sheet copy(8, 4);
     FillCell(copy, 0, 0, 3, 2, 1);
-    ASSERT_EQ(CutPlacedFrames(copy.pic, places, 6, 4, pack, 1), 1);
+    ASSERT_TRUE(CutPlacedFrames(copy.pic, places, 6, 4, pack, 1));
     Bytes first(24, 0);
     Bytes second(24, 0);
     for (int j = 0; j < 2; ++j) {
@@ -195,9 +195,9 @@ TEST(CutPlacedFrames, AFailedAllocationLeavesTheSheetAsItWas) {
                                      {6, 0, 2, 2, 0, 0}};
     RecordingMessageSink sink;
     common::FailAllocationsAfter(successes);
-    const int result = CutPlacedFrames(sheet.pic, places, 2, 2, 0, -1);
+    const bool cut = CutPlacedFrames(sheet.pic, places, 2, 2, 0, -1);
     common::FailAllocationsAfter(-1);
-    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(cut);
     EXPECT_EQ(sheet.pic->frame_count, 1);
     EXPECT_EQ(sheet.pic->width, 8);
     EXPECT_EQ(Rect(sheet, 0, 0, 8, 2), before);
