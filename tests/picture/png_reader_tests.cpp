@@ -368,6 +368,15 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
     cases.push_back({"Adler-32", out, "PNG: corrupt compressed data"});
   }
   {
+    // An ancillary chunk dropped for its CRC still may not come before IHDR.
+    Bytes trns = Chunk("tRNS", {0, 10});
+    trns.back() ^= 1;
+    Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
+    out.insert(out.end(), trns.begin(), trns.end());
+    out.insert(out.end(), file.begin() + 8, file.end());
+    cases.push_back({"IHDR not first", out, "PNG: bad header"});
+  }
+  {
     Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
     for (const Bytes& chunk : {Chunk("IHDR", Header(2, 2, 8, 0)), Chunk("IEND", {})}) {
       out.insert(out.end(), chunk.begin(), chunk.end());
