@@ -165,7 +165,11 @@ bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
         first_idat = data;
         first_idat_length = length;
       } else {
-        if (idat_count == 1) chunks->joined.assign(first_idat, first_idat + first_idat_length);
+        if (idat_count == 1) {
+          // The joined stream never holds more than the file: one allocation for all of it.
+          chunks->joined.reserve(size);
+          chunks->joined.assign(first_idat, first_idat + first_idat_length);
+        }
         chunks->joined.insert(chunks->joined.end(), data, data + length);
       }
       ++idat_count;
