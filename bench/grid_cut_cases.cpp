@@ -31,7 +31,8 @@ const std::vector<std::uint8_t>& SheetPixels() {
         const std::int32_t dy = y % kCellSide - kCellSide / 2;
         const std::int32_t cell = (y / kCellSide) * (kSheetSide / kCellSide) + x / kCellSide;
         if (dx * dx + dy * dy < 28 * 28) {
-          p[static_cast<std::size_t>(y) * kSheetSide + x] = static_cast<std::uint8_t>(1 + cell % 255);
+          p[static_cast<std::size_t>(y) * kSheetSide + x] =
+              static_cast<std::uint8_t>(1 + cell % 255);
         }
       }
     }
