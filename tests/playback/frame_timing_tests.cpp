@@ -282,6 +282,10 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
   } cases[] = {
       {"{\"frames\": 1}", "", "\"frames\" is neither an object nor an array",
        playback::LoadFailure::Files},
+      // Refused by its size before it is read.
+      {std::string(8 << 20, ' ') + "{}", "",
+       "it is larger than 8 MiB, more than any sheet description needs",
+       playback::LoadFailure::Files},
       {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
        "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", playback::LoadFailure::Files},
       {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
@@ -292,7 +296,7 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
        "walk", "", playback::LoadFailure::Settings},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json.substr(0, 200));
     sink.Clear();
     picture::PicListClose();
     picture::PicListReset();
