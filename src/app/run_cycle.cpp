@@ -44,7 +44,10 @@ PlayEnd LoadAndPlay(const CycleHooks& hooks) {
   const std::int32_t fitting = hooks.largest_zoom != nullptr
                                    ? hooks.largest_zoom(state.area_width, state.area_height)
                                    : settings::kMaxZoom;
-  state.zoom = playback::LimitZoom(state.zoom, fitting, state.doubled);
+  state.zoom = playback::LimitZoom(
+      state.zoom,
+      std::min(fitting, playback::LargestZoomForArea(state.area_width, state.area_height)),
+      state.doubled);
   const ClientSize client = PlaybackClientSize();
   std::unique_ptr<Playback> window;
   if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);

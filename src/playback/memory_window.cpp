@@ -1,5 +1,7 @@
 #include "playback/memory_window.h"
 
+#include <new>
+
 namespace tamblin::playback {
 
 Screen* MemoryAreaWindow::GetScreen() {
@@ -15,7 +17,11 @@ void MemoryAreaWindow::ReleaseScreen(Screen* released) {
 bool MemoryAreaWindow::Resize(std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0) return false;
   const bool keep_indices = screen.keep_indices;
-  screen = MemoryScreen(width, height);
+  try {
+    screen = MemoryScreen(width, height);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   screen.keep_indices = keep_indices;
   return true;
 }
@@ -24,7 +30,13 @@ std::unique_ptr<AreaWindow> MemoryWindowFactory::CreateAreaWindow(std::int32_t x
                                                                   std::int32_t width,
                                                                   std::int32_t height) {
   if (fail) return nullptr;
-  auto window = std::make_unique<MemoryAreaWindow>(x, y, width, height);
+  std::unique_ptr<MemoryAreaWindow> window;
+  // No room for the window's pixels: the window cannot be made, as on the desktop.
+  try {
+    window = std::make_unique<MemoryAreaWindow>(x, y, width, height);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   ++created;
   last = window.get();
   return window;

@@ -11,6 +11,7 @@
 #include "playback/frame_timing.h"
 #include "playback/index_swap.h"
 #include "playback/step_rate.h"
+#include "playback/zoom.h"
 #include "settings/play_state.h"
 
 namespace tamblin::playback {
@@ -78,7 +79,10 @@ void FillWithColour(settings::PlayState& state) {
 
 bool PrepareSurfaces() {
   settings::PlayState& state = settings::play_state;
-  anim_area.zoom = std::clamp(state.zoom, settings::kMinZoom, settings::kMaxZoom);
+  // The window's sides stay within what a window can be; validation keeps `double` inside it.
+  state.zoom =
+      LimitZoom(state.zoom, LargestZoomForArea(state.area_width, state.area_height), state.doubled);
+  anim_area.zoom = state.zoom;
   const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   const bool made = MakeSurfacesForPolicy(state);

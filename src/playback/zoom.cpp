@@ -18,6 +18,14 @@ std::int32_t LargestFittingZoom(std::int64_t area_width, std::int64_t area_heigh
   return settings::kMinZoom;
 }
 
+std::int32_t LargestZoomForArea(std::int32_t area_width, std::int32_t area_height) {
+  constexpr std::int64_t kMaxWindowSide = 32767;
+  const std::int64_t row = (std::int64_t{area_width} + 3) / 4 * 4;
+  const std::int64_t side = std::max<std::int64_t>({row, area_height, 1});
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(kMaxWindowSide / side, settings::kMinZoom, settings::kMaxZoom));
+}
+
 std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, std::int32_t doubled) {
   const std::int32_t floor = doubled != 0 ? 2 : 1;
   const std::int32_t limited = std::min(wanted, std::max(largest_fitting, floor));

@@ -11,6 +11,11 @@ std::int32_t LargestFittingZoom(std::int64_t area_width, std::int64_t area_heigh
                                 std::int64_t extra_height, std::int64_t available_width,
                                 std::int64_t available_height);
 
+// The largest zoom from 1 to 8 at which the window of an area of this size keeps both sides
+// within 32767 pixels, the largest a window side may be (the surfaces' row is `area_width`
+// rounded up to a multiple of 4); 1 for an area that is that large already.
+std::int32_t LargestZoomForArea(std::int32_t area_width, std::int32_t area_height);
+
 // The zoom shown for `wanted` when the screen holds at most `largest_fitting`: never more than
 // that, but never less than `double` alone gives (2 when `doubled` is set, else 1), so a
 // settings file that showed doubled before still does. The result lies in 1..8.

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "app/window_title.h"
@@ -96,8 +97,9 @@ std::int32_t PlaybackWindow::LargestZoom() const {
   // The frame is known once the window system has put one around the window.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
   const settings::PlayState& state = settings::play_state;
-  return LargestZoomOnScreen(screen(), state.area_width, state.area_height,
-                             strip_->isHidden() ? 0 : StripHeight(), frame);
+  return std::min(LargestZoomOnScreen(screen(), state.area_width, state.area_height,
+                                      strip_->isHidden() ? 0 : StripHeight(), frame),
+                  playback::LargestZoomForArea(state.area_width, state.area_height));
 }
 
 void PlaybackWindow::FollowPlayState() {
