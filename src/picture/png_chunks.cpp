@@ -92,8 +92,8 @@ bool Fail(std::string* reason, std::string text) {
   return false;
 }
 
-bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
-                std::string* reason, Walk walk) {
+bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks, std::string* reason,
+                Walk walk) {
   chunks->header = PngHeader{};
   chunks->palette = nullptr;
   chunks->palette_entries = 0;

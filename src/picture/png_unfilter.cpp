@@ -51,8 +51,8 @@ void Average(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* pri
   }
 }
 
-void PaethRow(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
-              std::size_t n, std::size_t bpp) {
+void PaethRow(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+              std::size_t bpp) {
   std::size_t i = 0;
   for (; i < bpp && i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + prior[i]);
   for (; i < n; ++i) {

@@ -107,11 +107,12 @@ TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
     ASSERT_EQ(image->width, reference.width);
     ASSERT_EQ(image->height, reference.height);
     const picture_writers::PngPicture& picture = file.picture;
-    const bool indexed = picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
+    const bool indexed =
+        picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
     EXPECT_EQ(image->kind, indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha);
     if (indexed) {
-      EXPECT_EQ(image->colormap.count, picture.color_type == 3 ? picture.palette_rgb.size() / 3
-                                                                : 1u << picture.bit_depth);
+      EXPECT_EQ(image->colormap.count,
+                picture.color_type == 3 ? picture.palette_rgb.size() / 3 : 1u << picture.bit_depth);
     }
     // Pixel for pixel, alpha included.
     EXPECT_EQ(OurRgba(*image), reference.rgba);
@@ -214,7 +215,8 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
 
 // Hand-made files: chunks with their CRCs, image data compressed here.
 void PutBe32(Bytes* out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out->push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 Bytes Chunk(const char* type, const Bytes& data) {
@@ -246,7 +248,7 @@ Bytes Zlib(const Bytes& raw) {
 
 struct PngBuilder {
   Bytes header = Header(2, 2, 8, 0);
-  Bytes before_data;  // chunks between IHDR and IDAT
+  Bytes before_data;                 // chunks between IHDR and IDAT
   Bytes raw = {0, 10, 20, 1, 5, 5};  // two grey rows: none (10, 20), sub (5, 10)
   Bytes after_end;
 
@@ -390,7 +392,8 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImagePtr image;
-    EXPECT_EQ(ReadAndRecord(c.bytes, &image), std::vector<std::string>{std::string("ERROR: ") + c.box});
+    EXPECT_EQ(ReadAndRecord(c.bytes, &image),
+              std::vector<std::string>{std::string("ERROR: ") + c.box});
     EXPECT_EQ(image, nullptr);
   }
 }
@@ -412,7 +415,8 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   for (std::size_t size = 0; size < file.size(); ++size) {
     SCOPED_TRACE(size);
     ImagePtr image;
-    const std::vector<std::string> boxes = ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
+    const std::vector<std::string> boxes =
+        ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
     if (size >= data_end) {
       EXPECT_NE(image, nullptr);
       EXPECT_TRUE(boxes.empty());
