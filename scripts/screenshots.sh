@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Draws the README's pictures (docs/images/dialog.png and docs/images/playback.png) on the
-# offscreen platform: the settings dialog with the sample settings, and the sample animation
-# after a few steps. Usage: scripts/screenshots.sh [BUILD_DIR]
+# Draws the README's pictures (docs/images/dialog.png, frames_dialog.png and playback.png) on
+# the offscreen platform: the settings dialog and its Frames dialog with the sample settings,
+# and the sample animation after a few steps. Usage: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/release}

@@ -40,7 +40,22 @@ inline constexpr int kNone = 152;
 inline constexpr int kLoadSettings = 200;
 inline constexpr int kSaveSettings = 201;
 
+inline constexpr int kFramesButton = 202;
+
 inline constexpr int kAboutOk = 100;
+
+// The [Frames] dialog.
+inline constexpr int kLayoutBorder = 301;
+inline constexpr int kLayoutGrid = 302;
+inline constexpr int kCellWidth = 303;
+inline constexpr int kCellHeight = 304;
+inline constexpr int kMargin = 305;
+inline constexpr int kSpacing = 306;
+inline constexpr int kCount = 307;
+inline constexpr int kTagList = 308;
+inline constexpr int kDurations = 309;
+inline constexpr int kFramesOk = 310;
+inline constexpr int kFramesCancel = 311;
 
 // What the Enter and Escape keys would send; the dialogs give them no meaning.
 inline constexpr int kEnterKeyCommand = 1;

@@ -66,6 +66,30 @@ constexpr ControlSpec kSettingsControls[] = {
     {kAbout, ControlKind::PushButton, "About", 210, 226, 40, 14},
     {kLoadSettings, ControlKind::PushButton, "Load Settings...", 241, 177, 56, 14},
     {kSaveSettings, ControlKind::PushButton, "Save Settings...", 241, 196, 56, 14},
+    // Added after the original controls, in the free corner left of "Start".
+    {kFramesButton, ControlKind::PushButton, "Frames...", 4, 225, 50, 14},
+};
+
+constexpr ControlSpec kFramesControls[] = {
+    {kLabelId, ControlKind::Label, "Layout:", 6, 8, 30, 8},
+    {kLayoutBorder, ControlKind::RadioButton, "Border", 52, 7, 40, 10},
+    {kLayoutGrid, ControlKind::RadioButton, "Grid", 100, 7, 40, 10},
+    {kLabelId, ControlKind::Label, "Cell width:", 6, 26, 42, 8},
+    {kCellWidth, ControlKind::EditField, "", 52, 24, 28, 12},
+    {kLabelId, ControlKind::Label, "Height:", 90, 26, 28, 8},
+    {kCellHeight, ControlKind::EditField, "", 122, 24, 28, 12},
+    {kLabelId, ControlKind::Label, "Margin:", 6, 44, 42, 8},
+    {kMargin, ControlKind::EditField, "", 52, 42, 28, 12},
+    {kLabelId, ControlKind::Label, "Spacing:", 90, 44, 30, 8},
+    {kSpacing, ControlKind::EditField, "", 122, 42, 28, 12},
+    {kLabelId, ControlKind::Label, "Count:", 6, 62, 42, 8},
+    {kCount, ControlKind::EditField, "", 52, 60, 28, 12},
+    {kLabelId, ControlKind::Label, "(0=all)", 90, 62, 30, 8},
+    {kLabelId, ControlKind::Label, "Tag:", 6, 80, 42, 8},
+    {kTagList, ControlKind::DropList, "", 52, 78, 132, 13},
+    {kDurations, ControlKind::CheckBox, "Frame durations from the sheet", 6, 98, 130, 10},
+    {kFramesOk, ControlKind::PushButton, "OK", 88, 116, 46, 14},
+    {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
 };
 
 constexpr ControlSpec kAboutControls[] = {
@@ -77,10 +101,11 @@ constexpr ControlSpec kAboutControls[] = {
 
 const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300, 244, kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
+const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 136, kFramesControls};
 
 bool TakesTabStop(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::EditField ||
-         kind == ControlKind::CheckBox;
+         kind == ControlKind::CheckBox || kind == ControlKind::DropList;
 }
 
 }  // namespace tamblin::dialog

@@ -15,6 +15,7 @@ enum class ControlKind {
   EditField,    // bordered, tab stop, no sideways scrolling
   CheckBox,     // checks and unchecks itself when clicked
   RadioButton,  // checks itself when clicked; every radio button of a dialog is one group
+  DropList,     // a list to choose one text from; tab stop; the program fills it
 };
 
 struct ControlSpec {
@@ -35,6 +36,8 @@ struct DialogTemplate {
 extern const DialogTemplate DIALOG_1;
 // The About box.
 extern const DialogTemplate DIALOG_3;
+// The [Frames] settings, opened by "Frames..." in the settings dialog.
+extern const DialogTemplate DIALOG_FRAMES;
 
 // Whether the kind takes a place in the keyboard's tab order.
 bool TakesTabStop(ControlKind kind);

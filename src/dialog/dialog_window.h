@@ -16,10 +16,13 @@ class DialogWindow {
 
   // This dialog as the owner of the choosers and boxes it opens.
   virtual OwnerWindow Handle() = 0;
-  // Text of an edit field or static text; empty for an unknown id.
+  // Text of an edit field or static text, or the chosen entry of a drop list; empty for an
+  // unknown id.
   virtual std::string GetItemText(int id) = 0;
-  // An unknown id is ignored.
+  // An unknown id is ignored. A drop list chooses the entry of that text, if it has one.
   virtual void SetItemText(int id, std::string_view text) = 0;
+  // The entries of a drop list, which then shows the first; other controls ignore it.
+  virtual void SetListItems(int id, const std::vector<std::string>& items) = 0;
   virtual bool IsButtonChecked(int id) = 0;
   virtual void CheckButton(int id, bool checked) = 0;
   // While on, files dropped onto the dialog arrive as DropFiles messages.

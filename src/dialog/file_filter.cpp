@@ -13,6 +13,17 @@ constexpr FileFilter kPictureEntries[] = {
     {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
 };
 
+// The pictures' entries, then sheet descriptions alone and with the pictures.
+constexpr FileFilter kAnimationEntries[] = {
+    {"PCX,BMP ", "*.pcx;*.bmp"},
+    {"PCX", "*.pcx"},
+    {"BMP", "*.bmp"},
+    {"PNG", "*.png"},
+    {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"},
+    {"JSON sheet description", "*.json"},
+    {"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"},
+};
+
 constexpr FileFilter kSettingsEntries[] = {
     {".TMB Tamblin Settings ", "*.tmb"},
 };
@@ -20,6 +31,7 @@ constexpr FileFilter kSettingsEntries[] = {
 }  // namespace
 
 const std::span<const FileFilter> kPictureFilter{kPictureEntries};
+const std::span<const FileFilter> kAnimationFilter{kAnimationEntries};
 const std::span<const FileFilter> kSettingsFilter{kSettingsEntries};
 
 }  // namespace tamblin::dialog

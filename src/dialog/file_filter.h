@@ -12,6 +12,8 @@ struct FileFilter {
 
 // The first entry of each list is the one selected when the chooser opens.
 extern const std::span<const FileFilter> kPictureFilter;
+// Frame sheets: the pictures, and sheet descriptions (*.json).
+extern const std::span<const FileFilter> kAnimationFilter;
 extern const std::span<const FileFilter> kSettingsFilter;
 
 }  // namespace tamblin::dialog

@@ -12,6 +12,7 @@
 #include "dialog/dialog_item_int.h"
 #include "dialog/dialog_template.h"
 #include "dialog/file_filter.h"
+#include "dialog/frames_dialog.h"
 #include "dialog/show_modal_dialog.h"
 #include "picture/picture_loader.h"
 #include "settings/settings.h"
@@ -111,7 +112,7 @@ void HandleCommand(DialogWindow& dialog, int command) {
   char file_name[kChosenNameBytes];
   switch (command) {
     case kBrowseAnim:
-      if (ChooseFile(dialog.Handle(), file_name, "Open Animation", kPictureFilter, false)) {
+      if (ChooseFile(dialog.Handle(), file_name, "Open Animation", kAnimationFilter, false)) {
         CopyName(current_settings.anim, file_name);
         dialog.SetItemText(kAnimName, current_settings.anim);
       }
@@ -148,6 +149,10 @@ void HandleCommand(DialogWindow& dialog, int command) {
       break;
     case kAbout:
       ShowModalDialog(kept_owner, DIALOG_3, AboutDlgProc);
+      break;
+    case kFramesButton:
+      // Over the settings dialog, which waits for it; it edits the record directly.
+      ShowModalDialog(dialog.Handle(), DIALOG_FRAMES, FramesDlgProc);
       break;
     case kNone:
       dialog.SetItemText(kBackgroundName, "<none>");

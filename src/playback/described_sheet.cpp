@@ -2,12 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/file_bytes.h"
 #include "picture/pic_struct.h"
 #include "sprite/placed_frame_cutter.h"
 
@@ -22,8 +20,8 @@ bool Refuse(const char* path, const std::string& problem) {
 
 bool AttachTags(picture::PicStruct* pic, const std::vector<sprite::DescribedTag>& tags) {
   if (tags.empty()) return true;
-  auto* table = static_cast<picture::FrameTag*>(
-      common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
+  auto* table =
+      static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
   if (table == nullptr) return false;
   pic->tags = table;
   for (const sprite::DescribedTag& tag : tags) {
@@ -37,20 +35,9 @@ bool AttachTags(picture::PicStruct* pic, const std::vector<sprite::DescribedTag>
 }  // namespace
 
 bool ReadSheetDescription(const char* path, sprite::SheetDescription* description) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return Refuse(path, "cannot be read: " + error.message());
-  if (size > sprite::kMaxDescriptionBytes) {
-    return Refuse(path, "it is larger than " +
-                            std::to_string(sprite::kMaxDescriptionBytes >> 20) +
-                            " MiB, more than any sheet description needs");
-  }
-  std::vector<std::uint8_t> bytes;
-  if (!picture::ReadFileBytes(path, &bytes)) return Refuse(path, "cannot be read");
   std::string problem;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!sprite::ParseSheetDescription(text, description, &problem)) return Refuse(path, problem);
-  return true;
+  if (sprite::ReadSheetDescriptionFile(path, description, &problem)) return true;
+  return Refuse(path, problem);
 }
 
 std::string DescribedImagePath(const char* description_path,

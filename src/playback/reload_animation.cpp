@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "common/message_collector.h"
+#include "common/sheet_description_name.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/composition.h"
+#include "playback/described_sheet.h"
+#include "playback/frame_tags.h"
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
 #include "settings/play_state.h"
@@ -32,6 +36,48 @@ void FreePicturesSince(const std::vector<picture::PicStruct*>& before,
   }
 }
 
+// After a reload: "all frames" is the new sheet's range, and the tag that played before plays
+// on when the new sheet has one of that name, at the same frame if it lies in the tag.
+void KeepPlayingTag(const settings::PlayState& running, const std::string& playing_tag) {
+  settings::PlayState& state = settings::play_state;
+  state.tag.all_first = state.first_frame_no;
+  state.tag.all_last = state.last_frame_no;
+  state.tag.all_mode = running.tag.all_mode;
+  state.tag.index = playing_tag.empty() ? -1 : FindTag(state.anim_pic, playing_tag);
+  if (state.tag.index >= 0) {
+    const picture::FrameTag& tag = state.anim_pic->tags[state.tag.index];
+    state.first_frame_no = tag.from;
+    state.last_frame_no = tag.to;
+  } else if (!playing_tag.empty()) {
+    PlayTag(-1);
+    return;
+  }
+  state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
+                              std::max(state.first_frame_no, state.last_frame_no));
+}
+
+// The new surfaces hold the background only. The sprite goes back where it was on screen, in
+// the new sheet's picture of the frame that was shown (clamped into the range), so that a
+// paused or keypress-mode animation shows the save at once; the next step goes on from there.
+void ShowSpriteAgain(std::int32_t shown_frame) {
+  settings::PlayState& state = settings::play_state;
+  if (shown_frame < 0) {
+    state.shown_frame = -1;  // nothing was drawn yet
+    return;
+  }
+  const std::int32_t next_frame = state.frame_no;
+  const std::int32_t next_x = state.pos_x;
+  const std::int32_t next_y = state.pos_y;
+  state.frame_no = std::clamp(shown_frame, state.first_frame_no,
+                              std::max(state.first_frame_no, state.last_frame_no));
+  state.pos_x = old_x;
+  state.pos_y = old_y;
+  ComposeFrame();
+  state.frame_no = next_frame;
+  state.pos_x = next_x;
+  state.pos_y = next_y;
+}
+
 // Releases the surfaces and window of `area`, leaving the global record as it is.
 void CloseArea(const AnimArea& area) {
   const AnimArea kept = anim_area;
@@ -42,11 +88,23 @@ void CloseArea(const AnimArea& area) {
 
 }  // namespace
 
+std::vector<std::string> AnimationFilesOf(const char* anim, const char* background) {
+  std::vector<std::string> files{anim};
+  if (common::IsSheetDescriptionName(anim)) {
+    // A description that cannot be read names no picture yet; its reload will say why.
+    const common::MessageCollector quiet;
+    sprite::SheetDescription description;
+    if (ReadSheetDescription(anim, &description)) {
+      files.push_back(DescribedImagePath(anim, description));
+    }
+  }
+  if (background[0] != '\0') files.emplace_back(background);
+  return files;
+}
+
 std::vector<std::string> AnimationFiles() {
   const settings::PlayState& state = settings::play_state;
-  std::vector<std::string> files{state.anim_file};
-  if (state.background_file[0] != '\0') files.emplace_back(state.background_file);
-  return files;
+  return AnimationFilesOf(state.anim_file, state.background_file);
 }
 
 ReloadOutcome ReloadAnimation() {
@@ -56,6 +114,7 @@ ReloadOutcome ReloadAnimation() {
   const settings::PlayState running = state;
   const AnimArea playing_area = anim_area;
   const std::vector<picture::PicStruct*> before = ListedPictures();
+  const std::string playing_tag(PlayingTagName());
 
   // The new animation is built beside the playing one, from the values Start began with.
   const LoadBasis basis = load_basis;
@@ -84,11 +143,8 @@ ReloadOutcome ReloadAnimation() {
   picture::PicFree(running.anim_pic);
   FreePicturesSince(before, state.anim_pic);
   CorrectFrameRange();
-  state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
-                              std::max(state.first_frame_no, state.last_frame_no));
-  // The frame the last step drew belongs to the old sheet; until the next step the frame
-  // number stands for it.
-  state.shown_frame = -1;
+  KeepPlayingTag(running, playing_tag);
+  ShowSpriteAgain(running.shown_frame);
   return {true, collector.Text()};
 }
 

@@ -5,8 +5,12 @@
 
 namespace tamblin::playback {
 
-// The files the playing animation is made from: the frame sheet, and the background when one
-// is used.
+// The files an animation of frame sheet `anim` and background `background` (empty: none) is
+// made from: the sheet, the picture a sheet description names (when it can be read), and the
+// background. Shows no message box.
+std::vector<std::string> AnimationFilesOf(const char* anim, const char* background);
+
+// AnimationFilesOf the animation that plays.
 std::vector<std::string> AnimationFiles();
 
 // What a reload did, for the status line and the title.
@@ -20,7 +24,9 @@ struct ReloadOutcome {
 // Loads and cuts the animation's files again, exactly as at Start (from the values kept in
 // `load_basis`), into new pictures and new surfaces, and lets them take over only when all of
 // it succeeded. The running values stay: the frame number (clamped into the new range), the
-// position, the play mode, the tick time, the steps and the size factor. On failure nothing
+// position, the play mode, the tick time, the steps, the zoom and the tag that plays (by its
+// name, when the new sheet still has it; otherwise all frames play). The sprite is drawn again
+// at once where it was, in the new picture of the frame that was shown. On failure nothing
 // changes and the animation that played goes on. No message box is shown either way.
 ReloadOutcome ReloadAnimation();
 

@@ -58,6 +58,10 @@ struct SheetDescription {
 // `out` is then left empty. Every frame is 1 to 2048 pixels each way and all are one size.
 bool ParseSheetDescription(std::string_view text, SheetDescription* out, std::string* problem);
 
+// ParseSheetDescription on the file at `path`, refusing files beyond kMaxDescriptionBytes
+// before reading them.
+bool ReadSheetDescriptionFile(const char* path, SheetDescription* out, std::string* problem);
+
 // Whether every frame's rectangle lies on a sheet of this size; false with `problem` naming the
 // first that does not.
 bool RectanglesFitSheet(const SheetDescription& description, std::int32_t sheet_w,

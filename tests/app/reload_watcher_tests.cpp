@@ -15,6 +15,7 @@
 #include "app/window_title.h"
 #include "playback/load_animation.h"
 #include "playback/qt/area_widget.h"
+#include "playback/qt/qt_area_window.h"
 
 namespace tamblin::app {
 namespace {
@@ -142,6 +143,28 @@ TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
   EXPECT_EQ(window->status_info().reload_result, "reloaded");
   EXPECT_NE(play_state.anim_pic, sheet);
   EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
+  Open({{"key", "1"}});
+  // Frame 0's plain pixels (index 3) drawn in index 9 instead.
+  std::string recoloured = test::FrameSheetBmp();
+  for (std::size_t i = 14 + 40 + 1024; i < recoloured.size(); ++i) {
+    if (recoloured[i] == 3) recoloured[i] = 9;
+  }
+  // The first step draws frame 0 at (13, 20); its pixel (1, 0) is a plain one.
+  const auto shown = [] {
+    const auto* area = dynamic_cast<const playback::QtAreaWindow*>(anim_area.window);
+    return area != nullptr ? area->widget()->image().pixel(13 + 1, 20) | 0xFF000000 : 0;
+  };
+  const bool ok = Play({
+      {[&] { play_state.step_request = 1; }, [&] { return play_state.shown_frame == 0; }},
+      {[&] { SaveByRename("sheet.bmp", recoloured); },
+       [&] { return shown() == (test::TestRgb(9) | 0xFF000000); }},
+  });
+  ASSERT_TRUE(ok) << std::hex << shown();
+  EXPECT_EQ(play_state.shown_frame, 0);
+  EXPECT_EQ(play_state.frame_no, 1);  // no step was taken
 }
 
 }  // namespace

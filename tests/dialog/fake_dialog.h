@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -26,14 +27,32 @@ class FakeDialogWindow : public dialog::DialogWindow {
   FakeDialogWindow(const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc)
       : template_(dialog_template), proc_(proc) {
     for (const auto& control : dialog_template.controls) {
-      if (control.id != dialog::kLabelId) items_[control.id] = Item{control.kind, control.text};
+      if (control.id != dialog::kLabelId)
+        items_[control.id] = Item{control.kind, control.text, false, {}};
     }
   }
 
   dialog::OwnerWindow Handle() override { return this; }
   std::string GetItemText(int id) override { return Find(id) ? Find(id)->text : std::string(); }
   void SetItemText(int id, std::string_view text) override {
-    if (Item* item = Find(id)) item->text = std::string(text);
+    Item* item = Find(id);
+    if (item == nullptr) return;
+    // A drop list takes only a text it lists.
+    if (item->kind == dialog::ControlKind::DropList &&
+        std::find(item->list.begin(), item->list.end(), text) == item->list.end()) {
+      return;
+    }
+    item->text = std::string(text);
+  }
+  void SetListItems(int id, const std::vector<std::string>& items) override {
+    Item* item = Find(id);
+    if (item == nullptr || item->kind != dialog::ControlKind::DropList) return;
+    item->list = items;
+    item->text = items.empty() ? std::string() : items.front();
+  }
+  // The entries of a drop list.
+  std::vector<std::string> ListItems(int id) {
+    return Find(id) ? Find(id)->list : std::vector<std::string>();
   }
   bool IsButtonChecked(int id) override { return Find(id) && Find(id)->checked; }
   void CheckButton(int id, bool checked) override {
@@ -84,6 +103,7 @@ class FakeDialogWindow : public dialog::DialogWindow {
     dialog::ControlKind kind;
     std::string text;
     bool checked = false;
+    std::vector<std::string> list;
   };
   Item* Find(int id) {
     auto found = items_.find(id);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "dialog/about_dialog.h"
@@ -312,7 +313,7 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
     bool save;
   };
   const Use uses[] = {
-      {kBrowseAnim, "Open Animation", kPictureFilter, false},
+      {kBrowseAnim, "Open Animation", kAnimationFilter, false},
       {kBrowseBackground, "Open Background-Picture", kPictureFilter, false},
       {kLoadSettings, "Load Settings", kSettingsFilter, false},
       {kSaveSettings, "Save Settings", kSettingsFilter, true},
@@ -405,6 +406,58 @@ TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
   EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_3"}));
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{&owner_marker, &owner_marker}));
   EXPECT_EQ(current_settings.time, 61);
+}
+
+TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakesOkOnly) {
+  const std::string json = scratch.Write(
+      "walk.json",
+      "{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1}}},"
+      " \"meta\": {\"image\": \"walk.png\", \"frameTags\": ["
+      "{\"name\": \"idle\", \"from\": 0, \"to\": 0}, {\"name\": \"walk\", \"from\": 0, \"to\": 0}]}}");
+  Pass([&](FakeDialogWindow& dialog) {
+    std::strcpy(current_settings.anim, json.c_str());
+    std::strcpy(current_settings.tag, "gone");
+    current_settings.cell_width = 16;
+    dialog.Click(kFramesButton);  // changed and taken
+    dialog.Click(kFramesButton);  // changed and cancelled
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_STREQ(frames.dialog_template().name, "DIALOG_FRAMES");
+    // A tag the sheet lacks is listed too, so that it is not lost by opening the dialog.
+    EXPECT_EQ(frames.ListItems(kTagList),
+              (std::vector<std::string>{"(all frames)", "idle", "walk", "gone"}));
+    EXPECT_EQ(frames.GetItemText(kTagList), "gone");
+    EXPECT_EQ(frames.Checks({kLayoutBorder, kLayoutGrid, kDurations}), "101");
+    EXPECT_EQ(frames.GetItemText(kCellWidth), "16");
+    frames.Click(kLayoutGrid);
+    frames.Type(kCellHeight, "24");
+    frames.Type(kCount, "7");
+    frames.SetItemText(kTagList, "walk");
+    frames.Click(kDurations);
+    frames.Command(kEnterKeyCommand);
+    EXPECT_FALSE(frames.ended);
+    frames.Click(kFramesOk);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(frames.Checks({kLayoutBorder, kLayoutGrid, kDurations}), "010");
+    EXPECT_EQ(frames.GetItemText(kTagList), "walk");
+    frames.Click(kLayoutBorder);
+    frames.SetItemText(kTagList, "(all frames)");
+    frames.Click(kFramesCancel);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_FRAMES", "DIALOG_FRAMES"}));
+  EXPECT_STREQ(current_settings.layout, "grid");
+  EXPECT_EQ(current_settings.cell_width, 16);
+  EXPECT_EQ(current_settings.cell_height, 24);
+  EXPECT_EQ(current_settings.count, 7);
+  EXPECT_STREQ(current_settings.tag, "walk");
+  EXPECT_EQ(current_settings.durations, 0);
+  // The default file holds what the Frames dialog took.
+  settings::ReadDefaultSettings();
+  EXPECT_STREQ(current_settings.tag, "walk");
+  EXPECT_STREQ(current_settings.layout, "grid");
 }
 
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -45,6 +46,7 @@ const char* KindName(const QWidget* widget) {
   if (qobject_cast<const QPushButton*>(widget)) return "push";
   if (qobject_cast<const QLineEdit*>(widget)) return "edit";
   if (qobject_cast<const QLabel*>(widget)) return "label";
+  if (qobject_cast<const QComboBox*>(widget)) return "list";
   return "other";
 }
 
@@ -61,6 +63,8 @@ const char* KindName(ControlKind kind) {
       return "check";
     case ControlKind::RadioButton:
       return "radio";
+    case ControlKind::DropList:
+      return "list";
   }
   return "?";
 }
@@ -159,7 +163,33 @@ TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
   EXPECT_EQ(visited, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDialogs, TemplateDialogTest, ::testing::Values(&DIALOG_1, &DIALOG_3),
+// The controls added to the original tables touch none of the others, and the Frames dialog's
+// controls touch none of each other, in the tables as on the screen.
+TEST(AddedControls, OverlapNothing) {
+  const auto intersect = [](const ControlSpec& a, const ControlSpec& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  const ControlSpec& frames = DIALOG_1.controls.back();
+  ASSERT_EQ(frames.id, kFramesButton);
+  for (const ControlSpec& other : DIALOG_1.controls) {
+    if (&other != &frames) {
+      EXPECT_FALSE(intersect(frames, other)) << other.text;
+    }
+  }
+  for (const ControlSpec& a : DIALOG_FRAMES.controls) {
+    for (const ControlSpec& b : DIALOG_FRAMES.controls) {
+      if (&a != &b) {
+        EXPECT_FALSE(intersect(a, b)) << a.text << " / " << b.text;
+      }
+    }
+    EXPECT_LE(a.x + a.width, DIALOG_FRAMES.width) << a.text;
+    EXPECT_LE(a.y + a.height, DIALOG_FRAMES.height) << a.text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDialogs, TemplateDialogTest,
+                         ::testing::Values(&DIALOG_1, &DIALOG_3, &DIALOG_FRAMES),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST(DialogUnitsTest, BaseUnitsComeFromTheLetterAverageAndTheLineHeight) {

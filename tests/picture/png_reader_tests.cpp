@@ -181,7 +181,7 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
   for (const std::size_t bpp : {1, 2, 3, 4, 6, 8}) {
     for (const std::size_t pixels : {1, 2, 5, 17, 64}) {
       const std::size_t n = pixels * bpp;
-      Bytes src(n), prior(n);
+      Bytes src(n), prior(n + 1);  // a byte after the row above, as the inflated rows have
       for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
       for (auto& byte : prior) byte = static_cast<std::uint8_t>(random());
       for (int filter = 0; filter <= 4; ++filter) {
@@ -196,9 +196,13 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
           EXPECT_EQ(Bytes(apart.begin(), apart.begin() + static_cast<long>(n)), expected);
           // Nothing written past the row.
           EXPECT_EQ(Bytes(apart.begin() + static_cast<long>(n), apart.end()), Bytes(16, 0xA5));
+          // In place, with the byte that follows the row (the next row's filter type) kept.
           Bytes in_place = src;
+          in_place.push_back(0x5A);
           ASSERT_TRUE(UnfilterRow(static_cast<std::uint8_t>(filter), in_place.data(),
                                   in_place.data(), above, n, bpp));
+          EXPECT_EQ(in_place.back(), 0x5A);
+          in_place.pop_back();
           EXPECT_EQ(in_place, expected);
         }
       }
@@ -366,6 +370,15 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
       out.insert(out.end(), chunk.begin(), chunk.end());
     }
     cases.push_back({"Adler-32", out, "PNG: corrupt compressed data"});
+  }
+  {
+    // An ancillary chunk dropped for its CRC still may not come before IHDR.
+    Bytes trns = Chunk("tRNS", {0, 10});
+    trns.back() ^= 1;
+    Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
+    out.insert(out.end(), trns.begin(), trns.end());
+    out.insert(out.end(), file.begin() + 8, file.end());
+    cases.push_back({"IHDR not first", out, "PNG: bad header"});
   }
   {
     Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bmp_file.h"
+#include "playback/frame_tags.h"
 #include "playback/live_reload.h"
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
@@ -98,7 +99,6 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
   EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
   EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
-  EXPECT_EQ(play_state.shown_frame, -1);   // frame 3 of the old sheet is not shown any more
   EXPECT_EQ(play_state.delay, 70);
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   EXPECT_EQ(play_state.pos_x, 17);
@@ -109,8 +109,13 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(play_state.background_colour, 0);
   EXPECT_TRUE(sink.boxes.empty());
 
+  // Frame 2 was on screen at (3, 2): the new sheet's last frame is there at once, shown.
+  EXPECT_EQ(play_state.shown_frame, 1);
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 3 + 1, 2), 21);
+  EXPECT_EQ(Screen().indices()[2 * Screen().width() + 3 + 1], 21);
   playback::Tick();
   EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 17 + 1, 2), 21);  // new frame 1
+  EXPECT_EQ(SurfacePixel(playback::anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
 }
 
 TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
@@ -244,6 +249,95 @@ TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
   EXPECT_FALSE(live.last_reloaded());
   EXPECT_NE(live.error().find("back.bmp"), std::string::npos) << live.error();
   EXPECT_EQ(live.result(), "reload failed: " + live.error());
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+// A described animation: four 3 x 2 frames side by side on art/sheet.bmp, tagged by walk.json.
+class DescribedReloadTest : public ReloadTest {
+ protected:
+  void WriteDescription(const std::string& tags) {
+    std::string frames;
+    for (int f = 0; f < 4; ++f) {
+      frames += std::string(f == 0 ? "" : ", ") + "\"f" + std::to_string(f) +
+                "\": {\"frame\": {\"x\": " + std::to_string(3 * f) +
+                ", \"y\": 0, \"w\": 3, \"h\": 2}}";
+    }
+    dir.Write("walk.json", "{\"frames\": {" + frames +
+                               "}, \"meta\": {\"image\": \"art/sheet.bmp\", \"frameTags\": [" +
+                               tags + "]}}");
+  }
+  static std::string Tag(const char* name, int from, int to) {
+    return std::string("{\"name\": \"") + name + "\", \"from\": " + std::to_string(from) +
+           ", \"to\": " + std::to_string(to) + "}";
+  }
+  void StartDescribed() {
+    TestPicture sheet(12, 2, 7);
+    for (int x = 0; x < 11; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
+    std::filesystem::create_directories(dir.File("art"));
+    dir.Write("art/sheet.bmp", BmpBytes(sheet));
+    WriteDescription(Tag("walk", 0, 1) + ", " + Tag("run", 2, 3));
+    std::strcpy(play_state.anim_file, dir.File("walk.json").c_str());
+    play_state.colour_policy = 0;
+    play_state.last_frame_no = -1;
+    play_state.area_width = 40;
+    play_state.area_height = 20;
+    play_state.delay = 50;
+    play_state.change_frame = 1;
+    ASSERT_EQ(playback::LoadAnimation(), 1);
+    playback::PrepareAnimation();
+  }
+};
+
+TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
+  StartDescribed();
+  EXPECT_EQ(playback::AnimationFiles(),
+            (std::vector<std::string>{dir.File("walk.json"), dir.File("art/sheet.bmp")}));
+  playback::PlayNextTag();
+  ASSERT_EQ(playback::PlayingTagName(), "walk");
+  play_state.frame_no = 1;
+  play_state.play_mode = settings::kPlayPingPong;  // P while the tag plays
+
+  // The tags trade places: walk is frames 2 and 3 now.
+  WriteDescription(Tag("run", 0, 1) + ", " + Tag("walk", 2, 3));
+  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(playback::PlayingTagName(), "walk");
+  EXPECT_EQ(play_state.first_frame_no, 2);
+  EXPECT_EQ(play_state.last_frame_no, 3);
+  EXPECT_EQ(play_state.frame_no, 2);
+  EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
+  // After the last tag, T comes back to all frames of the new sheet.
+  playback::PlayNextTag();
+  EXPECT_EQ(playback::PlayingTagName(), "");
+  EXPECT_EQ(play_state.first_frame_no, 0);
+  EXPECT_EQ(play_state.last_frame_no, 3);
+
+  // A tag the new description lacks: all frames play.
+  playback::PlayNextTag();
+  ASSERT_EQ(playback::PlayingTagName(), "run");
+  WriteDescription(Tag("walk", 0, 3));
+  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(playback::PlayingTagName(), "");
+  EXPECT_EQ(play_state.first_frame_no, 0);
+  EXPECT_EQ(play_state.last_frame_no, 3);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
+  StartDescribed();
+  playback::LiveReload live;
+  TestPicture wider(15, 2, 7);
+  for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
+  SaveByRename("art/sheet.bmp", BmpBytes(wider));
+  live.FolderChanged(500);
+  ASSERT_TRUE(live.ReloadIfDue(600));
+  EXPECT_EQ(live.result(), "reloaded");
+  EXPECT_EQ(play_state.anim_pic->first_frame->data[0], 30);
+  // A broken description names no picture: the reason says what is wrong with it.
+  dir.Write("walk.json", "{\"frames\": 1}");
+  live.FileChanged(700);
+  ASSERT_TRUE(live.ReloadIfDue(800));
+  EXPECT_NE(live.error().find("walk.json: \"frames\" is neither"), std::string::npos)
+      << live.error();
   EXPECT_TRUE(sink.boxes.empty());
 }
 

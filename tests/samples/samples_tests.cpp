@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,8 +12,12 @@
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "playback/load_animation.h"
+#include "playback/orientation.h"
+#include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/validate_settings.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -24,7 +29,9 @@ using Bytes = std::vector<std::uint8_t>;
 const char* const kSampleFiles[] = {"Gehen.pcx",    "Gehen.png",        "Tropen.bmp",
                                     "walk.tmb",     "walk_png.tmb",     "pingpong.tmb",
                                     "reverse.tmb",  "keypress.tmb",     "doubled.tmb",
-                                    "nobackground.tmb", "policy0.tmb"};
+                                    "nobackground.tmb", "policy0.tmb",
+                                    "walk_grid.png",    "walk_grid.json",   "grid.tmb",
+                                    "idle_tag.tmb",     "walk_tag.tmb"};
 
 std::string Committed(const std::string& name) {
   std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
@@ -260,6 +267,51 @@ TEST_F(SamplesTest, SettingsFilesAreWhatTheProgramWrites) {
     // Reading and writing back gives the same bytes: every key is present and canonical.
     EXPECT_EQ(settings::SettingsFileText(settings::current_settings), Committed(f.name)) << f.name;
   }
+}
+
+// The grid sheet cut by grid.tmb and by its description gives the same walking frames; the
+// description adds the idle frames, the durations and the two tags.
+TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
+  test::RecordingMessageSink sink;
+  std::vector<Bytes> cut[2];
+  std::int32_t sizes[2][2] = {};
+  const char* const files[] = {"grid.tmb", "walk_tag.tmb"};
+  playback::orientation = -1;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i]);
+    settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + files[i]);
+    // The pictures are named relative to the samples folder.
+    const std::string anim = std::string(TAMBLIN_SOURCE_DIR) + "/samples/" +
+                             settings::current_settings.anim;
+    std::snprintf(settings::current_settings.anim, sizeof settings::current_settings.anim, "%s",
+                  anim.c_str());
+    settings::current_settings.background[0] = '\0';
+    settings::current_settings.rle_encoding = 0;
+    ASSERT_EQ(settings::ValidateSettings(), 1);
+    picture::PicListReset();
+    ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = settings::play_state.anim_pic;
+    sizes[i][0] = pic->width;
+    sizes[i][1] = pic->height;
+    const std::size_t bytes = static_cast<std::size_t>(pic->width) * pic->height;
+    for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next) {
+      cut[i].emplace_back(n->data, n->data + bytes);
+    }
+    if (i == 1) {
+      ASSERT_EQ(pic->tag_count, 2);
+      EXPECT_STREQ(pic->tags[0].name, "walk");
+      EXPECT_EQ(pic->tags[1].direction, picture::kTagPingPong);
+      EXPECT_EQ(settings::play_state.tag.index, 0);
+      EXPECT_EQ(pic->last_frame->duration, 200);
+    }
+    picture::PicListClose();
+  }
+  EXPECT_EQ(sizes[0][0], sizes[1][0]);
+  EXPECT_EQ(sizes[0][1], sizes[1][1]);
+  ASSERT_EQ(cut[0].size(), 8u);
+  ASSERT_EQ(cut[1].size(), 12u);
+  for (std::size_t f = 0; f < 8; ++f) EXPECT_TRUE(cut[0][f] == cut[1][f]) << f;
+  EXPECT_TRUE(sink.Lines().empty());
 }
 
 }  // namespace

@@ -288,7 +288,8 @@ TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {  dir.Write("she
                         " --out frames");
     ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
     EXPECT_EQ(run.out,
-              "{\"frames\": 3, \"width\": 8, \"height\": 6, \"key_index\": 5, \"packed\": true}\n");
+              "{\"frames\": 3, \"width\": 8, \"height\": 6, \"key_index\": 5, \"packed\": true, "
+              "\"kept_plain_too_wide\": false, \"durations\": [null, null, null], \"tags\": []}\n");
     EXPECT_TRUE(std::filesystem::exists(dir.File("frames/frame-000.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("frames/frame-002.png")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("frames/frame-003.png")));
@@ -306,6 +307,127 @@ TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {  dir.Write("she
   EXPECT_EQ(RunCli(dir, "frames missing.bmp").code, 1);
   EXPECT_EQ(RunCli(dir, "frames sheet.bmp --policy 9").code, 2);
   EXPECT_EQ(RunCli(dir, "frames").code, 2);
+}
+
+// A 4 x 1 grid of 3 x 2 cells (key colour 7, cell f filled with 10 + f), and a description of
+// the same sheet with durations and two tags.
+class CliSheetTest : public CliExportTest {
+ protected:
+  void SetUp() override {
+    CliExportTest::SetUp();
+    TestPicture sheet(12, 2, 7);
+    for (int x = 0; x < 12; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
+    sheet.at(11, 1) = 7;
+    dir.Write("sheet.bmp", BmpBytes(sheet));
+    std::string frames;
+    const int durations[] = {100, 40, 33, 20};
+    for (int f = 0; f < 4; ++f) {
+      frames += (f ? ", " : "") + std::string("\"f") + std::to_string(f) +
+                "\": {\"frame\": {\"x\": " + std::to_string(3 * f) +
+                ", \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": " +
+                std::to_string(durations[f]) + "}";
+    }
+    dir.Write("sheet.json", "{\"frames\": {" + frames +
+                                "}, \"meta\": {\"image\": \"sheet.bmp\", \"frameTags\": ["
+                                "{\"name\": \"idle\", \"from\": 0, \"to\": 1},"
+                                "{\"name\": \"run \\\"fast\\\"\", \"from\": 1, \"to\": 3, "
+                                "\"direction\": \"pingpong_reverse\"}]}}");
+  }
+};
+
+TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
+  const CliRun grid = RunCli(dir, "frames sheet.bmp --policy 0 --grid 3x2 --count 3");
+  ASSERT_EQ(grid.code, 0) << dir.Read("err.txt");
+  EXPECT_EQ(grid.out,
+            "frames: 3\nframe size: 3 x 2\nkey index: 7\npacked: yes\ndurations (ms): - - -\n"
+            "tags: none\n");
+
+  const CliRun json = RunCli(dir, "frames sheet.json --policy 0 --json");
+  ASSERT_EQ(json.code, 0) << dir.Read("err.txt");
+  EXPECT_EQ(json.out,
+            "{\"frames\": 4, \"width\": 3, \"height\": 2, \"key_index\": 7, \"packed\": true, "
+            "\"kept_plain_too_wide\": false, \"durations\": [100, 40, 33, 20], \"tags\": ["
+            "{\"name\": \"idle\", \"from\": 0, \"to\": 1, \"direction\": \"forward\"}, "
+            "{\"name\": \"run \\\"fast\\\"\", \"from\": 1, \"to\": 3, \"direction\": "
+            "\"pingpong_reverse\"}]}\n");
+
+  // With a tag only its frames count and are written, under their numbers on the sheet.
+  const CliRun tag = RunCli(dir, "frames sheet.json --policy 0 --tag idle --out tagged");
+  ASSERT_EQ(tag.code, 0) << dir.Read("err.txt");
+  EXPECT_EQ(tag.out,
+            "frames: 2\nframe size: 3 x 2\nkey index: 7\npacked: yes\ndurations (ms): 100 40\n"
+            "tags:\n  idle: 0 to 1, forward\n  run \"fast\": 1 to 3, pingpong_reverse\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("tagged/frame-001.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("tagged/frame-002.png")));
+
+  const CliRun missing = RunCli(dir, "frames sheet.json --tag walk");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(dir.Read("err.txt").find("has no tag \"walk\"; its tags: idle, run \"fast\""),
+            std::string::npos);
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } usage[] = {
+      {"frames sheet.bmp --grid 0x2", "--grid takes WxH, each 1 to 2048"},
+      {"frames sheet.bmp --grid 3", "--grid takes WxH, each 1 to 2048"},
+      {"frames sheet.bmp --grid 2049x1", "--grid takes WxH, each 1 to 2048"},
+      {"frames sheet.bmp --margin 2", "--margin, --spacing and --count need --grid"},
+      {"frames sheet.bmp --grid 3x2 --count -1", "--count takes a number, 0 or more"},
+      {"frames sheet.bmp --tag", "--tag needs a tag name"},
+  };
+  for (const auto& u : usage) {
+    EXPECT_EQ(RunCli(dir, u.arguments).code, 2) << u.arguments;
+    EXPECT_NE(dir.Read("err.txt").find(u.problem), std::string::npos) << u.arguments;
+  }
+}
+
+TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
+  TestPicture wide(600, 4, 7);
+  for (int x = 0; x < 600; ++x) wide.at(x, 1) = 9;
+  dir.Write("wide.bmp", BmpBytes(wide));
+  const CliRun run = RunCli(dir, "frames wide.bmp --policy 0 --grid 300x4");
+  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  EXPECT_NE(run.out.find("frames: 2\nframe size: 300 x 4\nkey index: 7\n"
+                         "packed: no (frames wider than 255 pixels are kept plain)\n"),
+            std::string::npos)
+      << run.out;
+  const CliRun plain = RunCli(dir, "frames wide.bmp --policy 0 --grid 300x4 --plain --json");
+  EXPECT_NE(plain.out.find("\"packed\": false, \"kept_plain_too_wide\": false"), std::string::npos);
+}
+
+// Every GIF frame shows for its tick's wait: the frames' own durations, rounded to the nearest
+// 10 ms, never below 20 ms; with durations=0, the tick time.
+TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
+  const struct {
+    const char* frames;
+    std::vector<int> delays;  // hundredths, the prepared area first
+  } cases[] = {
+      {"[Frames]\ntag=\ndurations=1\n", {3, 10, 4, 3, 2, 10}},
+      {"[Frames]\ntag=run \"fast\"\n", {3, 2, 3, 4, 3, 2}},
+      {"[Frames]\ndurations=0\n", {3, 3, 3, 3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frames);
+    dir.Write("run.tmb",
+              std::string("[Filename]\nanim=sheet.json\nbackground=\n[Animation]\ntime=25\n"
+                          "change_frame=1\nchange_position=0\nnew_pos_after=0\n[Window]\n"
+                          "width=20\nheight=10\n[Colors]\npalette=0\n") +
+                  c.frames);
+    const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 5");
+    ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    std::vector<int> delays;
+    for (int i = 0; i < gif->ImageCount; ++i) {
+      GraphicsControlBlock control{};
+      ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+      delays.push_back(control.DelayTime);
+    }
+    EXPECT_EQ(delays, c.delays);
+    DGifCloseFile(gif, &error);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
 #include "picture_writers/png_form_writer.h"
+#include "grid_description.h"
 #include "sample_settings.h"
 #include "tropical_scene.h"
 #include "walking_figure.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
   bool ok = WriteFile(folder / "Gehen.pcx", sheet.Build());
   ok = WriteFile(folder / "Gehen.png", writers::EncodePngForm(TransparentPng(MakeWalkSheet()))) &&
        ok;
+  ok = WriteFile(folder / "walk_grid.png",
+                 writers::EncodePngForm(TransparentPng(MakeWalkGrid()))) &&
+       ok;
+  ok = WriteFile(folder / "walk_grid.json", WalkGridDescription()) && ok;
   ok = WriteFile(folder / "Tropen.bmp", writers::EncodeBmp24(MakeTropicalScene()).Build()) && ok;
   for (const SampleFile& file : SampleSettingsFiles()) {
     ok = WriteFile(folder / file.name, file.text) && ok;

@@ -75,8 +75,25 @@ std::string SettingsText(const std::map<std::string, std::string>& changes) {
 std::vector<SampleFile> SampleSettingsFiles() {
   // Index 220 of the halftone palette is a light sky blue.
   const std::string halftone_sky = "220";
+  const std::string cell_width = std::to_string(kGridCellWidth);
+  const std::string cell_height = std::to_string(kGridCellHeight);
   return {
       {"walk.tmb", SettingsText({})},
+      // The grid sheet cut by the [Frames] section: the eight walking cells only.
+      {"grid.tmb", SettingsText({{"anim", "walk_grid.png"},
+                                 {"layout", "grid"},
+                                 {"cell_width", cell_width},
+                                 {"cell_height", cell_height},
+                                 {"margin", std::to_string(kGridMargin)},
+                                 {"spacing", std::to_string(kGridSpacing)},
+                                 {"count", std::to_string(kWalkFrameCount)}})},
+      // The description's tags with its frame durations: standing and breathing in place, and
+      // walking.
+      {"idle_tag.tmb", SettingsText({{"anim", "walk_grid.json"},
+                                     {"tag", "idle"},
+                                     {"accelerator_x", "0"},
+                                     {"start_x", "288"}})},
+      {"walk_tag.tmb", SettingsText({{"anim", "walk_grid.json"}, {"tag", "walk"}})},
       {"walk_png.tmb", SettingsText({{"anim", "Gehen.png"}})},
       {"pingpong.tmb",
        SettingsText({{"reverse", "2"}, {"accelerator_x", "0"}, {"start_x", "288"}})},

@@ -89,10 +89,13 @@ void DrawArm(Point shoulder, std::int32_t phase, std::uint8_t shirt, const Plot&
   FillDisc(hand.x, hand.y, 3, at);
 }
 
-// Draws phase `step` of the walk into the frame interior whose top-left pixel is (left, top).
-void DrawFigure(IndexedPicture* sheet, std::int32_t left, std::int32_t top, std::int32_t step) {
+// Draws phase `step` of the walk into the frame interior whose top-left pixel is (left, top),
+// `lift` pixels higher than it walks.
+void DrawFigure(IndexedPicture* sheet, std::int32_t left, std::int32_t top, std::int32_t step,
+                std::int32_t lift = 0) {
   std::uint8_t ink = 0;
   const Plot at = [&](std::int32_t x, std::int32_t y) {
+    y -= lift;
     // The figure stays inside the interior, so the border stays whole.
     if (x < 0 || y < 0 || x >= kInteriorWidth || y >= kInteriorHeight) return;
     sheet->pixels[static_cast<std::size_t>(top + y) * sheet->width + (left + x)] = ink;
@@ -154,6 +157,26 @@ IndexedPicture MakeWalkSheet() {
         kMargin + (frame / kWalkFramesPerBand) * (kWalkFrameOuterHeight + kGap);
     DrawBorder(&sheet, left, top);
     DrawFigure(&sheet, left + 1, top + 1, frame);
+  }
+  return sheet;
+}
+
+IndexedPicture MakeWalkGrid() {
+  constexpr std::int32_t kCells = kWalkFrameCount + kGridIdleFrames;
+  constexpr std::int32_t kRows = (kCells + kGridColumns - 1) / kGridColumns;
+  IndexedPicture sheet;
+  sheet.width = 2 * kGridMargin + kGridColumns * kGridCellWidth + (kGridColumns - 1) * kGridSpacing;
+  sheet.height = 2 * kGridMargin + kRows * kGridCellHeight + (kRows - 1) * kGridSpacing;
+  sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, kSheetBackground);
+  SetPalette(&sheet);
+  for (std::int32_t frame = 0; frame < kWalkFrameCount; ++frame) {
+    DrawFigure(&sheet, GridCellX(frame), GridCellY(frame), frame);
+  }
+  // Standing with the legs together (the walk's phase 0), the body rising and sinking a pixel.
+  constexpr std::int32_t kBreath[kGridIdleFrames] = {0, 1, 2, 1};
+  for (std::int32_t i = 0; i < kGridIdleFrames; ++i) {
+    const std::int32_t cell = kWalkFrameCount + i;
+    DrawFigure(&sheet, GridCellX(cell), GridCellY(cell), 0, kBreath[i]);
   }
   return sheet;
 }

@@ -1,5 +1,6 @@
 // tamblin-screenshots OUT_DIR [SETTINGS-FILE]: runs the program's own cycle once, saving the
-// settings dialog as OUT_DIR/dialog.png before pressing "Start", and the playback window after
+// settings dialog as OUT_DIR/dialog.png and its Frames dialog as OUT_DIR/frames_dialog.png
+// before pressing "Start", and the playback window after
 // a number of steps as OUT_DIR/playback.png before closing it; the second dialog is left with
 // "Exit". Run it in the folder the settings name their pictures from.
 #include <QApplication>
@@ -35,12 +36,17 @@ bool Save(QWidget* widget, const QString& file) {
   return true;
 }
 
-// Once the dialog is up: picture, then the button with this caption.
-void ShootDialogThenPress(const QString& file, const QString& button, bool* ok) {
-  QTimer::singleShot(300, [file, button, ok] {
+// Once the dialog is up (the one captioned `title`, or any): picture, then the button with
+// this caption.
+void ShootDialogThenPress(const QString& file, const QString& button, bool* ok,
+                          int delay_ms = 300, const QString& title = QString()) {
+  QTimer::singleShot(delay_ms, [file, button, ok, title] {
     QWidget* dialog = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->isVisible() && qobject_cast<QDialog*>(top) != nullptr) dialog = top;
+      if (top->isVisible() && qobject_cast<QDialog*>(top) != nullptr &&
+          (title.isEmpty() || top->windowTitle() == title)) {
+        dialog = top;
+      }
     }
     if (!file.isEmpty()) *ok = Save(dialog, file) && *ok;
     if (dialog == nullptr) return;
@@ -81,7 +87,13 @@ int main(int argc, char** argv) {
   hooks.run_dialog = [&](const std::string& command_line) {
     ++dialogs;
     if (dialogs == 1) {
-      ShootDialogThenPress(out_dir + "/dialog.png", QStringLiteral("Start"), &ok);
+      // The settings dialog, then its Frames dialog over it, then Start.
+      ShootDialogThenPress(out_dir + "/dialog.png", QStringLiteral("Frames..."), &ok, 300,
+                           QStringLiteral("Tamblin V 1.1"));
+      ShootDialogThenPress(out_dir + "/frames_dialog.png", QStringLiteral("Cancel"), &ok, 600,
+                           QStringLiteral("Frames"));
+      ShootDialogThenPress(QString(), QStringLiteral("Start"), &ok, 900,
+                           QStringLiteral("Tamblin V 1.1"));
     } else {
       ShootDialogThenPress(QString(), QStringLiteral("Exit"), &ok);
     }

@@ -22,6 +22,7 @@
 #include "playback/memory_window.h"
 #include "playback/orientation.h"
 #include "playback/prepare_animation.h"
+#include "playback/reload_animation.h"
 #include "playback/tick.h"
 #include "playback/virtual_clock.h"
 #include "settings/play_state.h"
@@ -39,8 +40,9 @@ constexpr char kUsage[] =
     "usage: tamblin-cli export SETTINGS OUT.gif [--ticks N] [--watch]\n"
     "Reads and validates the settings file SETTINGS (a bare name means the current folder),\n"
     "loads and prepares the animation as the player does, runs N ticks without waiting and\n"
-    "writes OUT.gif: the prepared area, then one frame per tick, each shown for the tick time\n"
-    "(at least 20 ms), at the area's size times the zoom the settings give.\n"
+    "writes OUT.gif: the prepared area, then one frame per tick, each shown for what its tick\n"
+    "waits (the tick time, or the frame's own duration when [Frames] durations play; at least\n"
+    "20 ms, to the nearest 10 ms), at the area's size times the zoom the settings give.\n"
     "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
     "  --watch     write OUT.gif again after every change to SETTINGS or a picture it names,\n"
     "              once the change has settled (100 ms without another); one line per render,\n"
@@ -60,7 +62,7 @@ long DefaultTicks(const settings::PlayState& state) {
   return std::min(kMaxDefaultTicks, 2 * range * ticks_per_frame);
 }
 
-// The tick time in hundredths of a second, at least 20 ms.
+// A wait in hundredths of a second, rounded to the nearest, at least 20 ms.
 int DelayCentiseconds(std::int32_t delay_ms) {
   const long ms = std::max<long>(20, delay_ms);
   return static_cast<int>(std::min<long>(65535, (ms + 5) / 10));
@@ -130,7 +132,9 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   for (long tick = 0; written && tick < ticks; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
     playback::Tick();
-    written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(state.delay), &error);
+    // Each frame shows for what its tick waited: the tick time, or the frame's own duration.
+    const auto wait = static_cast<std::int32_t>(std::min<std::uint32_t>(state.last_wait, INT32_MAX));
+    written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(wait), &error);
   }
   if (written) written = gif.Close(&error);
   if (!written) {
@@ -142,29 +146,33 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   return result;
 }
 
-// A render in the watch loop: its boxes and problem become the one line it prints. Returns the
-// files to watch: the settings file and the pictures it names.
-std::vector<std::string> RenderAndReport(const std::string& settings_path, const std::string& out,
-                                         long ticks) {
+// A render in the watch loop: its boxes and problem become the one line it prints, and it is
+// made from the settings file and the pictures that names.
+WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out,
+                             long ticks) {
+  WatchedRender rendered;
+  rendered.files.push_back(settings_path);
   RenderResult result;
   std::string reason;
-  std::vector<std::string> files{settings_path};
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
     const settings::Settings& named = settings::current_settings;
-    if (named.anim[0] != '\0') files.emplace_back(named.anim);
-    if (named.background[0] != '\0') files.emplace_back(named.background);
-    reason = boxes.LoadFailure(files);
+    if (named.anim[0] != '\0') {
+      for (std::string& file : playback::AnimationFilesOf(named.anim, named.background)) {
+        rendered.files.push_back(std::move(file));
+      }
+    }
+    reason = boxes.LoadFailure(rendered.files);
   }
   if (result.written) {
-    std::printf("wrote %s (%ld frames)\n", out.c_str(), result.frames);
+    rendered.line = "wrote " + out + " (" + std::to_string(result.frames) + " frames)";
   } else {
     if (!result.problem.empty()) reason += (reason.empty() ? "" : "; ") + result.problem;
     if (reason.empty()) reason = "the animation could not be loaded";
-    std::printf("not written: %s\n", reason.c_str());
+    rendered.line = "not written: " + reason;
   }
-  return files;
+  return rendered;
 }
 
 }  // namespace
@@ -210,7 +218,7 @@ int RunExport(int argc, char** argv) {
 
   const std::string settings_path = ShellPath(settings_name);
   if (watch) {
-    return WatchAndRender(out, [&] { return RenderAndReport(settings_path, out, ticks); });
+    return WatchAndRender(out, [&] { return RenderForWatch(settings_path, out, ticks); });
   }
   const RenderResult result = Render(settings_path, out, ticks);
   if (!result.problem.empty()) {

@@ -1,11 +1,14 @@
 // tamblin-cli frames SHEET [...]: cuts a frame sheet the way the player does before it plays and
 // reports the frames; optionally writes each frame as a palette PNG.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cli_arguments.h"
 #include "commands.h"
@@ -22,13 +25,23 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
-    "                          [--out DIR] [--json]\n"
+    "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
+    "                          [--tag NAME] [--out DIR] [--json]\n"
     "Loads the frame sheet SHEET as the player does (key colour moved to index 0, colours\n"
-    "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain.\n"
-    "Prints the number of frames, the frame size and the key index (--json: one JSON object).\n"
+    "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain\n"
+    "(frames wider than 255 pixels are always kept plain). SHEET may be a sheet description\n"
+    "(*.json). Prints the number of frames, the frame size, the key index, each frame's duration\n"
+    "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
     "  --policy N        colour policy 0..3 (default 2)\n"
     "  --orientation O   row order of the cut frames (default top-down)\n"
-    "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent)\n";
+    "  --grid WxH        frames in cells of W x H pixels (1 to 2048), read left to right, then\n"
+    "                    top to bottom, instead of frames inside borders\n"
+    "  --margin N        grid: pixels from the sheet's left and top edges to the first cell\n"
+    "  --spacing N       grid: pixels between neighbouring cells\n"
+    "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n"
+    "  --tag NAME        only the frames of that tag are counted and written\n"
+    "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent), each\n"
+    "                    under its number on the sheet; trimmed frames as their whole canvas\n";
 
 int UsageError(std::string_view problem) { return cli::UsageError("frames", problem, kUsage); }
 
@@ -39,7 +52,94 @@ struct Options {
   int orientation = -1;
   std::string out;
   bool json = false;
+  bool grid = false;
+  std::int32_t cell_width = 0;
+  std::int32_t cell_height = 0;
+  std::int32_t margin = 0;
+  std::int32_t spacing = 0;
+  std::int32_t count = 0;
+  std::string tag;
 };
+
+// A whole number 0..INT32_MAX, all of the text.
+bool ParseCount(std::string_view text, std::int32_t* value) {
+  std::int32_t parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size() || parsed < 0) return false;
+  *value = parsed;
+  return true;
+}
+
+// "WxH", each 1 to the largest frame side.
+bool ParseCell(std::string_view text, std::int32_t* w, std::int32_t* h) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  return ParseCount(text.substr(0, x), w) && ParseCount(text.substr(x + 1), h) && *w >= 1 &&
+         *h >= 1 && *w <= settings::kMaxFrameSide && *h <= settings::kMaxFrameSide;
+}
+
+const char* DirectionName(std::int32_t direction) {
+  switch (direction) {
+    case picture::kTagReverse:
+      return "reverse";
+    case picture::kTagPingPong:
+      return "pingpong";
+    case picture::kTagPingPongReverse:
+      return "pingpong_reverse";
+    default:
+      return "forward";
+  }
+}
+
+std::string JsonText(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::int32_t DurationOf(const picture::PicStruct* pic, std::int32_t index) {
+  const picture::FrameNode* node = pic->first_frame;
+  for (std::int32_t i = 0; node != nullptr && i < index; ++i) node = node->next;
+  return node != nullptr ? node->duration : picture::kNoDuration;
+}
+
+// What the run reports: the frames first..last, their durations and the sheet's tags.
+void Report(const picture::PicStruct* pic, const settings::PlayState& state, bool json,
+            bool kept_plain, std::int32_t first, std::int32_t last) {
+  const std::int32_t frames = last - first + 1;
+  std::string durations;
+  for (std::int32_t i = first; i <= last; ++i) {
+    const std::int32_t duration = DurationOf(pic, i);
+    if (i > first) durations += json ? ", " : " ";
+    durations += duration >= 0 ? std::to_string(duration) : (json ? "null" : "-");
+  }
+  std::string tags;
+  for (std::int32_t i = 0; i < pic->tag_count; ++i) {
+    const picture::FrameTag& tag = pic->tags[i];
+    if (json) {
+      tags += (i > 0 ? ", " : "") + std::string("{\"name\": ") + JsonText(tag.name) +
+              ", \"from\": " + std::to_string(tag.from) + ", \"to\": " + std::to_string(tag.to) +
+              ", \"direction\": \"" + DirectionName(tag.direction) + "\"}";
+    } else {
+      tags += std::string("\n  ") + tag.name + ": " + std::to_string(tag.from) + " to " +
+              std::to_string(tag.to) + ", " + DirectionName(tag.direction);
+    }
+  }
+  if (json) {
+    std::printf(
+        "{\"frames\": %d, \"width\": %d, \"height\": %d, \"key_index\": %d, \"packed\": %s, "
+        "\"kept_plain_too_wide\": %s, \"durations\": [%s], \"tags\": [%s]}\n",
+        frames, pic->width, pic->height, state.transparent_index,
+        pic->packed != 0 ? "true" : "false", kept_plain ? "true" : "false", durations.c_str(),
+        tags.c_str());
+    return;
+  }
+  std::printf("frames: %d\nframe size: %d x %d\nkey index: %d\npacked: %s\n", frames, pic->width,
+              pic->height, state.transparent_index,
+              pic->packed != 0 ? "yes"
+              : kept_plain     ? "no (frames wider than 255 pixels are kept plain)"
+                               : "no");
+  std::printf("durations (ms): %s\ntags:%s\n", durations.c_str(),
+              tags.empty() ? " none" : tags.c_str());
+}
 
 // Draws frame `index` with the player's own blitter onto a cleared surface and returns its
 // pixels top row first, so packed frames and both row orders come out alike.
@@ -60,7 +160,8 @@ std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) 
   return pixels;
 }
 
-bool WriteFrames(const picture::PicStruct* pic, const std::string& folder) {
+bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::int32_t first,
+                 std::int32_t last) {
   std::error_code failed;
   std::filesystem::create_directories(folder, failed);
   if (failed) {
@@ -75,7 +176,7 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder) {
     palette[3 * i + 1] = colour.green;
     palette[3 * i + 2] = colour.blue;
   }
-  for (int index = 0; index < pic->frame_count; ++index) {
+  for (int index = first; index <= last; ++index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%03d.png", index);
     const std::string path = (std::filesystem::path(folder) / name).string();
@@ -123,6 +224,26 @@ int RunFrames(int argc, char** argv) {
       } else {
         return UsageError("--orientation takes top-down or bottom-up");
       }
+    } else if (argument == "--grid") {
+      if (!has_value || !ParseCell(argv[++i], &options.cell_width, &options.cell_height)) {
+        return UsageError("--grid takes WxH, each 1 to 2048");
+      }
+      options.grid = true;
+    } else if (argument == "--margin" || argument == "--spacing" || argument == "--count") {
+      std::int32_t* value = argument == "--margin"    ? &options.margin
+                            : argument == "--spacing" ? &options.spacing
+                                                      : &options.count;
+      if (!has_value || !ParseCount(argv[++i], value)) {
+        return UsageError(std::string(argument) + " takes a number, 0 or more");
+      }
+    } else if (argument == "--tag") {
+      if (!has_value || std::string_view(argv[i + 1]).empty()) {
+        return UsageError("--tag needs a tag name");
+      }
+      options.tag = argv[++i];
+      if (options.tag.size() >= sizeof settings::FramesChoice{}.tag) {
+        return UsageError("the tag name is too long");
+      }
     } else if (argument == "--out") {
       if (!has_value || std::string_view(argv[i + 1]).empty())
         return UsageError("--out needs a folder");
@@ -137,6 +258,9 @@ int RunFrames(int argc, char** argv) {
     }
   }
   if (!have_sheet || options.sheet.empty()) return UsageError("no frame sheet given");
+  if (!options.grid && (options.margin != 0 || options.spacing != 0 || options.count != 0)) {
+    return UsageError("--margin, --spacing and --count need --grid");
+  }
   if (options.sheet.size() >= sizeof settings::play_state.anim_file) {
     return UsageError("the frame sheet's name is too long");
   }
@@ -147,6 +271,17 @@ int RunFrames(int argc, char** argv) {
   state.colour_policy = options.policy;
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
+  if (options.grid) {
+    state.frames = {settings::kGridLayout,
+                    options.cell_width,
+                    options.cell_height,
+                    options.margin,
+                    options.spacing,
+                    options.count,
+                    {},
+                    1};
+  }
+  std::memcpy(state.frames.tag, options.tag.c_str(), options.tag.size() + 1);
   playback::orientation = options.orientation;
 
   picture::PicListReset();
@@ -155,16 +290,15 @@ int RunFrames(int argc, char** argv) {
     return kExitRefused;
   }
   const picture::PicStruct* pic = state.anim_pic;
-  if (options.json) {
-    std::printf(
-        "{\"frames\": %d, \"width\": %d, \"height\": %d, \"key_index\": %d, \"packed\": %s}\n",
-        pic->frame_count, pic->width, pic->height, state.transparent_index,
-        pic->packed != 0 ? "true" : "false");
-  } else {
-    std::printf("frames: %d\nframe size: %d x %d\nkey index: %d\npacked: %s\n", pic->frame_count,
-                pic->width, pic->height, state.transparent_index, pic->packed != 0 ? "yes" : "no");
+  std::int32_t first = 0;
+  std::int32_t last = pic->frame_count - 1;
+  if (state.tag.index >= 0) {
+    first = pic->tags[state.tag.index].from;
+    last = pic->tags[state.tag.index].to;
   }
-  const bool written = options.out.empty() || WriteFrames(pic, options.out);
+  const bool kept_plain = !options.plain && pic->packed == 0;
+  Report(pic, state, options.json, kept_plain, first, last);
+  const bool written = options.out.empty() || WriteFrames(pic, options.out, first, last);
   picture::PicListClose();
   return written ? kExitSuccess : kExitRefused;
 }

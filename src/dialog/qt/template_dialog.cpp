@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -140,6 +141,12 @@ QWidget* TemplateDialog::MakeControl(const ControlSpec& spec) {
       });
       return box;
     }
+    case ControlKind::DropList: {
+      auto* list = new QComboBox(this);
+      list->setEditable(false);
+      list->setFocusPolicy(Qt::StrongFocus);
+      return list;
+    }
     case ControlKind::RadioButton: {
       auto* radio = new QRadioButton(text, this);
       // The group rule is applied by hand, so that the procedure corrects it the same way on
@@ -182,6 +189,8 @@ std::string TemplateDialog::GetItemText(int id) {
   QString text;
   if (auto* edit = qobject_cast<QLineEdit*>(control))
     text = edit->text();
+  else if (auto* list = qobject_cast<QComboBox*>(control))
+    text = list->currentText();
   else if (auto* label = qobject_cast<QLabel*>(control))
     text = label->text();
   else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -196,11 +205,24 @@ void TemplateDialog::SetItemText(int id, std::string_view text) {
     edit->setMaxLength(
         std::max(edit->property(kFitProperty).toInt(), static_cast<int>(value.size())));
     edit->setText(value);
+  } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+    const int index = list->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) list->setCurrentIndex(index);
   } else if (auto* label = qobject_cast<QLabel*>(control)) {
     label->setText(value);
   } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     button->setText(value);
   }
+}
+
+void TemplateDialog::SetListItems(int id, const std::vector<std::string>& items) {
+  auto* list = qobject_cast<QComboBox*>(Control(id));
+  if (list == nullptr) return;
+  list->clear();
+  for (const std::string& item : items) {
+    list->addItem(QString::fromLocal8Bit(item.data(), static_cast<qsizetype>(item.size())));
+  }
+  list->setCurrentIndex(items.empty() ? -1 : 0);
 }
 
 bool TemplateDialog::IsButtonChecked(int id) {

@@ -22,6 +22,7 @@ class TemplateDialog : public QDialog, public DialogWindow {
   OwnerWindow Handle() override;
   std::string GetItemText(int id) override;
   void SetItemText(int id, std::string_view text) override;
+  void SetListItems(int id, const std::vector<std::string>& items) override;
   bool IsButtonChecked(int id) override;
   void CheckButton(int id, bool checked) override;
   void AcceptDroppedFiles(bool accept) override;

@@ -1,0 +1,113 @@
+#include "dialog/frames_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "common/sheet_description_name.h"
+#include "dialog/control_ids.h"
+#include "dialog/dialog_item_int.h"
+#include "settings/settings.h"
+#include "sprite/sheet_description.h"
+
+namespace tamblin::dialog {
+
+namespace {
+
+using settings::current_settings;
+using settings::Settings;
+
+struct NumberField {
+  int id;
+  std::int32_t Settings::*field;
+};
+
+constexpr NumberField kNumberFields[] = {
+    {kCellWidth, &Settings::cell_width}, {kCellHeight, &Settings::cell_height},
+    {kMargin, &Settings::margin},        {kSpacing, &Settings::spacing},
+    {kCount, &Settings::count},
+};
+
+template <std::size_t N>
+std::string_view Text(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
+
+template <std::size_t N>
+void Store(char (&field)[N], std::string_view text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), length);
+}
+
+void SettingsToFrameControls(DialogWindow& dialog) {
+  const std::string_view layout = Text(current_settings.layout);
+  // A layout without a button (a hand-edited file) leaves both unchecked and is kept.
+  dialog.CheckButton(kLayoutBorder, layout == settings::kLayoutBorder || layout.empty());
+  dialog.CheckButton(kLayoutGrid, layout == settings::kLayoutGrid);
+  for (const NumberField& number : kNumberFields) {
+    SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
+  }
+  const std::string tag(Text(current_settings.tag));
+  dialog.SetListItems(kTagList, TagChoices(current_settings.anim, tag));
+  dialog.SetItemText(kTagList, tag.empty() ? kAllFramesEntry : tag);
+  dialog.CheckButton(kDurations, current_settings.durations != 0);
+}
+
+void FrameControlsToSettings(DialogWindow& dialog) {
+  if (dialog.IsButtonChecked(kLayoutBorder))
+    Store(current_settings.layout, settings::kLayoutBorder);
+  if (dialog.IsButtonChecked(kLayoutGrid)) Store(current_settings.layout, settings::kLayoutGrid);
+  for (const NumberField& number : kNumberFields) {
+    current_settings.*number.field = GetDlgItemInt(dialog, number.id, false);
+  }
+  const std::string tag = dialog.GetItemText(kTagList);
+  Store(current_settings.tag, tag == kAllFramesEntry ? std::string_view() : std::string_view(tag));
+  current_settings.durations = dialog.IsButtonChecked(kDurations) ? 1 : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> TagChoices(const char* anim, const std::string& current) {
+  std::vector<std::string> choices{kAllFramesEntry};
+  if (common::IsSheetDescriptionName(anim)) {
+    sprite::SheetDescription description;
+    std::string problem;
+    // A description that cannot be read lists no tags here; "Start" says what is wrong.
+    if (sprite::ReadSheetDescriptionFile(anim, &description, &problem)) {
+      for (const sprite::DescribedTag& tag : description.tags) {
+        if (std::find(choices.begin(), choices.end(), tag.name) == choices.end()) {
+          choices.push_back(tag.name);
+        }
+      }
+    }
+  }
+  if (!current.empty() && std::find(choices.begin(), choices.end(), current) == choices.end()) {
+    choices.push_back(current);
+  }
+  return choices;
+}
+
+bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message) {
+  switch (message.kind) {
+    case DialogMessageKind::InitDialog:
+      SettingsToFrameControls(dialog);
+      return true;
+    case DialogMessageKind::Close:
+      dialog.EndDialog(0);
+      return true;
+    case DialogMessageKind::Command:
+      if (message.command == kFramesOk) {
+        FrameControlsToSettings(dialog);
+        dialog.EndDialog(1);
+      } else if (message.command == kFramesCancel) {
+        dialog.EndDialog(0);
+      }
+      return true;
+    case DialogMessageKind::DropFiles:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace tamblin::dialog
