@@ -146,7 +146,8 @@ void PlaybackWindow::FollowPlayState() {
 void PlaybackWindow::RefreshStatus() {
   since_refresh_.restart();
   strip_stale_ = false;
-  if (strip_->isHidden()) return;
+  // After the close work the frame sheet the play state names is freed.
+  if (closed_ || strip_->isHidden()) return;
   status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
   status_info_.tag = playback::PlayingTagName();
   const QString text =
