@@ -189,6 +189,30 @@ TEST_F(CliPngTest, FramesCutAPngSheetWithATransparentBackground) {
       << run.output;
 }
 
+TEST_F(CliPngTest, ExportOfThePngSampleEqualsThatOfThePcxSample) {
+  // Under the samples' halftone matching the PNG sheet with its transparent background plays
+  // exactly as the PCX sheet whose background is the key: the two GIFs are the same bytes.
+  for (const char* name : {"Gehen.pcx", "Gehen.png", "Tropen.bmp", "walk.tmb", "walk_png.tmb"}) {
+    std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name,
+                               dir_.File(name));
+  }
+  const std::string in_folder = "cd '" + dir_.path().string() + "' && ";
+  for (const char* settings : {"walk.tmb", "walk_png.tmb"}) {
+    FILE* pipe =
+        popen((in_folder + kCli + " export " + settings + " " + settings + ".gif --ticks 12 2>&1")
+                  .c_str(),
+              "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
+    }
+    ASSERT_EQ(pclose(pipe), 0) << settings;
+  }
+  const std::string pcx_gif = dir_.Read("walk.tmb.gif");
+  EXPECT_FALSE(pcx_gif.empty());
+  EXPECT_TRUE(pcx_gif == dir_.Read("walk_png.tmb.gif"));
+}
+
 TEST_F(CliPngTest, DamagedPngIsRefusedWithItsReason) {
   std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(Picture(1, 1, 0, 8, {7}));
   bytes[30] ^= 0xFF;  // inside IHDR: its CRC no longer holds
