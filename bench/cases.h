@@ -10,6 +10,9 @@ namespace tamblin::bench {
 // Registers the benchmarks of our own code; the decoding cases only when the inputs exist.
 void RegisterOurCases();
 
+// Registers the grid-cutting cases: a 4096 x 4096 sheet of 64 x 64 cells.
+void RegisterGridCutCases();
+
 #if TAMBLIN_BENCH_WITH_SDL
 // Registers the same work done through SDL2 and SDL2_image.
 void RegisterSdlCases();

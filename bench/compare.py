@@ -43,7 +43,11 @@ PAIRS = (
     + [(f"{reader}/{name}", f"SDL/decode/{name}", target) for reader, name, target in FILES]
     + [("HalftoneFrom24/640x480", "SDL/convert_24_to_8/640x480", 1.0)]
 )
-ALONE = ["StepAnimation/workload"]
+ALONE = [
+    "StepAnimation/workload",
+    "CutGrid/4096x4096/64x64/packed",
+    "CutGrid/4096x4096/64x64/plain",
+]
 
 UNITS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 

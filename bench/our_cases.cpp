@@ -359,6 +359,7 @@ void RegisterOurCases() {
   }
   benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
   benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);
+  RegisterGridCutCases();
 }
 
 }  // namespace tamblin::bench

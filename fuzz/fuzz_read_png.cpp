@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
 #include "quiet_message_sink.h"
-#include "picture/halftone.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ Bytes Synthesise(std::uint8_t mode, const std::uint8_t* data, std::size_t size) 
   }
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
   Bytes stream(libdeflate_zlib_compress_bound(compressor, size - 13));
-  stream.resize(libdeflate_zlib_compress(compressor, data + 13, size - 13, stream.data(),
-                                         stream.size()));
+  stream.resize(
+      libdeflate_zlib_compress(compressor, data + 13, size - 13, stream.data(), stream.size()));
   libdeflate_free_compressor(compressor);
   AddChunk(&file, "IDAT", stream.data(), stream.size());
   AddChunk(&file, "IEND", nullptr, 0);

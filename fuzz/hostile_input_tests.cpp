@@ -3,6 +3,7 @@
 // past the noise, allocate beyond the picture limit or hang (the test's time-out catches that).
 // And a settings value that the fuzzer showed changing across a save.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -68,6 +69,29 @@ std::string BmpHeader(std::uint32_t width, std::uint32_t height, int bits,
   return Text(bmp.Build());
 }
 
+void PutBe32(std::string* out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<char>(value >> shift));
+}
+
+// A PNG chunk with its CRC.
+std::string PngChunk(const char* type, const std::string& data) {
+  std::string body = std::string(type, 4) + data;
+  std::string out;
+  PutBe32(&out, static_cast<std::uint32_t>(data.size()));
+  out += body;
+  PutBe32(&out, libdeflate_crc32(0, body.data(), body.size()));
+  return out;
+}
+
+// The signature and an IHDR of 8-bit RGBA.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string ihdr;
+  PutBe32(&ihdr, width);
+  PutBe32(&ihdr, height);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr);
+}
+
 struct NoiseCase {
   const char* name;
   std::string header;
@@ -94,6 +118,7 @@ std::vector<NoiseCase> NoiseCases() {
        "Only depths 8 and 24 are supported yet.", false},
       {"BmpBeyondTheLimit", BmpHeader(60000, 60000, 8, 0), "noise.bmp", 0, 0, "Picture too large.",
        true},
+      {"PngChunksOfNoise", PngHeader(4000, 3000), "noise.png", 0, 0, "PNG: bad chunk length", true},
   };
 }
 
@@ -133,6 +158,23 @@ TEST_P(NoisePictureTest, IsRefusedOrLoadedAtItsHeadersSize) {
 
 INSTANTIATE_TEST_SUITE_P(FiftyMegabytes, NoisePictureTest, ::testing::ValuesIn(NoiseCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 50 MB of noise as one IDAT chunk with a right CRC, behind a zlib header, for a picture whose
+// rows would need only 48 MB: the stream is refused as corrupt and nothing is loaded.
+TEST(NoisePng, ImageDataOfNoiseIsRefusedAsCorrupt) {
+  test::ScratchDir scratch;
+  const std::string noise = WithNoise(std::string("\x78\x9c", 2));
+  const std::string file =
+      PngHeader(3000, 4000) + PngChunk("IDAT", noise) + PngChunk("IEND", "");
+  const std::string path = scratch.Write("noise.png", file);
+  test::RecordingMessageSink boxes;
+  picture::PicListReset();
+  EXPECT_EQ(picture::LoadPicture(path.c_str()), nullptr);
+  EXPECT_EQ(boxes.Lines(),
+            (std::vector<std::string>{"ERROR: PNG: corrupt compressed data", "ERROR: " + path}));
+  EXPECT_EQ(picture::PicListCount(), 0);
+  picture::PicListClose();
+}
 
 // A CR that does not end a line is part of the value when the file is read; a save used to cut
 // the name there, so the next read gave a shorter name than the user had.

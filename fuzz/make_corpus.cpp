@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,60 @@ int main(int argc, char** argv) {
       {"binary.ini", std::string(kBinary, sizeof kBinary - 1)},
   };
   for (const auto& [name, text] : settings) corpus.Write("fuzz_read_settings", name, Text(text));
+
+  // Sheet descriptions with a small sheet: byte 0 picks BMP (bit 0), packing (bit 1) and the
+  // row order (bit 2), bytes 1 and 2 give the description's length, then the description and
+  // the picture.
+  const auto described = [](std::uint8_t flags, const std::string& json, const Bytes& picture) {
+    Bytes out{flags, static_cast<std::uint8_t>(json.size() & 0xff),
+              static_cast<std::uint8_t>(json.size() >> 8)};
+    Append(out, Text(json));
+    Append(out, picture);
+    return out;
+  };
+  const Bytes small_sheet = Bmp(Pattern(12, 4, 8), 8);
+  const std::string rect = R"({"x": 0, "y": 0, "w": 6, "h": 4})";
+  const std::string tags =
+      R"("frameTags": [{"name": "a", "from": 0, "to": 1, "direction": "forward"},)"
+      R"( {"name": "b", "from": 0, "to": 1, "direction": "reverse"},)"
+      R"( {"name": "c", "from": 1, "to": 1, "direction": "pingpong"},)"
+      R"( {"name": "d", "from": 0, "to": 1, "direction": "pingpong_reverse"}])";
+  const std::vector<std::pair<std::string, std::string>> descriptions = {
+      {"object_form.json",
+       R"({"frames": {"f 2": {"frame": )" + rect +
+           R"(, "duration": 100}, "f 10": {"frame": {"x": 6, "y": 0, "w": 6, "h": 4},)"
+           R"( "duration": 50}}, "meta": {"image": "s.bmp", )" + tags + "}}"},
+      {"array_form.json", R"({"frames": [{"filename": "a", "frame": )" + rect +
+                              R"(}, {"filename": "b", "frame": )" + rect +
+                              R"(}], "meta": {"image": "s.bmp"}})"},
+      {"trimmed.json",
+       R"({"frames": {"t": {"frame": {"x": 1, "y": 1, "w": 3, "h": 2}, "trimmed": true,)"
+       R"( "spriteSourceSize": {"x": 2, "y": 1, "w": 3, "h": 2}, "sourceSize": {"w": 6, "h": 4}},)"
+       R"( "u": {"frame": )" + rect + R"(}}, "meta": {"image": "s.bmp"}})"},
+      {"rotated.json", R"({"frames": {"r": {"frame": )" + rect +
+                           R"(, "rotated": true}}, "meta": {"image": "s.bmp"}})"},
+      {"off_the_sheet.json", R"({"frames": {"o": {"frame": {"x": 9, "y": 0, "w": 6, "h": 4}}},)"
+                             R"( "meta": {"image": "s.bmp"}})"},
+      {"unequal.json", R"({"frames": {"a": {"frame": )" + rect +
+                           R"(}, "b": {"frame": {"x": 0, "y": 0, "w": 5, "h": 4}}}, "meta": {"image": "s.bmp"}})"},
+      {"deep.json", R"({"frames": {}, "meta": )" + std::string(40, '[') + std::string(40, ']') + "}"},
+      {"not_json.json", "{\"frames\": [1, 2,"},
+  };
+  std::uint8_t flags = 1;
+  for (const auto& [name, json] : descriptions) {
+    corpus.Write("fuzz_sheet_description", name, described(flags, json, small_sheet));
+    flags = static_cast<std::uint8_t>(flags ^ 6);  // packed and bottom-up every other one
+  }
+  corpus.Write("fuzz_sheet_description", "object_form_pcx.json",
+               described(2, descriptions[0].second, Pcx(Pattern(12, 4, 8), 8, 1)));
+  // The sample description, whose rectangles lie far outside the small sheet.
+  std::ifstream sample(TAMBLIN_SAMPLES_DIR "/walk_grid.json", std::ios::binary);
+  const std::string sample_text{std::istreambuf_iterator<char>(sample),
+                                std::istreambuf_iterator<char>()};
+  if (!sample_text.empty() && sample_text.size() < 65536) {
+    corpus.Write("fuzz_sheet_description", "sample_walk_grid.json",
+                 described(1, sample_text, small_sheet));
+  }
 
   std::printf("%zu bytes written\n", corpus.total());
   return 0;

@@ -55,7 +55,8 @@ void SettingsToFrameControls(DialogWindow& dialog) {
 }
 
 void FrameControlsToSettings(DialogWindow& dialog) {
-  if (dialog.IsButtonChecked(kLayoutBorder)) Store(current_settings.layout, settings::kLayoutBorder);
+  if (dialog.IsButtonChecked(kLayoutBorder))
+    Store(current_settings.layout, settings::kLayoutBorder);
   if (dialog.IsButtonChecked(kLayoutGrid)) Store(current_settings.layout, settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
     current_settings.*number.field = GetDlgItemInt(dialog, number.id, false);

@@ -92,8 +92,8 @@ bool Fail(std::string* reason, std::string text) {
   return false;
 }
 
-bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
-                std::string* reason, Walk walk) {
+bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks, std::string* reason,
+                Walk walk) {
   chunks->header = PngHeader{};
   chunks->palette = nullptr;
   chunks->palette_entries = 0;
@@ -141,6 +141,8 @@ bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
       const std::uint32_t crc = libdeflate_crc32(0, type, std::size_t{length} + 4);
       if (crc != Be32(data + length)) {
         if (critical) return Fail(reason, "CRC error in " + name + " chunk");
+        // A dropped chunk still cannot stand before IHDR.
+        if (!have_header) return Fail(reason, "bad header");
         position += std::size_t{length} + 12;
         continue;
       }
@@ -163,7 +165,11 @@ bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
         first_idat = data;
         first_idat_length = length;
       } else {
-        if (idat_count == 1) chunks->joined.assign(first_idat, first_idat + first_idat_length);
+        if (idat_count == 1) {
+          // The joined stream never holds more than the file: one allocation for all of it.
+          chunks->joined.reserve(size);
+          chunks->joined.assign(first_idat, first_idat + first_idat_length);
+        }
         chunks->joined.insert(chunks->joined.end(), data, data + length);
       }
       ++idat_count;
@@ -191,7 +197,9 @@ bool WalkChunks(const std::uint8_t* bytes, std::size_t size, PngChunks* chunks,
       }
     }
   }
-  if (!have_header) return Fail(reason, chunks->cut_short ? "file ends before the last row" : "bad header");
+  if (!have_header) {
+    return Fail(reason, chunks->cut_short ? "file ends before the last row" : "bad header");
+  }
   if (walk == Walk::kUpToImageData) return true;
   if (chunks->header.color_type == PngColorType::kPalette && !have_plte) {
     return Fail(reason, chunks->cut_short && idat_count == 0 ? "file ends before the last row"

@@ -50,9 +50,9 @@ std::uint64_t PassSide(std::uint32_t side, std::uint32_t start, std::uint32_t st
 
 // How the rows of a form become image pixels.
 enum class Form {
-  kIndexBits,   // palette or grey, 1, 2 or 4 bits: an index per sample
-  kIndex8,      // palette or grey, 8 bits
-  kGray16,      // to RGBA
+  kIndexBits,  // palette or grey, 1, 2 or 4 bits: an index per sample
+  kIndex8,     // palette or grey, 8 bits
+  kGray16,     // to RGBA
   kGrayAlpha8,
   kGrayAlpha16,
   kRgb8,
@@ -264,7 +264,8 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   const Form form = FormOf(header);
   const std::uint32_t channels = PngChannels(header.color_type);
   const std::uint64_t bits_per_pixel = std::uint64_t{channels} * header.bit_depth;
-  const std::size_t filter_bpp = bits_per_pixel < 8 ? 1 : static_cast<std::size_t>(bits_per_pixel / 8);
+  const std::size_t filter_bpp =
+      bits_per_pixel < 8 ? 1 : static_cast<std::size_t>(bits_per_pixel / 8);
 
   // The inflated size, from the header alone, checked before anything is allocated: the image's
   // own block is checked by its constructor, this one is as large or larger for 16-bit forms.
@@ -281,14 +282,14 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   // A stream too short to hold the rows cannot succeed; refusing it here keeps a forged header
   // in a tiny file from taking the memory it names.
   if (inflated > std::uint64_t{chunks.stream_size} * kMaxInflation + kMaxInflation) {
-    return Refuse(nullptr, chunks.cut_short ? "file ends before the last row"
-                                            : "not enough image data");
+    return Refuse(nullptr,
+                  chunks.cut_short ? "file ends before the last row" : "not enough image data");
   }
 
   const bool indexed = form == Form::kIndexBits || form == Form::kIndex8;
-  Image* image = indexed ? NewIndexedImage(chunks)
-                         : ImageNewTrueColorAlpha(header.width, header.height,
-                                                  PixelBlock::kOverwritten);
+  Image* image =
+      indexed ? NewIndexedImage(chunks)
+              : ImageNewTrueColorAlpha(header.width, header.height, PixelBlock::kOverwritten);
   if (image == nullptr) return nullptr;
   if (name != nullptr) {
     image->name = common::lstrdup(name);
@@ -313,8 +314,8 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   if (result == LIBDEFLATE_INSUFFICIENT_SPACE) return Refuse(image, "too much image data");
   if (result != LIBDEFLATE_SUCCESS || produced != inflated) {
     if (chunks.cut_short) return Refuse(image, "file ends before the last row");
-    return Refuse(image, result == LIBDEFLATE_SUCCESS ? "not enough image data"
-                                                      : "corrupt compressed data");
+    return Refuse(
+        image, result == LIBDEFLATE_SUCCESS ? "not enough image data" : "corrupt compressed data");
   }
 
   RowContext context{};

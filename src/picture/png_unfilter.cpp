@@ -51,8 +51,8 @@ void Average(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* pri
   }
 }
 
-void PaethRow(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
-              std::size_t n, std::size_t bpp) {
+void PaethRow(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior, std::size_t n,
+              std::size_t bpp) {
   std::size_t i = 0;
   for (; i < bpp && i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + prior[i]);
   for (; i < n; ++i) {
@@ -141,6 +141,45 @@ void PaethWide(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* p
   }
 }
 
+// Three-byte pixels in place, loaded and stored as whole words. The fourth byte of a word is
+// the next pixel's first (or the byte after the row); the prediction is cut to three lanes, so
+// that byte goes back exactly as it was read. Each word is loaded before the word ahead of it
+// is stored: a load that overlapped a store just made would wait for it.
+void UnfilterThreeInPlace(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* prior,
+                          std::size_t pixels) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  const __m128i three = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+  __m128i a = _mm_setzero_si128();
+  __m128i c = _mm_setzero_si128();
+  __m128i next = pixels > 0 ? LoadPixel<4>(row) : a;
+  for (std::size_t p = 0; p < pixels; ++p) {
+    std::uint8_t* at = row + p * 3;
+    const __m128i x = next;
+    if (p + 1 < pixels) next = LoadPixel<4>(at + 3);
+    __m128i prediction;
+    if (filter == 1) {
+      prediction = a;
+    } else {
+      const __m128i b = LoadPixel<4>(prior + p * 3);
+      if (filter == 3) {
+        prediction = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+      } else {
+        const __m128i bc = _mm_sub_epi16(b, c);
+        const __m128i ac = _mm_sub_epi16(a, c);
+        const __m128i pa = Abs16(bc);
+        const __m128i pb = Abs16(ac);
+        const __m128i pc = Abs16(_mm_add_epi16(bc, ac));
+        const __m128i b_or_c = Select(_mm_cmpgt_epi16(pb, pc), c, b);
+        const __m128i not_a = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        prediction = Select(not_a, b_or_c, a);
+      }
+      c = b;
+    }
+    a = _mm_and_si128(_mm_add_epi16(x, _mm_and_si128(prediction, three)), low);
+    StorePixel<4>(at, a);
+  }
+}
+
 template <std::size_t kBpp>
 void UnfilterWide(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst,
                   const std::uint8_t* prior, std::size_t n) {
@@ -189,7 +228,11 @@ bool UnfilterRow(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst
     return true;
   }
   if (bpp == 3 && (filter != 3 || prior != nullptr)) {
-    UnfilterWide<3>(filter, src, dst, prior, row_bytes);
+    if (dst == src) {
+      UnfilterThreeInPlace(filter, dst, prior, row_bytes / 3);
+    } else {
+      UnfilterWide<3>(filter, src, dst, prior, row_bytes);
+    }
     return true;
   }
 #endif

@@ -14,8 +14,9 @@ namespace tamblin::picture {
 //
 // src holds the filtered row, dst receives the reconstructed one (it may be src itself, but may
 // not overlap it otherwise); prior is the reconstructed row above, or null for the first row of
-// a picture or Adam7 pass. Nothing outside the three rows is read or written. False for a
-// filter type above 4.
+// a picture or Adam7 pass. Nothing outside the three rows is read or written, but for one case:
+// three-byte pixels unfiltered in place (dst == src) read the byte after the row and after the
+// row above, and write the first back as it was. False for a filter type above 4.
 bool UnfilterRow(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst,
                  const std::uint8_t* prior, std::size_t row_bytes, std::size_t bpp);
 

@@ -20,8 +20,8 @@ bool Refuse(const char* path, const std::string& problem) {
 
 bool AttachTags(picture::PicStruct* pic, const std::vector<sprite::DescribedTag>& tags) {
   if (tags.empty()) return true;
-  auto* table = static_cast<picture::FrameTag*>(
-      common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
+  auto* table =
+      static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
   if (table == nullptr) return false;
   pic->tags = table;
   for (const sprite::DescribedTag& tag : tags) {

@@ -47,8 +47,8 @@ std::uint32_t TickWait(const settings::PlayState& state, std::int32_t frame) {
 
 void MoveDurationOffset(settings::PlayState& state, std::int32_t change) {
   const std::int64_t floor = -std::int64_t{std::max(0, LongestDuration(state.anim_pic))};
-  state.duration_offset = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      std::int64_t{state.duration_offset} + change, floor, INT32_MAX));
+  state.duration_offset = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{state.duration_offset} + change, floor, INT32_MAX));
 }
 
 }  // namespace tamblin::playback

@@ -41,8 +41,8 @@ bool CutByLayout(settings::PlayState& state, LoadFailure* why) {
     *why = LoadFailure::Files;
     return false;
   }
-  const sprite::GridCells grid{frames.cell_width, frames.cell_height, frames.margin,
-                               frames.spacing, frames.count};
+  const sprite::GridCells grid{frames.cell_width, frames.cell_height, frames.margin, frames.spacing,
+                               frames.count};
   std::vector<sprite::FramePlacement> cells;
   switch (sprite::PlanGridCells(state.anim_pic, grid, &cells)) {
     case sprite::GridPlan::Cells:

@@ -60,7 +60,25 @@ template <bool kRgb, bool kIndices>
 void DoubleRow(const std::uint8_t* __restrict source, std::uint32_t* __restrict rgb,
                std::uint8_t* __restrict indices, std::int64_t full, std::int64_t last_width,
                const std::uint32_t* __restrict colour_of) {
-  for (std::int64_t column = 0; column < full; ++column) {
+  std::int64_t column = 0;
+#if defined(__SSE2__)
+  if constexpr (kRgb && !kIndices && std::endian::native == std::endian::little) {
+    // Four colours in one register, each doubled by unpacking it with itself: two 16-byte
+    // stores for eight window pixels.
+    for (; column + 4 <= full; column += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, source + column, sizeof four);
+      const __m128i colours = _mm_setr_epi32(static_cast<int>(colour_of[four & 0xFFu]),
+                                             static_cast<int>(colour_of[(four >> 8) & 0xFFu]),
+                                             static_cast<int>(colour_of[(four >> 16) & 0xFFu]),
+                                             static_cast<int>(colour_of[four >> 24]));
+      auto* out = reinterpret_cast<__m128i*>(rgb + 2 * column);
+      _mm_storeu_si128(out, _mm_unpacklo_epi32(colours, colours));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(colours, colours));
+    }
+  }
+#endif
+  for (; column < full; ++column) {
     const std::uint8_t index = source[column];
     if constexpr (kRgb) rgb[2 * column] = rgb[2 * column + 1] = colour_of[index];
     if constexpr (kIndices) indices[2 * column] = indices[2 * column + 1] = index;
@@ -174,8 +192,15 @@ void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, st
                                  kIndices ? indices + left : nullptr, right - left, colour_of);
       continue;
     }
-    zoom_row(source + left, kRgb ? rgb + first : nullptr, kIndices ? indices + first : nullptr,
-             full_columns - left, last_width, colour_of);
+    // 2x, the zoom of `double`, is called directly so that it inlines here.
+    if (zoom == 2) {
+      DoubleRow<kRgb, kIndices>(source + left, kRgb ? rgb + first : nullptr,
+                                kIndices ? indices + first : nullptr, full_columns - left,
+                                last_width, colour_of);
+    } else {
+      zoom_row(source + left, kRgb ? rgb + first : nullptr, kIndices ? indices + first : nullptr,
+               full_columns - left, last_width, colour_of);
+    }
     // The window rows below repeat this one, down to the window's bottom edge.
     const std::int64_t repeats = std::min(zoom, std::int64_t{image.height} - row * zoom);
     for (std::int64_t k = 1; k < repeats; ++k) {

@@ -32,14 +32,14 @@ struct Settings {
   std::int32_t zoom;     // 1..8; 0: 2 when output_double is set, else 1
   std::int32_t status;   // 1: the status strip is shown from the start
   // [Frames]: how the frames lie on the sheet, and which of them play for how long.
-  char layout[64];  // "border" or "grid"; any other text is refused at "Start"
-  std::int32_t cell_width;   // grid: one cell's size in pixels
+  char layout[64];          // "border" or "grid"; any other text is refused at "Start"
+  std::int32_t cell_width;  // grid: one cell's size in pixels
   std::int32_t cell_height;
-  std::int32_t margin;       // grid: from the sheet's left and top edges to the first cell
-  std::int32_t spacing;      // grid: between neighbouring cells, across and down
-  std::int32_t count;        // grid: cells that are frames; 0: up to the last one not empty
-  char tag[256];             // the tag that plays; empty: all frames
-  std::int32_t durations;    // 1: the sheet's own frame durations; 0: `time` for every frame
+  std::int32_t margin;     // grid: from the sheet's left and top edges to the first cell
+  std::int32_t spacing;    // grid: between neighbouring cells, across and down
+  std::int32_t count;      // grid: cells that are frames; 0: up to the last one not empty
+  char tag[256];           // the tag that plays; empty: all frames
+  std::int32_t durations;  // 1: the sheet's own frame durations; 0: `time` for every frame
 };
 
 inline constexpr char kLayoutBorder[] = "border";

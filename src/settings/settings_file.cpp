@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -162,8 +162,8 @@ void FillSettings(const ProfileText& profile) {
 void ReadSettings(std::string_view name) {
   FileReadResult file = ReadProfileFile(SettingsFilePath(name));
   // A missing or unreadable file reads as one without any key.
-  FillSettings(ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes)
-                                                               : std::string()));
+  FillSettings(
+      ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes) : std::string()));
 }
 
 bool ReadNamedSettings(std::string_view name, std::string* reason) {

@@ -52,13 +52,12 @@ GridPlan PlanGridCells(const picture::PicStruct* pic, const GridCells& grid,
     return RefuseKey("cell_height: a cell " + std::to_string(grid.cell_height) +
                      " pixels high does not fit on the " + sheet_size + " sheet");
   }
-  const std::int64_t columns =
-      CellsAcross(pic->width, grid.margin, grid.cell_width, grid.spacing);
+  const std::int64_t columns = CellsAcross(pic->width, grid.margin, grid.cell_width, grid.spacing);
   const std::int64_t rows = CellsAcross(pic->height, grid.margin, grid.cell_height, grid.spacing);
   if (columns == 0 || rows == 0) {
-    return RefuseKey("margin: after a margin of " + std::to_string(grid.margin) +
-                     " no cell of " + Size(grid.cell_width, grid.cell_height) +
-                     " fits on the " + sheet_size + " sheet");
+    return RefuseKey("margin: after a margin of " + std::to_string(grid.margin) + " no cell of " +
+                     Size(grid.cell_width, grid.cell_height) + " fits on the " + sheet_size +
+                     " sheet");
   }
   const std::int64_t total = columns * rows;
   if (grid.count > total) {
@@ -78,7 +77,10 @@ GridPlan PlanGridCells(const picture::PicStruct* pic, const GridCells& grid,
     return FramePlacement{
         static_cast<std::int32_t>(grid.margin + c * (grid.cell_width + grid.spacing)),
         static_cast<std::int32_t>(grid.margin + r * (grid.cell_height + grid.spacing)),
-        grid.cell_width, grid.cell_height, 0, 0};
+        grid.cell_width,
+        grid.cell_height,
+        0,
+        0};
   };
   std::int64_t frames = wanted;
   if (grid.count == 0) {

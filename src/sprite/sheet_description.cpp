@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <limits>
-#include <system_error>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "picture/file_bytes.h"
@@ -101,7 +101,8 @@ std::int32_t Field(const Json& object, const char* key, const std::string& where
                    std::int64_t low) {
   const std::string what = where + ": " + key;
   const std::int64_t number = Whole(Member(object, key, where), what);
-  if (number < low) Refuse(what + " is " + std::to_string(number) + ", below " + std::to_string(low));
+  if (number < low)
+    Refuse(what + " is " + std::to_string(number) + ", below " + std::to_string(low));
   return static_cast<std::int32_t>(number);
 }
 
@@ -118,10 +119,15 @@ DescribedFrame ReadFrame(const std::string& name, const Json& entry, std::int32_
   if (!entry.is_object()) Refuse(where + " is not an object");
   const Json& rect = ObjectMember(entry, "frame", where);
   const std::string rect_where = where + " frame";
-  FramePlacement place{Field(rect, "x", rect_where, 0), Field(rect, "y", rect_where, 0),
-                       Field(rect, "w", rect_where, 1), Field(rect, "h", rect_where, 1), 0, 0};
+  FramePlacement place{Field(rect, "x", rect_where, 0),
+                       Field(rect, "y", rect_where, 0),
+                       Field(rect, "w", rect_where, 1),
+                       Field(rect, "h", rect_where, 1),
+                       0,
+                       0};
   if (Flag(entry, "rotated", where)) {
-    Refuse(where + " is rotated on the sheet; Tamblin does not turn frames back, so export the "
+    Refuse(where +
+           " is rotated on the sheet; Tamblin does not turn frames back, so export the "
            "sheet without rotation");
   }
   std::int32_t w = place.w;
@@ -143,8 +149,8 @@ DescribedFrame ReadFrame(const std::string& name, const Json& entry, std::int32_
     }
   }
   if (w > settings::kMaxFrameSide || h > settings::kMaxFrameSide) {
-    Refuse(where + " is " + std::to_string(w) + " x " + std::to_string(h) + "; frames may be 1 to " +
-           std::to_string(settings::kMaxFrameSide) + " pixels each way");
+    Refuse(where + " is " + std::to_string(w) + " x " + std::to_string(h) +
+           "; frames may be 1 to " + std::to_string(settings::kMaxFrameSide) + " pixels each way");
   }
   if (*canvas_w == 0) {
     *canvas_w = w;

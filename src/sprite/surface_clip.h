@@ -18,8 +18,8 @@ struct SurfaceClip {
   std::int32_t cut_right;  // columns right of the surface
 };
 
-// With `scale` 2 the surface is a doubled window, sw x sh of its pixels: a column or row of the
-// rectangle is visible when at least one of its window pixels is.
+// With a `scale` above 1 the surface is a window zoomed by it, sw x sh of its pixels: a column or
+// row of the rectangle is visible when at least one of its window pixels is.
 constexpr SurfaceClip ClipToSurface(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                     std::int32_t sw, std::int32_t sh, std::int32_t scale = 1) {
   SurfaceClip clip{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,8 +10,11 @@
 
 #include "app/app_test_state.h"
 #include "app/run_cycle.h"
+#include "common/installed.h"
+#include "dialog/fake_dialog.h"
 #include "playback/memory_window.h"
 #include "playback/prepare_animation.h"
+#include "settings/settings_file.h"
 #include "settings/settings_test_env.h"
 
 namespace tamblin::app {
@@ -239,6 +243,26 @@ TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
     if (!c.message.empty()) EXPECT_EQ(sink.Lines().front(), c.message) << c.name;
   }
   EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
+  test::ScriptedDialogHost host;
+  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const char* argv[] = {"tamblin", "/art/walk.bmp"};
+  const auto run_dialog = DialogForStart(ParseStart(2, argv));
+  host.scripts.push_back([](test::FakeDialogWindow& shown) {
+    EXPECT_EQ(shown.GetItemText(dialog::kAnimName), "/art/walk.bmp");
+    shown.Click(dialog::kStart);
+  });
+  EXPECT_TRUE(run_dialog(""));
+  // Meanwhile the default file came to name another sheet: the next dialog shows that one.
+  std::strcpy(settings::current_settings.anim, "/art/other.bmp");
+  settings::WriteDefaultSettings();
+  host.scripts.push_back([](test::FakeDialogWindow& shown) {
+    EXPECT_EQ(shown.GetItemText(dialog::kAnimName), "/art/other.bmp");
+    shown.Click(dialog::kExit);
+  });
+  EXPECT_FALSE(run_dialog(""));
 }
 
 }  // namespace

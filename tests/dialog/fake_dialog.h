@@ -27,7 +27,8 @@ class FakeDialogWindow : public dialog::DialogWindow {
   FakeDialogWindow(const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc)
       : template_(dialog_template), proc_(proc) {
     for (const auto& control : dialog_template.controls) {
-      if (control.id != dialog::kLabelId) items_[control.id] = Item{control.kind, control.text, false, {}};
+      if (control.id != dialog::kLabelId)
+        items_[control.id] = Item{control.kind, control.text, false, {}};
     }
   }
 
@@ -50,7 +51,9 @@ class FakeDialogWindow : public dialog::DialogWindow {
     item->text = items.empty() ? std::string() : items.front();
   }
   // The entries of a drop list.
-  std::vector<std::string> ListItems(int id) { return Find(id) ? Find(id)->list : std::vector<std::string>(); }
+  std::vector<std::string> ListItems(int id) {
+    return Find(id) ? Find(id)->list : std::vector<std::string>();
+  }
   bool IsButtonChecked(int id) override { return Find(id) && Find(id)->checked; }
   void CheckButton(int id, bool checked) override {
     if (Item* item = Find(id)) item->checked = checked;

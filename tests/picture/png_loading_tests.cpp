@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
-#include "picture/halftone.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -37,7 +37,7 @@ class PngLoadingTest : public ::testing::Test {
 
 // An RGBA picture of 8-bit samples from 0xRRGGBBAA values, rows top first.
 picture_writers::PngPicture Rgba(std::uint32_t width, std::uint32_t height,
-                         const std::vector<std::uint32_t>& pixels) {
+                                 const std::vector<std::uint32_t>& pixels) {
   picture_writers::PngPicture picture;
   picture.width = width;
   picture.height = height;

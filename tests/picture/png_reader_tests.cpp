@@ -107,11 +107,12 @@ TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
     ASSERT_EQ(image->width, reference.width);
     ASSERT_EQ(image->height, reference.height);
     const picture_writers::PngPicture& picture = file.picture;
-    const bool indexed = picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
+    const bool indexed =
+        picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
     EXPECT_EQ(image->kind, indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha);
     if (indexed) {
-      EXPECT_EQ(image->colormap.count, picture.color_type == 3 ? picture.palette_rgb.size() / 3
-                                                                : 1u << picture.bit_depth);
+      EXPECT_EQ(image->colormap.count,
+                picture.color_type == 3 ? picture.palette_rgb.size() / 3 : 1u << picture.bit_depth);
     }
     // Pixel for pixel, alpha included.
     EXPECT_EQ(OurRgba(*image), reference.rgba);
@@ -181,7 +182,7 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
   for (const std::size_t bpp : {1, 2, 3, 4, 6, 8}) {
     for (const std::size_t pixels : {1, 2, 5, 17, 64}) {
       const std::size_t n = pixels * bpp;
-      Bytes src(n), prior(n);
+      Bytes src(n), prior(n + 1);  // a byte after the row above, as the inflated rows have
       for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
       for (auto& byte : prior) byte = static_cast<std::uint8_t>(random());
       for (int filter = 0; filter <= 4; ++filter) {
@@ -196,9 +197,13 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
           EXPECT_EQ(Bytes(apart.begin(), apart.begin() + static_cast<long>(n)), expected);
           // Nothing written past the row.
           EXPECT_EQ(Bytes(apart.begin() + static_cast<long>(n), apart.end()), Bytes(16, 0xA5));
+          // In place, with the byte that follows the row (the next row's filter type) kept.
           Bytes in_place = src;
+          in_place.push_back(0x5A);
           ASSERT_TRUE(UnfilterRow(static_cast<std::uint8_t>(filter), in_place.data(),
                                   in_place.data(), above, n, bpp));
+          EXPECT_EQ(in_place.back(), 0x5A);
+          in_place.pop_back();
           EXPECT_EQ(in_place, expected);
         }
       }
@@ -210,7 +215,8 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
 
 // Hand-made files: chunks with their CRCs, image data compressed here.
 void PutBe32(Bytes* out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out->push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 Bytes Chunk(const char* type, const Bytes& data) {
@@ -242,7 +248,7 @@ Bytes Zlib(const Bytes& raw) {
 
 struct PngBuilder {
   Bytes header = Header(2, 2, 8, 0);
-  Bytes before_data;  // chunks between IHDR and IDAT
+  Bytes before_data;                 // chunks between IHDR and IDAT
   Bytes raw = {0, 10, 20, 1, 5, 5};  // two grey rows: none (10, 20), sub (5, 10)
   Bytes after_end;
 
@@ -368,6 +374,15 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
     cases.push_back({"Adler-32", out, "PNG: corrupt compressed data"});
   }
   {
+    // An ancillary chunk dropped for its CRC still may not come before IHDR.
+    Bytes trns = Chunk("tRNS", {0, 10});
+    trns.back() ^= 1;
+    Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
+    out.insert(out.end(), trns.begin(), trns.end());
+    out.insert(out.end(), file.begin() + 8, file.end());
+    cases.push_back({"IHDR not first", out, "PNG: bad header"});
+  }
+  {
     Bytes out = {137, 80, 78, 71, 13, 10, 26, 10};
     for (const Bytes& chunk : {Chunk("IHDR", Header(2, 2, 8, 0)), Chunk("IEND", {})}) {
       out.insert(out.end(), chunk.begin(), chunk.end());
@@ -377,7 +392,8 @@ TEST(PngReaderTest, DamagedFilesAreRefusedWithTheirReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ImagePtr image;
-    EXPECT_EQ(ReadAndRecord(c.bytes, &image), std::vector<std::string>{std::string("ERROR: ") + c.box});
+    EXPECT_EQ(ReadAndRecord(c.bytes, &image),
+              std::vector<std::string>{std::string("ERROR: ") + c.box});
     EXPECT_EQ(image, nullptr);
   }
 }
@@ -399,7 +415,8 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   for (std::size_t size = 0; size < file.size(); ++size) {
     SCOPED_TRACE(size);
     ImagePtr image;
-    const std::vector<std::string> boxes = ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
+    const std::vector<std::string> boxes =
+        ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
     if (size >= data_end) {
       EXPECT_NE(image, nullptr);
       EXPECT_TRUE(boxes.empty());

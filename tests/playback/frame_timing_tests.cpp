@@ -27,8 +27,8 @@ struct TagSpec {
 };
 
 void AddTags(picture::PicStruct* pic, std::initializer_list<TagSpec> tags) {
-  pic->tags = static_cast<picture::FrameTag*>(
-      common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
+  pic->tags =
+      static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
   for (const TagSpec& tag : tags) {
     pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction};
   }
@@ -60,8 +60,8 @@ class FrameTimingTest : public PlaybackTest {
     for (int i = 0; i < count; ++i) {
       const std::uint32_t before = clock.now();
       playback::Tick();
-      const int frame = SurfacePixel(playback::anim_area.draw_bits, playback::old_x,
-                                     playback::old_y) - 1;
+      const int frame =
+          SurfacePixel(playback::anim_area.draw_bits, playback::old_x, playback::old_y) - 1;
       // The clock costs a millisecond a reading, so the tick lasts the wait or a little more.
       EXPECT_GE(clock.now() - before, play_state.last_wait);
       EXPECT_LE(clock.now() - before, play_state.last_wait + 3);
@@ -127,8 +127,8 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
     for (int i = 0; i < 7; ++i) {
       playback::Tick();
       if (!frames.empty()) frames += ' ';
-      frames += std::to_string(SurfacePixel(playback::anim_area.draw_bits, playback::old_x,
-                                            playback::old_y) - 1);
+      frames += std::to_string(
+          SurfacePixel(playback::anim_area.draw_bits, playback::old_x, playback::old_y) - 1);
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(playback::PlayingTagName(), "walk");
@@ -138,8 +138,8 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
 TEST_F(FrameTimingTest, TCyclesTheTagsThenAllFramesKeepingThePosition) {
   Start({10, 10, 10, 10, 10});
   play_state.tag.all_mode = settings::kPlayReverse;
-  AddTags(play_state.anim_pic, {{"idle", 0, 1, picture::kTagForward},
-                                {"run", 2, 4, picture::kTagPingPongReverse}});
+  AddTags(play_state.anim_pic,
+          {{"idle", 0, 1, picture::kTagForward}, {"run", 2, 4, picture::kTagPingPongReverse}});
   play_state.pos_x = 17;
   play_state.pos_y = 9;
   playback::ApplyKey(playback::Key::T);
@@ -235,18 +235,19 @@ class DescribedLoadTest : public PlaybackTest {
     play_state.frames.durations = 1;
   }
   static std::string Json(const std::string& frames, const std::string& meta_more = "") {
-    return "{\"frames\": {" + frames + "}, \"meta\": {\"image\": \"art/sheet.bmp\"" +
-           meta_more + "}}";
+    return "{\"frames\": {" + frames + "}, \"meta\": {\"image\": \"art/sheet.bmp\"" + meta_more +
+           "}}";
   }
   ScratchDir dir;
 };
 
 TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
-  Write(Json("\"b\": {\"frame\": {\"x\": 3, \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": 40},"
-             "\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 2, \"h\": 1}, \"trimmed\": true,"
-             " \"spriteSourceSize\": {\"x\": 1, \"y\": 1, \"w\": 2, \"h\": 1},"
-             " \"sourceSize\": {\"w\": 3, \"h\": 2}}",
-             ", \"frameTags\": [{\"name\": \"one\", \"from\": 1, \"to\": 1}]"));
+  Write(
+      Json("\"b\": {\"frame\": {\"x\": 3, \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": 40},"
+           "\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 2, \"h\": 1}, \"trimmed\": true,"
+           " \"spriteSourceSize\": {\"x\": 1, \"y\": 1, \"w\": 2, \"h\": 1},"
+           " \"sourceSize\": {\"w\": 3, \"h\": 2}}",
+           ", \"frameTags\": [{\"name\": \"one\", \"from\": 1, \"to\": 1}]"));
   std::strcpy(play_state.frames.tag, "one");
   playback::LoadFailure failure = playback::LoadFailure::Files;
   ASSERT_EQ(playback::LoadAnimation(&failure), 1) << ::testing::PrintToString(sink.Lines());
@@ -281,16 +282,21 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
   } cases[] = {
       {"{\"frames\": 1}", "", "\"frames\" is neither an object nor an array",
        playback::LoadFailure::Files},
+      // Refused by its size before it is read.
+      {std::string(8 << 20, ' ') + "{}", "",
+       "it is larger than 8 MiB, more than any sheet description needs",
+       playback::LoadFailure::Files},
       {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
        "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", playback::LoadFailure::Files},
       {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
        "its image \"sheet.gif\" is no PCX, BMP or PNG picture", playback::LoadFailure::Files},
-      {Json(rect, ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
-                  "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),
+      {Json(rect,
+            ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
+            "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),
        "walk", "", playback::LoadFailure::Settings},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.json);
+    SCOPED_TRACE(c.json.substr(0, 200));
     sink.Clear();
     picture::PicListClose();
     picture::PicListReset();
@@ -304,8 +310,8 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
     if (c.failure == playback::LoadFailure::Files) {
       EXPECT_EQ(sink.Lines().back(), "ERROR: " + file + ": " + c.problem);
     } else {
-      EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] tag: " + file +
-                                         " has no tag \"walk\"; its tags: idle, run");
+      EXPECT_EQ(sink.Lines().back(),
+                "ERROR: [Frames] tag: " + file + " has no tag \"walk\"; its tags: idle, run");
     }
   }
 }

@@ -256,14 +256,17 @@ TEST_F(LoadAnimationTest, PngSheetWithTransparentBackgroundCutsAsThePaletteSheet
     clear.emplace_back();
     for (const int colour : frame) clear.back().push_back(colour < 0);
   }
-  const picture::PicStruct* pic = load("sheet.png", PngSheet(sheet, 5, false), 2);
-  ASSERT_NE(pic, nullptr);
-  std::vector<std::vector<bool>> halftoned;
-  for (const auto& frame : FrameColours(pic)) {
-    halftoned.emplace_back();
-    for (const int colour : frame) halftoned.back().push_back(colour < 0);
+  for (const bool palette : {false, true}) {
+    SCOPED_TRACE(::testing::Message() << "policy 2 palette " << palette);
+    const picture::PicStruct* pic = load("sheet.png", PngSheet(sheet, 5, palette), 2);
+    ASSERT_NE(pic, nullptr);
+    std::vector<std::vector<bool>> halftoned;
+    for (const auto& frame : FrameColours(pic)) {
+      halftoned.emplace_back();
+      for (const int colour : frame) halftoned.back().push_back(colour < 0);
+    }
+    EXPECT_EQ(halftoned, clear);
   }
-  EXPECT_EQ(halftoned, clear);
   EXPECT_TRUE(sink.Lines().empty());
 }
 

@@ -49,7 +49,8 @@ Bytes Rect(Sheet& sheet, int x, int y, int w, int h) {
 void FillCell(Sheet& sheet, int x, int y, int w, int h, int seed) {
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
-      sheet.At(x + i, y + j) = (i + j + seed) % 4 == 0 ? 0 : static_cast<std::uint8_t>(seed * 9 + i + 1);
+      sheet.At(x + i, y + j) =
+          (i + j + seed) % 4 == 0 ? 0 : static_cast<std::uint8_t>(seed * 9 + i + 1);
     }
   }
 }
@@ -74,24 +75,47 @@ TEST(PlanGridCells, CellsInReadingOrderEmptyCellsAndCount) {
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"count 0: up to the last drawn cell, the empty one between kept", {2, 2, 1, 1, 0},
-       GridPlan::Cells, {1, 1, 4, 1, 7, 1, 1, 4}, {}},
-      {"count 6: every cell, empty ones too", {2, 2, 1, 1, 6}, GridPlan::Cells,
-       {1, 1, 4, 1, 7, 1, 1, 4, 4, 4, 7, 4}, {}},
+      {"count 0: up to the last drawn cell, the empty one between kept",
+       {2, 2, 1, 1, 0},
+       GridPlan::Cells,
+       {1, 1, 4, 1, 7, 1, 1, 4},
+       {}},
+      {"count 6: every cell, empty ones too",
+       {2, 2, 1, 1, 6},
+       GridPlan::Cells,
+       {1, 1, 4, 1, 7, 1, 1, 4, 4, 4, 7, 4},
+       {}},
       {"count 2", {2, 2, 1, 1, 2}, GridPlan::Cells, {1, 1, 4, 1}, {}},
-      {"no margin, no spacing: 5 x 3 cells", {2, 2, 0, 0, 5}, GridPlan::Cells,
-       {0, 0, 2, 0, 4, 0, 6, 0, 8, 0}, {}},
-      {"count beyond the cells", {2, 2, 1, 1, 7}, GridPlan::SettingsRefused, {},
+      {"no margin, no spacing: 5 x 3 cells",
+       {2, 2, 0, 0, 5},
+       GridPlan::Cells,
+       {0, 0, 2, 0, 4, 0, 6, 0, 8, 0},
+       {}},
+      {"count beyond the cells",
+       {2, 2, 1, 1, 7},
+       GridPlan::SettingsRefused,
+       {},
        {"ERROR: [Frames] count: the sheet holds 6 cells, not 7"}},
-      {"a cell wider than the sheet", {11, 2, 0, 0, 0}, GridPlan::SettingsRefused, {},
+      {"a cell wider than the sheet",
+       {11, 2, 0, 0, 0},
+       GridPlan::SettingsRefused,
+       {},
        {"ERROR: [Frames] cell_width: a cell 11 pixels wide does not fit on the 10 x 7 sheet"}},
-      {"a cell higher than the sheet", {2, 8, 0, 0, 0}, GridPlan::SettingsRefused, {},
+      {"a cell higher than the sheet",
+       {2, 8, 0, 0, 0},
+       GridPlan::SettingsRefused,
+       {},
        {"ERROR: [Frames] cell_height: a cell 8 pixels high does not fit on the 10 x 7 sheet"}},
-      {"a margin that leaves no cell", {2, 2, 6, 0, 0}, GridPlan::SettingsRefused, {},
+      {"a margin that leaves no cell",
+       {2, 2, 6, 0, 0},
+       GridPlan::SettingsRefused,
+       {},
        {"ERROR: [Frames] margin: after a margin of 6 no cell of 2 x 2 fits on the 10 x 7 "
         "sheet"}},
-      {"huge margin and spacing do not overflow", {2, 2, 2147483647, 2147483647, 0},
-       GridPlan::SettingsRefused, {},
+      {"huge margin and spacing do not overflow",
+       {2, 2, 2147483647, 2147483647, 0},
+       GridPlan::SettingsRefused,
+       {},
        {"ERROR: [Frames] margin: after a margin of 2147483647 no cell of 2 x 2 fits on the "
         "10 x 7 sheet"}},
   };
@@ -132,8 +156,8 @@ TEST(CutPlacedFrames, EveryFrameIsItsCellInBothRowOrdersPlainAndPacked) {
   for (const int w : {3, 255, 256}) {
     for (const int pack : {0, 1}) {
       for (const int orientation : {-1, 1}) {
-        SCOPED_TRACE(std::to_string(w) + " wide, pack " + std::to_string(pack) +
-                     ", orientation " + std::to_string(orientation));
+        SCOPED_TRACE(std::to_string(w) + " wide, pack " + std::to_string(pack) + ", orientation " +
+                     std::to_string(orientation));
         Sheet sheet(2 + 3 * (w + 1), 2 + 2 * 6);
         std::vector<Bytes> expected;
         std::vector<FramePlacement> cells;
@@ -191,8 +215,8 @@ TEST(CutPlacedFrames, AFailedAllocationLeavesTheSheetAsItWas) {
     Sheet sheet(8, 2);
     FillCell(sheet, 0, 0, 8, 2, 5);
     const Bytes before = Rect(sheet, 0, 0, 8, 2);
-    const FramePlacement places[] = {{0, 0, 2, 2, 0, 0}, {2, 0, 2, 2, 0, 0}, {4, 0, 2, 2, 0, 0},
-                                     {6, 0, 2, 2, 0, 0}};
+    const FramePlacement places[] = {
+        {0, 0, 2, 2, 0, 0}, {2, 0, 2, 2, 0, 0}, {4, 0, 2, 2, 0, 0}, {6, 0, 2, 2, 0, 0}};
     RecordingMessageSink sink;
     common::FailAllocationsAfter(successes);
     const bool cut = CutPlacedFrames(sheet.pic, places, 2, 2, 0, -1);

@@ -30,11 +30,17 @@ TEST(ParseSheetDescription, ObjectFormKeepsTheFileOrderDurationsTagsAndTrimming)
   // Sorted keys would put "walk 10" before "walk 9".
   const std::string text =
       "{\"frames\": {"
-      "\"walk 9\": " + Entry(0, 0, 4, 3, ", \"duration\": 120") + ","
-      "\"walk 10\": " + Entry(4, 0, 2, 1, ", \"duration\": 0, \"trimmed\": true, \"rotated\": false,"
-          " \"spriteSourceSize\": {\"x\": 1, \"y\": 2, \"w\": 2, \"h\": 1},"
-          " \"sourceSize\": {\"w\": 4, \"h\": 3}") + ","
-      "\"walk 11\": " + Entry(8, 0, 4, 3, ", \"trimmed\": false") +
+      "\"walk 9\": " +
+      Entry(0, 0, 4, 3, ", \"duration\": 120") +
+      ","
+      "\"walk 10\": " +
+      Entry(4, 0, 2, 1,
+            ", \"duration\": 0, \"trimmed\": true, \"rotated\": false,"
+            " \"spriteSourceSize\": {\"x\": 1, \"y\": 2, \"w\": 2, \"h\": 1},"
+            " \"sourceSize\": {\"w\": 4, \"h\": 3}") +
+      ","
+      "\"walk 11\": " +
+      Entry(8, 0, 4, 3, ", \"trimmed\": false") +
       "}, \"meta\": {\"app\": \"ours\", \"image\": \"art/walk sheet.png\", \"frameTags\": ["
       "{\"name\": \"idle\", \"from\": 0, \"to\": 0, \"direction\": \"forward\"},"
       "{\"name\": \"walk\", \"from\": 1, \"to\": 2, \"direction\": \"reverse\"},"
@@ -55,9 +61,9 @@ TEST(ParseSheetDescription, ObjectFormKeepsTheFileOrderDurationsTagsAndTrimming)
   EXPECT_EQ(d.frames[1].duration, 0);
   EXPECT_EQ(d.frames[2].duration, picture::kNoDuration);
   const FramePlacement& trimmed = d.frames[1].place;
-  EXPECT_EQ((std::vector<int>{trimmed.x, trimmed.y, trimmed.w, trimmed.h, trimmed.left,
-                              trimmed.top}),
-            (std::vector<int>{4, 0, 2, 1, 1, 2}));
+  EXPECT_EQ(
+      (std::vector<int>{trimmed.x, trimmed.y, trimmed.w, trimmed.h, trimmed.left, trimmed.top}),
+      (std::vector<int>{4, 0, 2, 1, 1, 2}));
   EXPECT_EQ(d.frames[2].place.left, 0);
   ASSERT_EQ(d.tags.size(), 5u);
   const int directions[] = {picture::kTagForward, picture::kTagReverse, picture::kTagPingPong,
@@ -69,10 +75,11 @@ TEST(ParseSheetDescription, ObjectFormKeepsTheFileOrderDurationsTagsAndTrimming)
 }
 
 TEST(ParseSheetDescription, ArrayFormNamesFramesByFilename) {
-  const std::string text = "{\"frames\": [{\"filename\": \"z\", \"frame\": {\"x\": 3, \"y\": 4, "
-                           "\"w\": 5, \"h\": 6}, \"duration\": 7}, {\"filename\": \"a\", "
-                           "\"frame\": {\"x\": 0, \"y\": 0, \"w\": 5, \"h\": 6}}], " +
-                           Meta() + "}";
+  const std::string text =
+      "{\"frames\": [{\"filename\": \"z\", \"frame\": {\"x\": 3, \"y\": 4, "
+      "\"w\": 5, \"h\": 6}, \"duration\": 7}, {\"filename\": \"a\", "
+      "\"frame\": {\"x\": 0, \"y\": 0, \"w\": 5, \"h\": 6}}], " +
+      Meta() + "}";
   SheetDescription d;
   std::string problem;
   ASSERT_TRUE(ParseSheetDescription(text, &d, &problem)) << problem;
@@ -149,8 +156,7 @@ TEST(ParseSheetDescription, DamagedAndHostileDescriptionsAreRefusedSayingWhy) {
       {TwoFrames("", "\"meta\": {\"image\": \"\"}"), "meta: image is empty"},
       {TwoFrames("", "\"meta\": {\"image\": \"a\\u0000.png\"}"), "meta: image holds a NUL"},
       {TwoFrames("", Meta(", \"frameTags\": {}")), "meta: frameTags is not an array"},
-      {TwoFrames("", Meta(", \"frameTags\": [{\"from\": 0, \"to\": 1}]")),
-       "tag 1 has no \"name\""},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"from\": 0, \"to\": 1}]")), "tag 1 has no \"name\""},
       {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"\", \"from\": 0, \"to\": 1}]")),
        "tag 1 has an empty name"},
       {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"a\\nb\", \"from\": 0, \"to\": 1}]")),

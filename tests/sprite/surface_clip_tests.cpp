@@ -73,6 +73,11 @@ TEST(ClipToSurface, TableOfRectangles) {
       Visible(Scaled({"doubled, last half column", 3, 2, 1, 1}, 7, 5, 2), 3, 2, 1, 1, 0, 0, 0),
       {"doubled, just past the window", 4, 0, 1, 1, 7, 5, 2},
       Visible(Scaled({"doubled, even window", -1, 1, 9, 9}, 8, 6, 2), 0, 1, 4, 2, 0, 1, 4),
+      // Zoomed by 8: a window of 20 x 9 shows columns 0..2 (the third one 4 pixels wide) and
+      // rows 0..1 (the second one pixel high).
+      Visible(Scaled({"zoomed by 8, partial blocks", -1, 0, 10, 10}, 20, 9, 8), 0, 0, 3, 2, 0, 1,
+              6),
+      {"zoomed by 8, just past the window", 3, 0, 1, 1, 20, 9, 8},
       {"zero scale", 0, 0, 2, 2, 10, 6, 0},
   };
   for (const Case& c : cases) {

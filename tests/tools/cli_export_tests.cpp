@@ -1,10 +1,10 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <csignal>
@@ -92,6 +92,32 @@ TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   DGifCloseFile(gif, &error);
 }
 
+TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  WriteSettings(
+      "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
+      "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
+      "width=30\nheight=20\ndouble=1\nzoom=3\nstatus=1\n");
+  const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 1");
+  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  // 32 x 20 at 3x; the status strip is never part of an export.
+  EXPECT_EQ(gif->SWidth, 96);
+  EXPECT_EQ(gif->SHeight, 60);
+  // Sprite frame 0 at (4, 2): area pixel (4, 2) (the key-swapped 5) and (5, 2) (the interior,
+  // 20) are the blocks from (12, 6) and (15, 6), three by three.
+  const GifByteType* drawn = gif->SavedImages[1].RasterBits;
+  for (int y = 6; y < 9; ++y) {
+    for (int x = 12; x < 18; ++x) {
+      EXPECT_EQ(drawn[y * 96 + x], x < 15 ? 5 : 20) << x << "," << y;
+    }
+  }
+  DGifCloseFile(gif, &error);
+}
+
 TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 0)));
   WriteSettings(
@@ -143,11 +169,11 @@ TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
   using std::filesystem::perms;
   ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 022; ").code, 0)
       << dir.Read("err.txt");
-  EXPECT_EQ(mode("new.gif"), perms::owner_read | perms::owner_write | perms::group_read |
-                                 perms::others_read);
+  EXPECT_EQ(mode("new.gif"),
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
   ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 077; ").code, 0);
-  EXPECT_EQ(mode("new.gif"), perms::owner_read | perms::owner_write | perms::group_read |
-                                 perms::others_read);
+  EXPECT_EQ(mode("new.gif"),
+            perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 
   // A write that fails half-way (the file size limit, with its signal ignored) leaves the old
   // GIF as it was and no temporary file beside it.
@@ -164,8 +190,8 @@ TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"err.txt", "new.gif", "old.gif", "run.tmb",
-                                             "sheet.bmp"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"err.txt", "new.gif", "old.gif", "run.tmb", "sheet.bmp"}));
 }
 
 // tamblin-cli export --watch running in `dir` in the background, its stdout in watch.txt.
@@ -180,7 +206,8 @@ class WatchRun {
       dup2(out, 1);
       dup2(err, 2);
       std::vector<char*> argv{const_cast<char*>(kCli.c_str())};
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
       execv(kCli.c_str(), argv.data());
       _exit(127);
@@ -279,7 +306,8 @@ TEST_F(CliExportTest, WatchKeepsWatchingWhenTheFirstRenderFailsAndEndsOnCtrlC) {
   EXPECT_TRUE(WholeGif(dir.File("out.gif"), 3));
 }
 
-TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
   for (const char* order : {"top-down", "bottom-up"}) {
     SCOPED_TRACE(order);
@@ -324,8 +352,8 @@ class CliSheetTest : public CliExportTest {
     for (int f = 0; f < 4; ++f) {
       frames += (f ? ", " : "") + std::string("\"f") + std::to_string(f) +
                 "\": {\"frame\": {\"x\": " + std::to_string(3 * f) +
-                ", \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": " +
-                std::to_string(durations[f]) + "}";
+                ", \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": " + std::to_string(durations[f]) +
+                "}";
     }
     dir.Write("sheet.json", "{\"frames\": {" + frames +
                                 "}, \"meta\": {\"image\": \"sheet.bmp\", \"frameTags\": ["

@@ -90,13 +90,20 @@ TEST_F(CliPngTest, InfoPrintsThePngFields) {
     const char* facts;
   };
   const Case cases[] = {
-      {"palette.png", palette, "3\nheight: 2\nbit_depth: 4\ncolor_type: palette\ninterlace: none\ntransparency: no\n"},
-      {"keyed.png", keyed_palette, "3\nheight: 2\nbit_depth: 4\ncolor_type: palette\ninterlace: none\ntransparency: yes\n"},
-      {"grey16.png", grey16, "5\nheight: 3\nbit_depth: 16\ncolor_type: gray\ninterlace: adam7\ntransparency: no\n"},
-      {"grey_keyed.png", grey_keyed, "1\nheight: 1\nbit_depth: 8\ncolor_type: gray\ninterlace: none\ntransparency: yes\n"},
-      {"ga.png", Picture(1, 1, 4, 8, {9, 255}), "1\nheight: 1\nbit_depth: 8\ncolor_type: gray-alpha\ninterlace: none\ntransparency: yes\n"},
-      {"rgb.png", Picture(1, 1, 2, 16, {1, 2, 3}), "1\nheight: 1\nbit_depth: 16\ncolor_type: rgb\ninterlace: none\ntransparency: no\n"},
-      {"rgba.png", Picture(1, 1, 6, 8, {1, 2, 3, 4}), "1\nheight: 1\nbit_depth: 8\ncolor_type: rgba\ninterlace: none\ntransparency: yes\n"},
+      {"palette.png", palette,
+       "3\nheight: 2\nbit_depth: 4\ncolor_type: palette\ninterlace: none\ntransparency: no\n"},
+      {"keyed.png", keyed_palette,
+       "3\nheight: 2\nbit_depth: 4\ncolor_type: palette\ninterlace: none\ntransparency: yes\n"},
+      {"grey16.png", grey16,
+       "5\nheight: 3\nbit_depth: 16\ncolor_type: gray\ninterlace: adam7\ntransparency: no\n"},
+      {"grey_keyed.png", grey_keyed,
+       "1\nheight: 1\nbit_depth: 8\ncolor_type: gray\ninterlace: none\ntransparency: yes\n"},
+      {"ga.png", Picture(1, 1, 4, 8, {9, 255}),
+       "1\nheight: 1\nbit_depth: 8\ncolor_type: gray-alpha\ninterlace: none\ntransparency: yes\n"},
+      {"rgb.png", Picture(1, 1, 2, 16, {1, 2, 3}),
+       "1\nheight: 1\nbit_depth: 16\ncolor_type: rgb\ninterlace: none\ntransparency: no\n"},
+      {"rgba.png", Picture(1, 1, 6, 8, {1, 2, 3, 4}),
+       "1\nheight: 1\nbit_depth: 8\ncolor_type: rgba\ninterlace: none\ntransparency: yes\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli("info " + Write(c.name, c.picture));
@@ -116,7 +123,8 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->kind, ImageKind::Indexed);
   ASSERT_NE(image->alpha, nullptr);
-  EXPECT_EQ(std::vector<std::uint8_t>(image->data, image->data + 3), (std::vector<std::uint8_t>{2, 0, 1}));
+  EXPECT_EQ(std::vector<std::uint8_t>(image->data, image->data + 3),
+            (std::vector<std::uint8_t>{2, 0, 1}));
   EXPECT_EQ(image->alpha[0], 255);
   EXPECT_EQ(image->alpha[1], 0);
   EXPECT_EQ(image->alpha[2], 255);
@@ -131,8 +139,9 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
   EXPECT_EQ(std::vector<std::uint8_t>(image->data, image->data + 8),
             (std::vector<std::uint8_t>{51, 51, 51, 255, 85, 85, 85, 0}));
 
-  const std::string rgba = Write("c.png", Picture(2, 1, 6, 16, {0x1234, 0x5678, 0x9ABC, 0xFFFF,
-                                                               0x0100, 0x0200, 0x0300, 0x7F00}));
+  const std::string rgba =
+      Write("c.png",
+            Picture(2, 1, 6, 16, {0x1234, 0x5678, 0x9ABC, 0xFFFF, 0x0100, 0x0200, 0x0300, 0x7F00}));
   ASSERT_EQ(RunCli("decode " + rgba + " " + out).exit_code, 0);
   image = ReadBack(out);
   ASSERT_NE(image, nullptr);
@@ -173,11 +182,35 @@ TEST_F(CliPngTest, FramesCutAPngSheetWithATransparentBackground) {
       }
     }
   }
-  const CliRun run = RunCli("frames " + Write("sheet.png", Picture(width, height, 6, 8, samples)) +
-                            " --policy 0");
+  const CliRun run =
+      RunCli("frames " + Write("sheet.png", Picture(width, height, 6, 8, samples)) + " --policy 0");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("frames: 2\nframe size: 8 x 6\nkey index: 0\n"), std::string::npos)
       << run.output;
+}
+
+TEST_F(CliPngTest, ExportOfThePngSampleEqualsThatOfThePcxSample) {
+  // Under the samples' halftone matching the PNG sheet with its transparent background plays
+  // exactly as the PCX sheet whose background is the key: the two GIFs are the same bytes.
+  for (const char* name : {"Gehen.pcx", "Gehen.png", "Tropen.bmp", "walk.tmb", "walk_png.tmb"}) {
+    std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name,
+                               dir_.File(name));
+  }
+  const std::string in_folder = "cd '" + dir_.path().string() + "' && ";
+  for (const char* settings : {"walk.tmb", "walk_png.tmb"}) {
+    FILE* pipe =
+        popen((in_folder + kCli + " export " + settings + " " + settings + ".gif --ticks 12 2>&1")
+                  .c_str(),
+              "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
+    }
+    ASSERT_EQ(pclose(pipe), 0) << settings;
+  }
+  const std::string pcx_gif = dir_.Read("walk.tmb.gif");
+  EXPECT_FALSE(pcx_gif.empty());
+  EXPECT_TRUE(pcx_gif == dir_.Read("walk_png.tmb.gif"));
 }
 
 TEST_F(CliPngTest, DamagedPngIsRefusedWithItsReason) {

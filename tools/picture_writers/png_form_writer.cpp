@@ -91,10 +91,9 @@ struct Form {
   const char* label;
 };
 constexpr Form kForms[] = {
-    {0, 1, "gray1"},  {0, 2, "gray2"},  {0, 4, "gray4"},       {0, 8, "gray8"},
-    {0, 16, "gray16"}, {3, 1, "pal1"},  {3, 2, "pal2"},        {3, 4, "pal4"},
-    {3, 8, "pal8"},   {2, 8, "rgb8"},   {2, 16, "rgb16"},      {4, 8, "ga8"},
-    {4, 16, "ga16"},  {6, 8, "rgba8"},  {6, 16, "rgba16"},
+    {0, 1, "gray1"},  {0, 2, "gray2"}, {0, 4, "gray4"}, {0, 8, "gray8"}, {0, 16, "gray16"},
+    {3, 1, "pal1"},   {3, 2, "pal2"},  {3, 4, "pal4"},  {3, 8, "pal8"},  {2, 8, "rgb8"},
+    {2, 16, "rgb16"}, {4, 8, "ga8"},   {4, 16, "ga16"}, {6, 8, "rgba8"}, {6, 16, "rgba16"},
 };
 
 PngPicture MakePicture(const Form& form, Size size, bool interlaced, int filter,
@@ -181,8 +180,8 @@ std::vector<std::uint8_t> EncodePngForm(const PngPicture& picture) {
   for (auto& row : rows) row_pointers.push_back(row.data());
   std::vector<png_color> palette;
   for (std::size_t i = 0; i + 2 < picture.palette_rgb.size(); i += 3) {
-    palette.push_back({picture.palette_rgb[i], picture.palette_rgb[i + 1],
-                       picture.palette_rgb[i + 2]});
+    palette.push_back(
+        {picture.palette_rgb[i], picture.palette_rgb[i + 1], picture.palette_rgb[i + 2]});
   }
   png_color_16 key{};
   if (picture.key_samples.size() == 1) key.gray = picture.key_samples[0];
@@ -263,8 +262,8 @@ std::vector<PngCorpusFile> PngCorpus() {
         picture.palette_alpha.resize(
             std::min<std::size_t>(picture.palette_alpha.size(), picture.palette_rgb.size() / 3));
       } else {
-        const auto top = static_cast<std::uint16_t>(form.depth == 16 ? 0xFFFF
-                                                                     : (1u << form.depth) - 1);
+        const auto top =
+            static_cast<std::uint16_t>(form.depth == 16 ? 0xFFFF : (1u << form.depth) - 1);
         const std::uint16_t value = static_cast<std::uint16_t>(top / 3);
         PlantKey(&picture, form.color_type == 0 ? std::vector<std::uint16_t>{value}
                                                 : std::vector<std::uint16_t>{value, top, 0});

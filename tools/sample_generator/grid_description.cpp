@@ -15,7 +15,9 @@ std::string WalkGridDescription() {
     // come before "walk_grid 2".
     const std::string name = "walk_grid " + std::to_string(cell);
     nlohmann::ordered_json frame;
-    frame["frame"] = {{"x", GridCellX(cell)}, {"y", GridCellY(cell)}, {"w", kGridCellWidth},
+    frame["frame"] = {{"x", GridCellX(cell)},
+                      {"y", GridCellY(cell)},
+                      {"w", kGridCellWidth},
                       {"h", kGridCellHeight}};
     frame["rotated"] = false;
     frame["trimmed"] = false;

@@ -146,32 +146,33 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   return result;
 }
 
-// A render in the watch loop: its boxes and problem become the one line it prints. Returns the
-// files to watch: the settings file and the pictures it names.
-std::vector<std::string> RenderAndReport(const std::string& settings_path, const std::string& out,
-                                         long ticks) {
+// A render in the watch loop: its boxes and problem become the one line it prints, and it is
+// made from the settings file and the pictures that names.
+WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out,
+                             long ticks) {
+  WatchedRender rendered;
+  rendered.files.push_back(settings_path);
   RenderResult result;
   std::string reason;
-  std::vector<std::string> files{settings_path};
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
     const settings::Settings& named = settings::current_settings;
     if (named.anim[0] != '\0') {
       for (std::string& file : playback::AnimationFilesOf(named.anim, named.background)) {
-        files.push_back(std::move(file));
+        rendered.files.push_back(std::move(file));
       }
     }
-    reason = boxes.LoadFailure(files);
+    reason = boxes.LoadFailure(rendered.files);
   }
   if (result.written) {
-    std::printf("wrote %s (%ld frames)\n", out.c_str(), result.frames);
+    rendered.line = "wrote " + out + " (" + std::to_string(result.frames) + " frames)";
   } else {
     if (!result.problem.empty()) reason += (reason.empty() ? "" : "; ") + result.problem;
     if (reason.empty()) reason = "the animation could not be loaded";
-    std::printf("not written: %s\n", reason.c_str());
+    rendered.line = "not written: " + reason;
   }
-  return files;
+  return rendered;
 }
 
 }  // namespace
@@ -217,7 +218,7 @@ int RunExport(int argc, char** argv) {
 
   const std::string settings_path = ShellPath(settings_name);
   if (watch) {
-    return WatchAndRender(out, [&] { return RenderAndReport(settings_path, out, ticks); });
+    return WatchAndRender(out, [&] { return RenderForWatch(settings_path, out, ticks); });
   }
   const RenderResult result = Render(settings_path, out, ticks);
   if (!result.problem.empty()) {

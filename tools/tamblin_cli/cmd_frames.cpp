@@ -272,8 +272,14 @@ int RunFrames(int argc, char** argv) {
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
   if (options.grid) {
-    state.frames = {settings::kGridLayout, options.cell_width, options.cell_height,
-                    options.margin,        options.spacing,    options.count, {}, 1};
+    state.frames = {settings::kGridLayout,
+                    options.cell_width,
+                    options.cell_height,
+                    options.margin,
+                    options.spacing,
+                    options.count,
+                    {},
+                    1};
   }
   std::memcpy(state.frames.tag, options.tag.c_str(), options.tag.size() + 1);
   playback::orientation = options.orientation;

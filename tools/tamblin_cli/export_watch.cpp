@@ -108,8 +108,7 @@ class FolderWatch {
 
 }  // namespace
 
-int WatchAndRender(const std::string& output,
-                   const std::function<std::vector<std::string>()>& render) {
+int WatchAndRender(const std::string& output, const std::function<WatchedRender()>& render) {
   // The end signals wait in the signalfd until the loop asks, so no render is cut short.
   sigset_t ending;
   sigemptyset(&ending);
@@ -127,9 +126,10 @@ int WatchAndRender(const std::string& output,
   // Folders stay watched from one render to the next, so a save during a render counts too.
   for (bool render_now = true;;) {
     if (render_now) {
-      const std::vector<std::string> files = render();
+      const WatchedRender rendered = render();
+      if (!watch.Watch(rendered.files)) return kExitRefused;
+      std::printf("%s\n", rendered.line.c_str());
       std::fflush(stdout);
-      if (!watch.Watch(files)) return kExitRefused;
       render_now = false;
     }
     const auto wait = settle.MsUntilDue(NowMs());

@@ -27,6 +27,7 @@ constexpr QRgb kStripBackground = 0xFF202020;
 constexpr QRgb kStripText = 0xFFE8E8E8;
 constexpr qint64 kRefreshMs = 50;
 constexpr int kWaitingRefreshMs = 250;
+constexpr qint64 kFitCheckMs = 250;
 
 bool Maximised(const QWidget& window) {
   return (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
@@ -76,6 +77,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
   connect(&strip_timer_, &QTimer::timeout, this, [this] { RefreshStatus(); });
   if (!strip_->isHidden()) strip_timer_.start();
   since_refresh_.start();
+  since_fit_check_.start();
 
   SetClientSize(client_width, client_height);
 }
@@ -116,8 +118,14 @@ void PlaybackWindow::FollowPlayState() {
     }
     resized = true;
   }
-  // The zoom changes only between steps, while the engine holds no screen.
-  if (playback::anim_area.window != nullptr && playback::anim_area.screen_dc == nullptr) {
+  // The zoom changes only between steps, while the engine holds no screen. The fit to the
+  // screen is checked again when the zoom or the strip changed, and now and then besides: the
+  // window's frame, its screen and (after a reload) the area's size may change under it.
+  const bool check_fit =
+      resized || state.zoom != playback::anim_area.zoom || since_fit_check_.hasExpired(kFitCheckMs);
+  if (check_fit && playback::anim_area.window != nullptr &&
+      playback::anim_area.screen_dc == nullptr) {
+    since_fit_check_.restart();
     state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled);
     if (state.zoom != playback::anim_area.zoom) {
       if (playback::SetAreaZoom(state.zoom)) {
@@ -138,7 +146,8 @@ void PlaybackWindow::FollowPlayState() {
 void PlaybackWindow::RefreshStatus() {
   since_refresh_.restart();
   strip_stale_ = false;
-  if (strip_->isHidden()) return;
+  // After the close work the frame sheet the play state names is freed.
+  if (closed_ || strip_->isHidden()) return;
   status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
   status_info_.tag = playback::PlayingTagName();
   const QString text =

@@ -68,6 +68,7 @@ class PlaybackWindow : public QWidget {
   QLabel* strip_;
   QTimer strip_timer_;  // renews the text while the loop waits for events
   QElapsedTimer since_refresh_;
+  QElapsedTimer since_fit_check_;
   bool strip_stale_ = true;  // something the strip shows changed outside the play state
   playback::StatusInfo status_info_;
   bool closed_ = false;

@@ -1,6 +1,5 @@
 #include "app/qt/reload_watcher.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "app/qt/playback_window.h"
@@ -19,15 +18,17 @@ ReloadWatcher::ReloadWatcher(PlaybackWindow* window) : QObject(window), window_(
 }
 
 void ReloadWatcher::Watch() {
-  const QStringList folders = watcher_.directories();
-  const QStringList files = watcher_.files();
+  QStringList folders = watcher_.directories();
+  QStringList files = watcher_.files();
   for (const std::string& file : live_.files()) {
     const QFileInfo info(QString::fromStdString(file));
     // A folder that is gone cannot be watched, nor can a file that is not there (yet).
     const QString folder = info.absolutePath();
-    if (!folders.contains(folder) && QFileInfo(folder).isDir()) watcher_.addPath(folder);
+    if (!folders.contains(folder) && QFileInfo(folder).isDir() && watcher_.addPath(folder)) {
+      folders.append(folder);
+    }
     const QString path = info.absoluteFilePath();
-    if (!files.contains(path) && info.exists()) watcher_.addPath(path);
+    if (!files.contains(path) && info.exists() && watcher_.addPath(path)) files.append(path);
   }
 }
 
