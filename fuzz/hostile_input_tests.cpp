@@ -176,8 +176,8 @@ TEST(NoisePng, ImageDataOfNoiseIsRefusedAsCorrupt) {
   picture::PicListClose();
 }
 
-// A CR that does not end a line is part of the value when the file is read; a save used to cut
-// the name there, so the next read gave a shorter name than the user had.
+// A CR that does not end a line is part of the value when the file is read, and a save keeps
+// it: a save that cut the name there would make the next read give a shorter name.
 TEST(HostileSettingsFile, LoneCarriageReturnInAValueSurvivesASave) {
   test::ScratchDir scratch;
   const std::string foreign = "[Other]\nkeep=\x01\r\x02\n";

@@ -16,8 +16,7 @@ std::int32_t QueryOrientation();
 // fail, which gives bottom-up.
 void SetRecommendedOrientation(std::int32_t recommended);
 
-// Does nothing (our displays have no system palette); kept because the run cycle calls it at
-// the start of every cycle.
+// A no-op (no display of ours has a system palette), kept for the run cycle's fixed call order.
 void ResetSystemPalette();
 
 }  // namespace tamblin::playback
