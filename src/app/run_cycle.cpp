@@ -47,7 +47,7 @@ PlayEnd LoadAndPlay(const CycleHooks& hooks) {
   state.zoom = playback::LimitZoom(
       state.zoom,
       std::min(fitting, playback::LargestZoomForArea(state.area_width, state.area_height)),
-      state.doubled);
+      state.doubled != 0);
   const ClientSize client = PlaybackClientSize();
   std::unique_ptr<Playback> window;
   if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);

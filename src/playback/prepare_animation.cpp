@@ -81,7 +81,7 @@ bool PrepareSurfaces() {
   settings::PlayState& state = settings::play_state;
   // The window's sides stay within what a window can be; validation keeps `double` inside it.
   state.zoom =
-      LimitZoom(state.zoom, LargestZoomForArea(state.area_width, state.area_height), state.doubled);
+      LimitZoom(state.zoom, LargestZoomForArea(state.area_width, state.area_height), state.doubled != 0);
   anim_area.zoom = state.zoom;
   const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.

@@ -26,8 +26,8 @@ std::int32_t LargestZoomForArea(std::int32_t area_width, std::int32_t area_heigh
       std::clamp<std::int64_t>(kMaxWindowSide / side, settings::kMinZoom, settings::kMaxZoom));
 }
 
-std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, std::int32_t doubled) {
-  const std::int32_t floor = doubled != 0 ? 2 : 1;
+std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, bool doubled) {
+  const std::int32_t floor = doubled ? 2 : 1;
   const std::int32_t limited = std::min(wanted, std::max(largest_fitting, floor));
   return std::clamp(limited, settings::kMinZoom, settings::kMaxZoom);
 }

@@ -19,6 +19,6 @@ std::int32_t LargestZoomForArea(std::int32_t area_width, std::int32_t area_heigh
 // The zoom shown for `wanted` when the screen holds at most `largest_fitting`: never more than
 // that, but never less than `double` alone gives (2 when `doubled` is set, else 1), so a
 // settings file that showed doubled before still does. The result lies in 1..8.
-std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, std::int32_t doubled);
+std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, bool doubled);
 
 }  // namespace tamblin::playback

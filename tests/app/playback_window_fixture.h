@@ -49,7 +49,7 @@ class PlaybackWindowTest : public test::AppStateTest {
     // As the cycle opens it: the zoom limited to the screen, the client the area times it.
     play_state.zoom = playback::LimitZoom(
         play_state.zoom, maker_.LargestZoom(play_state.area_width, play_state.area_height),
-        play_state.doubled);
+        play_state.doubled != 0);
     const ClientSize client = PlaybackClientSize();
     playback_ = maker_.Make(client.width, client.height);
     ASSERT_NE(playback_, nullptr);

@@ -240,7 +240,9 @@ TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
     EXPECT_EQ(Play(c.file()), kExitPlayRefused) << c.name;
     EXPECT_EQ(runs, 0) << c.name;
     ASSERT_FALSE(sink.boxes.empty()) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(sink.Lines().front(), c.message) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(sink.Lines().front(), c.message) << c.name;
+    }
   }
   EXPECT_EQ(dialogs, 0);
 }

@@ -37,7 +37,9 @@ TEST(Zoom, WindowSidesStayWithin32767) {
 
 TEST(Zoom, TheLimitNeverGoesBelowWhatDoubleGives) {
   const struct {
-    std::int32_t wanted, fitting, doubled, expected;
+    std::int32_t wanted, fitting;
+    bool doubled;
+    std::int32_t expected;
   } cases[] = {
       {8, 3, 0, 3}, {2, 3, 0, 2}, {8, 1, 0, 1},
       {8, 1, 1, 2}, {1, 1, 1, 1},  // "-" below 2 with double set is the user's choice

@@ -15,6 +15,7 @@
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/message_box.h"
+#include "common/version.h"
 #include "common/qt/qt_message_sink.h"
 #include "dialog/dialog_host.h"
 #include "dialog/file_chooser.h"
@@ -89,11 +90,11 @@ int main(int argc, char** argv) {
     if (dialogs == 1) {
       // The settings dialog, then its Frames dialog over it, then Start.
       ShootDialogThenPress(out_dir + "/dialog.png", QStringLiteral("Frames..."), &ok, 300,
-                           QStringLiteral("Tamblin V 1.1"));
+                           QString::fromLatin1(common::kProgramCaption));
       ShootDialogThenPress(out_dir + "/frames_dialog.png", QStringLiteral("Cancel"), &ok, 600,
                            QStringLiteral("Frames"));
       ShootDialogThenPress(QString(), QStringLiteral("Start"), &ok, 900,
-                           QStringLiteral("Tamblin V 1.1"));
+                           QString::fromLatin1(common::kProgramCaption));
     } else {
       ShootDialogThenPress(QString(), QStringLiteral("Exit"), &ok);
     }

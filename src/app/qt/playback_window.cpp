@@ -126,7 +126,7 @@ void PlaybackWindow::FollowPlayState() {
   if (check_fit && playback::anim_area.window != nullptr &&
       playback::anim_area.screen_dc == nullptr) {
     since_fit_check_.restart();
-    state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled);
+    state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled != 0);
     if (state.zoom != playback::anim_area.zoom) {
       if (playback::SetAreaZoom(state.zoom)) {
         resized = true;
