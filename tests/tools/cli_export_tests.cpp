@@ -17,31 +17,16 @@
 
 #include "playback/bmp_file.h"
 #include "support/scratch_dir.h"
+#include "tools/cli_runner.h"
 
 namespace tamblin::test {
 namespace {
 
-const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
-
-struct CliRun {
-  int code;
-  std::string out;
-};
-
 // Runs tamblin-cli in `dir` with the arguments, after the shell commands `setup` (which end
 // with "; "); stdout captured, stderr into err.txt.
 CliRun RunCli(const ScratchDir& dir, const std::string& arguments, const std::string& setup = "") {
-  const std::string command = "cd '" + dir.path().string() + "' && " + setup + "'" + kCli + "' " +
-                              arguments + " 2> err.txt";
-  CliRun run{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return RunShell("cd '" + dir.path().string() + "' && " + setup + "'" + kCli + "' " + arguments +
+                  " 2> err.txt");
 }
 
 class CliExportTest : public ::testing::Test {
@@ -64,7 +49,7 @@ TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
       "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
       "width=30\nheight=20\ndouble=1\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 4");
-  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
 
   int error = 0;
   GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
@@ -99,7 +84,7 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
       "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
       "width=30\nheight=20\ndouble=1\nzoom=3\nstatus=1\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 1");
-  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
   int error = 0;
   GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
   ASSERT_NE(gif, nullptr);
@@ -125,7 +110,7 @@ TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
       "firstframe=0\nlastframe=9\n",
       "width=40\nheight=20\ndouble=0\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif");
-  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
   const std::string err = dir.Read("err.txt");
   EXPECT_NE(err.find("ERROR: lastframe-num. to high, setting to lastframe"), std::string::npos);
   EXPECT_NE(err.find("Max frame-number 2"), std::string::npos);
@@ -143,19 +128,19 @@ TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
 TEST_F(CliExportTest, ExportRefusesBadInput) {
   dir.Write("sheet.bmp", BmpBytes(TestPicture(16, 16, 3)));  // no frames
   WriteSettings("time=5\n", "width=40\nheight=20\n");
-  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").exit_code, 1);
   EXPECT_NE(dir.Read("err.txt").find("No animation-frames on picture!"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.gif")));
   WriteSettings("time=5\n", "width=66176\nheight=20\n");
-  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").code, 1);
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif").exit_code, 1);
   EXPECT_EQ(dir.Read("err.txt"), "ERROR: 'Width' is 66176; it must be 1 to 32764\n");
-  EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").code, 1);
+  EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").exit_code, 1);
   std::filesystem::create_directory(dir.File("folder.tmb"));
-  EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").code, 1);
+  EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").exit_code, 1);
   EXPECT_EQ(dir.Read("err.txt"), "tamblin-cli export: cannot read settings file './folder.tmb'\n");
-  EXPECT_EQ(RunCli(dir, "export ./run.tmb").code, 2);
-  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").code, 2);
-  EXPECT_EQ(RunCli(dir, "export --help").code, 0);
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb").exit_code, 2);
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").exit_code, 2);
+  EXPECT_EQ(RunCli(dir, "export --help").exit_code, 0);
 }
 
 // The GIF is for others to see: it gets 0666 less the umask like every file we write, keeps the
@@ -167,11 +152,11 @@ TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
     return std::filesystem::status(dir.File(name)).permissions() & std::filesystem::perms::all;
   };
   using std::filesystem::perms;
-  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 022; ").code, 0)
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 022; ").exit_code, 0)
       << dir.Read("err.txt");
   EXPECT_EQ(mode("new.gif"),
             perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
-  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 077; ").code, 0);
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb new.gif --ticks 1", "umask 077; ").exit_code, 0);
   EXPECT_EQ(mode("new.gif"),
             perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
 
@@ -180,7 +165,7 @@ TEST_F(CliExportTest, ExportWritesTheGifWithTheUsualModeAndOnlyWhole) {
   dir.Write("old.gif", std::string("an older GIF"));
   const CliRun failed =
       RunCli(dir, "export ./run.tmb old.gif --ticks 20", "trap '' XFSZ; ulimit -f 2; ");
-  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.exit_code, 1);
   EXPECT_NE(dir.Read("err.txt").find("tamblin-cli export: old.gif: cannot write"),
             std::string::npos)
       << dir.Read("err.txt");
@@ -314,7 +299,7 @@ TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
     const CliRun run =
         RunCli(dir, std::string("frames sheet.bmp --json --policy 0 --orientation ") + order +
                         " --out frames");
-    ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+    ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
     EXPECT_EQ(run.out,
               "{\"frames\": 3, \"width\": 8, \"height\": 6, \"key_index\": 5, \"packed\": true, "
               "\"kept_plain_too_wide\": false, \"durations\": [null, null, null], \"tags\": []}\n");
@@ -330,11 +315,11 @@ TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
     first_png = written;
   }
   const CliRun plain = RunCli(dir, "frames sheet.bmp --plain --policy 0");
-  ASSERT_EQ(plain.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(plain.exit_code, 0) << dir.Read("err.txt");
   EXPECT_NE(plain.out.find("frames: 3"), std::string::npos);
-  EXPECT_EQ(RunCli(dir, "frames missing.bmp").code, 1);
-  EXPECT_EQ(RunCli(dir, "frames sheet.bmp --policy 9").code, 2);
-  EXPECT_EQ(RunCli(dir, "frames").code, 2);
+  EXPECT_EQ(RunCli(dir, "frames missing.bmp").exit_code, 1);
+  EXPECT_EQ(RunCli(dir, "frames sheet.bmp --policy 9").exit_code, 2);
+  EXPECT_EQ(RunCli(dir, "frames").exit_code, 2);
 }
 
 // A 4 x 1 grid of 3 x 2 cells (key colour 7, cell f filled with 10 + f), and a description of
@@ -365,13 +350,13 @@ class CliSheetTest : public CliExportTest {
 
 TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
   const CliRun grid = RunCli(dir, "frames sheet.bmp --policy 0 --grid 3x2 --count 3");
-  ASSERT_EQ(grid.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(grid.exit_code, 0) << dir.Read("err.txt");
   EXPECT_EQ(grid.out,
             "frames: 3\nframe size: 3 x 2\nkey index: 7\npacked: yes\ndurations (ms): - - -\n"
             "tags: none\n");
 
   const CliRun json = RunCli(dir, "frames sheet.json --policy 0 --json");
-  ASSERT_EQ(json.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(json.exit_code, 0) << dir.Read("err.txt");
   EXPECT_EQ(json.out,
             "{\"frames\": 4, \"width\": 3, \"height\": 2, \"key_index\": 7, \"packed\": true, "
             "\"kept_plain_too_wide\": false, \"durations\": [100, 40, 33, 20], \"tags\": ["
@@ -381,7 +366,7 @@ TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
 
   // With a tag only its frames count and are written, under their numbers on the sheet.
   const CliRun tag = RunCli(dir, "frames sheet.json --policy 0 --tag idle --out tagged");
-  ASSERT_EQ(tag.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(tag.exit_code, 0) << dir.Read("err.txt");
   EXPECT_EQ(tag.out,
             "frames: 2\nframe size: 3 x 2\nkey index: 7\npacked: yes\ndurations (ms): 100 40\n"
             "tags:\n  idle: 0 to 1, forward\n  run \"fast\": 1 to 3, pingpong_reverse\n");
@@ -389,7 +374,7 @@ TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("tagged/frame-002.png")));
 
   const CliRun missing = RunCli(dir, "frames sheet.json --tag walk");
-  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(dir.Read("err.txt").find("has no tag \"walk\"; its tags: idle, run \"fast\""),
             std::string::npos);
   const struct {
@@ -404,7 +389,7 @@ TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
       {"frames sheet.bmp --tag", "--tag needs a tag name"},
   };
   for (const auto& u : usage) {
-    EXPECT_EQ(RunCli(dir, u.arguments).code, 2) << u.arguments;
+    EXPECT_EQ(RunCli(dir, u.arguments).exit_code, 2) << u.arguments;
     EXPECT_NE(dir.Read("err.txt").find(u.problem), std::string::npos) << u.arguments;
   }
 }
@@ -414,7 +399,7 @@ TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
   for (int x = 0; x < 600; ++x) wide.at(x, 1) = 9;
   dir.Write("wide.bmp", BmpBytes(wide));
   const CliRun run = RunCli(dir, "frames wide.bmp --policy 0 --grid 300x4");
-  ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
   EXPECT_NE(run.out.find("frames: 2\nframe size: 300 x 4\nkey index: 7\n"
                          "packed: no (frames wider than 255 pixels are kept plain)\n"),
             std::string::npos)
@@ -442,7 +427,7 @@ TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
                           "width=20\nheight=10\n[Colors]\npalette=0\n") +
                   c.frames);
     const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 5");
-    ASSERT_EQ(run.code, 0) << dir.Read("err.txt");
+    ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
     int error = 0;
     GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
     ASSERT_NE(gif, nullptr);

@@ -1,14 +1,13 @@
 // Runs the built tamblin-cli on small files; skipped when the tool has not been built.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "picture/picture_builders.h"
 #include "support/scratch_dir.h"
+#include "tools/cli_runner.h"
 
 namespace tamblin::picture {
 namespace {
@@ -18,23 +17,12 @@ using test::BmpFile;
 using test::Bytes;
 using test::PcxFile;
 
-const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
+using test::CliRun;
+using test::kCli;
 
-struct CliRun {
-  int exit_code;
-  std::string output;  // standard output and standard error together
-};
-
+// Standard output and standard error together.
 CliRun RunCli(const std::string& arguments) {
-  CliRun run{-1, ""};
-  FILE* pipe = popen((kCli + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::RunShell(kCli + " " + arguments + " 2>&1");
 }
 
 // Pixels of a binary PPM written by the tool, as RGB triples; empty when it is not one.
@@ -64,7 +52,7 @@ TEST_F(CliPictureTest, DecodeWritesColoursThroughTheMap) {
   const std::string in = dir_.Write("a.pcx", pcx.Build());
   const std::string out = dir_.File("a.ppm");
   const CliRun run = RunCli("decode " + in + " " + out);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   int width = 0, height = 0;
   EXPECT_EQ(ReadPpm(out, &width, &height), (Bytes{0, 0, 0, 255, 255, 255, 0, 0, 0}));
   EXPECT_EQ(width, 3);
@@ -90,7 +78,7 @@ TEST_F(CliPictureTest, ConvertWritesTheLoadedPicture) {
   const std::string in = dir_.Write("c.bmp", bmp.Build());
   const std::string out = dir_.File("c.ppm");
   const CliRun run = RunCli("convert " + in + " " + out);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   int width = 0, height = 0;
   // Entry i is blue i, green 2i, red 3i; the widened row's fill is not written.
   EXPECT_EQ(ReadPpm(out, &width, &height), (Bytes{9, 6, 3, 3, 2, 1}));
@@ -135,8 +123,8 @@ TEST_F(CliPictureTest, RefusalsAndUsage) {
   };
   for (const Case& c : cases) {
     const CliRun run = RunCli(c.arguments);
-    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.output), std::string::npos) << c.arguments << "\n" << run.output;
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.output), std::string::npos) << c.arguments << "\n" << run.out;
   }
 }
 
@@ -148,11 +136,11 @@ TEST_F(CliPictureTest, InfoPrintsHeaderFacts) {
   bmp.compression = 2;
   bmp.colour_table = BmpColourTable(16);
   const CliRun run = RunCli("info " + dir_.Write("i.bmp", bmp.Build()));
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("format: BMP\nwidth: 7\nheight: 3\nbits_per_pixel: 4\nplanes: 1\n"
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("format: BMP\nwidth: 7\nheight: 3\nbits_per_pixel: 4\nplanes: 1\n"
                             "colors: 16\ncompression: RLE4\n"),
             std::string::npos)
-      << run.output;
+      << run.out;
 
   PcxFile pcx;
   pcx.bits = 1;
@@ -160,10 +148,10 @@ TEST_F(CliPictureTest, InfoPrintsHeaderFacts) {
   pcx.Size(9, 2).bytes_per_line = 2;
   const CliRun pcx_run = RunCli("info " + dir_.Write("i.pcx", pcx.Build()));
   ASSERT_EQ(pcx_run.exit_code, 0);
-  EXPECT_NE(pcx_run.output.find("format: PCX\nwidth: 9\nheight: 2\nbits_per_pixel: 1\nplanes: 4\n"
+  EXPECT_NE(pcx_run.out.find("format: PCX\nwidth: 9\nheight: 2\nbits_per_pixel: 1\nplanes: 4\n"
                                 "colors: 16\n"),
             std::string::npos)
-      << pcx_run.output;
+      << pcx_run.out;
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 // tamblin-cli with PNG pictures: info's fields, decode keeping transparency, frames of a PNG
 // sheet, and a damaged PNG refused with its reason.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -16,29 +14,19 @@
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "tools/cli_runner.h"
 
 namespace tamblin::picture {
 namespace {
 
 using picture_writers::PngPicture;
 
-const std::string kCli = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
+using test::CliRun;
+using test::kCli;
 
-struct CliRun {
-  int exit_code;
-  std::string output;
-};
-
+// Standard output and standard error together.
 CliRun RunCli(const std::string& arguments) {
-  CliRun run{-1, ""};
-  FILE* pipe = popen((kCli + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::RunShell(kCli + " " + arguments + " 2>&1");
 }
 
 struct ImageDeleter {
@@ -108,7 +96,7 @@ TEST_F(CliPngTest, InfoPrintsThePngFields) {
   for (const Case& c : cases) {
     const CliRun run = RunCli("info " + Write(c.name, c.picture));
     EXPECT_EQ(run.exit_code, 0) << c.name;
-    EXPECT_EQ(run.output, std::string("format: PNG\nwidth: ") + c.facts) << c.name;
+    EXPECT_EQ(run.out, std::string("format: PNG\nwidth: ") + c.facts) << c.name;
   }
 }
 
@@ -133,7 +121,7 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
   PngPicture grey = Picture(2, 1, 0, 4, {3, 5});
   grey.key_samples = {5};
   ASSERT_EQ(RunCli("decode " + Write("g.png", grey) + " " + out).exit_code, 0);
-  EXPECT_NE(RunCli("info " + out).output.find("color_type: rgba"), std::string::npos);
+  EXPECT_NE(RunCli("info " + out).out.find("color_type: rgba"), std::string::npos);
   image = ReadBack(out);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(std::vector<std::uint8_t>(image->data, image->data + 8),
@@ -158,7 +146,7 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
 
   const std::string opaque = Write("o.png", Picture(1, 1, 6, 8, {1, 2, 3, 255}));
   ASSERT_EQ(RunCli("decode " + opaque + " " + out).exit_code, 0);
-  EXPECT_NE(RunCli("info " + out).output.find("color_type: rgb\n"), std::string::npos);
+  EXPECT_NE(RunCli("info " + out).out.find("color_type: rgb\n"), std::string::npos);
 }
 
 TEST_F(CliPngTest, FramesCutAPngSheetWithATransparentBackground) {
@@ -184,9 +172,9 @@ TEST_F(CliPngTest, FramesCutAPngSheetWithATransparentBackground) {
   }
   const CliRun run =
       RunCli("frames " + Write("sheet.png", Picture(width, height, 6, 8, samples)) + " --policy 0");
-  EXPECT_EQ(run.exit_code, 0) << run.output;
-  EXPECT_NE(run.output.find("frames: 2\nframe size: 8 x 6\nkey index: 0\n"), std::string::npos)
-      << run.output;
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("frames: 2\nframe size: 8 x 6\nkey index: 0\n"), std::string::npos)
+      << run.out;
 }
 
 TEST_F(CliPngTest, ExportOfThePngSampleEqualsThatOfThePcxSample) {
@@ -198,15 +186,9 @@ TEST_F(CliPngTest, ExportOfThePngSampleEqualsThatOfThePcxSample) {
   }
   const std::string in_folder = "cd '" + dir_.path().string() + "' && ";
   for (const char* settings : {"walk.tmb", "walk_png.tmb"}) {
-    FILE* pipe =
-        popen((in_folder + kCli + " export " + settings + " " + settings + ".gif --ticks 12 2>&1")
-                  .c_str(),
-              "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[256];
-    while (std::fread(buffer, 1, sizeof buffer, pipe) > 0) {
-    }
-    ASSERT_EQ(pclose(pipe), 0) << settings;
+    const CliRun run = test::RunShell(in_folder + kCli + " export " + settings + " " + settings +
+                                      ".gif --ticks 12 2>&1");
+    ASSERT_EQ(run.exit_code, 0) << settings << ": " << run.out;
   }
   const std::string pcx_gif = dir_.Read("walk.tmb.gif");
   EXPECT_FALSE(pcx_gif.empty());
@@ -221,9 +203,9 @@ TEST_F(CliPngTest, DamagedPngIsRefusedWithItsReason) {
     const std::string out = command == "info " ? "" : " " + dir_.File("o.png");
     const CliRun run = RunCli(command + path + out);
     EXPECT_EQ(run.exit_code, 1) << command;
-    EXPECT_NE(run.output.find("ERROR: PNG: CRC error in IHDR chunk\nERROR: " + path),
+    EXPECT_NE(run.out.find("ERROR: PNG: CRC error in IHDR chunk\nERROR: " + path),
               std::string::npos)
-        << command << run.output;
+        << command << run.out;
   }
 }
 

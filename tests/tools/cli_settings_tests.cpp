@@ -1,39 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "settings/default_file_text.h"
 #include "support/scratch_dir.h"
+#include "tools/cli_runner.h"
 
 namespace tamblin::test {
 namespace {
 
-constexpr char kCli[] = TAMBLIN_BINARY_DIR "/tools/tamblin_cli/tamblin-cli";
-
-struct CliRun {
-  int exit_code = -1;
-  std::string out;
+struct SettingsRun : CliRun {
   std::string err;
 };
 
 // Runs the tool through the shell in `folder`, with its own settings folder under `folder`.
-CliRun RunCli(const ScratchDir& scratch, const std::string& arguments) {
-  const std::string command = "cd '" + scratch.path().string() + "' && XDG_CONFIG_HOME='" +
-                              scratch.File("config") + "' '" + kCli + "' settings " + arguments +
-                              " 2>'" + scratch.File("stderr.txt") + "'";
-  CliRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char chunk[4096];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    run.out.append(chunk, got);
-  }
-  const int status = ::pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+SettingsRun RunCli(const ScratchDir& scratch, const std::string& arguments) {
+  SettingsRun run{RunShell("cd '" + scratch.path().string() + "' && XDG_CONFIG_HOME='" +
+                           scratch.File("config") + "' '" + kCli + "' settings " + arguments +
+                           " 2>'" + scratch.File("stderr.txt") + "'"),
+                  {}};
   run.err = scratch.Read("stderr.txt");
   return run;
 }
@@ -48,14 +35,14 @@ class CliSettingsTest : public ::testing::Test {
 
 TEST_F(CliSettingsTest, PrintsTheRecordAsReadAndWritesBareNamesInTheCurrentFolder) {
   scratch_.Write("in.tmb", "[Animation]\nstart_x=-20\n[Colors]\npalette=9\n");
-  const CliRun run = RunCli(scratch_, "in.tmb --write out.tmb");
+  const SettingsRun run = RunCli(scratch_, "in.tmb --write out.tmb");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   const std::string expected = NewFile({{"start_x", "-20"}, {"palette", "3"}});
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(scratch_.Read("out.tmb"), expected);
   EXPECT_FALSE(std::filesystem::exists(scratch_.File("config")));
 
-  const CliRun missing = RunCli(scratch_, "no-such-file.tmb");
+  const SettingsRun missing = RunCli(scratch_, "no-such-file.tmb");
   EXPECT_EQ(missing.exit_code, 0);
   EXPECT_EQ(missing.out, NewFile());
 }
@@ -75,7 +62,7 @@ TEST_F(CliSettingsTest, ExitCodesForHelpUsageErrorsAndFailedWrites) {
       {"a.tmb --write gone/out.tmb", 1},
   };
   for (const Case& c : cases) {
-    const CliRun run = RunCli(scratch_, c.arguments);
+    const SettingsRun run = RunCli(scratch_, c.arguments);
     EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments;
     if (c.exit_code == 0) {
       EXPECT_EQ(run.out.rfind("usage: tamblin-cli settings", 0), 0u);
