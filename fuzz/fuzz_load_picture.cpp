@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_temp_dir.h"
+#include "loaded_picture_check.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "quiet_message_sink.h"
@@ -23,19 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool frame_sheet = (data[0] & 4) != 0;
   picture::PicStruct* pic = frame_sheet ? picture::LoadFrameSheet(path.c_str())
                                         : picture::LoadPicture(path.c_str());
-  if (pic != nullptr) {
-    // A loaded picture is 8-bit with rows of stride bytes; touch every one of them so a block
-    // shorter than stride * height shows as an overrun.
-    const picture::FrameNode* frame = pic->first_frame;
-    if (frame == nullptr || frame->data == nullptr || pic->bytes_per_pixel != 1 ||
-        pic->stride < pic->width || pic->stride % 4 != 0) {
-      __builtin_trap();
-    }
-    volatile std::uint8_t sum = 0;
-    const std::size_t bytes =
-        static_cast<std::size_t>(pic->stride) * static_cast<std::size_t>(pic->height);
-    for (std::size_t i = 0; i < bytes; ++i) sum = sum + frame->data[i];
-  }
+  if (pic != nullptr) fuzz::CheckLoadedPicture(*pic);
   picture::PicListClose();
   return 0;
 }

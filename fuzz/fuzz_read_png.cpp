@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "loaded_picture_check.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pic_struct.h"
@@ -107,20 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (image == nullptr) return 0;
   picture::PicListReset();
   picture::PicStruct* pic = picture::ImageToPic8(image);
-  if (pic != nullptr) {
-    // A loaded picture is 8-bit with rows of stride bytes and a key inside its palette; touch
-    // every row byte so a block shorter than stride * height shows as an overrun.
-    const picture::FrameNode* frame = pic->first_frame;
-    if (frame == nullptr || frame->data == nullptr || pic->bytes_per_pixel != 1 ||
-        pic->stride < pic->width || pic->stride % 4 != 0 || pic->key_index < -1 ||
-        pic->key_index > 255) {
-      __builtin_trap();
-    }
-    volatile std::uint8_t sum = 0;
-    const std::size_t bytes =
-        static_cast<std::size_t>(pic->stride) * static_cast<std::size_t>(pic->height);
-    for (std::size_t i = 0; i < bytes; ++i) sum = sum + frame->data[i];
-  }
+  if (pic != nullptr) fuzz::CheckLoadedPicture(*pic);
   picture::PicListClose();
   return 0;
 }
