@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_test_state.h"
+#include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
@@ -33,32 +33,12 @@ TEST(PlaybackTitleTest, CaptionThenTagThenReloadError) {
 
 // The real playback window and message loop with the real file watcher: each step changes the
 // files as an editor would and waits (the loop running) until the window shows its effect.
-class ReloadWatcherTest : public test::AppStateTest {
+class ReloadWatcherTest : public PlaybackWindowTest {
  protected:
   struct Step {
     std::function<void()> act;
     std::function<bool()> done;
   };
-
-  void SetUp() override {
-    AppStateTest::SetUp();
-    playback::QueryOrientation();
-  }
-  void TearDown() override {
-    playback_.reset();
-    AppStateTest::TearDown();
-  }
-
-  void Open(std::map<std::string, std::string> changed = {}) {
-    ASSERT_EQ(StartWith(WriteTestSettings(dir, std::move(changed))), 1);
-    picture::PicListReset();
-    ASSERT_EQ(playback::LoadAnimation(), 1);
-    const ClientSize client = PlaybackClientSize();
-    playback_ = maker_.Make(client.width, client.height);
-    ASSERT_NE(playback_, nullptr);
-    window = maker_.current_window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-  }
 
   // Runs the loop through the steps; false when one did not come true within two seconds.
   bool Play(std::vector<Step> steps) {
@@ -91,10 +71,6 @@ class ReloadWatcherTest : public test::AppStateTest {
     std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
   }
   QString Title() const { return window->windowTitle(); }
-
-  QtPlaybackMaker maker_;
-  std::unique_ptr<Playback> playback_;
-  PlaybackWindow* window = nullptr;
 };
 
 TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow) {
