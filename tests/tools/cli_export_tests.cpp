@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,23 @@ namespace {
 CliRun RunCli(const ScratchDir& dir, const std::string& arguments, const std::string& setup = "") {
   return RunShell("cd '" + dir.path().string() + "' && " + setup + "'" + kCli + "' " + arguments +
                   " 2> err.txt");
+}
+
+// A GIF read whole by giflib, closed when it goes out of scope (also when an ASSERT leaves
+// the test early); null when the file is not a whole GIF.
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using SlurpedGif = std::unique_ptr<GifFileType, GifCloser>;
+
+SlurpedGif ReadGif(const std::string& path) {
+  int error = 0;
+  SlurpedGif gif(DGifOpenFileName(path.c_str(), &error));
+  if (gif != nullptr && DGifSlurp(gif.get()) != GIF_OK) gif.reset();
+  return gif;
 }
 
 class CliExportTest : public ::testing::Test {
@@ -51,10 +69,8 @@ TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 4");
   ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
 
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+  const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
   EXPECT_EQ(gif->ImageCount, 5);  // the prepared area and four ticks
   EXPECT_EQ(gif->SWidth, 64);     // 30 rounded to 32, doubled
   EXPECT_EQ(gif->SHeight, 40);
@@ -72,9 +88,8 @@ TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
   EXPECT_EQ(map->Colors[20].Red, 255 - 20);
   EXPECT_EQ(map->Colors[0].Blue, 5);
   GraphicsControlBlock control{};
-  ASSERT_EQ(DGifSavedExtensionToGCB(gif, 1, &control), GIF_OK);
+  ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 1, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 3);
-  DGifCloseFile(gif, &error);
 }
 
 TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
@@ -85,10 +100,8 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
       "width=30\nheight=20\ndouble=1\nzoom=3\nstatus=1\n");
   const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 1");
   ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+  const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
   // 32 x 20 at 3x; the status strip is never part of an export.
   EXPECT_EQ(gif->SWidth, 96);
   EXPECT_EQ(gif->SHeight, 60);
@@ -100,7 +113,6 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
       EXPECT_EQ(drawn[y * 96 + x], x < 15 ? 5 : 20) << x << "," << y;
     }
   }
-  DGifCloseFile(gif, &error);
 }
 
 TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
@@ -114,15 +126,12 @@ TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   const std::string err = dir.Read("err.txt");
   EXPECT_NE(err.find("ERROR: lastframe-num. to high, setting to lastframe"), std::string::npos);
   EXPECT_NE(err.find("Max frame-number 2"), std::string::npos);
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+  const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
   EXPECT_EQ(gif->ImageCount, 1 + 2 * 3);
   GraphicsControlBlock control{};
-  ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
+  ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 2);  // at least 20 ms
-  DGifCloseFile(gif, &error);
 }
 
 TEST_F(CliExportTest, ExportRefusesBadInput) {
@@ -234,12 +243,8 @@ class WatchRun {
 
 // Whether the file is a whole GIF of `frames` pictures.
 bool WholeGif(const std::string& path, int frames) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return false;
-  const bool whole = DGifSlurp(gif) == GIF_OK && gif->ImageCount == frames;
-  DGifCloseFile(gif, &error);
-  return whole;
+  const SlurpedGif gif = ReadGif(path);
+  return gif != nullptr && gif->ImageCount == frames;
 }
 
 TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
@@ -428,18 +433,15 @@ TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
                   c.frames);
     const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 5");
     ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
-    int error = 0;
-    GifFileType* gif = DGifOpenFileName(dir.File("out.gif").c_str(), &error);
+    const SlurpedGif gif = ReadGif(dir.File("out.gif"));
     ASSERT_NE(gif, nullptr);
-    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     std::vector<int> delays;
     for (int i = 0; i < gif->ImageCount; ++i) {
       GraphicsControlBlock control{};
-      ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+      ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
       delays.push_back(control.DelayTime);
     }
     EXPECT_EQ(delays, c.delays);
-    DGifCloseFile(gif, &error);
   }
 }
 
