@@ -8,6 +8,8 @@
 #include "dialog/control_ids.h"
 #include "dialog/dialog_item_int.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_path.h"
 #include "sprite/sheet_description.h"
 
 namespace tamblin::dialog {
@@ -49,7 +51,10 @@ void SettingsToFrameControls(DialogWindow& dialog) {
     SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
   }
   const std::string tag(Text(current_settings.tag));
-  dialog.SetListItems(kTagList, TagChoices(current_settings.anim, tag));
+  // The description is found where playing will find it.
+  const std::string sheet =
+      settings::PictureFilePath(Text(current_settings.anim), settings::current_settings_file);
+  dialog.SetListItems(kTagList, TagChoices(sheet.c_str(), tag));
   dialog.SetItemText(kTagList, tag.empty() ? kAllFramesEntry : tag);
   dialog.CheckButton(kDurations, current_settings.durations != 0);
 }

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "common/message_box.h"
-#include "picture/halftone.h"
+#include "playback/area_colours.h"
 #include "playback/orientation.h"
 #include "playback/presentation.h"
 #include "playback/window_image.h"
@@ -49,27 +49,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
   anim_area.height = height;
   anim_area.size = static_cast<std::int32_t>(std::int64_t{anim_area.width} * anim_area.height);
 
-  if (source_colours == nullptr) {
-    for (int i = 0; i < 256; ++i) {
-      const picture::RgbTriple& colour = picture::halftone_rgb[i];
-      anim_area.colours[i] = {colour.blue, colour.green, colour.red, 0};
-    }
-  } else {
-    for (int i = 0; i < 256; ++i) {
-      anim_area.colours[i].blue = source_colours[i].blue;
-      anim_area.colours[i].green = source_colours[i].green;
-      anim_area.colours[i].red = source_colours[i].red;
-    }
-    if (copy_system_colours != 0) {
-      // The display's static colours are those of the halftone palette; they keep the first
-      // and last ten entries whatever the sheet holds there.
-      for (int i = 0; i < 256; ++i) {
-        if (i >= 10 && i <= 245) continue;
-        const picture::RgbTriple& fixed = picture::halftone_rgb[i];
-        anim_area.colours[i] = {fixed.blue, fixed.green, fixed.red, 0};
-      }
-    }
-  }
+  FillAreaColours(source_colours, copy_system_colours, anim_area.colours);
 
   anim_area.draw_bits = MakeSurface(anim_area.width, anim_area.height);
   if (anim_area.draw_bits == nullptr) {

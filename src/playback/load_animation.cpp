@@ -11,6 +11,7 @@
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "playback/area_fit.h"
 #include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/index_swap.h"
@@ -130,6 +131,7 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
     // A background too large for the window is refused like a setting: the dialog again.
     if (!settings::ValidateBackgroundSize()) return Fail(failure, LoadFailure::Settings);
   }
+  FitAreaToFrames(state);
   return 1;
 }
 

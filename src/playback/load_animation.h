@@ -36,7 +36,8 @@ enum class LoadFailure {
 // loads the background, whose stride and height then fix the area size. An Animation named
 // "*.json" is a sheet description: its picture is loaded and cut as it says, with its frames'
 // durations and its tags. A background whose size the window cannot hold is refused as
-// ValidateBackgroundSize says. A failure has shown the failing step's message, and gives its
+// ValidateBackgroundSize says; then FitAreaToFrames gives a picture played from the command
+// line its area and start position. A failure has shown the failing step's message, and gives its
 // reason in `failure` when asked. Keeps the values it started from in `load_basis` first.
 std::int32_t LoadAnimation(LoadFailure* failure = nullptr);
 

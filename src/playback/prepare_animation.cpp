@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/area_colours.h"
 #include "playback/frame_tags.h"
 #include "playback/frame_timing.h"
 #include "playback/index_swap.h"
@@ -26,17 +27,9 @@ bool MakeSurfacesForPolicy(const settings::PlayState& state) {
   if (state.anim_pic != nullptr && state.anim_pic->bitmap_info != nullptr) {
     sheet_colours = state.anim_pic->bitmap_info->colours;
   }
-  switch (state.colour_policy) {
-    case 0:
-    case 1:
-      if (sheet_colours == nullptr) return false;
-      return InitAnimArea(0, 0, width, height, 1, sheet_colours, state.colour_policy) != 0;
-    case 2:
-    case 3:
-      return InitAnimArea(0, 0, width, height, 1, nullptr, 0) != 0;
-    default:
-      return false;
-  }
+  common::RgbQuad colours[256];
+  if (!PolicyColours(state.colour_policy, sheet_colours, colours)) return false;
+  return InitAnimArea(0, 0, width, height, 1, colours, 0) != 0;
 }
 
 void FillFromBackground(settings::PlayState& state) {

@@ -78,6 +78,12 @@ struct PlayState {
   // What the speed keys add to every frame duration while the sheet's durations play; never
   // below minus the longest duration, so each key press still changes some wait.
   std::int32_t duration_offset = 0;
+  // A picture played from the command line: without a background the area is the frames' size
+  // with this many pixels on every side once they are cut (negative: the area's size as
+  // validated); `centred_start` puts the start position where the frame is centred in the area.
+  // Validation leaves both alone.
+  std::int32_t area_margin = -1;
+  std::int32_t centred_start = 0;
 };
 
 inline constexpr std::int32_t kMinZoom = 1;

@@ -159,8 +159,11 @@ void FillSettings(const ProfileText& profile) {
 
 }  // namespace
 
+std::string current_settings_file;
+
 void ReadSettings(std::string_view name) {
-  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
+  current_settings_file = SettingsFilePath(name);
+  FileReadResult file = ReadProfileFile(current_settings_file);
   // A missing or unreadable file reads as one without any key.
   FillSettings(
       ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes) : std::string()));
@@ -184,7 +187,13 @@ bool ReadNamedSettings(std::string_view name, std::string* reason) {
     return refuse(kTooLarge);
   }
   FillSettings(ProfileText(std::move(file.bytes)));
+  current_settings_file = path;
   return true;
+}
+
+void ReadBuiltInSettings() {
+  FillSettings(ProfileText(std::string()));
+  current_settings_file.clear();
 }
 
 bool WriteSettings(std::string_view name, std::string* reason) {
