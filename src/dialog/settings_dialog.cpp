@@ -14,6 +14,7 @@
 #include "dialog/file_filter.h"
 #include "dialog/frames_dialog.h"
 #include "dialog/show_modal_dialog.h"
+#include "dialog/view_dialog.h"
 #include "picture/picture_loader.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -143,6 +144,9 @@ void HandleCommand(DialogWindow& dialog, int command) {
     case kFramesButton:
       // Over the settings dialog, which waits for it; it edits the record directly.
       ShowModalDialog(dialog.Handle(), DIALOG_FRAMES, FramesDlgProc);
+      break;
+    case kViewButton:
+      ShowModalDialog(dialog.Handle(), DIALOG_VIEW, ViewDlgProc);
       break;
     case kNone:
       dialog.SetItemText(kBackgroundName, "<none>");
