@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +347,7 @@ TEST_F(RunPlayTest, ABareNameInTheCurrentFolderIsThatFile) {
 // file or too large is reported and nothing plays.
 TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
   std::filesystem::create_directory(dir.File("folder.tmb"));
+  ASSERT_EQ(::mkfifo(dir.File("pipe.tmb").c_str(), 0600), 0);
   {
     // One byte over the limit, without writing 16 MiB.
     std::ofstream huge(dir.File("huge.tmb"));
@@ -365,6 +368,11 @@ TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
        read_error("folder.tmb", "not a regular file")},
       {"too large", [&] { return dir.File("huge.tmb"); },
        read_error("huge.tmb", "larger than 16 MiB")},
+      // Read as they are, a FIFO would block the start and a device never end.
+      {"a FIFO", [&] { return dir.File("pipe.tmb"); },
+       read_error("pipe.tmb", "not a regular file")},
+      {"a device", [] { return std::string("/dev/zero"); },
+       "ERROR: Could not read settings from /dev/zero: not a regular file"},
       {"refused settings",
        [&] {
          return WriteTestSettings(dir, {{"new_frame_after", "1"}, {"change_frame", "0"}});
