@@ -164,8 +164,8 @@ StartRequest ParseStart(int argc, const char* const* argv) {
       play = true;
     } else if (argument == "--help" || argument == "--version") {
       // Answered before the start is read.
-    } else if (const settings::OptionRead read = settings::ReadFramesOption(
-                   argc, argv, &i, &request.options.frames, &problem);
+    } else if (const settings::OptionRead read =
+                   settings::ReadFramesOption(argc, argv, &i, &request.options.frames, &problem);
                read != settings::OptionRead::NotMine) {
       if (read == settings::OptionRead::Refused) return refuse(problem);
     } else if (ReadPlayerOption(argc, argv, &i, &request.options, &problem)) {
@@ -180,7 +180,8 @@ StartRequest ParseStart(int argc, const char* const* argv) {
   }
   if (request.options.size_given && request.options.background_given &&
       !request.options.background.empty()) {
-    return refuse("--size and --background cannot go together: the background's size is the area's");
+    return refuse(
+        "--size and --background cannot go together: the background's size is the area's");
   }
   request.file = JoinArguments(static_cast<int>(names.size()), names.data());
   if (play) {

@@ -7,6 +7,7 @@
 #include "common/sheet_description_name.h"
 #include "dialog/control_ids.h"
 #include "dialog/dialog_item_int.h"
+#include "dialog/ok_cancel_dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -94,25 +95,9 @@ std::vector<std::string> TagChoices(const char* anim, const std::string& current
 }
 
 bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  switch (message.kind) {
-    case DialogMessageKind::InitDialog:
-      SettingsToFrameControls(dialog);
-      return true;
-    case DialogMessageKind::Close:
-      dialog.EndDialog(0);
-      return true;
-    case DialogMessageKind::Command:
-      if (message.command == kFramesOk) {
-        FrameControlsToSettings(dialog);
-        dialog.EndDialog(1);
-      } else if (message.command == kFramesCancel) {
-        dialog.EndDialog(0);
-      }
-      return true;
-    case DialogMessageKind::DropFiles:
-      return false;
-  }
-  return false;
+  static constexpr OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
+                                          FrameControlsToSettings};
+  return OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

@@ -4,6 +4,7 @@
 
 #include "dialog/control_ids.h"
 #include "dialog/dialog_item_int.h"
+#include "dialog/ok_cancel_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 
@@ -19,32 +20,17 @@ void SettingsToViewControls(DialogWindow& dialog) {
 }
 
 void ViewControlsToSettings(DialogWindow& dialog) {
-  current_settings.zoom = std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
+  current_settings.zoom =
+      std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
 }
 
 }  // namespace
 
 bool ViewDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  switch (message.kind) {
-    case DialogMessageKind::InitDialog:
-      SettingsToViewControls(dialog);
-      return true;
-    case DialogMessageKind::Close:
-      dialog.EndDialog(0);
-      return true;
-    case DialogMessageKind::Command:
-      if (message.command == kViewOk) {
-        ViewControlsToSettings(dialog);
-        dialog.EndDialog(1);
-      } else if (message.command == kViewCancel) {
-        dialog.EndDialog(0);
-      }
-      return true;
-    case DialogMessageKind::DropFiles:
-      return false;
-  }
-  return false;
+  static constexpr OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
+                                          ViewControlsToSettings};
+  return OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

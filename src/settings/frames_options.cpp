@@ -62,7 +62,8 @@ OptionRead ReadFramesOption(int argc, const char* const* argv, int* index, Frame
   } else if (option == "--tag") {
     if (!has_value || argv[i + 1][0] == '\0') return refuse("--tag needs a tag name");
     // The settings' tag field keeps its terminator.
-    if (std::strlen(argv[i + 1]) >= sizeof Settings{}.tag) return refuse("the tag name is too long");
+    if (std::strlen(argv[i + 1]) >= sizeof Settings{}.tag)
+      return refuse("the tag name is too long");
     options->tag = argv[i + 1];
     options->tag_given = true;
   } else {

@@ -536,6 +536,18 @@ TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
   EXPECT_NE(plain.out.find("\"packed\": false, \"kept_plain_too_wide\": false"), std::string::npos);
 }
 
+// Each picture's delay in hundredths of a second, in order; empty when the file is no whole GIF.
+std::vector<int> Delays(const std::string& path) {
+  const SlurpedGif gif = ReadGif(path);
+  std::vector<int> delays;
+  for (int i = 0; gif != nullptr && i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control{};
+    delays.push_back(DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK ? control.DelayTime
+                                                                              : -1);
+  }
+  return delays;
+}
+
 // Every GIF frame shows for its tick's wait: the frames' own durations, rounded to the nearest
 // 10 ms, never below 20 ms; with durations=0, the tick time.
 TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
@@ -556,15 +568,7 @@ TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
                   c.frames);
     const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 5");
     ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
-    const SlurpedGif gif = ReadGif(dir.File("out.gif"));
-    ASSERT_NE(gif, nullptr);
-    std::vector<int> delays;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock control{};
-      ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
-      delays.push_back(control.DelayTime);
-    }
-    EXPECT_EQ(delays, c.delays);
+    EXPECT_EQ(Delays(dir.File("out.gif")), c.delays);
   }
 }
 
@@ -603,15 +607,7 @@ TEST_F(CliSheetTest, ExportOfATagLoopsOverItsOwnCycle) {
                           "palette=0\n[Frames]\ntag=") +
                   c.tag + "\n");
     ASSERT_EQ(RunCli(dir, "export ./run.tmb out.gif").exit_code, 0) << dir.Read("err.txt");
-    const SlurpedGif gif = ReadGif(dir.File("out.gif"));
-    ASSERT_NE(gif, nullptr);
-    std::vector<int> delays;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock control{};
-      ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
-      delays.push_back(control.DelayTime);
-    }
-    EXPECT_EQ(delays, c.delays);
+    EXPECT_EQ(Delays(dir.File("out.gif")), c.delays);
   }
 }
 

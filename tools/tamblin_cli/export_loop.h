@@ -18,8 +18,7 @@ class LoopFinder {
  public:
   // Hands over the tick that made `picture`; true when the picture would begin the loop again
   // (it is then not to be written).
-  bool ClosesLoop(const settings::PlayState& state, const AreaPicture& picture,
-                  std::uint32_t wait);
+  bool ClosesLoop(const settings::PlayState& state, const AreaPicture& picture, std::uint32_t wait);
   // The pictures of one round of the frames alone, the position aside (the frame, its
   // direction and wait, and the counters, as the first tick left them); 0 while they have not
   // come round. A loop cut short is cut after whole rounds, so that only the position jumps.
