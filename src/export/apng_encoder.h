@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "export/animation_format.h"
+#include "export/apng_pixels.h"
 #include "export/frame_canvas.h"
-#include "export/pixel_content.h"
 #include "export/png_image_data.h"
 #include "sprite/rectangles.h"
 
@@ -24,13 +23,17 @@ namespace tamblin::export_ {
 //   for each frame: apng.AddFrame({pixels, stride, wait_ms, changed_rect}, &error);
 //   apng.Finish(&bytes, &error);       or  apng.Finish(replacing_file, &error);
 //
-// The first frame is the default image (IDAT), so a viewer without APNG shows it. Each later
-// frame stores only the rectangle in which it differs from the one before, replacing it there
-// (dispose none, blend source); a frame alike to the one before adds its wait to that one's.
-// Each wait is kept to the millisecond (apng_delay.h). Indexed frames become a palette PNG
-// (PLTE up to the highest index used, tRNS when the format names a transparent index that is
-// used), 0x00RRGGBB frames an RGB PNG, 0xAARRGGBB frames an RGB PNG, or an RGBA one as soon as
-// any pixel is less than opaque.
+// The first frame is the default image (IDAT), so a viewer without APNG shows it. A frame alike
+// to the one before adds its wait to that one's; each wait is kept to the millisecond
+// (apng_delay.h). Every later frame stores only the smallest rectangle in which it differs from
+// what it is drawn onto, and that is the better of two canvases: the frame before (which then
+// stays, dispose op "none"), or what the frame before was itself drawn onto (dispose op
+// "previous" puts it back once the frame before has been shown). A sprite moving over a still
+// background thus stores each position once, not the old and the new position together.
+// Inside the rectangle, pixels that stay as they were are marked so ("over", apng_pixels.h)
+// wherever the colour type allows it. Indexed frames become a palette PNG, 0x00RRGGBB frames
+// an RGB PNG, 0xAARRGGBB frames an RGB PNG or, as soon as any pixel is less than opaque, an
+// RGBA one.
 //
 // The frames are compressed as they arrive; the file is put together by Finish, because acTL,
 // before the first frame, counts them. Every call returns false with `error` set when it
@@ -57,21 +60,34 @@ class ApngEncoder {
     sprite::Rect rect;
     std::vector<std::uint8_t> stream;  // zlib stream of the rectangle's filtered rows
     std::uint64_t wait_ms;
-    // The canvas's top-left pixel once the frame is shown, for repeats of it (long waits).
-    std::uint32_t corner;
+    std::uint8_t dispose_op;
+    std::uint8_t blend_op;
+    // RGB files: the top-left pixel once the frame is shown, for repeats of it (long waits).
+    std::uint8_t corner[3];
+  };
+
+  // One way of storing a frame: drawn onto the canvas `base`, within `rect`.
+  struct Candidate {
+    sprite::Rect rect;
+    std::vector<std::uint8_t> stream;
+    std::uint8_t blend_op = 0;
   };
 
   bool Add(const AnimationFrame& frame, std::string* error);
-  bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
+  bool Store(const AnimationFrame& frame, const FrameCanvas& base, const sprite::Rect& rect,
+             Candidate* candidate, std::string* error);
   bool WidenToRgba(std::string* error);
+  bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
   bool Fail(std::string* error, std::string text);
 
   bool open_ = false;
   AnimationFormat format_;
-  FrameCanvas canvas_;
+  ApngPixels pixels_;
+  FrameCanvas shown_;  // the last frame handed in
+  FrameCanvas under_;  // what the last stored frame was drawn onto
   PngImageData image_data_;
+  std::vector<std::uint8_t> rows_;
   std::vector<StoredFrame> frames_;
-  PixelContent content_;
 };
 
 }  // namespace tamblin::export_

@@ -21,10 +21,10 @@ void FrameCanvas::Reset(std::int32_t width, std::int32_t height, PixelForm form)
   pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height), 0);
 }
 
-bool FrameCanvas::PixelsDiffer(const std::uint8_t* a, const std::uint8_t* b) const {
-  if (form_ == PixelForm::kIndexed8) return *a != *b;
-  const std::uint32_t mask = form_ == PixelForm::kRgb32 ? kColourBits : ~std::uint32_t{0};
-  return ((PixelWord(a, 0) ^ PixelWord(b, 0)) & mask) != 0;
+bool PixelsAlike(PixelForm form, const std::uint8_t* a, const std::uint8_t* b) {
+  if (form == PixelForm::kIndexed8) return *a == *b;
+  const std::uint32_t mask = form == PixelForm::kRgb32 ? kColourBits : ~std::uint32_t{0};
+  return ((PixelWord(a, 0) ^ PixelWord(b, 0)) & mask) == 0;
 }
 
 bool FrameCanvas::RowsDiffer(const std::uint8_t* a, const std::uint8_t* b,
@@ -34,7 +34,7 @@ bool FrameCanvas::RowsDiffer(const std::uint8_t* a, const std::uint8_t* b,
   // Only 0x00RRGGBB rows can differ in bytes and still be alike.
   if (form_ != PixelForm::kRgb32) return true;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (PixelsDiffer(a + 4 * i, b + 4 * i)) return true;
+    if (!PixelsAlike(form_, a + 4 * i, b + 4 * i)) return true;
   }
   return false;
 }
@@ -58,13 +58,13 @@ std::optional<sprite::Rect> FrameCanvas::ChangedRect(const AnimationFrame& frame
     const std::uint8_t* a = row_of_frame(y);
     const std::uint8_t* b = row_of_canvas(y);
     for (std::int32_t x = 0; x < left; ++x) {
-      if (PixelsDiffer(a + x * pixel_bytes_, b + x * pixel_bytes_)) {
+      if (!PixelsAlike(form_, a + x * pixel_bytes_, b + x * pixel_bytes_)) {
         left = x;
         break;
       }
     }
     for (std::int32_t x = search.w - 1; x > right; --x) {
-      if (PixelsDiffer(a + x * pixel_bytes_, b + x * pixel_bytes_)) {
+      if (!PixelsAlike(form_, a + x * pixel_bytes_, b + x * pixel_bytes_)) {
         right = x;
         break;
       }

@@ -25,6 +25,9 @@ class FrameCanvas {
   // Copies `rect` of `frame` onto the canvas.
   void Take(const AnimationFrame& frame, const sprite::Rect& rect);
 
+  // The canvas as a frame, to compare with or copy from.
+  AnimationFrame View() const { return {pixels_.data(), stride_, 0, std::nullopt}; }
+
   std::int32_t width() const { return width_; }
   std::int32_t height() const { return height_; }
   std::int64_t stride() const { return stride_; }
@@ -33,7 +36,6 @@ class FrameCanvas {
 
  private:
   bool RowsDiffer(const std::uint8_t* a, const std::uint8_t* b, std::int32_t count) const;
-  bool PixelsDiffer(const std::uint8_t* a, const std::uint8_t* b) const;
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
@@ -42,6 +44,10 @@ class FrameCanvas {
   std::int64_t stride_ = 0;
   std::vector<std::uint8_t> pixels_;
 };
+
+// Whether two pixels of `form` look alike: 0x00RRGGBB words are compared without their top
+// byte.
+bool PixelsAlike(PixelForm form, const std::uint8_t* a, const std::uint8_t* b);
 
 // The row `y` of a frame handed over by the caller.
 inline const std::uint8_t* FrameRow(const AnimationFrame& frame, std::int64_t y) {

@@ -6,16 +6,14 @@
 
 namespace tamblin::export_ {
 
-void AppendPngHeader(const AnimationFormat& format, PngColour colour, const PixelContent& content,
+void AppendPngHeader(std::int32_t width, std::int32_t height, PngColour colour,
+                     std::span<const std::uint8_t> palette, std::span<const std::uint8_t> alpha,
                      PngChunkStream* png) {
-  png->Append("IHDR", IhdrData(static_cast<std::uint32_t>(format.width),
-                               static_cast<std::uint32_t>(format.height), colour));
+  png->Append("IHDR", IhdrData(static_cast<std::uint32_t>(width),
+                               static_cast<std::uint32_t>(height), colour));
   if (colour != PngColour::kPalette) return;
-  const std::size_t entries = static_cast<std::size_t>(content.highest_index) + 1;
-  png->Append("PLTE", std::span<const std::uint8_t>(format.palette.data(), 3 * entries));
-  if (format.transparent_index >= 0 && format.transparent_index <= content.highest_index) {
-    png->Append("tRNS", TrnsData(format.transparent_index));
-  }
+  png->Append("PLTE", palette);
+  if (!alpha.empty()) png->Append("tRNS", alpha);
 }
 
 void AppendIdat(std::span<const std::uint8_t> stream, PngChunkStream* png) {

@@ -1,39 +1,28 @@
 #include "export/png_image_data.h"
 
-#include <algorithm>
+#include <cstring>
 
-#include "export/png_row_bytes.h"
 #include "export/png_row_filter.h"
 
 namespace tamblin::export_ {
 
-namespace {
-
-const std::uint8_t* RowAt(const std::uint8_t* top_row, std::int64_t stride, std::int64_t y) {
-  return top_row + y * stride;
-}
-
-}  // namespace
-
-bool PngImageData::Encode(const std::uint8_t* top_row, std::int64_t stride, PixelForm form,
-                          PngColour colour, const sprite::Rect& rect,
+bool PngImageData::Encode(const std::uint8_t* first_row, std::int64_t stride,
+                          std::size_t row_bytes, std::int32_t count, PngColour colour,
                           std::vector<std::uint8_t>* stream) {
   const std::size_t bpp = static_cast<std::size_t>(PngPixelBytes(colour));
-  const std::size_t row_bytes = bpp * static_cast<std::size_t>(rect.w);
-  const std::int64_t pixel_bytes = BytesPerPixel(form);
-  // Rows of the rectangle are turned into PNG bytes one at a time, into the half of rows_ that
-  // the previous row does not hold.
-  rows_.assign(2 * row_bytes, 0);
-  filtered_.resize((row_bytes + 1) * static_cast<std::size_t>(rect.h));
-  std::uint8_t* above = rows_.data();
-  std::uint8_t* current = rows_.data() + row_bytes;
-  for (std::int32_t y = 0; y < rect.h; ++y) {
-    const std::uint8_t* source = RowAt(top_row, stride, std::int64_t{rect.y} + y) +
-                                 std::int64_t{rect.x} * pixel_bytes;
-    PngRowBytes(source, rect.w, form, colour, current);
-    FilterRow(current, above, row_bytes, bpp,
-              filtered_.data() + static_cast<std::size_t>(y) * (row_bytes + 1));
-    std::swap(above, current);
+  filtered_.resize((row_bytes + 1) * static_cast<std::size_t>(count));
+  if (zeros_.size() < row_bytes) zeros_.assign(row_bytes, 0);
+  const std::uint8_t* above = zeros_.data();
+  for (std::int32_t y = 0; y < count; ++y) {
+    const std::uint8_t* row = first_row + y * stride;
+    std::uint8_t* out = filtered_.data() + static_cast<std::size_t>(y) * (row_bytes + 1);
+    if (colour == PngColour::kPalette) {
+      out[0] = 0;
+      std::memcpy(out + 1, row, row_bytes);
+    } else {
+      FilterRow(row, above, row_bytes, bpp, out);
+    }
+    above = row;
   }
   return compressor_.Compress(filtered_, stream);
 }

@@ -3,20 +3,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "export/animation_format.h"
 #include "export/png_chunk_payloads.h"
 #include "export/zlib_compressor.h"
-#include "sprite/rectangles.h"
 
 namespace tamblin::export_ {
 
 // The compression level of every PNG stream: measured on the sample animations, higher
-// levels save little more and cost much more time.
+// levels save a few per cent more for several times the time.
 inline constexpr int kPngCompressionLevel = 9;
 
-// Makes the image data of PNG pictures and APNG frames: the rows of a rectangle of a picture
-// in memory, turned into PNG row bytes, filtered row by row and compressed into one zlib
-// stream. Its buffers are kept from one rectangle to the next.
+// Makes the image data of PNG pictures and APNG frames: rows of PNG row bytes, filtered row by
+// row and compressed into one zlib stream. Palette rows stay unfiltered: an index is no
+// quantity whose differences repeat (the PNG standard recommends filter type 0 for palette
+// images, and on our animations it makes files a third smaller than the per-row choice).
+// Other rows get the filter of png_row_filter.h. Its buffers are kept from one call to the
+// next.
 class PngImageData {
  public:
   PngImageData() : compressor_(kPngCompressionLevel) {}
@@ -24,14 +25,14 @@ class PngImageData {
   // False when the compressor could not be made.
   bool ok() const { return compressor_.ok(); }
 
-  // The stream of `rect` (inside the picture) of a picture whose top row is at `top_row`,
-  // rows `stride` bytes apart, pixels in `form`, written as colour type `colour`.
-  bool Encode(const std::uint8_t* top_row, std::int64_t stride, PixelForm form, PngColour colour,
-              const sprite::Rect& rect, std::vector<std::uint8_t>* stream);
+  // The stream of `count` rows of `row_bytes` bytes each, `stride` bytes apart from
+  // `first_row`, of colour type `colour`.
+  bool Encode(const std::uint8_t* first_row, std::int64_t stride, std::size_t row_bytes,
+              std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream);
 
  private:
   ZlibCompressor compressor_;
-  std::vector<std::uint8_t> rows_;      // two rows of PNG row bytes: the row and the one above
+  std::vector<std::uint8_t> zeros_;     // the row above the first
   std::vector<std::uint8_t> filtered_;  // the filtered rows, each after its filter type byte
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,24 +74,31 @@ TEST_P(ApngFormsTest, FramesPutTogetherShowTheAnimationWithAndWithoutChangedRect
     EXPECT_EQ(file.default_image, test::ShownRgba(animation.format, animation.frames[0]));
     EXPECT_EQ(file.frames[0].width, file.width);
     EXPECT_EQ(file.frames[0].height, file.height);
+    EXPECT_EQ(file.frames[0].blend_op, 0);
     for (const test::ApngFrameRecord& frame : file.frames) {
-      EXPECT_EQ(frame.dispose_op, 0);
-      EXPECT_EQ(frame.blend_op, 0);
+      EXPECT_TRUE(frame.dispose_op == 0 || frame.dispose_op == 2) << int{frame.dispose_op};
+      EXPECT_LE(frame.blend_op, 1);
     }
   }
 }
 
-TEST_P(ApngFormsTest, LaterFramesHoldOnlyWhereThePictureChanged) {
-  const TestAnimation animation = test::SpriteAnimation(GetParam());
+TEST_P(ApngFormsTest, EachPositionOfTheSpriteIsStoredOnce) {
+  // The sprite moves over a still background: from the third frame on, each frame is drawn
+  // onto the background (the frame before is put back) and holds the sprite's new rectangle,
+  // not the old and the new one together.
+  const test::SpriteMotion motion{.width = 120, .step_x = 12, .background_first = true};
+  const TestAnimation animation = test::SpriteAnimation(GetParam(), motion);
   const ApngFile file = Read(Encode(animation, false));
-  for (std::size_t i = 1; i < file.frames.size(); ++i) {
-    const sprite::Rect& presented = *animation.frames[i].changed;
+  ASSERT_EQ(file.frames.size(), animation.frames.size());
+  for (std::size_t i = 2; i < file.frames.size(); ++i) {
     const test::ApngFrameRecord& frame = file.frames[i];
-    // Found from the pixels alone, inside the rectangles the sprite covered.
-    EXPECT_GE(static_cast<std::int32_t>(frame.x), presented.x) << "frame " << i;
-    EXPECT_GE(static_cast<std::int32_t>(frame.y), presented.y) << "frame " << i;
-    EXPECT_LE(static_cast<std::int32_t>(frame.x + frame.width), presented.x + presented.w);
-    EXPECT_LE(static_cast<std::int32_t>(frame.y + frame.height), presented.y + presented.h);
+    const std::int32_t x = static_cast<std::int32_t>(i) * motion.step_x;
+    const std::int32_t y = 2 + static_cast<std::int32_t>(i) * motion.step_y;
+    EXPECT_EQ(file.frames[i - 1].dispose_op, 2) << "frame " << i - 1;
+    EXPECT_GE(static_cast<std::int32_t>(frame.x), x) << "frame " << i;
+    EXPECT_GE(static_cast<std::int32_t>(frame.y), y) << "frame " << i;
+    EXPECT_LE(static_cast<std::int32_t>(frame.x + frame.width), x + motion.sprite_w);
+    EXPECT_LE(static_cast<std::int32_t>(frame.y + frame.height), y + motion.sprite_h);
   }
 }
 
@@ -126,27 +134,70 @@ TEST(ApngEncoderTest, OneTranslucentPixelLateTurnsTheWholeFileRgba) {
   ExpectShowsAnimation(animation, file);
 }
 
-TEST(ApngEncoderTest, PaletteHoldsTheIndicesUsedAndTrnsOnlyWhenTheTransparentOneIs) {
-  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8);
-  std::uint8_t highest = 0;
+// The indices the animation's frames use.
+std::set<std::uint8_t> IndicesUsed(const TestAnimation& animation) {
+  std::set<std::uint8_t> used;
   for (const TestFrame& frame : animation.frames) {
     for (std::int32_t y = 0; y < animation.format.height; ++y) {
-      for (std::int32_t x = 0; x < animation.format.width; ++x) {
-        highest = std::max(highest, frame.pixels[static_cast<std::size_t>(y * frame.stride + x)]);
-      }
+      const std::uint8_t* row = &frame.pixels[static_cast<std::size_t>(y * frame.stride)];
+      used.insert(row, row + animation.format.width);
     }
   }
-  animation.format.transparent_index = highest + 1;  // never drawn
-  ApngFile file = Read(Encode(animation));
-  EXPECT_EQ(file.palette_entries, highest + 1u);
-  EXPECT_FALSE(file.has_trns);
+  return used;
+}
 
-  animation.format.transparent_index = 1;  // a background colour
-  file = Read(Encode(animation));
+TEST(ApngEncoderTest, PaletteHoldsTheIndicesUsedAndOneTransparentEntry) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8);
+  const std::set<std::uint8_t> used = IndicesUsed(animation);
+  // Entry 0 is transparent: it leaves pixels as they were in frames drawn "over".
+  ApngFile file = Read(Encode(animation));
+  EXPECT_EQ(file.palette_entries, used.size() + 1);
   EXPECT_TRUE(file.has_trns);
+  EXPECT_TRUE(std::any_of(file.frames.begin(), file.frames.end(),
+                          [](const test::ApngFrameRecord& frame) { return frame.blend_op == 1; }));
+
+  // A transparent index of the format's that is used shares that entry.
+  animation.format.transparent_index = 1;  // a background colour, found at the top left
+  ASSERT_TRUE(used.count(1));
+  file = Read(Encode(animation));
+  EXPECT_EQ(file.palette_entries, used.size());
   ExpectShowsAnimation(animation, file);
-  // The background's index 1 at the top-left corner.
   EXPECT_EQ(file.default_image.rgba[3], 0);
+}
+
+TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.frames = 4});
+  animation.format.transparent_index = 250;
+  // Frame 2 makes a patch of the background transparent, frame 3 paints it again.
+  TestFrame& frame = animation.frames[2];
+  for (std::int32_t y = 20; y < 25; ++y) {
+    for (std::int32_t x = 30; x < 36; ++x) frame.pixels[static_cast<std::size_t>(y * frame.stride + x)] = 250;
+  }
+  const ApngFile file = Read(Encode(animation, false));
+  ASSERT_EQ(file.frames.size(), 4u);
+  EXPECT_EQ(file.frames[2].blend_op, 0);
+  ExpectShowsAnimation(animation, file);
+}
+
+TEST(ApngEncoderTest, MoreIndicesThanAPaletteHoldsBesidesItsTransparentEntryGiveRgba) {
+  // Frame 0 uses 255 indices; frame 3 brings the 256th, for which the palette has no room.
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.width = 32, .height = 16, .frames = 5});
+  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    TestFrame& frame = animation.frames[f];
+    for (std::int32_t i = 0; i < 255; ++i) {
+      frame.pixels[static_cast<std::size_t>((i / 32) * frame.stride + i % 32)] = static_cast<std::uint8_t>(i);
+    }
+    if (f >= 3) frame.pixels[static_cast<std::size_t>(15 * frame.stride + 31)] = 255;
+  }
+  const ApngFile file = Read(Encode(animation, false));
+  EXPECT_EQ(file.colour_type, 6);
+  ExpectShowsAnimation(animation, file);
+  // With a transparent index among them, 256 indices fit: it is the transparent entry.
+  animation.format.transparent_index = 7;
+  const ApngFile keyed = Read(Encode(animation, false));
+  EXPECT_EQ(keyed.colour_type, 3);
+  EXPECT_EQ(keyed.palette_entries, 256u);
+  ExpectShowsAnimation(animation, keyed);
 }
 
 TEST(ApngEncoderTest, AlikeFramesMergeIntoOneWithTheirWaitsAdded) {

@@ -68,6 +68,8 @@ struct SpriteMotion {
   std::int32_t step_y = 1;
   std::int32_t phases = 3;      // the sprite's picture changes every frame, in this many phases
   std::uint32_t wait_ms = 33;
+  // The first frame shows the background alone, as the player's prepared area does.
+  bool background_first = false;
 };
 
 // The animation in `form`: indices as they are; words through TestPalette, 0x00RRGGBB with a
@@ -90,7 +92,8 @@ inline TestAnimation SpriteAnimation(export_::PixelForm form, const SpriteMotion
       for (std::int32_t x = 0; x < motion.width; ++x) {
         std::uint8_t index = BackgroundIndex(x, y);
         const std::int32_t sx = x - pos_x, sy = y - pos_y;
-        if (sx >= 0 && sy >= 0 && sx < motion.sprite_w && sy < motion.sprite_h) {
+        const bool sprite_shown = f > 0 || !motion.background_first;
+        if (sprite_shown && sx >= 0 && sy >= 0 && sx < motion.sprite_w && sy < motion.sprite_h) {
           const std::uint8_t drawn = SpriteIndex(sx, sy, f % motion.phases);
           if (drawn != 0) index = drawn;
         }
