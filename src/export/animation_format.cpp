@@ -36,8 +36,8 @@ bool CheckAnimationFrame(const AnimationFormat& format, const AnimationFrame& fr
   // Rows may run bottom-up (a negative stride) as long as they do not overlap.
   const std::int64_t row_bytes = std::int64_t{format.width} * BytesPerPixel(format.form);
   if (frame.stride < row_bytes && frame.stride > -row_bytes) {
-    *error = "a frame's rows are " + std::to_string(frame.stride) + " bytes apart, fewer than the " +
-             std::to_string(row_bytes) + " bytes of one row";
+    *error = "a frame's rows are " + std::to_string(frame.stride) +
+             " bytes apart, fewer than the " + std::to_string(row_bytes) + " bytes of one row";
     return false;
   }
   return true;

@@ -17,7 +17,9 @@ enum class PixelForm : std::uint8_t {
 };
 
 // Bytes one pixel of the form takes in memory.
-constexpr std::int32_t BytesPerPixel(PixelForm form) { return form == PixelForm::kIndexed8 ? 1 : 4; }
+constexpr std::int32_t BytesPerPixel(PixelForm form) {
+  return form == PixelForm::kIndexed8 ? 1 : 4;
+}
 
 // The largest picture the encoders take: each side up to kMaxAnimationSide, and no more than
 // kMaxAnimationPixels in all, so that every buffer size fits easily in memory and in 32 bits.

@@ -138,7 +138,8 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
       // Outside the hint the frame is the frame before, which is what that one was drawn onto
       // outside its own rectangle.
       const sprite::Rect search = hint.w > 0 ? Union(hint, last.rect) : last.rect;
-      const sprite::Rect rect = under_.ChangedRect(frame, search).value_or(sprite::Rect{0, 0, 1, 1});
+      const sprite::Rect rect =
+          under_.ChangedRect(frame, search).value_or(sprite::Rect{0, 0, 1, 1});
       Candidate other;
       if (!Store(frame, under_, rect, &other, error)) return false;
       // Widening to RGBA while trying the other way leaves the first one in the old colour.
@@ -156,8 +157,8 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
   }
   shown_.Take(frame, changed);
 
-  StoredFrame stored{chosen.rect, std::move(chosen.stream), frame.wait_ms, kDisposeNone,
-                     chosen.blend_op, {}};
+  StoredFrame stored{chosen.rect,  std::move(chosen.stream), frame.wait_ms,
+                     kDisposeNone, chosen.blend_op,          {}};
   if (format_.form != PixelForm::kIndexed8) {
     const std::uint32_t word = PixelWord(shown_.pixels(), 0);
     stored.corner[0] = static_cast<std::uint8_t>(word >> 16);
@@ -235,11 +236,11 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
   std::uint32_t sequence = 0;
   const auto control = [&](const sprite::Rect& rect, const ApngDelay& delay, std::uint8_t dispose,
                            std::uint8_t blend) {
-    png.Append("fcTL", FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
-                                 static_cast<std::uint32_t>(rect.h),
-                                 static_cast<std::uint32_t>(rect.x),
-                                 static_cast<std::uint32_t>(rect.y), delay.num, delay.den,
-                                 dispose, blend}));
+    png.Append(
+        "fcTL",
+        FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
+                  static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
+                  static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
   };
   const auto frame_data = [&](std::span<const std::uint8_t> stream) {
     const std::size_t room = PngChunkStream::kMaxChunkData - 4;

@@ -82,8 +82,7 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
   for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y) {
     for (std::int32_t x = rect.x; x < rect.x + rect.w; ++x) {
       const std::uint8_t* pixel = source_at(x, y);
-      if (colour_ == PngColour::kPalette && !(over && alike(pixel, x, y)) &&
-          !entry_for(*pixel)) {
+      if (colour_ == PngColour::kPalette && !(over && alike(pixel, x, y)) && !entry_for(*pixel)) {
         return Built::kNeedsRgba;
       }
     }

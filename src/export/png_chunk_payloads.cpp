@@ -4,8 +4,7 @@
 
 namespace tamblin::export_ {
 
-std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height,
-                                      PngColour colour) {
+std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour) {
   std::array<std::uint8_t, 13> data{};
   PutBigEndian32(width, &data[0]);
   PutBigEndian32(height, &data[4]);

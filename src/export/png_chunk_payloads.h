@@ -29,8 +29,7 @@ constexpr std::int32_t PngPixelBytes(PngColour colour) {
   return colour == PngColour::kPalette ? 1 : colour == PngColour::kRgb ? 3 : 4;
 }
 
-std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height,
-                                      PngColour colour);
+std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour);
 
 // The 256 entries of `palette` (red, green, blue each).
 std::array<std::uint8_t, 768> PlteData(const std::array<std::uint8_t, 768>& palette);

@@ -19,8 +19,7 @@ void PutBigEndian16(std::uint16_t value, std::uint8_t* out) {
   out[1] = static_cast<std::uint8_t>(value);
 }
 
-PngChunkStream::PngChunkStream()
-    : bytes_{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'} {}
+PngChunkStream::PngChunkStream() : bytes_{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'} {}
 
 void PngChunkStream::Append(const char (&type)[5], std::span<const std::uint8_t> data,
                             std::span<const std::uint8_t> prefix) {
@@ -33,8 +32,8 @@ void PngChunkStream::Append(const char (&type)[5], std::span<const std::uint8_t>
   bytes_.insert(bytes_.end(), prefix.begin(), prefix.end());
   bytes_.insert(bytes_.end(), data.begin(), data.end());
   // The CRC covers the type and the data, not the length.
-  const std::uint32_t crc = libdeflate_crc32(
-      0, bytes_.data() + (bytes_.size() - length - 4), length + 4);
+  const std::uint32_t crc =
+      libdeflate_crc32(0, bytes_.data() + (bytes_.size() - length - 4), length + 4);
   std::uint8_t tail[4];
   PutBigEndian32(crc, tail);
   bytes_.insert(bytes_.end(), tail, tail + 4);

@@ -31,9 +31,8 @@ bool EncodePng(const AnimationFormat& format, const void* pixels, std::int64_t s
     }
     PngImageData image_data;
     std::vector<std::uint8_t> stream;
-    if (!image_data.ok() ||
-        !image_data.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
-                           format.height, colour, &stream)) {
+    if (!image_data.ok() || !image_data.Encode(rows.data(), static_cast<std::int64_t>(row_bytes),
+                                               row_bytes, format.height, colour, &stream)) {
       *error = "not enough memory for the compressor";
       return false;
     }
@@ -45,8 +44,7 @@ bool EncodePng(const AnimationFormat& format, const void* pixels, std::int64_t s
     }
     PngChunkStream png;
     AppendPngHeader(format.width, format.height, colour,
-                    std::span<const std::uint8_t>(format.palette.data(), 3 * entries), alpha,
-                    &png);
+                    std::span<const std::uint8_t>(format.palette.data(), 3 * entries), alpha, &png);
     AppendIdat(stream, &png);
     png.Append("IEND", {});
     *file = png.Take();

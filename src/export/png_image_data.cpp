@@ -6,9 +6,8 @@
 
 namespace tamblin::export_ {
 
-bool PngImageData::Encode(const std::uint8_t* first_row, std::int64_t stride,
-                          std::size_t row_bytes, std::int32_t count, PngColour colour,
-                          std::vector<std::uint8_t>* stream) {
+bool PngImageData::Encode(const std::uint8_t* first_row, std::int64_t stride, std::size_t row_bytes,
+                          std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream) {
   const std::size_t bpp = static_cast<std::size_t>(PngPixelBytes(colour));
   filtered_.resize((row_bytes + 1) * static_cast<std::size_t>(count));
   if (zeros_.size() < row_bytes) zeros_.assign(row_bytes, 0);

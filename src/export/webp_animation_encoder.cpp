@@ -47,7 +47,8 @@ bool WebpAnimationEncoder::Begin(const AnimationFormat& format, std::string* err
     return false;
   }
   WebPAnimEncoderOptions options;
-  if (!WebPAnimEncoderOptionsInit(&options)) return Fail(error, "libwebp does not match its headers");
+  if (!WebPAnimEncoderOptionsInit(&options))
+    return Fail(error, "libwebp does not match its headers");
   options.anim_params.loop_count = 0;
   options.allow_mixed = 0;
   encoder_ = WebPAnimEncoderNew(format.width, format.height, &options);

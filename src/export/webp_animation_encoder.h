@@ -59,10 +59,10 @@ class WebpAnimationEncoder {
   int quality_;
   WebPAnimEncoder* encoder_ = nullptr;
   AnimationFormat format_;
-  std::vector<std::uint32_t> argb_;     // the frame as libwebp takes it, 0xAARRGGBB
-  std::uint32_t colours_[256] = {};     // indexed frames: each index as 0xAARRGGBB
-  std::int64_t shown_at_ = 0;           // when the canvas last went to libwebp
-  std::int64_t next_start_ = 0;         // when the next frame starts
+  std::vector<std::uint32_t> argb_;  // the frame as libwebp takes it, 0xAARRGGBB
+  std::uint32_t colours_[256] = {};  // indexed frames: each index as 0xAARRGGBB
+  std::int64_t shown_at_ = 0;        // when the canvas last went to libwebp
+  std::int64_t next_start_ = 0;      // when the next frame starts
   bool any_frame_ = false;
 };
 

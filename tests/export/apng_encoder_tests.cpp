@@ -124,9 +124,8 @@ TEST(ApngEncoderTest, OneTranslucentPixelLateTurnsTheWholeFileRgba) {
   for (const std::size_t f : {std::size_t{5}, std::size_t{6}}) {
     TestFrame& frame = animation.frames[f];
     const sprite::Rect at = *frame.changed;
-    std::uint8_t* pixel =
-        &frame.pixels[static_cast<std::size_t>((at.y + at.h - 1) * frame.stride +
-                                                (at.x + at.w - 1) * 4)];
+    std::uint8_t* pixel = &frame.pixels[static_cast<std::size_t>((at.y + at.h - 1) * frame.stride +
+                                                                 (at.x + at.w - 1) * 4)];
     pixel[3] = f == 5 ? 0x80 : 0;
   }
   const ApngFile file = Read(Encode(animation));
@@ -171,7 +170,8 @@ TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
   // Frame 2 makes a patch of the background transparent, frame 3 paints it again.
   TestFrame& frame = animation.frames[2];
   for (std::int32_t y = 20; y < 25; ++y) {
-    for (std::int32_t x = 30; x < 36; ++x) frame.pixels[static_cast<std::size_t>(y * frame.stride + x)] = 250;
+    for (std::int32_t x = 30; x < 36; ++x)
+      frame.pixels[static_cast<std::size_t>(y * frame.stride + x)] = 250;
   }
   const ApngFile file = Read(Encode(animation, false));
   ASSERT_EQ(file.frames.size(), 4u);
@@ -181,11 +181,13 @@ TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
 
 TEST(ApngEncoderTest, MoreIndicesThanAPaletteHoldsBesidesItsTransparentEntryGiveRgba) {
   // Frame 0 uses 255 indices; frame 3 brings the 256th, for which the palette has no room.
-  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.width = 32, .height = 16, .frames = 5});
+  TestAnimation animation =
+      test::SpriteAnimation(PixelForm::kIndexed8, {.width = 32, .height = 16, .frames = 5});
   for (std::size_t f = 0; f < animation.frames.size(); ++f) {
     TestFrame& frame = animation.frames[f];
     for (std::int32_t i = 0; i < 255; ++i) {
-      frame.pixels[static_cast<std::size_t>((i / 32) * frame.stride + i % 32)] = static_cast<std::uint8_t>(i);
+      frame.pixels[static_cast<std::size_t>((i / 32) * frame.stride + i % 32)] =
+          static_cast<std::uint8_t>(i);
     }
     if (f >= 3) frame.pixels[static_cast<std::size_t>(15 * frame.stride + 31)] = 255;
   }
@@ -257,8 +259,8 @@ TEST(ApngEncoderTest, SidesAtTheLimitAndLargeStreamsSplitOverChunks) {
     ExpectShowsAnimation(animation, Read(Encode(animation)));
   }
   // Noise does not compress: the frames' streams are several chunks long each.
-  TestAnimation noisy = test::SpriteAnimation(
-      PixelForm::kArgb32, {.width = 700, .height = 700, .frames = 2});
+  TestAnimation noisy =
+      test::SpriteAnimation(PixelForm::kArgb32, {.width = 700, .height = 700, .frames = 2});
   for (std::size_t f = 0; f < noisy.frames.size(); ++f) {
     Scramble(&noisy.frames[f], static_cast<std::uint32_t>(f + 1));
     noisy.frames[f].changed.reset();

@@ -24,12 +24,21 @@ TEST(PngRowFilterTest, TheFilterWithTheSmallestDifferencesWins) {
   const FilterCase cases[] = {
       {"a row of zeros stays unfiltered", zeros, zeros, 1, 0},
       {"a ramp is a constant step from its left", ramp, zeros, 1, 1},
-      {"a row like the one above", {200, 7, 99, 13, 250, 1, 77, 140},
-       {200, 7, 99, 13, 250, 1, 77, 140}, 1, 2},
-      {"steps measured a pixel of three bytes back", {9, 100, 200, 19, 110, 210, 29, 120},
-       zeros, 3, 1},
-      {"each byte halfway between its left and the one above", {100, 150, 175, 187, 193, 196, 198},
-       {200, 200, 200, 200, 200, 200, 200}, 1, 3},
+      {"a row like the one above",
+       {200, 7, 99, 13, 250, 1, 77, 140},
+       {200, 7, 99, 13, 250, 1, 77, 140},
+       1,
+       2},
+      {"steps measured a pixel of three bytes back",
+       {9, 100, 200, 19, 110, 210, 29, 120},
+       zeros,
+       3,
+       1},
+      {"each byte halfway between its left and the one above",
+       {100, 150, 175, 187, 193, 196, 198},
+       {200, 200, 200, 200, 200, 200, 200},
+       1,
+       3},
   };
   for (const FilterCase& c : cases) {
     std::vector<std::uint8_t> out(c.row.size() + 1);

@@ -66,7 +66,7 @@ struct SpriteMotion {
   std::int32_t frames = 8;
   std::int32_t step_x = 3;
   std::int32_t step_y = 1;
-  std::int32_t phases = 3;      // the sprite's picture changes every frame, in this many phases
+  std::int32_t phases = 3;  // the sprite's picture changes every frame, in this many phases
   std::uint32_t wait_ms = 33;
   // The first frame shows the background alone, as the player's prepared area does.
   bool background_first = false;
@@ -104,7 +104,7 @@ inline TestAnimation SpriteAnimation(export_::PixelForm form, const SpriteMotion
         }
         std::uint32_t word = PaletteWord(animation.format.palette, index);
         word |= form == export_::PixelForm::kArgb32 ? 0xff000000u
-                                                     : static_cast<std::uint32_t>(x * 31 + f) << 24;
+                                                    : static_cast<std::uint32_t>(x * 31 + f) << 24;
         std::memcpy(at, &word, 4);
       }
     }
@@ -139,8 +139,8 @@ inline RgbaPicture ShownRgba(const export_::AnimationFormat& format, const TestF
       out[0] = static_cast<std::uint8_t>(word >> 16);
       out[1] = static_cast<std::uint8_t>(word >> 8);
       out[2] = static_cast<std::uint8_t>(word);
-      out[3] = format.form == export_::PixelForm::kArgb32 ? static_cast<std::uint8_t>(word >> 24)
-                                                         : 255;
+      out[3] =
+          format.form == export_::PixelForm::kArgb32 ? static_cast<std::uint8_t>(word >> 24) : 255;
     }
   }
   return picture;

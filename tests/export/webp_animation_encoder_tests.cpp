@@ -101,7 +101,8 @@ TEST(WebpAnimationEncoderTest, TransparentIndexAndTranslucentWordsKeepTheirAlpha
 
   TestAnimation words = test::SpriteAnimation(PixelForm::kArgb32);
   for (TestFrame& frame : words.frames) {
-    for (std::size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = (i / 4) % 2 ? 0x40 : 0xff;
+    for (std::size_t i = 3; i < frame.pixels.size(); i += 4)
+      frame.pixels[i] = (i / 4) % 2 ? 0x40 : 0xff;
     frame.changed.reset();
   }
   ExpectShowsAnimation(words, Decode(Encode(words)));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_arguments.h"
+#include "layout_options.h"
 #include "commands.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
@@ -23,7 +24,7 @@
 namespace tamblin::cli {
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsageHead[] =
     "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
     "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
     "                          [--tag NAME] [--out DIR] [--json]\n"
@@ -33,17 +34,18 @@ constexpr char kUsage[] =
     "(*.json). Prints the number of frames, the frame size, the key index, each frame's duration\n"
     "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
     "  --policy N        colour policy 0..3 (default 2)\n"
-    "  --orientation O   row order of the cut frames (default top-down)\n"
-    "  --grid WxH        frames in cells of W x H pixels (1 to 2048), read left to right, then\n"
-    "                    top to bottom, instead of frames inside borders\n"
-    "  --margin N        grid: pixels from the sheet's left and top edges to the first cell\n"
-    "  --spacing N       grid: pixels between neighbouring cells\n"
-    "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n"
+    "  --orientation O   row order of the cut frames (default top-down)\n";
+constexpr char kUsageTail[] =
     "  --tag NAME        only the frames of that tag are counted and written\n"
     "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent), each\n"
     "                    under its number on the sheet; trimmed frames as their whole canvas\n";
 
-int UsageError(std::string_view problem) { return cli::UsageError("frames", problem, kUsage); }
+const char* Usage() {
+  static const std::string text = std::string(kUsageHead) + kLayoutUsage + kUsageTail;
+  return text.c_str();
+}
+
+int UsageError(std::string_view problem) { return cli::UsageError("frames", problem, Usage()); }
 
 struct Options {
   std::string sheet;
@@ -52,31 +54,9 @@ struct Options {
   int orientation = -1;
   std::string out;
   bool json = false;
-  bool grid = false;
-  std::int32_t cell_width = 0;
-  std::int32_t cell_height = 0;
-  std::int32_t margin = 0;
-  std::int32_t spacing = 0;
-  std::int32_t count = 0;
+  LayoutOptions layout;
   std::string tag;
 };
-
-// A whole number 0..INT32_MAX, all of the text.
-bool ParseCount(std::string_view text, std::int32_t* value) {
-  std::int32_t parsed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size() || parsed < 0) return false;
-  *value = parsed;
-  return true;
-}
-
-// "WxH", each 1 to the largest frame side.
-bool ParseCell(std::string_view text, std::int32_t* w, std::int32_t* h) {
-  const std::size_t x = text.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
-  return ParseCount(text.substr(0, x), w) && ParseCount(text.substr(x + 1), h) && *w >= 1 &&
-         *h >= 1 && *w <= settings::kMaxFrameSide && *h <= settings::kMaxFrameSide;
-}
 
 const char* DirectionName(std::int32_t direction) {
   switch (direction) {
@@ -197,12 +177,16 @@ int RunFrames(int argc, char** argv) {
   Options options;
   bool have_sheet = false;
   if (WantsHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(Usage(), stdout);
     return kExitSuccess;
   }
   for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool has_value = i + 1 < argc;
+    std::string problem;
+    const LayoutArgument layout = TakeLayoutArgument(argc, argv, &i, &options.layout, &problem);
+    if (layout == LayoutArgument::kBad) return UsageError(problem);
+    if (layout == LayoutArgument::kTaken) continue;
     if (argument == "--plain") {
       options.plain = true;
     } else if (argument == "--json") {
@@ -223,18 +207,6 @@ int RunFrames(int argc, char** argv) {
         options.orientation = 1;
       } else {
         return UsageError("--orientation takes top-down or bottom-up");
-      }
-    } else if (argument == "--grid") {
-      if (!has_value || !ParseCell(argv[++i], &options.cell_width, &options.cell_height)) {
-        return UsageError("--grid takes WxH, each 1 to 2048");
-      }
-      options.grid = true;
-    } else if (argument == "--margin" || argument == "--spacing" || argument == "--count") {
-      std::int32_t* value = argument == "--margin"    ? &options.margin
-                            : argument == "--spacing" ? &options.spacing
-                                                      : &options.count;
-      if (!has_value || !ParseCount(argv[++i], value)) {
-        return UsageError(std::string(argument) + " takes a number, 0 or more");
       }
     } else if (argument == "--tag") {
       if (!has_value || std::string_view(argv[i + 1]).empty()) {
@@ -258,9 +230,8 @@ int RunFrames(int argc, char** argv) {
     }
   }
   if (!have_sheet || options.sheet.empty()) return UsageError("no frame sheet given");
-  if (!options.grid && (options.margin != 0 || options.spacing != 0 || options.count != 0)) {
-    return UsageError("--margin, --spacing and --count need --grid");
-  }
+  std::string problem;
+  if (!CheckLayoutOptions(options.layout, &problem)) return UsageError(problem);
   if (options.sheet.size() >= sizeof settings::play_state.anim_file) {
     return UsageError("the frame sheet's name is too long");
   }
@@ -271,16 +242,7 @@ int RunFrames(int argc, char** argv) {
   state.colour_policy = options.policy;
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
-  if (options.grid) {
-    state.frames = {settings::kGridLayout,
-                    options.cell_width,
-                    options.cell_height,
-                    options.margin,
-                    options.spacing,
-                    options.count,
-                    {},
-                    1};
-  }
+  state.frames = FramesChoiceOf(options.layout);
   std::memcpy(state.frames.tag, options.tag.c_str(), options.tag.size() + 1);
   playback::orientation = options.orientation;
 
