@@ -107,10 +107,11 @@ Phase PhaseOf(const picture::FrameNode* node, const sprite::Rect& drawn) {
           modulo(std::int64_t{node->sheet_y} + drawn.y)};
 }
 
-// Frames alike in place, phase and pixels are stored once: the key of a frame's drawn part.
+// Drawn parts alike in size, phase and pixels are stored once (each frame still says where
+// in its canvas the part goes): the key of a frame's drawn part.
 std::string AlikeKey(const TrimmedFrame& frame, const Phase& phase) {
-  std::string key(reinterpret_cast<const char*>(&frame.rect), sizeof frame.rect);
-  key.append(reinterpret_cast<const char*>(&phase), sizeof phase);
+  const std::int32_t head[4] = {frame.rect.w, frame.rect.h, phase.x, phase.y};
+  std::string key(reinterpret_cast<const char*>(head), sizeof head);
   key.append(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size());
   return key;
 }
@@ -233,10 +234,17 @@ int Pack(const Options& options) {
   const picture::PicStruct* pic = settings::play_state.anim_pic;
   const std::int32_t canvas_w = pic->width;
   const std::int32_t canvas_h = pic->height;
+  // What the player refuses to read back is not written.
   if (static_cast<std::size_t>(pic->frame_count) > sprite::kMaxDescribedFrames) {
     picture::PicListClose();
     return Refused("the sheet has " + std::to_string(pic->frame_count) +
                    " frames, more than a sheet description may list");
+  }
+  if (std::uint64_t{static_cast<std::uint32_t>(canvas_w)} * static_cast<std::uint32_t>(canvas_h) *
+          static_cast<std::uint32_t>(pic->frame_count) >
+      sprite::kMaxDescribedPixels) {
+    picture::PicListClose();
+    return Refused("the frames together have more pixels than a sheet description may give");
   }
 
   // Each frame's drawn part; alike ones share the first one's place.
