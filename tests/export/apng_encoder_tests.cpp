@@ -11,6 +11,7 @@
 
 #include "apng_reader.h"
 #include "export/apng_encoder.h"
+#include "random_animation.h"
 #include "test_animation.h"
 
 namespace tamblin::export_ {
@@ -280,6 +281,14 @@ TEST(ApngEncoderTest, ChangedRectanglesReachingOutsideThePictureAreClipped) {
   }
   animation.frames[3].changed = sprite::Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX};
   ExpectShowsAnimation(animation, Read(Encode(animation)));
+}
+
+TEST(ApngEncoderTest, RandomAnimationsShowAsHandedIn) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    const TestAnimation animation = test::RandomAnimation(seed);
+    ExpectShowsAnimation(animation, Read(Encode(animation)));
+  }
 }
 
 TEST(ApngEncoderTest, RefusesWhatItCannotWrite) {

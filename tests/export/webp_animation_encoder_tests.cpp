@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/webp_animation_encoder.h"
+#include "random_animation.h"
 #include "test_animation.h"
 
 namespace tamblin::export_ {
@@ -138,6 +139,21 @@ TEST(WebpAnimationEncoderTest, EveryQualityIsLossless) {
   for (const int quality : {0, 100}) {
     SCOPED_TRACE(quality);
     ExpectShowsAnimation(animation, Decode(Encode(animation, true, quality)));
+  }
+}
+
+TEST(WebpAnimationEncoderTest, RandomAnimationsShowAsHandedIn) {
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(seed);
+    const TestAnimation animation = test::RandomAnimation(seed);
+    const DecodedWebp decoded = Decode(Encode(animation));
+    const Timeline expected = test::ExpectedTimeline(animation);
+    // One picture may be a still WebP, without a time (see AlikeFramesBecomeOnePicture).
+    if (expected.size() == 1 && decoded.shown.size() == 1) {
+      EXPECT_EQ(decoded.shown[0].picture, expected[0].picture);
+      continue;
+    }
+    EXPECT_TRUE(decoded.shown == expected) << test::DescribeDifference(expected, decoded.shown);
   }
 }
 
