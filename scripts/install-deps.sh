@@ -6,7 +6,7 @@ packages=(
   build-essential cmake make pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libpng-dev libgif-dev libdeflate-dev
+  libpng-dev libgif-dev libdeflate-dev libwebp-dev
   nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev
   fonts-dejavu-core

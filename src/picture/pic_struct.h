@@ -15,6 +15,12 @@ struct FrameNode {
   std::int32_t number;
   std::uint8_t* data;
   std::int32_t duration = kNoDuration;  // milliseconds the sheet gives this frame
+  // Where the frame's top-left pixel lay on the sheet it was cut from (off the sheet for a
+  // trimmed frame whose rectangle starts further in): the halftone matching of the sheet
+  // depends on each pixel's place, so a sheet packed anew keeps the frames' places modulo the
+  // pattern's size.
+  std::int32_t sheet_x = 0;
+  std::int32_t sheet_y = 0;
 };
 
 // How a tag plays its range of frames.

@@ -5,13 +5,6 @@
 
 namespace tamblin::settings {
 
-const char kFramesOptionsHelp[] =
-    "  --grid WxH        frames in cells of W x H pixels (1 to 2048), read left to right,\n"
-    "                    then top to bottom, instead of frames inside borders\n"
-    "  --margin N        grid: pixels from the sheet's left and top edges to the first cell\n"
-    "  --spacing N       grid: pixels between neighbouring cells\n"
-    "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n"
-    "  --tag NAME        the frames of that tag, in its direction\n";
 
 bool ParseWholeNumber(std::string_view text, std::int32_t* value) {
   std::int32_t parsed = 0;

@@ -23,8 +23,16 @@ struct FramesOptions {
   std::string tag;
 };
 
-// The option lines of a usage text for these options, each ending in a newline.
-extern const char kFramesOptionsHelp[];
+// The option lines of a usage text for these options, each ending in a newline: the grid's and
+// --tag's.
+inline constexpr char kGridOptionsHelp[] =
+    "  --grid WxH        frames in cells of W x H pixels (1 to 2048), read left to right,\n"
+    "                    then top to bottom, instead of frames inside borders\n"
+    "  --margin N        grid: pixels from the sheet's left and top edges to the first cell\n"
+    "  --spacing N       grid: pixels between neighbouring cells\n"
+    "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n";
+inline constexpr char kTagOptionHelp[] =
+    "  --tag NAME        the frames of that tag, in its direction\n";
 
 enum class OptionRead {
   NotMine,  // argv[*index] is none of these options; nothing was read

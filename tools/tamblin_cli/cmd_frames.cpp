@@ -36,7 +36,7 @@ const std::string kUsage =
         "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
         "  --policy N        colour policy 0..3 (default 2)\n"
         "  --orientation O   row order of the cut frames (default top-down)\n") +
-    settings::kFramesOptionsHelp +
+    settings::kGridOptionsHelp + settings::kTagOptionHelp +
     "                    (here: only the tag's frames are counted and written)\n"
     "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent),\n"
     "                    each under its number on the sheet, trimmed frames as their whole\n"
