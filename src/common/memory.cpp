@@ -1,5 +1,6 @@
 #include "common/memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,13 +8,16 @@
 
 namespace tamblin::common {
 namespace {
-long allocations_until_failure = -1;
+// Atomic: a reload allocates on a thread of its own while a test may set the failure.
+std::atomic<long> allocations_until_failure{-1};
 
 bool AllocationAllowed() {
-  if (allocations_until_failure < 0) return true;
-  if (allocations_until_failure == 0) return false;
-  --allocations_until_failure;
-  return true;
+  long left = allocations_until_failure.load();
+  for (;;) {
+    if (left < 0) return true;
+    if (left == 0) return false;
+    if (allocations_until_failure.compare_exchange_weak(left, left - 1)) return true;
+  }
 }
 }  // namespace
 
