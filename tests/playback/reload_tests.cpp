@@ -543,7 +543,9 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
   dir.Write("walk.json", text + "], \"meta\": {\"image\": \"large.bmp\"}}");
 }
 
-constexpr int kLargeFrames = 65536;
+// Large enough that its load lasts many ticks; the 65,536 frames that tamblin-reload-latency
+// reloads on the real window take minutes to load on a sanitizer build.
+constexpr int kLargeFrames = 8192;
 
 TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();
