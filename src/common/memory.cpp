@@ -1,27 +1,19 @@
 #include "common/memory.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/failure_countdown.h"
 #include "common/message_box.h"
 
 namespace tamblin::common {
 namespace {
-// Atomic: a reload allocates on a thread of its own while a test may set the failure.
-std::atomic<long> allocations_until_failure{-1};
+FailureCountdown allocations;
 
-bool AllocationAllowed() {
-  long left = allocations_until_failure.load();
-  for (;;) {
-    if (left < 0) return true;
-    if (left == 0) return false;
-    if (allocations_until_failure.compare_exchange_weak(left, left - 1)) return true;
-  }
-}
+bool AllocationAllowed() { return allocations.Allow(); }
 }  // namespace
 
-void FailAllocationsAfter(long successes) { allocations_until_failure = successes; }
+void FailAllocationsAfter(long successes) { allocations.Set(successes); }
 
 void* lmalloc(std::size_t size) {
   if (size == 0) {

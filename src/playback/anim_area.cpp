@@ -1,10 +1,10 @@
 #include "playback/anim_area.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 
+#include "common/failure_countdown.h"
 #include "common/message_box.h"
 #include "picture/halftone.h"
 #include "playback/orientation.h"
@@ -17,17 +17,7 @@ AnimArea anim_area{};
 
 namespace {
 
-// Atomic: a reload makes its surfaces on a thread of its own while a test may set the failure.
-std::atomic<long> surfaces_before_failure{-1};
-
-bool SurfaceAllowed() {
-  long left = surfaces_before_failure.load();
-  for (;;) {
-    if (left < 0) return true;
-    if (left == 0) return false;
-    if (surfaces_before_failure.compare_exchange_weak(left, left - 1)) return true;
-  }
-}
+common::FailureCountdown surfaces;
 
 // One zeroed surface buffer, or null when the platform would refuse the bitmap: a side that is
 // not positive, a size beyond what we make, or no memory.
@@ -35,7 +25,7 @@ std::uint8_t* MakeSurface(std::int16_t width, std::int16_t height) {
   if (width <= 0 || height <= 0) return nullptr;
   const std::int64_t bytes = std::int64_t{width} * height;
   if (bytes > kMaxSurfaceBytes) return nullptr;
-  if (!SurfaceAllowed()) return nullptr;
+  if (!surfaces.Allow()) return nullptr;
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]();
 }
 
@@ -153,6 +143,6 @@ sprite::DrawSurfaces AnimAreaSurfaces() {
           orientation};
 }
 
-void FailSurfacesAfter(long successes) { surfaces_before_failure = successes; }
+void FailSurfacesAfter(long successes) { surfaces.Set(successes); }
 
 }  // namespace tamblin::playback

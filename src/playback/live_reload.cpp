@@ -33,8 +33,6 @@ std::optional<std::uint32_t> LiveReload::MsUntilDue(std::uint32_t now_ms) const 
   return wait;
 }
 
-bool LiveReload::Loading() const { return load_wanted_ || worker_.Busy(); }
-
 bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
   if (load_wanted_) {
     // The load starts at once, before the change has settled, so that it is mostly done when

@@ -45,8 +45,6 @@ class LiveReload {
   // animation take over once the change has settled and its load is done. True when a reload
   // ended, successful or not; never waits for the load.
   bool ReloadIfDue(std::uint32_t now_ms);
-  // A load runs or waits to run.
-  bool Loading() const;
 
   // The last reload's result for the status line: empty before the first, "reloaded" (with
   // any correction the new sheet needed) or "reload failed: " and the reason.

@@ -608,7 +608,6 @@ TEST_F(ReloadTest, ANewerSaveSupersedesALoadStillRunning) {
   live.FolderChanged(1000);
   EXPECT_FALSE(live.ReloadIfDue(1000));
   ASSERT_TRUE(gate.AwaitLoad());
-  EXPECT_TRUE(live.Loading());
 
   // The next save comes while the first load still runs: that one stops, the new one is held.
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
@@ -625,8 +624,8 @@ TEST_F(ReloadTest, ANewerSaveSupersedesALoadStillRunning) {
   EXPECT_EQ(play_state.anim_pic->frame_count, 3);
   EXPECT_EQ(gate.loads(), 2);
   EXPECT_EQ(picture::PicListCount(), 1);
-  EXPECT_FALSE(live.Loading());
   EXPECT_FALSE(live.ReloadIfDue(5000));  // nothing left over
+  EXPECT_EQ(live.MsUntilDue(5000), std::nullopt);
 }
 
 TEST_F(ReloadTest, ClosingWhileALoadRunsStopsItAndKeepsNothing) {
