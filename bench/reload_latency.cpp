@@ -48,7 +48,10 @@ using namespace tamblin;
 constexpr int kSaves = 40;
 constexpr int kTickMs = 100;
 constexpr int kLargeFrames = 65536;
+// A save is seen at the end of the tick it came in, settles for 100 ms and takes over at the end
+// of the tick after: a tick and the settle time at most, plus the loop's own work between ticks.
 constexpr double kLatencyTargetMs = 200;
+constexpr double kLoopWorkMs = 5;
 constexpr double kLatenessTargetMs = 20;
 
 // What the area's paints are watched for. The test runs on the UI thread (in the filter); the
@@ -308,9 +311,10 @@ int main(int argc, char** argv) {
     const Figures f = Summary(*values);
     std::printf(
         "  %-16s rename to pixels on screen: median %.1f ms  p95 %.1f ms  max %.1f ms "
-        "(target %.0f)\n",
+        "(target %.0f and the loop's own work)\n",
         name, f.median, f.p95, f.max, kLatencyTargetMs);
-    ok = ok && values->size() == static_cast<std::size_t>(kSaves) && f.max <= kLatencyTargetMs;
+    ok = ok && values->size() == static_cast<std::size_t>(kSaves) &&
+         f.max <= kLatencyTargetMs + kLoopWorkMs;
   }
   const Figures late = Summary(lateness);
   std::printf(
