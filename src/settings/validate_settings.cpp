@@ -145,8 +145,9 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   return {};
 }
 
-bool ValidateBackgroundSize() {
-  const PlayState& state = play_state;
+bool ValidateBackgroundSize() { return ValidateBackgroundSize(play_state); }
+
+bool ValidateBackgroundSize(const PlayState& state) {
   if (state.background_file[0] == '\0') return true;
   const std::string refusal =
       AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, true);
