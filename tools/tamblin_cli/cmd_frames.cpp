@@ -12,13 +12,12 @@
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "frame_pixels.h"
 #include "picture/pic_struct.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "png_writer.h"
 #include "settings/play_state.h"
-#include "sprite/blit_object.h"
-#include "sprite/draw_surfaces.h"
 
 namespace tamblin::cli {
 namespace {
@@ -141,25 +140,6 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
               tags.empty() ? " none" : tags.c_str());
 }
 
-// Draws frame `index` with the player's own blitter onto a cleared surface and returns its
-// pixels top row first, so packed frames and both row orders come out alike.
-std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) {
-  const int width = pic->width;
-  const int height = pic->height;
-  const int surface_width = (width + 3) & ~3;
-  std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
-  const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
-                                      playback::orientation};
-  sprite::BlitObject(surfaces, pic, index, 0, 0);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const int stored = playback::orientation > 0 ? height - 1 - y : y;
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
-                &surface[static_cast<std::size_t>(stored) * surface_width], width);
-  }
-  return pixels;
-}
-
 bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::int32_t first,
                  std::int32_t last) {
   std::error_code failed;
@@ -170,12 +150,7 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::
     return false;
   }
   std::uint8_t palette[256 * 3];
-  for (int i = 0; i < 256; ++i) {
-    const common::RgbQuad& colour = pic->bitmap_info->colours[i];
-    palette[3 * i] = colour.red;
-    palette[3 * i + 1] = colour.green;
-    palette[3 * i + 2] = colour.blue;
-  }
+  SheetPalette(pic, palette);
   for (int index = first; index <= last; ++index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%03d.png", index);

@@ -22,6 +22,7 @@ constexpr Command kCommands[] = {
     {"settings", tamblin::cli::RunSettings, "settings FILE [--write OUT]   print (and rewrite) a settings file"},
     {"frames", tamblin::cli::RunFrames, "frames SHEET [...]      cut a frame sheet into frames"},
     {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N] [--watch]   render an animation to a GIF"},
+    {"thumbnail", tamblin::cli::RunThumbnail, "thumbnail INPUT OUT.png [--size N]   a small picture of a settings file or sheet"},
 };
 
 void PrintUsage(std::FILE* out) {
