@@ -119,6 +119,8 @@ else:
     own = usage.replace(listed.group(1), "") if listed else usage
     compare("'tamblin-cli --help'", set(OPTION.findall(own)),
             {o.name for o in program.top.options}, "the completion table of tamblin-cli")
+    compare("'tamblin-cli --help'", set(OPTION.findall(own)), documented(sections.get("OPTIONS", "")),
+            "tamblin-cli(1), OPTIONS,")
     check_scripts(program, None, sorted(o.name for o in program.top.options))
     for name in commands:
         named = set(OPTION.findall(run(CLI, name, "--help"))) - {"--help"}
