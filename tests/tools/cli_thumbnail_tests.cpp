@@ -169,6 +169,12 @@ TEST_F(CliThumbnailTest, SheetShowsItsFirstFrameScaledByNearestNeighbourNeverUp)
 TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
   dir.Write("sheet.bmp", BmpBytes(OneFrameSheet(12, 6)));
   dir.Write("empty.bmp", BmpBytes(TestPicture(8, 8, 0)));
+  // A picture of a type no reader reads yet, beside the pictures the default settings name: it
+  // must not be drawn as those defaults.
+  dir.Write("sprite.aseprite", std::string("\x80\0\0\0\xe0\xa5\x01\0", 8));
+  for (const char* name : {"Gehen.pcx", "Tropen.bmp"}) {
+    std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR "/samples/") + name, dir.File(name));
+  }
   struct Case {
     const char* arguments;
     int exit_code;
@@ -185,6 +191,7 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
       {"missing.tmb out.png", 1, "cannot read settings file"},
       {"missing.bmp out.png", 1, "missing.bmp"},
       {"empty.bmp out.png", 1, ""},
+      {"sprite.aseprite out.png", 1, "neither a picture it reads nor a settings file"},
       {"sheet.bmp no/such/folder/out.png", 1, "cannot write"},
   };
   for (const Case& c : cases) {

@@ -47,6 +47,17 @@ bool IsSheetName(const std::string& name) {
          picture::PictureFormatOf(name.c_str()) != picture::PictureFormat::Unknown;
 }
 
+// Settings files are text. A binary file of a type the thumbnailer lists but no reader reads
+// yet would otherwise be read as empty settings and drawn as the defaults' pictures.
+bool LooksLikeText(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return true;  // the settings reader says why it cannot be read
+  char head[4096];
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return std::memchr(head, '\0', got) == nullptr;
+}
+
 bool Write(const std::string& out, const IndexRows& rows, const std::uint8_t* palette,
            int transparent_index) {
   std::string error;
@@ -94,6 +105,12 @@ int SettingsThumbnail(const std::string& settings_name, const std::string& out, 
   if (failed || out_failed) {
     std::fprintf(stderr, "tamblin-cli thumbnail: %s\n",
                  (failed ? failed : out_failed).message().c_str());
+    return kExitRefused;
+  }
+  if (!LooksLikeText(settings_path.string())) {
+    std::fprintf(stderr,
+                 "tamblin-cli thumbnail: '%s' is neither a picture it reads nor a settings file\n",
+                 settings_name.c_str());
     return kExitRefused;
   }
   fs::current_path(settings_path.parent_path(), failed);
