@@ -75,8 +75,8 @@ def read_table(path):
                     current.repeats = True
                 current.args = [check_kind(kind, where) for kind in kinds]
             elif word == "option":
-                spec, _, description = rest.partition(" ")
-                name, _, kind = spec.partition("=")
+                written, _, description = rest.partition(" ")
+                name, _, kind = written.partition("=")
                 if not re.fullmatch(r"--[a-z][a-z0-9-]*", name):
                     raise ValueError(f"{where}: '{name}' is no long option")
                 current.options.append(

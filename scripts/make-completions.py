@@ -92,7 +92,7 @@ def bash_command(command, indent):
 # --- zsh ------------------------------------------------------------------------------------
 
 def zsh_text(text):
-    """A description inside an _arguments spec: no brackets or colons of its own."""
+    """A description inside an _arguments entry: no brackets or colons of its own."""
     return text.replace("[", "(").replace("]", ")").replace(":", "\\:")
 
 
@@ -102,18 +102,18 @@ def zsh_action(fn, kind):
     return "{" + f"{fn}_kind {kind}" + "}"
 
 
-def zsh_specs(fn, command, with_help_option):
+def zsh_entries(fn, command, with_help_option):
     options = with_help(command) if with_help_option else command.options
-    specs = []
+    entries = []
     for option in options:
-        spec = f"{option.name}[{zsh_text(option.description)}]"
+        entry = f"{option.name}[{zsh_text(option.description)}]"
         if option.kind:
-            spec += f":{option.kind}:{zsh_action(fn, option.kind)}"
-        specs.append(spec)
+            entry += f":{option.kind}:{zsh_action(fn, option.kind)}"
+        entries.append(entry)
     for position, kind in enumerate(command.args, 1):
         repeat = command.repeats and position == len(command.args)
-        specs.append(f"{'*' if repeat else position}:{kind}:{zsh_action(fn, kind)}")
-    return " ".join(quote(spec) for spec in specs)
+        entries.append(f"{'*' if repeat else position}:{kind}:{zsh_action(fn, kind)}")
+    return " ".join(quote(entry) for entry in entries)
 
 
 def zsh(program):
@@ -128,10 +128,10 @@ def zsh(program):
     out.append(f"{fn}() {{\n  local curcontext=$curcontext state state_descr line ret=1\n"
                "  typeset -A opt_args\n")
     if not program.commands:
-        out.append(f"  _arguments -s {zsh_specs(fn, program.top, False)} && ret=0\n"
+        out.append(f"  _arguments -s {zsh_entries(fn, program.top, False)} && ret=0\n"
                    "  return ret\n}\n\n")
     else:
-        top = zsh_specs(fn, program.top, False)
+        top = zsh_entries(fn, program.top, False)
         out.append(f"  _arguments -C {top} '1:command:->command' '*::argument:->argument'"
                    " && ret=0\n  case $state in\n    command)\n      local -a commands=(\n")
         for command in program.commands:
@@ -141,7 +141,7 @@ def zsh(program):
                    f"      curcontext=${{curcontext%:*:*}}:{program.name}-$words[1]:\n"
                    "      case $words[1] in\n")
         for command in program.commands:
-            out.append(f"        {command.name}) _arguments {zsh_specs(fn, command, True)}"
+            out.append(f"        {command.name}) _arguments {zsh_entries(fn, command, True)}"
                        " && ret=0 ;;\n")
         out.append("      esac\n      ;;\n  esac\n  return ret\n}\n\n")
     out.append(f'{fn} "$@"\n')
