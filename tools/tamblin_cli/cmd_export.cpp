@@ -15,18 +15,10 @@
 #include "export_loop.h"
 #include "export_watch.h"
 #include "gif_writer.h"
-#include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/area_events.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/load_animation.h"
-#include "playback/memory_window.h"
-#include "playback/orientation.h"
-#include "playback/prepare_animation.h"
+#include "memory_playback.h"
+#include "playback/memory_screen.h"
 #include "playback/reload_animation.h"
 #include "playback/tick.h"
-#include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -68,27 +60,6 @@ int DelayCentiseconds(std::int32_t delay_ms) {
   return static_cast<int>(std::min<long>(65535, (ms + 5) / 10));
 }
 
-// Installs the memory window, the never-waiting clock and no mouse, and undoes everything the
-// export made when it ends.
-class ExportSession {
- public:
-  ExportSession() = default;
-  ~ExportSession() {
-    playback::CloseAnimArea();
-    picture::PicListClose();
-  }
-  ExportSession(const ExportSession&) = delete;
-  ExportSession& operator=(const ExportSession&) = delete;
-
-  playback::MemoryWindowFactory factory;
-  playback::VirtualClock clock;
-
- private:
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
-  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
-  common::ScopedInstall<playback::InputState> no_input_{nullptr};
-};
-
 // One render: what went wrong besides the boxes shown on the way, the frames written, and a
 // note when the loop was cut.
 struct RenderResult {
@@ -101,30 +72,11 @@ struct RenderResult {
 // `ticks` negative: one whole loop, at most kMaxLoopTicks.
 RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
   RenderResult result;
-  // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
-  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
-    result.problem = "cannot read settings file '" + settings_path + "'";
-    return result;
-  }
-  if (settings::ValidateSettings() == 0) return result;
-
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
-  ExportSession session;
-  picture::PicListReset();
-  if (playback::LoadAnimation() == 0) return result;
-  playback::PrepareAnimation();
-  if (playback::anim_area.window == nullptr || session.factory.last == nullptr) return result;
-  playback::MemoryScreen& screen = session.factory.last->screen;
-  // Showing the window paints the prepared area once; the first tick draws on it.
-  playback::PaintAnimArea(&screen);
-
+  MemoryPlayback run;
+  if (!run.Start(settings_path, &result.problem)) return result;
+  playback::MemoryScreen& screen = run.screen();
   std::uint8_t palette[256 * 3];
-  for (int i = 0; i < 256; ++i) {
-    palette[3 * i] = playback::anim_area.colours[i].red;
-    palette[3 * i + 1] = playback::anim_area.colours[i].green;
-    palette[3 * i + 2] = playback::anim_area.colours[i].blue;
-  }
+  run.Palette(palette);
   settings::PlayState& state = settings::play_state;
   const bool whole_loop = ticks < 0;
   const long limit = whole_loop ? kMaxLoopTicks : ticks;

@@ -11,6 +11,7 @@
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "frame_pixels.h"
 #include "picture/pic_struct.h"
 #include "playback/area_colours.h"
 #include "playback/load_animation.h"
@@ -18,8 +19,6 @@
 #include "png_writer.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
-#include "sprite/blit_object.h"
-#include "sprite/draw_surfaces.h"
 
 namespace tamblin::cli {
 namespace {
@@ -119,25 +118,6 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
                                : "no");
   std::printf("durations (ms): %s\ntags:%s\n", durations.c_str(),
               tags.empty() ? " none" : tags.c_str());
-}
-
-// Draws frame `index` with the player's own blitter onto a cleared surface and returns its
-// pixels top row first, so packed frames and both row orders come out alike.
-std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) {
-  const int width = pic->width;
-  const int height = pic->height;
-  const int surface_width = (width + 3) & ~3;
-  std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
-  const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
-                                      playback::orientation};
-  sprite::BlitObject(surfaces, pic, index, 0, 0);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const int stored = playback::orientation > 0 ? height - 1 - y : y;
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
-                &surface[static_cast<std::size_t>(stored) * surface_width], width);
-  }
-  return pixels;
 }
 
 bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::int32_t first,

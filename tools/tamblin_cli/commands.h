@@ -15,5 +15,6 @@ int RunSettings(int argc, char** argv);
 int RunFrames(int argc, char** argv);
 int RunExport(int argc, char** argv);
 int RunPack(int argc, char** argv);
+int RunThumbnail(int argc, char** argv);
 
 }  // namespace tamblin::cli

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The cycle ends the program, not the last window: between playback and dialog none is open.
   QApplication::setQuitOnLastWindowClosed(false);
-  QGuiApplication::setDesktopFileName(QStringLiteral("tamblin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tamblin.Tamblin"));
 
   common::QtMessageSink message_sink;
   const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
