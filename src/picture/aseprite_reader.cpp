@@ -266,6 +266,9 @@ bool ReadTilemap(ReadState& state, Fields& fields, AsepriteCel* cel, std::string
   std::size_t stream_size;
   fields.Rest(&stream, &stream_size);
   const std::uint64_t raw_size = std::uint64_t{width} * height * tile_bytes;
+  if (!CelSizeAllowed(width, height, std::uint64_t{width} * height * 4)) {
+    return Fail(reason, "cel too large");
+  }
   if (StreamTooShort(stream_size, raw_size)) {
     return Fail(reason, "compressed tilemap inflates to less than its size");
   }
@@ -318,7 +321,9 @@ bool HandleCel(ReadState& state, Fields& fields, std::string* reason) {
       const std::uint8_t* stream;
       std::size_t stream_size;
       fields.Rest(&stream, &stream_size);
-      if (StreamTooShort(stream_size, std::uint64_t{width} * height * bpp)) {
+      const std::uint64_t bytes = std::uint64_t{width} * height * bpp;
+      if (!CelSizeAllowed(width, height, bytes)) return Fail(reason, "cel too large");
+      if (StreamTooShort(stream_size, bytes)) {
         return Fail(reason, "compressed cel inflates to less than its size");
       }
       if (!NewImage(state, width, height, bpp, false, &cel.image, reason)) return false;
