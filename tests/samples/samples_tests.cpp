@@ -29,24 +29,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const char* const kSampleFiles[] = {"Gehen.pcx",
-                                    "Gehen.png",
-                                    "Tropen.bmp",
-                                    "walk.tmb",
-                                    "walk_png.tmb",
-                                    "pingpong.tmb",
-                                    "reverse.tmb",
-                                    "keypress.tmb",
-                                    "doubled.tmb",
-                                    "nobackground.tmb",
-                                    "policy0.tmb",
-                                    "walk_grid.png",
-                                    "walk_grid.json",
-                                    "grid.tmb",
-                                    "idle_tag.tmb",
-                                    "walk_tag.tmb",
-                                    "walk_layers.aseprite",
-                                    "walk_indexed.aseprite"};
+const char* const kSampleFiles[] = {"Gehen.pcx",    "Gehen.png",        "Tropen.bmp",
+                                    "walk.tmb",     "walk_png.tmb",     "pingpong.tmb",
+                                    "reverse.tmb",  "keypress.tmb",     "doubled.tmb",
+                                    "nobackground.tmb", "policy0.tmb",
+                                    "walk_grid.png",    "walk_grid.json",   "grid.tmb",
+                                    "idle_tag.tmb",     "walk_tag.tmb",
+                                    "walk_layers.aseprite", "walk_indexed.aseprite"};
 
 std::string Committed(const std::string& name) {
   std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
@@ -228,8 +217,8 @@ TEST_F(SamplesTest, PngSheetIsThePcxSheetWithItsKeyTransparent) {
     for (std::int32_t x = 0; x < pcx->width; ++x) {
       const std::uint8_t a = pcx->first_frame->data[y * pcx->stride + x];
       const std::uint8_t b = png->first_frame->data[y * png->stride + x];
-      const bool same =
-          a == 0 ? b == png->key_index : b != png->key_index && colour(pcx, a) == colour(png, b);
+      const bool same = a == 0 ? b == png->key_index
+                               : b != png->key_index && colour(pcx, a) == colour(png, b);
       mismatches += same ? 0 : 1;
     }
   }
@@ -296,8 +285,8 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
     SCOPED_TRACE(files[i]);
     settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + files[i]);
     // The pictures are named relative to the samples folder.
-    const std::string anim =
-        std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + settings::current_settings.anim;
+    const std::string anim = std::string(TAMBLIN_SOURCE_DIR) + "/samples/" +
+                             settings::current_settings.anim;
     std::snprintf(settings::current_settings.anim, sizeof settings::current_settings.anim, "%s",
                   anim.c_str());
     settings::current_settings.background[0] = '\0';
