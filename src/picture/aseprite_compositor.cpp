@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace tamblin::picture {
 
@@ -151,6 +152,61 @@ bool TileSource(std::uint32_t tile, std::uint32_t width, std::uint32_t height, s
   return true;
 }
 
+// The tiles of a row of `count` tiles `size` pixels wide from `start` that reach into
+// [0, limit), so that a map far larger than the canvas costs only the tiles that show.
+Span TilesInView(std::int64_t start, std::uint32_t count, std::uint32_t size, std::int64_t limit) {
+  const std::int64_t first = start >= 0 ? 0 : -start / size;
+  const std::int64_t end = limit > start ? (limit - start + size - 1) / size : 0;
+  return {first, std::min<std::int64_t>(end, count)};
+}
+
+// Calls put(x, y, pixel) for every canvas pixel a cel covers, `pixel` pointing at the file's
+// pixel that lands there: an image cel's own, or its tiles' with their flips.
+template <class Put>
+void ForEachCelPixel(const AsepriteDocument& document, const AsepriteLayer& layer,
+                     const AsepriteCel& cel, const Put& put) {
+  const std::uint32_t bpp = BytesPerPixel(document.depth);
+  const AsepriteImage& image = document.images[cel.image];
+  if (!image.tilemap) {
+    const Span xs = Clip(cel.x, image.width, document.width);
+    const Span ys = Clip(cel.y, image.height, document.height);
+    for (std::int64_t y = ys.first; y < ys.end; ++y) {
+      const std::uint8_t* row =
+          image.pixels.data() + static_cast<std::size_t>(y - cel.y) * image.width * bpp;
+      for (std::int64_t x = xs.first; x < xs.end; ++x) {
+        put(x, y, row + static_cast<std::size_t>(x - cel.x) * bpp);
+      }
+    }
+    return;
+  }
+  const AsepriteTileset& tileset = document.tilesets[layer.tileset];
+  const std::uint32_t tw = tileset.tile_width;
+  const std::uint32_t th = tileset.tile_height;
+  if (tw == 0 || th == 0) return;
+  const Span us = TilesInView(cel.x, image.width, tw, document.width);
+  const Span vs = TilesInView(cel.y, image.height, th, document.height);
+  for (std::int64_t v = vs.first; v < vs.end; ++v) {
+    for (std::int64_t u = us.first; u < us.end; ++u) {
+      const std::uint32_t tile = image.tiles[static_cast<std::size_t>(v) * image.width + u];
+      if (tile == kAsepriteEmptyTile) continue;
+      const std::size_t first_row = std::size_t{tile & kAsepriteTileIndexMask} * th;
+      const std::int64_t left = cel.x + u * tw;
+      const std::int64_t top = cel.y + v * th;
+      const Span xs = Clip(left, tw, document.width);
+      const Span ys = Clip(top, th, document.height);
+      for (std::int64_t y = ys.first; y < ys.end; ++y) {
+        for (std::int64_t x = xs.first; x < xs.end; ++x) {
+          std::uint32_t sx, sy;
+          if (TileSource(tile, tw, th, static_cast<std::uint32_t>(x - left),
+                         static_cast<std::uint32_t>(y - top), &sx, &sy)) {
+            put(x, y, tileset.pixels.data() + ((first_row + sy) * tw + sx) * bpp);
+          }
+        }
+      }
+    }
+  }
+}
+
 // Draws cels into an RGBA canvas; composed groups get a canvas of their own.
 class RgbaPainter {
  public:
@@ -163,12 +219,14 @@ class RgbaPainter {
     const int opacity = MulUn8(cel.opacity, layer.opacity);
     if (opacity == 0) return;
     const BlendFunction blend = BlendFunctionFor(layer.blend);
-    const AsepriteImage& image = document_.images[cel.image];
-    if (image.tilemap) {
-      DrawTilemap(document_.tilesets[layer.tileset], image, cel, blend, opacity);
-    } else {
-      DrawImage(image, cel, blend, opacity);
-    }
+    const std::size_t width = document_.width;
+    ForEachCelPixel(
+        document_, layer, cel, [&](std::int64_t x, std::int64_t y, const std::uint8_t* pixel) {
+          Rgba colour;
+          if (!source_.Colour(pixel, &colour)) return;
+          std::uint8_t* target = canvas_ + (static_cast<std::size_t>(y) * width + x) * 4;
+          Store(target, blend(Load(target), colour, opacity));
+        });
   }
 
   template <class Inner>
@@ -189,57 +247,6 @@ class RgbaPainter {
   RgbaPainter(const RgbaPainter& outer, std::uint8_t* canvas)
       : document_(outer.document_), source_(outer.source_), canvas_(canvas) {}
 
-  void Put(std::int64_t x, std::int64_t y, const std::uint8_t* pixel, BlendFunction blend,
-           int opacity) {
-    Rgba colour;
-    if (!source_.Colour(pixel, &colour)) return;
-    std::uint8_t* target = canvas_ + (static_cast<std::size_t>(y) * document_.width + x) * 4;
-    Store(target, blend(Load(target), colour, opacity));
-  }
-
-  void DrawImage(const AsepriteImage& image, const AsepriteCel& cel, BlendFunction blend,
-                 int opacity) {
-    const std::uint32_t bpp = BytesPerPixel(document_.depth);
-    const Span xs = Clip(cel.x, image.width, document_.width);
-    const Span ys = Clip(cel.y, image.height, document_.height);
-    for (std::int64_t y = ys.first; y < ys.end; ++y) {
-      const std::uint8_t* row =
-          image.pixels.data() + static_cast<std::size_t>(y - cel.y) * image.width * bpp;
-      for (std::int64_t x = xs.first; x < xs.end; ++x) {
-        Put(x, y, row + static_cast<std::size_t>(x - cel.x) * bpp, blend, opacity);
-      }
-    }
-  }
-
-  void DrawTilemap(const AsepriteTileset& tileset, const AsepriteImage& map, const AsepriteCel& cel,
-                   BlendFunction blend, int opacity) {
-    const std::uint32_t bpp = BytesPerPixel(document_.depth);
-    const std::uint32_t tw = tileset.tile_width;
-    const std::uint32_t th = tileset.tile_height;
-    for (std::uint32_t v = 0; v < map.height; ++v) {
-      for (std::uint32_t u = 0; u < map.width; ++u) {
-        const std::uint32_t tile = map.tiles[std::size_t{v} * map.width + u];
-        if (tile == kAsepriteEmptyTile) continue;
-        const std::uint32_t index = tile & kAsepriteTileIndexMask;
-        const std::int64_t left = cel.x + std::int64_t{u} * tw;
-        const std::int64_t top = cel.y + std::int64_t{v} * th;
-        const Span xs = Clip(left, tw, document_.width);
-        const Span ys = Clip(top, th, document_.height);
-        for (std::int64_t y = ys.first; y < ys.end; ++y) {
-          for (std::int64_t x = xs.first; x < xs.end; ++x) {
-            std::uint32_t sx, sy;
-            if (!TileSource(tile, tw, th, static_cast<std::uint32_t>(x - left),
-                            static_cast<std::uint32_t>(y - top), &sx, &sy)) {
-              continue;
-            }
-            const std::size_t at = ((std::size_t{index} * th + sy) * tw + sx) * bpp;
-            Put(x, y, tileset.pixels.data() + at, blend, opacity);
-          }
-        }
-      }
-    }
-  }
-
   const AsepriteDocument& document_;
   PixelSource source_;
   std::uint8_t* canvas_;
@@ -252,48 +259,12 @@ class IndexPainter {
       : document_(document), canvas_(canvas) {}
 
   void Cel(const AsepriteLayer& layer, const AsepriteCel& cel) {
-    const AsepriteImage& image = document_.images[cel.image];
     const std::uint8_t key = document_.transparent_index;
-    if (!image.tilemap) {
-      const Span xs = Clip(cel.x, image.width, document_.width);
-      const Span ys = Clip(cel.y, image.height, document_.height);
-      for (std::int64_t y = ys.first; y < ys.end; ++y) {
-        const std::uint8_t* row =
-            image.pixels.data() + static_cast<std::size_t>(y - cel.y) * image.width;
-        std::uint8_t* target = canvas_ + static_cast<std::size_t>(y) * document_.width;
-        for (std::int64_t x = xs.first; x < xs.end; ++x) {
-          const std::uint8_t index = row[x - cel.x];
-          if (index != key) target[x] = index;
-        }
-      }
-      return;
-    }
-    const AsepriteTileset& tileset = document_.tilesets[layer.tileset];
-    const std::uint32_t tw = tileset.tile_width;
-    const std::uint32_t th = tileset.tile_height;
-    for (std::uint32_t v = 0; v < image.height; ++v) {
-      for (std::uint32_t u = 0; u < image.width; ++u) {
-        const std::uint32_t tile = image.tiles[std::size_t{v} * image.width + u];
-        if (tile == kAsepriteEmptyTile) continue;
-        const std::uint32_t tile_index = tile & kAsepriteTileIndexMask;
-        const std::int64_t left = cel.x + std::int64_t{u} * tw;
-        const std::int64_t top = cel.y + std::int64_t{v} * th;
-        const Span xs = Clip(left, tw, document_.width);
-        const Span ys = Clip(top, th, document_.height);
-        for (std::int64_t y = ys.first; y < ys.end; ++y) {
-          for (std::int64_t x = xs.first; x < xs.end; ++x) {
-            std::uint32_t sx, sy;
-            if (!TileSource(tile, tw, th, static_cast<std::uint32_t>(x - left),
-                            static_cast<std::uint32_t>(y - top), &sx, &sy)) {
-              continue;
-            }
-            const std::uint8_t index =
-                tileset.pixels[(std::size_t{tile_index} * th + sy) * tw + sx];
-            if (index != key) canvas_[static_cast<std::size_t>(y) * document_.width + x] = index;
-          }
-        }
-      }
-    }
+    const std::size_t width = document_.width;
+    ForEachCelPixel(document_, layer, cel,
+                    [&](std::int64_t x, std::int64_t y, const std::uint8_t* pixel) {
+                      if (*pixel != key) canvas_[static_cast<std::size_t>(y) * width + x] = *pixel;
+                    });
   }
 
   // With every group normal at full opacity, composing a group apart changes nothing.
@@ -370,7 +341,7 @@ bool NamedAsepriteLayers(const AsepriteDocument& document, const std::vector<std
   return true;
 }
 
-void ComposeAsepriteFrame(const AsepriteDocument& document, std::uint32_t frame,
+bool ComposeAsepriteFrame(const AsepriteDocument& document, std::uint32_t frame,
                           const AsepriteLayerSet& layers, std::uint8_t* rgba) {
   const std::size_t bytes = std::size_t{document.width} * document.height * 4;
   std::memset(rgba, 0, bytes);
@@ -378,12 +349,17 @@ void ComposeAsepriteFrame(const AsepriteDocument& document, std::uint32_t frame,
     const Rgba fill = PaletteAt(document, frame).colors[document.transparent_index];
     for (std::size_t i = 0; i < bytes; i += 4) Store(rgba + i, fill);
   }
-  const FrameContext context = MakeContext(document, frame, layers);
-  RgbaPainter painter(document, frame, rgba);
-  VisitFrame(context, painter);
+  try {
+    const FrameContext context = MakeContext(document, frame, layers);
+    RgbaPainter painter(document, frame, rgba);
+    VisitFrame(context, painter);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   for (std::size_t i = 0; i < bytes; i += 4) {
     if (rgba[i + 3] == 0) std::memset(rgba + i, 0, 4);
   }
+  return true;
 }
 
 bool AsepriteComposesExactly(const AsepriteDocument& document, const AsepriteLayerSet& layers) {
@@ -409,13 +385,19 @@ bool AsepriteComposesExactly(const AsepriteDocument& document, const AsepriteLay
   return true;
 }
 
-std::int32_t ComposeAsepriteFrameIndexed(const AsepriteDocument& document, std::uint32_t frame,
-                                         const AsepriteLayerSet& layers, std::uint8_t* indices) {
+bool ComposeAsepriteFrameIndexed(const AsepriteDocument& document, std::uint32_t frame,
+                                 const AsepriteLayerSet& layers, std::uint8_t* indices,
+                                 std::int32_t* key_index) {
   std::memset(indices, document.transparent_index, std::size_t{document.width} * document.height);
-  const FrameContext context = MakeContext(document, frame, layers);
-  IndexPainter painter(document, indices);
-  VisitFrame(context, painter);
-  return BackgroundDrawn(document, layers) ? -1 : document.transparent_index;
+  try {
+    const FrameContext context = MakeContext(document, frame, layers);
+    IndexPainter painter(document, indices);
+    VisitFrame(context, painter);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  *key_index = BackgroundDrawn(document, layers) ? -1 : document.transparent_index;
+  return true;
 }
 
 }  // namespace tamblin::picture

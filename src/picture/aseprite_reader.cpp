@@ -650,6 +650,27 @@ bool NormaliseTiles(ReadState& state, std::string* reason) {
   return true;
 }
 
+// Composing a group on its own takes a canvas for it while its children are drawn, so the
+// deepest nesting of groups decides how many canvases a frame needs at once.
+bool CheckGroupCanvases(ReadState& state, std::string* reason) {
+  const AsepriteDocument& document = state.document;
+  if (!document.compose_groups) return true;
+  // Per layer: the groups it lies in, itself included.
+  std::vector<std::uint32_t> groups(document.layers.size(), 0);
+  std::uint32_t deepest = 0;
+  for (std::size_t i = 0; i < document.layers.size(); ++i) {
+    const std::int32_t parent = document.layers[i].parent;
+    groups[i] = (parent < 0 ? 0 : groups[parent]) +
+                (document.layers[i].type == AsepriteLayerType::kGroup ? 1 : 0);
+    deepest = std::max(deepest, groups[i]);
+  }
+  const std::uint64_t canvas = std::uint64_t{document.width} * document.height * 4;
+  if (deepest * canvas > kAsepriteMaxDecodedBytes - state.decoded_bytes) {
+    return Fail(reason, "groups nested too deep for the canvas");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadAsepriteDocument(const std::uint8_t* bytes, std::size_t size, AsepriteDocument* document,
@@ -659,7 +680,8 @@ bool ReadAsepriteDocument(const std::uint8_t* bytes, std::size_t size, AsepriteD
     DocumentSink sink(&state);
     if (!WalkAsepriteFile(bytes, size, &state.header, &sink, reason)) return false;
     if (!ResolveTilemapLayers(state, reason) || !CheckCels(state, reason) ||
-        !ResolveLinks(state, reason) || !NormaliseTiles(state, reason)) {
+        !ResolveLinks(state, reason) || !NormaliseTiles(state, reason) ||
+        !CheckGroupCanvases(state, reason)) {
       return false;
     }
     *document = std::move(state.document);

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> Compose(const AsepriteDocument& document, std::uint32_
                                   const AsepriteLayerSet& layers) {
   if (frame >= document.frames.size()) return {};  // the file was refused
   std::vector<std::uint8_t> rgba(std::size_t{document.width} * document.height * 4, 0xEE);
-  ComposeAsepriteFrame(document, frame, layers, rgba.data());
+  EXPECT_TRUE(ComposeAsepriteFrame(document, frame, layers, rgba.data()));
   return rgba;
 }
 
@@ -209,7 +209,9 @@ TEST(AsepriteCompositorTest, IndexedFilesComposeThroughTheirPalette) {
   const AsepriteLayerSet layers = VisibleAsepriteLayers(opaque);
   ASSERT_TRUE(AsepriteComposesExactly(opaque, layers));
   std::vector<std::uint8_t> indices(6, 0xEE);
-  EXPECT_EQ(ComposeAsepriteFrameIndexed(opaque, 0, layers, indices.data()), -1);
+  std::int32_t key = 0;
+  ASSERT_TRUE(ComposeAsepriteFrameIndexed(opaque, 0, layers, indices.data(), &key));
+  EXPECT_EQ(key, -1);
   EXPECT_EQ(indices, (std::vector<std::uint8_t>{2, 2, 4, 3, 3, 2}));
   // The exact frame through the palette is the composed one.
   const std::vector<std::uint8_t> rgba = ComposeVisible(opaque);
@@ -221,7 +223,8 @@ TEST(AsepriteCompositorTest, IndexedFilesComposeThroughTheirPalette) {
   // Without the background the transparent index is transparent, and it is the key.
   AsepriteLayerSet front_only{false, true};
   ASSERT_TRUE(AsepriteComposesExactly(opaque, front_only));
-  EXPECT_EQ(ComposeAsepriteFrameIndexed(opaque, 0, front_only, indices.data()), 2);
+  ASSERT_TRUE(ComposeAsepriteFrameIndexed(opaque, 0, front_only, indices.data(), &key));
+  EXPECT_EQ(key, 2);
   EXPECT_EQ(indices, (std::vector<std::uint8_t>{2, 2, 4, 2, 3, 2}));
   ExpectCanvas(Compose(opaque, 0, front_only), RefCompose(3, 2, {{front_image, 1, 0, 255, 0}}),
                "indexed without background");

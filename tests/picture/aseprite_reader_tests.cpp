@@ -259,8 +259,8 @@ TEST(AsepriteReaderTest, SkipsTheChunksItDoesNotNeed) {
   ASSERT_EQ(skipped.frames.size(), plain.frames.size());
   for (std::uint32_t f = 0; f < plain.frames.size(); ++f) {
     std::vector<std::uint8_t> a(4 * 3 * 4), b(4 * 3 * 4);
-    ComposeAsepriteFrame(plain, f, VisibleAsepriteLayers(plain), a.data());
-    ComposeAsepriteFrame(skipped, f, VisibleAsepriteLayers(skipped), b.data());
+    ASSERT_TRUE(ComposeAsepriteFrame(plain, f, VisibleAsepriteLayers(plain), a.data()));
+    ASSERT_TRUE(ComposeAsepriteFrame(skipped, f, VisibleAsepriteLayers(skipped), b.data()));
     EXPECT_EQ(a, b) << "frame " << f;
   }
   EXPECT_EQ(skipped.tags.size(), 1u);
@@ -524,6 +524,17 @@ std::vector<Refusal> Refusals() {
        tileset([](AseTileset& t) { t.flags = writers::kAseTilesetExternal; })},
       {"two tilesets with one id",
        with([](AseFile& f) { f.frames[1].chunks.push_back(writers::TilesetChunk(TwoTiles(5))); })},
+      {"groups nested too deep for the canvas",
+       [] {
+         // Five nested groups composed on their own would take five canvases of 256 MB.
+         AseFile file = RgbaFile(8192, 8192, {});
+         file.flags |= 2;
+         for (std::uint16_t level = 0; level < 5; ++level) {
+           file.frames[0].chunks.push_back(
+               writers::LayerChunk(MakeLayer("g", writers::kAseGroupLayer, level)));
+         }
+         return file.Build();
+       }},
       {"tile index beyond its tileset", cel(kMapCel, TilemapCel(3, 2, 1, {1, 3}))},
       {"layer chunk is cut short", cut_chunk(kBack, 1)},
       {"cel chunk is cut short", cut_chunk(kChildCel, 2 * 2 * 4 + 4 + 1)},

@@ -350,7 +350,7 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
     int mismatches = 0;
     for (std::uint32_t f = 0; f < 12; ++f) {
       EXPECT_EQ(document.frames[f].duration_ms, durations[f]) << f;
-      picture::ComposeAsepriteFrame(document, f, figure, rgba.data());
+      ASSERT_TRUE(picture::ComposeAsepriteFrame(document, f, figure, rgba.data()));
       for (std::uint32_t y = 0; y < document.height; ++y) {
         for (std::uint32_t x = 0; x < document.width; ++x) {
           const std::int32_t cx = static_cast<std::int32_t>(x) - 8;
