@@ -302,10 +302,15 @@ bool HandleCel(ReadState& state, Fields& fields, std::string* reason) {
       const std::uint16_t width = fields.U16();
       const std::uint16_t height = fields.U16();
       if (!fields.ok()) return fields.CutShort(reason);
+      // The pixels are taken from the chunk before their copy is allocated.
+      const std::uint64_t bytes = std::uint64_t{width} * height * bpp;
+      if (!CelSizeAllowed(width, height, bytes)) return Fail(reason, "cel too large");
+      const std::uint8_t* raw;
+      if (!fields.Take(static_cast<std::size_t>(bytes), &raw)) {
+        return Fail(reason, "raw cel shorter than its size");
+      }
       if (!NewImage(state, width, height, bpp, false, &cel.image, reason)) return false;
       std::vector<std::uint8_t>& pixels = state.document.images.back().pixels;
-      const std::uint8_t* raw;
-      if (!fields.Take(pixels.size(), &raw)) return Fail(reason, "raw cel shorter than its size");
       std::copy(raw, raw + pixels.size(), pixels.begin());
       break;
     }
