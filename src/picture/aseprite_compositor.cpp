@@ -334,8 +334,12 @@ bool NamedAsepriteLayers(const AsepriteDocument& document, const std::vector<std
       return false;
     }
   }
+  // Nothing in a reference layer is drawn, whatever it holds.
+  AsepriteLayerSet under_reference(document.layers.size(), false);
   for (std::uint32_t i = 0; i < document.layers.size(); ++i) {
-    if (document.layers[i].reference) chosen[i] = false;
+    const std::int32_t parent = document.layers[i].parent;
+    under_reference[i] = document.layers[i].reference || (parent >= 0 && under_reference[parent]);
+    if (under_reference[i]) chosen[i] = false;
   }
   *layers = std::move(chosen);
   return true;

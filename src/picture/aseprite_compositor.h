@@ -32,8 +32,9 @@ using AsepriteLayerSet = std::vector<bool>;
 AsepriteLayerSet VisibleAsepriteLayers(const AsepriteDocument& document);
 
 // The layers named in `names`, whatever their visible flags: every layer of each name, a group
-// with all its children, and the groups that hold them. Reference layers stay out. False, with
-// the first name that matches no layer in `missing`, when one is not there.
+// with all its children, and the groups that hold them. Reference layers and whatever lies in
+// them stay out. False, with the first name that matches no layer in `missing`, when one is not
+// there.
 bool NamedAsepriteLayers(const AsepriteDocument& document, const std::vector<std::string>& names,
                          AsepriteLayerSet* layers, std::string* missing);
 
