@@ -420,5 +420,27 @@ TEST(AsepriteCompositorTest, APaletteChangeHoldsFromItsFrameOn) {
   EXPECT_EQ(ComposeVisible(document, 2), (std::vector<std::uint8_t>{40, 50, 60, 255}));
 }
 
+// As deep as a file may nest: 4095 groups composed on their own, one inside the other, and a
+// layer in the innermost. Each group is normal at full opacity, so the pixel comes through.
+TEST(AsepriteCompositorTest, GroupsNestedAsDeepAsTheLayerLimitCompose) {
+  AseFile file = RgbaFile(2, 1, {});
+  file.flags |= 2;
+  for (std::uint16_t level = 0; level < kAsepriteMaxLayers - 1; ++level) {
+    AseLayer group;
+    group.name = "g";
+    group.type = picture_writers::kAseGroupLayer;
+    group.child_level = level;
+    file.frames[0].chunks.push_back(LayerChunk(group));
+  }
+  AseLayer inner;
+  inner.name = "inner";
+  inner.child_level = kAsepriteMaxLayers - 1;
+  file.frames[0].chunks.push_back(LayerChunk(inner));
+  const RefImage pixel{1, 1, {{10, 20, 30, 255}}};
+  file.frames[0].chunks.push_back(ImageCel(kAsepriteMaxLayers - 1, 1, 0, pixel));
+  const AsepriteDocument document = MustRead(file);
+  EXPECT_EQ(ComposeVisible(document), (std::vector<std::uint8_t>{0, 0, 0, 0, 10, 20, 30, 255}));
+}
+
 }  // namespace
 }  // namespace tamblin::picture
