@@ -347,6 +347,7 @@ bool NamedAsepriteLayers(const AsepriteDocument& document, const std::vector<std
 
 bool ComposeAsepriteFrame(const AsepriteDocument& document, std::uint32_t frame,
                           const AsepriteLayerSet& layers, std::uint8_t* rgba) {
+  if (frame >= document.frames.size()) return false;
   const std::size_t bytes = std::size_t{document.width} * document.height * 4;
   std::memset(rgba, 0, bytes);
   if (document.depth == AsepriteDepth::kIndexed && BackgroundDrawn(document, layers)) {
@@ -392,6 +393,7 @@ bool AsepriteComposesExactly(const AsepriteDocument& document, const AsepriteLay
 bool ComposeAsepriteFrameIndexed(const AsepriteDocument& document, std::uint32_t frame,
                                  const AsepriteLayerSet& layers, std::uint8_t* indices,
                                  std::int32_t* key_index) {
+  if (frame >= document.frames.size()) return false;
   std::memset(indices, document.transparent_index, std::size_t{document.width} * document.height);
   try {
     const FrameContext context = MakeContext(document, frame, layers);

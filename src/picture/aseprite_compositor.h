@@ -39,8 +39,9 @@ bool NamedAsepriteLayers(const AsepriteDocument& document, const std::vector<std
                          AsepriteLayerSet* layers, std::string* missing);
 
 // Frame `frame` into `rgba`: width x height pixels of red, green, blue and straight alpha, rows
-// top first. A fully transparent pixel is 0, 0, 0, 0. False when there was no memory for the
-// canvas of a group composed on its own (the reader has checked that the nesting fits its limit).
+// top first. A fully transparent pixel is 0, 0, 0, 0. False for a frame the document does not
+// have, or when there was no memory for the canvas of a group composed on its own (the reader has
+// checked that the nesting fits its limit).
 bool ComposeAsepriteFrame(const AsepriteDocument& document, std::uint32_t frame,
                           const AsepriteLayerSet& layers, std::uint8_t* rgba);
 
@@ -53,7 +54,8 @@ bool AsepriteComposesExactly(const AsepriteDocument& document, const AsepriteLay
 // Frame `frame` in palette indices into `indices` (width x height, rows top first), for a
 // document and layers AsepriteComposesExactly accepts; the colours are PaletteAt(frame).
 // `key_index` is set to the index of the transparent pixels, or -1 when none is transparent (a
-// background layer is drawn). False when there was no memory for the drawing order.
+// background layer is drawn). False for a frame the document does not have, or when there was
+// no memory for the drawing order.
 bool ComposeAsepriteFrameIndexed(const AsepriteDocument& document, std::uint32_t frame,
                                  const AsepriteLayerSet& layers, std::uint8_t* indices,
                                  std::int32_t* key_index);

@@ -417,6 +417,8 @@ TEST(AsepriteCompositorTest, APaletteChangeHoldsFromItsFrameOn) {
   const AsepriteDocument document = MustRead(file);
   ASSERT_EQ(document.palettes.size(), 2u);
   EXPECT_EQ(ComposeVisible(document, 1), (std::vector<std::uint8_t>{10, 20, 30, 255}));
+  std::vector<std::uint8_t> beyond(4);
+  EXPECT_FALSE(ComposeAsepriteFrame(document, 3, VisibleAsepriteLayers(document), beyond.data()));
   EXPECT_EQ(ComposeVisible(document, 2), (std::vector<std::uint8_t>{40, 50, 60, 255}));
 }
 
