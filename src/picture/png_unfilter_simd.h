@@ -1,0 +1,518 @@
+#pragma once
+
+// The vector unfilterers, written once and built once per instruction set: the file that
+// includes this defines TAMBLIN_UNFILTER_LEVEL (2 SSE2, 3 SSSE3, 4 AVX2), TAMBLIN_UNFILTER_TARGET
+// (the matching target attribute) and TAMBLIN_UNFILTER_ENTRY (the name of its Kernels
+// function). Everything here has internal linkage and carries the target attribute, so no
+// routine built for a newer processor can stand in for an older one's at link time.
+//
+// Where the work goes:
+// - Up (and Up into RGBA) is one add per vector.
+// - Sub is a prefix sum: within a vector of whole pixels, shifting by one and two pixels and
+//   adding gives each pixel the sum of those before it; the last pixel of the previous vector,
+//   broadcast, carries across. The chain from one vector to the next is one shuffle and one add.
+// - Average and Paeth depend on the reconstructed pixel to the left, so they go one pixel a step,
+//   all channels of the pixel at once, with as few instructions as can be between one pixel and
+//   the next (each is worked out below); every load of a step is made before its store.
+// - Three-byte pixels are spread to four-byte lanes (SSSE3 byte shuffles) where a vector works on
+//   several at once. Pixel steps read a whole word where the row has a byte after the pixel and
+//   three bytes where it has not; a three-byte row's word store puts a wrong fourth byte where the
+//   next pixel's first byte goes, which that pixel's store puts right, and each source word is
+//   loaded before the store ahead of it, so an in-place row is read as it was.
+// - Filter types and pixel sizes without a routine here go to the reference byte loops.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "picture/png_unfilter_kernels.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tamblin::picture::unfilter {
+
+#if defined(__x86_64__)
+
+namespace {
+
+#define TAMBLIN_SIMD __attribute__((target(TAMBLIN_UNFILTER_TARGET)))
+
+TAMBLIN_SIMD inline __m128i Load32(const std::uint8_t* p) {
+  std::int32_t value;
+  std::memcpy(&value, p, 4);
+  return _mm_cvtsi32_si128(value);
+}
+
+TAMBLIN_SIMD inline __m128i Load24(const std::uint8_t* p) {
+  return _mm_cvtsi32_si128(static_cast<std::int32_t>(std::uint32_t{p[0]} |
+                                                     (std::uint32_t{p[1]} << 8) |
+                                                     (std::uint32_t{p[2]} << 16)));
+}
+
+TAMBLIN_SIMD inline void Store32(std::uint8_t* p, __m128i v) {
+  const std::int32_t value = _mm_cvtsi128_si32(v);
+  std::memcpy(p, &value, 4);
+}
+
+TAMBLIN_SIMD inline void Store24(std::uint8_t* p, __m128i v) {
+  const auto value = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+  p[0] = static_cast<std::uint8_t>(value);
+  p[1] = static_cast<std::uint8_t>(value >> 8);
+  p[2] = static_cast<std::uint8_t>(value >> 16);
+}
+
+TAMBLIN_SIMD inline __m128i Load128(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+TAMBLIN_SIMD inline void Store128(std::uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+TAMBLIN_SIMD inline __m128i OpaqueAlpha() {
+  return _mm_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
+}
+
+// Pixel p of a row of `pixels` source pixels of kIn bytes, as the low bytes of a vector.
+template <int kIn>
+TAMBLIN_SIMD inline __m128i LoadSource(const std::uint8_t* src, std::size_t p, std::size_t pixels) {
+  if (kIn == 4 || p + 1 < pixels) return Load32(src + p * kIn);
+  return Load24(src + p * kIn);
+}
+
+// Pixel p of the row above, whose pixels are kOut bytes apart.
+template <int kOut>
+TAMBLIN_SIMD inline __m128i LoadPrior(const std::uint8_t* prior, std::size_t p,
+                                      std::size_t pixels) {
+  if (kOut == 4 || p + 1 < pixels) return Load32(prior + p * kOut);
+  return Load24(prior + p * kOut);
+}
+
+// Pixel p reconstructed; three-byte sources stored as four-byte pixels get alpha 255. A
+// three-byte pixel is stored as a word (its fourth byte wrong, for the next pixel's store to
+// put right) unless `exact`: the row's last pixel, or one whose next pixel is still to be read.
+template <int kIn, int kOut>
+TAMBLIN_SIMD inline void StorePixel(std::uint8_t* dst, std::size_t p, bool exact, __m128i v) {
+  if (kOut == 4) {
+    Store32(dst + p * 4, kIn == 3 ? _mm_or_si128(v, OpaqueAlpha()) : v);
+  } else if (!exact) {
+    Store32(dst + p * 3, v);
+  } else {
+    Store24(dst + p * 3, v);
+  }
+}
+
+// Pixels p to p + 3, kBytes apart, as four-byte lanes.
+template <int kBytes>
+TAMBLIN_SIMD inline __m128i Gather4(const std::uint8_t* row, std::size_t p, std::size_t pixels) {
+  if (kBytes == 4) return Load128(row + 4 * p);
+  return _mm_unpacklo_epi64(
+      _mm_unpacklo_epi32(LoadSource<kBytes>(row, p, pixels), LoadSource<kBytes>(row, p + 1, pixels)),
+      _mm_unpacklo_epi32(LoadSource<kBytes>(row, p + 2, pixels),
+                         LoadSource<kBytes>(row, p + 3, pixels)));
+}
+
+TAMBLIN_SIMD inline __m128i Abs16(__m128i v) {
+#if TAMBLIN_UNFILTER_LEVEL >= 3
+  return _mm_abs_epi16(v);
+#else
+  return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+#endif
+}
+
+TAMBLIN_SIMD inline __m128i Select(__m128i mask, __m128i if_set, __m128i if_clear) {
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  return _mm_blendv_epi8(if_clear, if_set, mask);
+#else
+  return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+#endif
+}
+
+// c where pick_c is set, else b where not_a is set, else a; pick_c lies within not_a.
+TAMBLIN_SIMD inline __m128i PickOfThree(__m128i not_a, __m128i pick_c, __m128i a, __m128i b,
+                                        __m128i c) {
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  return _mm_blendv_epi8(_mm_blendv_epi8(a, b, not_a), c, pick_c);
+#else
+  // Three disjoint terms, so that the masks meet a after one level of logic, not two.
+  return _mm_or_si128(_mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(pick_c, c)),
+                      _mm_and_si128(_mm_andnot_si128(pick_c, not_a), b));
+#endif
+}
+
+// 16-bit lane arithmetic for both vector widths, so that the Paeth ranges below are written
+// once for the one pixel or two of a 128-bit vector and the four of a 256-bit one.
+TAMBLIN_SIMD inline __m128i Add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+TAMBLIN_SIMD inline __m128i Sub16(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+TAMBLIN_SIMD inline __m128i Max16(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
+TAMBLIN_SIMD inline __m128i Greater16(__m128i a, __m128i b) { return _mm_cmpgt_epi16(a, b); }
+TAMBLIN_SIMD inline __m128i Half16(__m128i a) { return _mm_srli_epi16(a, 1); }
+TAMBLIN_SIMD inline __m128i Splat16(__m128i, std::int16_t v) { return _mm_set1_epi16(v); }
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+TAMBLIN_SIMD inline __m256i Add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
+TAMBLIN_SIMD inline __m256i Sub16(__m256i a, __m256i b) { return _mm256_sub_epi16(a, b); }
+TAMBLIN_SIMD inline __m256i Max16(__m256i a, __m256i b) { return _mm256_max_epi16(a, b); }
+TAMBLIN_SIMD inline __m256i Greater16(__m256i a, __m256i b) { return _mm256_cmpgt_epi16(a, b); }
+TAMBLIN_SIMD inline __m256i Half16(__m256i a) { return _mm256_srli_epi16(a, 1); }
+TAMBLIN_SIMD inline __m256i Splat16(__m256i, std::int16_t v) { return _mm256_set1_epi16(v); }
+TAMBLIN_SIMD inline __m256i Abs16(__m256i v) { return _mm256_abs_epi16(v); }
+TAMBLIN_SIMD inline __m256i Select(__m256i mask, __m256i if_set, __m256i if_clear) {
+  return _mm256_blendv_epi8(if_clear, if_set, mask);
+}
+#endif
+
+// Paeth as ranges of a. With d = a - c, pa = |b - c| = K, pb = |d|, pc = |d + (b - c)|, Paeth
+// picks a unless K > pb or K > pc; for b >= c that is -2K < d < K, for b < c the mirror
+// -K < d < 2K, and within it c exactly where pc < pb (2d < -K, or 2d > K). So the row above
+// alone gives, per channel, two ranges of a: where a is not picked and where c is. Each is
+// tested as (a - lo) < count unsigned, done as a signed compare with both sides moved by 0x8000
+// (count 0, an empty range, when b == c). The step that waits for a is then an add, a compare
+// and the pick.
+enum PaethRange { kNotACount, kNotABias, kCCount, kCBias, kPaethRanges };  // count + 0x8000, 0x8000 - lo
+
+template <typename V>
+TAMBLIN_SIMD inline void PaethRangesOf(V b, V c, V* ranges) {
+  const V zero = Splat16(b, 0);
+  const V one = Splat16(b, 1);
+  const V shift = Splat16(b, -0x8000);
+  const V bc = Sub16(b, c);
+  const V k = Abs16(bc);
+  const V b_below = Greater16(zero, bc);
+  const V k2 = Add16(k, k);
+  const V c1 = Add16(c, one);
+  const V low = Sub16(c1, k2);                                // c - 2K + 1
+  const V half = Half16(Add16(k, Splat16(b, 2)));             // (K + 2) / 2
+  const V not_a_lo = Select(b_below, Sub16(c1, k), low);      // c - K + 1 when b < c
+  const V c_lo = Select(b_below, Add16(c, half), low);
+  const V not_a_count = Max16(Sub16(Add16(k2, k), one), zero);  // 3K - 1
+  const V c_count = Max16(Sub16(k2, half), zero);
+  ranges[kNotACount] = Add16(not_a_count, shift);
+  ranges[kNotABias] = Sub16(shift, not_a_lo);
+  ranges[kCCount] = Add16(c_count, shift);
+  ranges[kCBias] = Sub16(shift, c_lo);
+}
+
+TAMBLIN_SIMD void UpBytes(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                          std::size_t n) {
+  std::size_t i = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prior + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_add_epi8(x, b));
+  }
+#endif
+  for (; i + 16 <= n; i += 16) {
+    Store128(dst + i, _mm_add_epi8(Load128(src + i), Load128(prior + i)));
+  }
+  for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + prior[i]);
+}
+
+// Sub one pixel a step from pixel `first` on, `a` holding the reconstructed pixel before it.
+template <int kIn, int kOut>
+TAMBLIN_SIMD void SubPixels(const std::uint8_t* src, std::uint8_t* dst, std::size_t first,
+                            std::size_t pixels, __m128i a) {
+  if (first >= pixels) return;
+  __m128i next = LoadSource<kIn>(src, first, pixels);
+  for (std::size_t p = first; p < pixels; ++p) {
+    const __m128i x = next;
+    if (p + 1 < pixels) next = LoadSource<kIn>(src, p + 1, pixels);
+    a = _mm_add_epi8(x, a);
+    StorePixel<kIn, kOut>(dst, p, p + 1 == pixels, a);
+  }
+}
+
+// Sub on four-byte pixels, four to a vector.
+TAMBLIN_SIMD void Sub4(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
+  __m128i carry = _mm_setzero_si128();
+  std::size_t p = 0;
+  for (; p + 4 <= pixels; p += 4) {
+    __m128i x = Load128(src + 4 * p);
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+    x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+    x = _mm_add_epi8(x, carry);
+    Store128(dst + 4 * p, x);
+    carry = _mm_shuffle_epi32(x, 0xFF);
+  }
+  SubPixels<4, 4>(src, dst, p, pixels, carry);
+}
+
+#if TAMBLIN_UNFILTER_LEVEL >= 3
+// Four three-byte pixels from the low twelve bytes into four-byte lanes, the fourth byte 0.
+TAMBLIN_SIMD inline __m128i SpreadRgb(__m128i v) {
+  return _mm_shuffle_epi8(v, _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1));
+}
+
+TAMBLIN_SIMD inline __m128i PrefixSum4(__m128i x) {
+  x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+  return _mm_add_epi8(x, _mm_slli_si128(x, 8));
+}
+#endif
+
+// Sub on three-byte pixels kept as three bytes (or spread to RGBA when kOut is 4).
+template <int kOut>
+TAMBLIN_SIMD void Sub3(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
+  __m128i carry = _mm_setzero_si128();
+  std::size_t p = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 3
+  // Four pixels a step, loaded as sixteen bytes while the row has them.
+  for (; 3 * p + 16 <= 3 * pixels; p += 4) {
+    const __m128i x = _mm_add_epi8(PrefixSum4(SpreadRgb(Load128(src + 3 * p))), carry);
+    carry = _mm_shuffle_epi32(x, 0xFF);
+    if (kOut == 4) {
+      Store128(dst + 4 * p, _mm_or_si128(x, OpaqueAlpha()));
+    } else {
+      const __m128i packed = _mm_shuffle_epi8(
+          x, _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 3 * p), packed);
+      Store32(dst + 3 * p + 8, _mm_srli_si128(packed, 8));
+    }
+  }
+#endif
+  SubPixels<3, kOut>(src, dst, p, pixels, carry);
+}
+
+// Average with a row above, or (kPrior false) with zeros above. The step keeps the complement
+// of the reconstructed pixel: the byte average rounds up, and of complements that gives the
+// complement of (a + b) >> 1, so ~y = avg(~a, ~b) - x, two instructions from one pixel to the
+// next.
+template <int kIn, int kOut, bool kPrior>
+TAMBLIN_SIMD void AveragePixels(const std::uint8_t* src, std::uint8_t* dst,
+                                const std::uint8_t* prior, std::size_t pixels) {
+  const __m128i ones = _mm_set1_epi8(-1);
+  __m128i not_a = ones;
+  __m128i next = LoadSource<kIn>(src, 0, pixels);
+  for (std::size_t p = 0; p < pixels; ++p) {
+    const __m128i x = next;
+    if (p + 1 < pixels) next = LoadSource<kIn>(src, p + 1, pixels);
+    const __m128i not_b = kPrior ? _mm_xor_si128(LoadPrior<kOut>(prior, p, pixels), ones) : ones;
+    not_a = _mm_sub_epi8(_mm_avg_epu8(not_a, not_b), x);
+    StorePixel<kIn, kOut>(dst, p, p + 1 == pixels, _mm_xor_si128(not_a, ones));
+  }
+}
+
+// What a Paeth step needs besides a, per pixel of a block, worked out for two pixels at a time
+// before the block's steps run: both ranges, x + b and x + c (as bytes), and x.
+constexpr std::size_t kPaethBlock = 32;
+// The four ranges first, in PaethRange order.
+enum PaethValue { kWithB = kPaethRanges, kWithC, kSource, kPaethValues };
+
+struct PaethBlock {
+  alignas(32) std::uint16_t value[kPaethValues][kPaethBlock][4];
+};
+
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+TAMBLIN_SIMD inline void PutPaethValues(PaethBlock& block, int v, std::size_t q,
+                                        __m256i lanes) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(block.value[v][q]), lanes);
+}
+#endif
+
+TAMBLIN_SIMD inline void PutPaethValue(PaethBlock& block, int v, std::size_t q, bool pair,
+                                       __m128i lanes) {
+  auto* at = reinterpret_cast<__m128i*>(block.value[v][q]);
+  if (pair) {
+    _mm_store_si128(at, lanes);
+  } else {
+    _mm_storel_epi64(at, lanes);
+  }
+}
+
+TAMBLIN_SIMD inline __m128i GetPaethValue(const PaethBlock& block, int v, std::size_t q) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.value[v][q]));
+}
+
+template <int kIn, int kOut>
+TAMBLIN_SIMD void PaethPixels(const std::uint8_t* src, std::uint8_t* dst,
+                              const std::uint8_t* prior, std::size_t pixels) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_set1_epi16(0xFF);
+  PaethBlock block;
+  __m128i a = zero;       // the reconstructed pixel to the left, 16-bit lanes
+  __m128i last_b = zero;  // b of the pixel before the next one set up, low lanes
+  for (std::size_t first = 0; first < pixels; first += kPaethBlock) {
+    const std::size_t count = pixels - first < kPaethBlock ? pixels - first : kPaethBlock;
+    // The whole block is read before any of it is written, as a row in place needs.
+    std::size_t q = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+    for (; q + 4 <= count; q += 4) {
+      const std::size_t p = first + q;
+      const __m256i b = _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p, pixels));
+      __m128i x8;
+      if (kIn == 3 && 3 * p + 16 <= 3 * pixels) {
+        x8 = SpreadRgb(Load128(src + 3 * p));
+      } else {
+        x8 = Gather4<kIn>(src, p, pixels);
+      }
+      const __m256i x = _mm256_cvtepu8_epi16(x8);
+      // c is b one pixel on, the last b before the group in front.
+      const __m256i c = _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0x90),
+                                           _mm256_castsi128_si256(last_b), 0x03);
+      last_b = _mm_srli_si128(_mm256_extracti128_si256(b, 1), 8);
+      __m256i ranges[kPaethRanges];
+      PaethRangesOf(b, c, ranges);
+      const __m256i low256 = _mm256_set1_epi16(0xFF);
+      for (int r = 0; r < kPaethRanges; ++r) PutPaethValues(block, r, q, ranges[r]);
+      PutPaethValues(block, kWithB, q, _mm256_and_si256(_mm256_add_epi16(x, b), low256));
+      PutPaethValues(block, kWithC, q, _mm256_and_si256(_mm256_add_epi16(x, c), low256));
+      PutPaethValues(block, kSource, q, x);
+    }
+#endif
+    for (; q < count; q += 2) {
+      const std::size_t p = first + q;
+      const bool pair = q + 1 < count;
+      __m128i b = LoadPrior<kOut>(prior, p, pixels);
+      __m128i x = LoadSource<kIn>(src, p, pixels);
+      if (pair) {
+        b = _mm_unpacklo_epi32(b, LoadPrior<kOut>(prior, p + 1, pixels));
+        x = _mm_unpacklo_epi32(x, LoadSource<kIn>(src, p + 1, pixels));
+      }
+      b = _mm_unpacklo_epi8(b, zero);
+      x = _mm_unpacklo_epi8(x, zero);
+      const __m128i c = _mm_unpacklo_epi64(last_b, b);
+      last_b = pair ? _mm_srli_si128(b, 8) : b;
+      __m128i ranges[kPaethRanges];
+      PaethRangesOf(b, c, ranges);
+      for (int r = 0; r < kPaethRanges; ++r) PutPaethValue(block, r, q, pair, ranges[r]);
+      PutPaethValue(block, kWithB, q, pair, _mm_and_si128(_mm_add_epi16(x, b), low));
+      PutPaethValue(block, kWithC, q, pair, _mm_and_si128(_mm_add_epi16(x, c), low));
+      PutPaethValue(block, kSource, q, pair, x);
+    }
+    for (std::size_t q = 0; q < count; ++q) {
+      const __m128i with_a =
+          _mm_and_si128(_mm_add_epi16(GetPaethValue(block, kSource, q), a), low);
+      const __m128i not_a = _mm_cmpgt_epi16(
+          GetPaethValue(block, kNotACount, q),
+          _mm_add_epi16(a, GetPaethValue(block, kNotABias, q)));
+      const __m128i pick_c = _mm_cmpgt_epi16(GetPaethValue(block, kCCount, q),
+                                             _mm_add_epi16(a, GetPaethValue(block, kCBias, q)));
+      a = PickOfThree(not_a, pick_c, with_a, GetPaethValue(block, kWithB, q),
+                      GetPaethValue(block, kWithC, q));
+      StorePixel<kIn, kOut>(dst, first + q, q + 1 == count, _mm_packus_epi16(a, a));
+    }
+  }
+}
+
+TAMBLIN_SIMD void Row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst,
+                      const std::uint8_t* prior, std::size_t n, std::size_t bpp) {
+  if (filter == 0) {
+    if (dst != src) std::memmove(dst, src, n);
+    return;
+  }
+  if (filter == 2) {
+    UpBytes(src, dst, prior, n);
+    return;
+  }
+  if (bpp == 4) {
+    const std::size_t pixels = n / 4;
+    if (filter == 1) {
+      Sub4(src, dst, pixels);
+    } else if (filter == 3) {
+      if (prior != nullptr) {
+        AveragePixels<4, 4, true>(src, dst, prior, pixels);
+      } else {
+        AveragePixels<4, 4, false>(src, dst, prior, pixels);
+      }
+    } else {
+      PaethPixels<4, 4>(src, dst, prior, pixels);
+    }
+    return;
+  }
+  if (bpp == 3) {
+    const std::size_t pixels = n / 3;
+    if (filter == 1) {
+      Sub3<3>(src, dst, pixels);
+    } else if (filter == 3) {
+      if (prior != nullptr) {
+        AveragePixels<3, 3, true>(src, dst, prior, pixels);
+      } else {
+        AveragePixels<3, 3, false>(src, dst, prior, pixels);
+      }
+    } else {
+      PaethPixels<3, 3>(src, dst, prior, pixels);
+    }
+    return;
+  }
+  kScalarKernels.row(filter, src, dst, prior, n, bpp);
+}
+
+// No filter or Up, three-byte pixels into RGBA.
+template <bool kUp>
+TAMBLIN_SIMD void SpreadRgbRow(const std::uint8_t* src, std::uint8_t* dst,
+                               const std::uint8_t* prior, std::size_t pixels) {
+  std::size_t p = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                          1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
+  // Eight pixels a step from two sixteen-byte loads, twelve bytes apart.
+  for (; 3 * p + 28 <= 3 * pixels; p += 8) {
+    const __m256i x = _mm256_shuffle_epi8(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(src + 3 * p)),
+                                Load128(src + 3 * p + 12), 1),
+        spread);
+    __m256i y = x;
+    if (kUp) y = _mm256_add_epi8(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prior + 4 * p)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * p), _mm256_or_si256(y, alpha));
+  }
+#endif
+#if TAMBLIN_UNFILTER_LEVEL >= 3
+  for (; 3 * p + 16 <= 3 * pixels; p += 4) {
+    __m128i y = SpreadRgb(Load128(src + 3 * p));
+    if (kUp) y = _mm_add_epi8(y, Load128(prior + 4 * p));
+    Store128(dst + 4 * p, _mm_or_si128(y, OpaqueAlpha()));
+  }
+#endif
+  if (p >= pixels) return;
+  __m128i next = LoadSource<3>(src, p, pixels);
+  for (; p < pixels; ++p) {
+    __m128i y = next;
+    if (p + 1 < pixels) next = LoadSource<3>(src, p + 1, pixels);
+    if (kUp) y = _mm_add_epi8(y, Load32(prior + 4 * p));
+    StorePixel<3, 4>(dst, p, p + 1 == pixels, y);
+  }
+}
+
+TAMBLIN_SIMD void RgbToRgba(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst,
+                            const std::uint8_t* prior, std::size_t pixels) {
+  switch (filter) {
+    case 0:
+      SpreadRgbRow<false>(src, dst, prior, pixels);
+      return;
+    case 1:
+      Sub3<4>(src, dst, pixels);
+      return;
+    case 2:
+      SpreadRgbRow<true>(src, dst, prior, pixels);
+      return;
+    case 3:
+      if (prior != nullptr) {
+        AveragePixels<3, 4, true>(src, dst, prior, pixels);
+      } else {
+        AveragePixels<3, 4, false>(src, dst, prior, pixels);
+      }
+      return;
+    default:
+      PaethPixels<3, 4>(src, dst, prior, pixels);
+      return;
+  }
+}
+
+#undef TAMBLIN_SIMD
+
+}  // namespace
+
+const Kernels* TAMBLIN_UNFILTER_ENTRY() {
+  static const Kernels kernels = {Row, RgbToRgba};
+  return &kernels;
+}
+
+#else
+
+const Kernels* TAMBLIN_UNFILTER_ENTRY() { return nullptr; }
+
+#endif
+
+}  // namespace tamblin::picture::unfilter
