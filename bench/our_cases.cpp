@@ -348,8 +348,8 @@ void RegisterOurCases() {
   const Workload& w = TheWorkload();
   if (!w.have_data) {
     std::fprintf(stderr,
-                 "tamblin-bench: note: %s is absent; the ReadPCX, ReadBMP, ReadPNG and SDL/decode cases "
-                 "are skipped\n",
+                 "tamblin-bench: note: %s is absent; the decoding cases (ReadPCX, ReadBMP, ReadPNG, "
+                 "Inflate, LoadPicture, SDL/decode) are skipped\n",
                  w.data_dir.c_str());
   }
   for (const PictureFile& file : w.files) {

@@ -16,11 +16,10 @@ void PagedScreen::Present(const sprite::DrawSurfaces& surfaces, const common::Rg
   if (recording) {
     presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
   }
-  playback::CopyRectToWindow(
-      surfaces, colours, rect, scale,
-      playback::WindowImage{rgb_.data(), nullptr, width_, height_,
-                            static_cast<std::size_t>(width_), 0},
-      colours_);
+  playback::CopyRectToWindow(surfaces, colours, rect, scale,
+                             playback::WindowImage{rgb_.data(), nullptr, width_, height_,
+                                                   static_cast<std::size_t>(width_), 0},
+                             colours_);
 }
 
 std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {

@@ -196,7 +196,8 @@ const std::string& Memoised(std::map<Key, std::string>& done, const Key& key, Wo
 }
 
 void BM_SdlBlit(benchmark::State& state, bool rle, Position at) {
-  if (const std::string& mismatch = SdlBlitMismatch(rle ? SpriteForm::Packed : SpriteForm::Plain, at);
+  if (const std::string& mismatch =
+          SdlBlitMismatch(rle ? SpriteForm::Packed : SpriteForm::Plain, at);
       !mismatch.empty()) {
     state.SkipWithError(mismatch.c_str());
     return;

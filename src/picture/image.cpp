@@ -11,7 +11,9 @@ namespace {
 
 std::uint64_t RoundUp4(std::uint64_t value) { return (value + 3) & ~std::uint64_t{3}; }
 
-std::uint64_t AtLeast(std::uint64_t bytes, std::uint64_t room) { return bytes > room ? bytes : room; }
+std::uint64_t AtLeast(std::uint64_t bytes, std::uint64_t room) {
+  return bytes > room ? bytes : room;
+}
 
 Image* NewRecord(ImageKind kind, std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                  std::uint32_t bytes_per_pixel) {

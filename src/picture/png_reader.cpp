@@ -331,9 +331,9 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   const std::uint64_t room = in_place ? start + inflated : 0;
 
   const bool indexed = form == Form::kIndexBits || form == Form::kIndex8;
-  Image* image = indexed ? NewIndexedImage(chunks, room)
-                         : ImageNewTrueColorAlpha(header.width, header.height,
-                                                  PixelBlock::kOverwritten, room);
+  Image* image =
+      indexed ? NewIndexedImage(chunks, room)
+              : ImageNewTrueColorAlpha(header.width, header.height, PixelBlock::kOverwritten, room);
   if (image == nullptr) return nullptr;
   if (name != nullptr) {
     image->name = common::lstrdup(name);
@@ -366,9 +366,8 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
       std::uint8_t* target = block + y * out_row;
       const std::uint8_t* prior = y == 0 ? nullptr : target - out_row;
       const bool unfiltered =
-          form == Form::kRgb8
-              ? UnfilterRgbRowToRgba(line[0], line + 1, target, prior, header.width)
-              : UnfilterRow(line[0], line + 1, target, prior, out_row, filter_bpp);
+          form == Form::kRgb8 ? UnfilterRgbRowToRgba(line[0], line + 1, target, prior, header.width)
+                              : UnfilterRow(line[0], line + 1, target, prior, out_row, filter_bpp);
       if (!unfiltered) return Refuse(image, "bad filter type");
       if (form == Form::kRgb8 && context.keyed) ClearKeyedPixels(target, header.width, context);
     }

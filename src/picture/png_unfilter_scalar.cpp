@@ -35,8 +35,8 @@ inline std::uint8_t Predict(std::uint8_t filter, int a, int b, int c) {
   }
 }
 
-void Row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst,
-         const std::uint8_t* prior, std::size_t n, std::size_t bpp) {
+void Row(std::uint8_t filter, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+         std::size_t n, std::size_t bpp) {
   if (filter == 0) {
     if (dst != src) std::memmove(dst, src, n);
     return;

@@ -46,9 +46,8 @@ TAMBLIN_SIMD inline __m128i Load32(const std::uint8_t* p) {
 }
 
 TAMBLIN_SIMD inline __m128i Load24(const std::uint8_t* p) {
-  return _mm_cvtsi32_si128(static_cast<std::int32_t>(std::uint32_t{p[0]} |
-                                                     (std::uint32_t{p[1]} << 8) |
-                                                     (std::uint32_t{p[2]} << 16)));
+  return _mm_cvtsi32_si128(static_cast<std::int32_t>(
+      std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16)));
 }
 
 TAMBLIN_SIMD inline void Store32(std::uint8_t* p, __m128i v) {
@@ -108,10 +107,10 @@ TAMBLIN_SIMD inline void StorePixel(std::uint8_t* dst, std::size_t p, bool exact
 template <int kBytes>
 TAMBLIN_SIMD inline __m128i Gather4(const std::uint8_t* row, std::size_t p, std::size_t pixels) {
   if (kBytes == 4) return Load128(row + 4 * p);
-  return _mm_unpacklo_epi64(
-      _mm_unpacklo_epi32(LoadSource<kBytes>(row, p, pixels), LoadSource<kBytes>(row, p + 1, pixels)),
-      _mm_unpacklo_epi32(LoadSource<kBytes>(row, p + 2, pixels),
-                         LoadSource<kBytes>(row, p + 3, pixels)));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(LoadSource<kBytes>(row, p, pixels),
+                                               LoadSource<kBytes>(row, p + 1, pixels)),
+                            _mm_unpacklo_epi32(LoadSource<kBytes>(row, p + 2, pixels),
+                                               LoadSource<kBytes>(row, p + 3, pixels)));
 }
 
 TAMBLIN_SIMD inline __m128i Abs16(__m128i v) {
@@ -130,32 +129,24 @@ TAMBLIN_SIMD inline __m128i Select(__m128i mask, __m128i if_set, __m128i if_clea
 #endif
 }
 
-// c where pick_c is set, else b where not_a is set, else a; pick_c lies within not_a.
-TAMBLIN_SIMD inline __m128i PickOfThree(__m128i not_a, __m128i pick_c, __m128i a, __m128i b,
-                                        __m128i c) {
-#if TAMBLIN_UNFILTER_LEVEL >= 4
-  return _mm_blendv_epi8(_mm_blendv_epi8(a, b, not_a), c, pick_c);
-#else
-  // Three disjoint terms, so that the masks meet a after one level of logic, not two.
-  return _mm_or_si128(_mm_or_si128(_mm_andnot_si128(not_a, a), _mm_and_si128(pick_c, c)),
-                      _mm_and_si128(_mm_andnot_si128(pick_c, not_a), b));
-#endif
-}
-
 // 16-bit lane arithmetic for both vector widths, so that the Paeth ranges below are written
 // once for the one pixel or two of a 128-bit vector and the four of a 256-bit one.
 TAMBLIN_SIMD inline __m128i Add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
 TAMBLIN_SIMD inline __m128i Sub16(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
 TAMBLIN_SIMD inline __m128i Max16(__m128i a, __m128i b) { return _mm_max_epi16(a, b); }
 TAMBLIN_SIMD inline __m128i Greater16(__m128i a, __m128i b) { return _mm_cmpgt_epi16(a, b); }
+TAMBLIN_SIMD inline __m128i Min16(__m128i a, __m128i b) { return _mm_min_epi16(a, b); }
 TAMBLIN_SIMD inline __m128i Half16(__m128i a) { return _mm_srli_epi16(a, 1); }
+TAMBLIN_SIMD inline __m128i High16(__m128i a) { return _mm_slli_epi16(a, 8); }
 TAMBLIN_SIMD inline __m128i Splat16(__m128i, std::int16_t v) { return _mm_set1_epi16(v); }
 #if TAMBLIN_UNFILTER_LEVEL >= 4
 TAMBLIN_SIMD inline __m256i Add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
 TAMBLIN_SIMD inline __m256i Sub16(__m256i a, __m256i b) { return _mm256_sub_epi16(a, b); }
 TAMBLIN_SIMD inline __m256i Max16(__m256i a, __m256i b) { return _mm256_max_epi16(a, b); }
 TAMBLIN_SIMD inline __m256i Greater16(__m256i a, __m256i b) { return _mm256_cmpgt_epi16(a, b); }
+TAMBLIN_SIMD inline __m256i Min16(__m256i a, __m256i b) { return _mm256_min_epi16(a, b); }
 TAMBLIN_SIMD inline __m256i Half16(__m256i a) { return _mm256_srli_epi16(a, 1); }
+TAMBLIN_SIMD inline __m256i High16(__m256i a) { return _mm256_slli_epi16(a, 8); }
 TAMBLIN_SIMD inline __m256i Splat16(__m256i, std::int16_t v) { return _mm256_set1_epi16(v); }
 TAMBLIN_SIMD inline __m256i Abs16(__m256i v) { return _mm256_abs_epi16(v); }
 TAMBLIN_SIMD inline __m256i Select(__m256i mask, __m256i if_set, __m256i if_clear) {
@@ -165,33 +156,86 @@ TAMBLIN_SIMD inline __m256i Select(__m256i mask, __m256i if_set, __m256i if_clea
 
 // Paeth as ranges of a. With d = a - c, pa = |b - c| = K, pb = |d|, pc = |d + (b - c)|, Paeth
 // picks a unless K > pb or K > pc; for b >= c that is -2K < d < K, for b < c the mirror
-// -K < d < 2K, and within it c exactly where pc < pb (2d < -K, or 2d > K). So the row above
-// alone gives, per channel, two ranges of a: where a is not picked and where c is. Each is
-// tested as (a - lo) < count unsigned, done as a signed compare with both sides moved by 0x8000
-// (count 0, an empty range, when b == c). The step that waits for a is then an add, a compare
-// and the pick.
-enum PaethRange { kNotACount, kNotABias, kCCount, kCBias, kPaethRanges };  // count + 0x8000, 0x8000 - lo
+// -K < d < 2K, and within that range it picks c where pc < pb: 2d < -K (b >= c) or 2d > K
+// (b < c). So the row above alone gives, per channel, a range of a (cut to 0..255, at most 255
+// values) and one threshold t in it: from t up the pick is `high` (b when b >= c, else c),
+// below t it is `low` (the other one), outside the range it is a.
+//
+// The step keeps a in a form the tests read without arithmetic: s = 256 a + D, with
+// D = 0x8000 + 128 - 256 lo. Then a is in the range exactly when s < 256 count - 0x8000 (signed),
+// and at or above t exactly when s > 256 (t - lo) - 0x8000; the byte-sized steps never reach the
+// ends of the 16-bit range. The three candidates are kept in the same form, for the next
+// pixel's D' (x + a as 256 (x + a) wraps to the byte by itself), so one step is two compares and
+// two picks, and the reconstructed byte is (s - D') / 256.
+enum PaethValue { kCount, kThreshold, kWithA, kLow, kHigh, kNextBias, kBias, kPaethValues };
+
+// The range's low end for a channel whose upper neighbours are b and c, cut to 0.
+template <typename V>
+TAMBLIN_SIMD inline V PaethLow(V b, V c, V* k, V* b_below) {
+  *k = Abs16(Sub16(b, c));
+  *b_below = Greater16(c, b);
+  const V c1 = Add16(c, Splat16(b, 1));
+  return Max16(Select(*b_below, Sub16(c1, *k), Sub16(c1, Add16(*k, *k))), Splat16(b, 0));
+}
 
 template <typename V>
-TAMBLIN_SIMD inline void PaethRangesOf(V b, V c, V* ranges) {
-  const V zero = Splat16(b, 0);
+TAMBLIN_SIMD inline V PaethBias(V lo) {
+  return Sub16(Splat16(lo, -0x8000 + 128), High16(lo));
+}
+
+// The values of a block of pixels, set up two or four pixels at a time ahead of the steps that
+// use them.
+constexpr std::size_t kPaethBlock = 32;
+
+struct PaethBlock {
+  alignas(32) std::uint16_t value[kPaethValues][kPaethBlock][4];
+};
+
+TAMBLIN_SIMD inline void StoreLanes(std::uint16_t* at, __m128i v, bool pair) {
+  if (pair) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), v);
+  } else {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), v);
+  }
+}
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+TAMBLIN_SIMD inline void StoreLanes(std::uint16_t* at, __m256i v, bool) {
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), v);
+}
+#endif
+
+TAMBLIN_SIMD inline __m128i GetPaethValue(const PaethBlock& block, int v, std::size_t q) {
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.value[v][q]));
+}
+
+// Everything a step needs but s, from the pixels' x, b and c and the next pixels' b (whose c is
+// this b), which gives the next pixel's bias D'; into entries q on of the block.
+template <typename V>
+TAMBLIN_SIMD inline void PaethSetup(V b, V c, V x, V next_b, PaethBlock& block, std::size_t q,
+                                    bool pair) {
   const V one = Splat16(b, 1);
   const V shift = Splat16(b, -0x8000);
-  const V bc = Sub16(b, c);
-  const V k = Abs16(bc);
-  const V b_below = Greater16(zero, bc);
+  V k, b_below, next_k, next_below;
+  const V lo = PaethLow(b, c, &k, &b_below);
+  const V next_bias = PaethBias(PaethLow(next_b, b, &next_k, &next_below));
   const V k2 = Add16(k, k);
-  const V c1 = Add16(c, one);
-  const V low = Sub16(c1, k2);                                // c - 2K + 1
-  const V half = Half16(Add16(k, Splat16(b, 2)));             // (K + 2) / 2
-  const V not_a_lo = Select(b_below, Sub16(c1, k), low);      // c - K + 1 when b < c
-  const V c_lo = Select(b_below, Add16(c, half), low);
-  const V not_a_count = Max16(Sub16(Add16(k2, k), one), zero);  // 3K - 1
-  const V c_count = Max16(Sub16(k2, half), zero);
-  ranges[kNotACount] = Add16(not_a_count, shift);
-  ranges[kNotABias] = Sub16(shift, not_a_lo);
-  ranges[kCCount] = Add16(c_count, shift);
-  ranges[kCBias] = Sub16(shift, c_lo);
+  const V half = Half16(Add16(k, Splat16(b, 2)));  // (K + 2) / 2
+  const V hi =
+      Min16(Select(b_below, Sub16(Add16(c, k2), one), Sub16(Add16(c, k), one)), Splat16(b, 255));
+  const V count = Max16(Add16(Sub16(hi, lo), one), Splat16(b, 0));
+  const V t = Min16(Max16(Select(b_below, Add16(c, half), Sub16(Add16(c, one), half)), lo),
+                    Splat16(b, 256));
+  const V with_b = Add16(High16(Add16(x, b)), next_bias);
+  const V with_c = Add16(High16(Add16(x, c)), next_bias);
+  const V bias = PaethBias(lo);
+  StoreLanes(block.value[kCount][q], Add16(High16(count), shift), pair);
+  StoreLanes(block.value[kThreshold][q], Add16(High16(Sub16(t, lo)), shift), pair);
+  // s plus this is 256 (x + a) + D'.
+  StoreLanes(block.value[kWithA][q], Add16(Sub16(High16(x), bias), next_bias), pair);
+  StoreLanes(block.value[kLow][q], Select(b_below, with_b, with_c), pair);
+  StoreLanes(block.value[kHigh][q], Select(b_below, with_c, with_b), pair);
+  StoreLanes(block.value[kNextBias][q], next_bias, pair);
+  StoreLanes(block.value[kBias][q], bias, pair);
 }
 
 TAMBLIN_SIMD void UpBytes(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
@@ -224,10 +268,33 @@ TAMBLIN_SIMD void SubPixels(const std::uint8_t* src, std::uint8_t* dst, std::siz
   }
 }
 
-// Sub on four-byte pixels, four to a vector.
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+// Sub on eight four-byte pixels of a 256-bit vector: the prefix within each 128-bit half, then
+// the low half's last pixel added to the high half, then the carry; the new carry is the last
+// pixel everywhere.
+TAMBLIN_SIMD inline __m256i SubEight(__m256i x, __m256i* carry) {
+  x = _mm256_add_epi8(x, _mm256_slli_si256(x, 4));
+  x = _mm256_add_epi8(x, _mm256_slli_si256(x, 8));
+  const __m256i low_last = _mm256_shuffle_epi32(x, 0xFF);
+  x = _mm256_add_epi8(x, _mm256_permute2x128_si256(low_last, low_last, 0x08));
+  x = _mm256_add_epi8(x, *carry);
+  *carry = _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
+  return x;
+}
+#endif
+
+// Sub on four-byte pixels, four (or with AVX2 eight) to a vector.
 TAMBLIN_SIMD void Sub4(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
   __m128i carry = _mm_setzero_si128();
   std::size_t p = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  __m256i wide_carry = _mm256_setzero_si256();
+  for (; p + 8 <= pixels; p += 8) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * p));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * p), SubEight(x, &wide_carry));
+  }
+  carry = _mm256_castsi256_si128(wide_carry);
+#endif
   for (; p + 4 <= pixels; p += 4) {
     __m128i x = Load128(src + 4 * p);
     x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
@@ -256,6 +323,24 @@ template <int kOut>
 TAMBLIN_SIMD void Sub3(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
   __m128i carry = _mm_setzero_si128();
   std::size_t p = 0;
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+  if (kOut == 4) {
+    // Eight pixels a step from two sixteen-byte loads, twelve bytes apart.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
+    __m256i wide_carry = _mm256_setzero_si256();
+    for (; 3 * p + 28 <= 3 * pixels; p += 8) {
+      const __m256i x =
+          _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Load128(src + 3 * p)),
+                                                      Load128(src + 3 * p + 12), 1),
+                              spread);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * p),
+                          _mm256_or_si256(SubEight(x, &wide_carry), alpha));
+    }
+    carry = _mm256_castsi256_si128(wide_carry);
+  }
+#endif
 #if TAMBLIN_UNFILTER_LEVEL >= 3
   // Four pixels a step, loaded as sixteen bytes while the row has them.
   for (; 3 * p + 16 <= 3 * pixels; p += 4) {
@@ -293,105 +378,99 @@ TAMBLIN_SIMD void AveragePixels(const std::uint8_t* src, std::uint8_t* dst,
   }
 }
 
-// What a Paeth step needs besides a, per pixel of a block, worked out for two pixels at a time
-// before the block's steps run: both ranges, x + b and x + c (as bytes), and x.
-constexpr std::size_t kPaethBlock = 32;
-// The four ranges first, in PaethRange order.
-enum PaethValue { kWithB = kPaethRanges, kWithC, kSource, kPaethValues };
-
-struct PaethBlock {
-  alignas(32) std::uint16_t value[kPaethValues][kPaethBlock][4];
-};
-
-#if TAMBLIN_UNFILTER_LEVEL >= 4
-TAMBLIN_SIMD inline void PutPaethValues(PaethBlock& block, int v, std::size_t q,
-                                        __m256i lanes) {
-  _mm256_store_si256(reinterpret_cast<__m256i*>(block.value[v][q]), lanes);
-}
-#endif
-
-TAMBLIN_SIMD inline void PutPaethValue(PaethBlock& block, int v, std::size_t q, bool pair,
-                                       __m128i lanes) {
-  auto* at = reinterpret_cast<__m128i*>(block.value[v][q]);
-  if (pair) {
-    _mm_store_si128(at, lanes);
-  } else {
-    _mm_storel_epi64(at, lanes);
-  }
-}
-
-TAMBLIN_SIMD inline __m128i GetPaethValue(const PaethBlock& block, int v, std::size_t q) {
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.value[v][q]));
-}
-
+// Sets up the group of pixels from entry q of the block that starts at pixel `first`: four
+// with AVX2, else two, fewer at the block's end. `last_b` is b of the pixel before the group.
+// Returns the pixels set up.
 template <int kIn, int kOut>
-TAMBLIN_SIMD void PaethPixels(const std::uint8_t* src, std::uint8_t* dst,
-                              const std::uint8_t* prior, std::size_t pixels) {
+TAMBLIN_SIMD __attribute__((always_inline)) inline std::size_t SetUpPaethGroup(
+    PaethBlock& block, std::size_t first, std::size_t q, std::size_t count, const std::uint8_t* src,
+    const std::uint8_t* prior, std::size_t pixels, __m128i* last_b) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i low = _mm_set1_epi16(0xFF);
-  PaethBlock block;
-  __m128i a = zero;       // the reconstructed pixel to the left, 16-bit lanes
-  __m128i last_b = zero;  // b of the pixel before the next one set up, low lanes
-  for (std::size_t first = 0; first < pixels; first += kPaethBlock) {
-    const std::size_t count = pixels - first < kPaethBlock ? pixels - first : kPaethBlock;
-    // The whole block is read before any of it is written, as a row in place needs.
-    std::size_t q = 0;
+  const std::size_t p = first + q;
 #if TAMBLIN_UNFILTER_LEVEL >= 4
-    for (; q + 4 <= count; q += 4) {
-      const std::size_t p = first + q;
-      const __m256i b = _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p, pixels));
-      __m128i x8;
-      if (kIn == 3 && 3 * p + 16 <= 3 * pixels) {
-        x8 = SpreadRgb(Load128(src + 3 * p));
-      } else {
-        x8 = Gather4<kIn>(src, p, pixels);
-      }
-      const __m256i x = _mm256_cvtepu8_epi16(x8);
-      // c is b one pixel on, the last b before the group in front.
-      const __m256i c = _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0x90),
-                                           _mm256_castsi128_si256(last_b), 0x03);
-      last_b = _mm_srli_si128(_mm256_extracti128_si256(b, 1), 8);
-      __m256i ranges[kPaethRanges];
-      PaethRangesOf(b, c, ranges);
-      const __m256i low256 = _mm256_set1_epi16(0xFF);
-      for (int r = 0; r < kPaethRanges; ++r) PutPaethValues(block, r, q, ranges[r]);
-      PutPaethValues(block, kWithB, q, _mm256_and_si256(_mm256_add_epi16(x, b), low256));
-      PutPaethValues(block, kWithC, q, _mm256_and_si256(_mm256_add_epi16(x, c), low256));
-      PutPaethValues(block, kSource, q, x);
+  if (q + 4 <= count) {
+    const __m256i b = _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p, pixels));
+    __m128i x8;
+    if (kIn == 3 && 3 * p + 16 <= 3 * pixels) {
+      x8 = SpreadRgb(Load128(src + 3 * p));
+    } else {
+      x8 = Gather4<kIn>(src, p, pixels);
     }
+    // c is b one pixel on, the b before the group in front; the next b one pixel back, 0 past
+    // the row's end.
+    const __m256i c = _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0x90),
+                                         _mm256_castsi128_si256(*last_b), 0x03);
+    const __m256i next_b =
+        p + 4 < pixels
+            ? _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p + 1, pixels))
+            : _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0xF9), _mm256_setzero_si256(), 0xC0);
+    *last_b = _mm_srli_si128(_mm256_extracti128_si256(b, 1), 8);
+    PaethSetup(b, c, _mm256_cvtepu8_epi16(x8), next_b, block, q, true);
+    return 4;
+  }
 #endif
-    for (; q < count; q += 2) {
-      const std::size_t p = first + q;
-      const bool pair = q + 1 < count;
-      __m128i b = LoadPrior<kOut>(prior, p, pixels);
-      __m128i x = LoadSource<kIn>(src, p, pixels);
-      if (pair) {
-        b = _mm_unpacklo_epi32(b, LoadPrior<kOut>(prior, p + 1, pixels));
-        x = _mm_unpacklo_epi32(x, LoadSource<kIn>(src, p + 1, pixels));
-      }
-      b = _mm_unpacklo_epi8(b, zero);
-      x = _mm_unpacklo_epi8(x, zero);
-      const __m128i c = _mm_unpacklo_epi64(last_b, b);
-      last_b = pair ? _mm_srli_si128(b, 8) : b;
-      __m128i ranges[kPaethRanges];
-      PaethRangesOf(b, c, ranges);
-      for (int r = 0; r < kPaethRanges; ++r) PutPaethValue(block, r, q, pair, ranges[r]);
-      PutPaethValue(block, kWithB, q, pair, _mm_and_si128(_mm_add_epi16(x, b), low));
-      PutPaethValue(block, kWithC, q, pair, _mm_and_si128(_mm_add_epi16(x, c), low));
-      PutPaethValue(block, kSource, q, pair, x);
+  const bool pair = q + 1 < count;
+  __m128i b = LoadPrior<kOut>(prior, p, pixels);
+  __m128i x = LoadSource<kIn>(src, p, pixels);
+  __m128i next_b = p + 1 < pixels ? LoadPrior<kOut>(prior, p + 1, pixels) : zero;
+  if (pair) {
+    b = _mm_unpacklo_epi32(b, next_b);
+    x = _mm_unpacklo_epi32(x, LoadSource<kIn>(src, p + 1, pixels));
+    next_b =
+        _mm_unpacklo_epi32(next_b, p + 2 < pixels ? LoadPrior<kOut>(prior, p + 2, pixels) : zero);
+  }
+  b = _mm_unpacklo_epi8(b, zero);
+  const __m128i c = _mm_unpacklo_epi64(*last_b, b);
+  *last_b = _mm_srli_si128(b, 8);
+  PaethSetup(b, c, _mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(next_b, zero), block, q, pair);
+  return pair ? 2 : 1;
+}
+
+// Paeth one pixel a step; the next block is set up between the steps of this one (a group
+// every group-size steps), so that the setup runs while a step waits for the one before. Each
+// block is set up, and so read, before any of its pixels is written, as a row in place needs.
+template <int kIn, int kOut>
+TAMBLIN_SIMD void PaethPixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
+                              std::size_t pixels) {
+  constexpr std::size_t kGroup = TAMBLIN_UNFILTER_LEVEL >= 4 ? 4 : 2;
+  const __m128i zero = _mm_setzero_si128();
+  PaethBlock blocks[2];
+  std::size_t count = pixels < kPaethBlock ? pixels : kPaethBlock;
+  __m128i last_b = zero;
+  for (std::size_t q = 0; q < count;) {
+    q += SetUpPaethGroup<kIn, kOut>(blocks[0], 0, q, count, src, prior, pixels, &last_b);
+  }
+  __m128i s = GetPaethValue(blocks[0], kBias, 0);  // a = 0 left of the first pixel
+  for (std::size_t first = 0, k = 0; count > 0; ++k) {
+    const PaethBlock& block = blocks[k & 1];
+    PaethBlock& next = blocks[(k + 1) & 1];
+    const std::size_t next_first = first + count;
+    const std::size_t left = pixels - next_first;
+    const std::size_t next_count = left < kPaethBlock ? left : kPaethBlock;
+    // c of the next block's first pixel is b of the pixel before it.
+    if (next_count > 0) {
+      last_b = _mm_unpacklo_epi8(LoadPrior<kOut>(prior, next_first - 1, pixels), zero);
     }
+    std::size_t ready = 0;
     for (std::size_t q = 0; q < count; ++q) {
-      const __m128i with_a =
-          _mm_and_si128(_mm_add_epi16(GetPaethValue(block, kSource, q), a), low);
-      const __m128i not_a = _mm_cmpgt_epi16(
-          GetPaethValue(block, kNotACount, q),
-          _mm_add_epi16(a, GetPaethValue(block, kNotABias, q)));
-      const __m128i pick_c = _mm_cmpgt_epi16(GetPaethValue(block, kCCount, q),
-                                             _mm_add_epi16(a, GetPaethValue(block, kCBias, q)));
-      a = PickOfThree(not_a, pick_c, with_a, GetPaethValue(block, kWithB, q),
-                      GetPaethValue(block, kWithC, q));
-      StorePixel<kIn, kOut>(dst, first + q, q + 1 == count, _mm_packus_epi16(a, a));
+      const __m128i not_a = _mm_cmpgt_epi16(GetPaethValue(block, kCount, q), s);
+      const __m128i high = _mm_cmpgt_epi16(s, GetPaethValue(block, kThreshold, q));
+      const __m128i with_a = _mm_add_epi16(s, GetPaethValue(block, kWithA, q));
+      s = Select(not_a, Select(high, GetPaethValue(block, kHigh, q), GetPaethValue(block, kLow, q)),
+                 with_a);
+      const __m128i y = _mm_srli_epi16(_mm_sub_epi16(s, GetPaethValue(block, kNextBias, q)), 8);
+      StorePixel<kIn, kOut>(dst, first + q, q + 1 == count, _mm_packus_epi16(y, y));
+      if (q % kGroup == kGroup - 1 && ready < next_count) {
+        ready += SetUpPaethGroup<kIn, kOut>(next, next_first, ready, next_count, src, prior, pixels,
+                                            &last_b);
+      }
     }
+    while (ready < next_count) {
+      ready += SetUpPaethGroup<kIn, kOut>(next, next_first, ready, next_count, src, prior, pixels,
+                                          &last_b);
+    }
+    first = next_first;
+    count = next_count;
   }
 }
 
@@ -449,12 +528,13 @@ TAMBLIN_SIMD void SpreadRgbRow(const std::uint8_t* src, std::uint8_t* dst,
   const __m256i alpha = _mm256_set1_epi32(static_cast<std::int32_t>(0xFF000000u));
   // Eight pixels a step from two sixteen-byte loads, twelve bytes apart.
   for (; 3 * p + 28 <= 3 * pixels; p += 8) {
-    const __m256i x = _mm256_shuffle_epi8(
-        _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(src + 3 * p)),
-                                Load128(src + 3 * p + 12), 1),
-        spread);
+    const __m256i x =
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(Load128(src + 3 * p)),
+                                                    Load128(src + 3 * p + 12), 1),
+                            spread);
     __m256i y = x;
-    if (kUp) y = _mm256_add_epi8(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prior + 4 * p)));
+    if (kUp)
+      y = _mm256_add_epi8(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(prior + 4 * p)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * p), _mm256_or_si256(y, alpha));
   }
 #endif
