@@ -208,16 +208,26 @@ TAMBLIN_SIMD inline __m128i GetPaethValue(const PaethBlock& block, int v, std::s
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block.value[v][q]));
 }
 
-// Everything a step needs but s, from the pixels' x, b and c and the next pixels' b (whose c is
-// this b), which gives the next pixel's bias D'; into entries q on of the block.
+// The bias after a block's last pixel: a block's steps end on it, and the next block's first
+// step moves s from it to its own D (one add a block), so that every block can be set up on its
+// own, last group first, each group taking D' from the first D of the group after it.
 template <typename V>
-TAMBLIN_SIMD inline void PaethSetup(V b, V c, V x, V next_b, PaethBlock& block, std::size_t q,
-                                    bool pair) {
+TAMBLIN_SIMD inline V PaethBlockEndBias(V like) {
+  return Splat16(like, -0x8000 + 128);
+}
+
+// Everything a step needs but s, from the pixels' x, b and c, into entries q on of the block.
+// Returns D of the group's pixels; `next_bias` gets D' from it and `following`, D of the pixel
+// after the group.
+template <typename V>
+TAMBLIN_SIMD inline V PaethSetup(V b, V c, V x, PaethBlock& block, std::size_t q, bool pair,
+                                 __m128i following);
+
+template <typename V>
+TAMBLIN_SIMD inline void PaethStore(V b, V c, V x, V lo, V k, V b_below, V bias, V next_bias,
+                                    PaethBlock& block, std::size_t q, bool pair) {
   const V one = Splat16(b, 1);
   const V shift = Splat16(b, -0x8000);
-  V k, b_below, next_k, next_below;
-  const V lo = PaethLow(b, c, &k, &b_below);
-  const V next_bias = PaethBias(PaethLow(next_b, b, &next_k, &next_below));
   const V k2 = Add16(k, k);
   const V half = Half16(Add16(k, Splat16(b, 2)));  // (K + 2) / 2
   const V hi =
@@ -227,7 +237,6 @@ TAMBLIN_SIMD inline void PaethSetup(V b, V c, V x, V next_b, PaethBlock& block, 
                     Splat16(b, 256));
   const V with_b = Add16(High16(Add16(x, b)), next_bias);
   const V with_c = Add16(High16(Add16(x, c)), next_bias);
-  const V bias = PaethBias(lo);
   StoreLanes(block.value[kCount][q], Add16(High16(count), shift), pair);
   StoreLanes(block.value[kThreshold][q], Add16(High16(Sub16(t, lo)), shift), pair);
   // s plus this is 256 (x + a) + D'.
@@ -237,6 +246,35 @@ TAMBLIN_SIMD inline void PaethSetup(V b, V c, V x, V next_b, PaethBlock& block, 
   StoreLanes(block.value[kNextBias][q], next_bias, pair);
   StoreLanes(block.value[kBias][q], bias, pair);
 }
+
+template <>
+TAMBLIN_SIMD inline __m128i PaethSetup<__m128i>(__m128i b, __m128i c, __m128i x, PaethBlock& block,
+                                                std::size_t q, bool pair, __m128i following) {
+  __m128i k, b_below;
+  const __m128i lo = PaethLow(b, c, &k, &b_below);
+  const __m128i bias = PaethBias(lo);
+  // Two pixels: D' is the second pixel's D, then `following`'s; one pixel: `following`.
+  const __m128i next_bias =
+      pair
+          ? _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(bias), _mm_castsi128_pd(following), 1))
+          : following;
+  PaethStore(b, c, x, lo, k, b_below, bias, next_bias, block, q, pair);
+  return bias;
+}
+
+#if TAMBLIN_UNFILTER_LEVEL >= 4
+template <>
+TAMBLIN_SIMD inline __m256i PaethSetup<__m256i>(__m256i b, __m256i c, __m256i x, PaethBlock& block,
+                                                std::size_t q, bool pair, __m128i following) {
+  __m256i k, b_below;
+  const __m256i lo = PaethLow(b, c, &k, &b_below);
+  const __m256i bias = PaethBias(lo);
+  const __m256i next_bias = _mm256_blend_epi32(_mm256_permute4x64_epi64(bias, 0xF9),
+                                               _mm256_broadcastq_epi64(following), 0xC0);
+  PaethStore(b, c, x, lo, k, b_below, bias, next_bias, block, q, pair);
+  return bias;
+}
+#endif
 
 TAMBLIN_SIMD void UpBytes(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                           std::size_t n) {
@@ -378,80 +416,92 @@ TAMBLIN_SIMD void AveragePixels(const std::uint8_t* src, std::uint8_t* dst,
   }
 }
 
-// Sets up the group of pixels from entry q of the block that starts at pixel `first`: four
-// with AVX2, else two, fewer at the block's end. `last_b` is b of the pixel before the group.
-// Returns the pixels set up.
+// Sets up the pixels from entry q of the block that starts at pixel `first`, four with AVX2
+// when the block has them, else two or one; `following` is D of the pixel after them and
+// becomes D of their first.
 template <int kIn, int kOut>
-TAMBLIN_SIMD __attribute__((always_inline)) inline std::size_t SetUpPaethGroup(
-    PaethBlock& block, std::size_t first, std::size_t q, std::size_t count, const std::uint8_t* src,
-    const std::uint8_t* prior, std::size_t pixels, __m128i* last_b) {
+TAMBLIN_SIMD __attribute__((always_inline)) inline void SetUpPaethGroup(
+    PaethBlock& block, std::size_t first, std::size_t q, std::size_t n, const std::uint8_t* src,
+    const std::uint8_t* prior, std::size_t pixels, __m128i* following) {
   const __m128i zero = _mm_setzero_si128();
   const std::size_t p = first + q;
 #if TAMBLIN_UNFILTER_LEVEL >= 4
-  if (q + 4 <= count) {
+  if (n == 4) {
     const __m256i b = _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p, pixels));
+    // c is b one pixel on; left of the row's first pixel, 0.
+    const __m256i c =
+        p > 0 ? _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p - 1, pixels))
+              : _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0x90), _mm256_setzero_si256(), 0x03);
     __m128i x8;
     if (kIn == 3 && 3 * p + 16 <= 3 * pixels) {
       x8 = SpreadRgb(Load128(src + 3 * p));
     } else {
       x8 = Gather4<kIn>(src, p, pixels);
     }
-    // c is b one pixel on, the b before the group in front; the next b one pixel back, 0 past
-    // the row's end.
-    const __m256i c = _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0x90),
-                                         _mm256_castsi128_si256(*last_b), 0x03);
-    const __m256i next_b =
-        p + 4 < pixels
-            ? _mm256_cvtepu8_epi16(Gather4<kOut>(prior, p + 1, pixels))
-            : _mm256_blend_epi32(_mm256_permute4x64_epi64(b, 0xF9), _mm256_setzero_si256(), 0xC0);
-    *last_b = _mm_srli_si128(_mm256_extracti128_si256(b, 1), 8);
-    PaethSetup(b, c, _mm256_cvtepu8_epi16(x8), next_b, block, q, true);
-    return 4;
+    *following = _mm256_castsi256_si128(
+        PaethSetup(b, c, _mm256_cvtepu8_epi16(x8), block, q, true, *following));
+    return;
   }
 #endif
-  const bool pair = q + 1 < count;
+  const bool pair = n == 2;
   __m128i b = LoadPrior<kOut>(prior, p, pixels);
   __m128i x = LoadSource<kIn>(src, p, pixels);
-  __m128i next_b = p + 1 < pixels ? LoadPrior<kOut>(prior, p + 1, pixels) : zero;
+  __m128i c = p > 0 ? LoadPrior<kOut>(prior, p - 1, pixels) : zero;
   if (pair) {
-    b = _mm_unpacklo_epi32(b, next_b);
+    const __m128i b1 = LoadPrior<kOut>(prior, p + 1, pixels);
+    c = _mm_unpacklo_epi32(c, b);
+    b = _mm_unpacklo_epi32(b, b1);
     x = _mm_unpacklo_epi32(x, LoadSource<kIn>(src, p + 1, pixels));
-    next_b =
-        _mm_unpacklo_epi32(next_b, p + 2 < pixels ? LoadPrior<kOut>(prior, p + 2, pixels) : zero);
   }
-  b = _mm_unpacklo_epi8(b, zero);
-  const __m128i c = _mm_unpacklo_epi64(*last_b, b);
-  *last_b = _mm_srli_si128(b, 8);
-  PaethSetup(b, c, _mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(next_b, zero), block, q, pair);
-  return pair ? 2 : 1;
+  *following = PaethSetup(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero),
+                          _mm_unpacklo_epi8(x, zero), block, q, pair, *following);
+}
+
+// Where the setup of a block has got to, working from its end: the pixels [0, end) are still
+// to be set up, and `following` is D of pixel `end` (the block-end bias at first).
+struct PaethSetupCursor {
+  std::size_t end;  // pixels of the block not yet set up: [0, end)
+  __m128i following;
+};
+
+// Sets up the block's last group not yet set up: a whole wide group, or the ragged end.
+template <int kIn, int kOut>
+TAMBLIN_SIMD __attribute__((always_inline)) inline void SetUpPaethStep(
+    PaethBlock& block, std::size_t first, const std::uint8_t* src, const std::uint8_t* prior,
+    std::size_t pixels, PaethSetupCursor* cursor) {
+  constexpr std::size_t kWide = TAMBLIN_UNFILTER_LEVEL >= 4 ? 4 : 2;
+  const std::size_t end = cursor->end;
+  std::size_t q = (end - 1) / kWide * kWide;
+  std::size_t n = end - q;
+  if (n == 3) {
+    q += 2;
+    n = 1;
+  }
+  SetUpPaethGroup<kIn, kOut>(block, first, q, n, src, prior, pixels, &cursor->following);
+  cursor->end = q;
 }
 
 // Paeth one pixel a step; the next block is set up between the steps of this one (a group
-// every group-size steps), so that the setup runs while a step waits for the one before. Each
-// block is set up, and so read, before any of its pixels is written, as a row in place needs.
+// every few steps), so that the setup runs while a step waits for the one before. Each block
+// is set up, and so read, before any of its pixels is written, as a row in place needs.
 template <int kIn, int kOut>
 TAMBLIN_SIMD void PaethPixels(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prior,
                               std::size_t pixels) {
-  constexpr std::size_t kGroup = TAMBLIN_UNFILTER_LEVEL >= 4 ? 4 : 2;
-  const __m128i zero = _mm_setzero_si128();
+  constexpr std::size_t kEvery = TAMBLIN_UNFILTER_LEVEL >= 4 ? 4 : 2;
+  const __m128i end_bias = PaethBlockEndBias(_mm_setzero_si128());
   PaethBlock blocks[2];
   std::size_t count = pixels < kPaethBlock ? pixels : kPaethBlock;
-  __m128i last_b = zero;
-  for (std::size_t q = 0; q < count;) {
-    q += SetUpPaethGroup<kIn, kOut>(blocks[0], 0, q, count, src, prior, pixels, &last_b);
-  }
-  __m128i s = GetPaethValue(blocks[0], kBias, 0);  // a = 0 left of the first pixel
+  PaethSetupCursor cursor{count, end_bias};
+  while (cursor.end > 0) SetUpPaethStep<kIn, kOut>(blocks[0], 0, src, prior, pixels, &cursor);
+  __m128i s = end_bias;  // a = 0 left of the first pixel, in the end-of-block form
   for (std::size_t first = 0, k = 0; count > 0; ++k) {
     const PaethBlock& block = blocks[k & 1];
     PaethBlock& next = blocks[(k + 1) & 1];
     const std::size_t next_first = first + count;
     const std::size_t left = pixels - next_first;
     const std::size_t next_count = left < kPaethBlock ? left : kPaethBlock;
-    // c of the next block's first pixel is b of the pixel before it.
-    if (next_count > 0) {
-      last_b = _mm_unpacklo_epi8(LoadPrior<kOut>(prior, next_first - 1, pixels), zero);
-    }
-    std::size_t ready = 0;
+    cursor = PaethSetupCursor{next_count, end_bias};
+    s = _mm_add_epi16(_mm_sub_epi16(s, end_bias), GetPaethValue(block, kBias, 0));
     for (std::size_t q = 0; q < count; ++q) {
       const __m128i not_a = _mm_cmpgt_epi16(GetPaethValue(block, kCount, q), s);
       const __m128i high = _mm_cmpgt_epi16(s, GetPaethValue(block, kThreshold, q));
@@ -460,14 +510,12 @@ TAMBLIN_SIMD void PaethPixels(const std::uint8_t* src, std::uint8_t* dst, const 
                  with_a);
       const __m128i y = _mm_srli_epi16(_mm_sub_epi16(s, GetPaethValue(block, kNextBias, q)), 8);
       StorePixel<kIn, kOut>(dst, first + q, q + 1 == count, _mm_packus_epi16(y, y));
-      if (q % kGroup == kGroup - 1 && ready < next_count) {
-        ready += SetUpPaethGroup<kIn, kOut>(next, next_first, ready, next_count, src, prior, pixels,
-                                            &last_b);
+      if (q % kEvery == kEvery - 1 && cursor.end > 0) {
+        SetUpPaethStep<kIn, kOut>(next, next_first, src, prior, pixels, &cursor);
       }
     }
-    while (ready < next_count) {
-      ready += SetUpPaethGroup<kIn, kOut>(next, next_first, ready, next_count, src, prior, pixels,
-                                          &last_b);
+    while (cursor.end > 0) {
+      SetUpPaethStep<kIn, kOut>(next, next_first, src, prior, pixels, &cursor);
     }
     first = next_first;
     count = next_count;
