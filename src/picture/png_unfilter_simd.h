@@ -9,8 +9,9 @@
 // Where the work goes:
 // - Up (and Up into RGBA) is one add per vector.
 // - Sub is a prefix sum: within a vector of whole pixels, shifting by one and two pixels and
-//   adding gives each pixel the sum of those before it; the last pixel of the previous vector,
-//   broadcast, carries across. The chain from one vector to the next is one shuffle and one add.
+//   adding gives each pixel the sum of those before it; the last pixel so far, broadcast,
+//   carries across, kept as the carry plus each vector's last prefix sum, so that one add is all
+//   that runs from one vector to the next.
 // - Average and Paeth depend on the reconstructed pixel to the left, so they go one pixel a step,
 //   all channels of the pixel at once, with as few instructions as can be between one pixel and
 //   the next (each is worked out below); every load of a step is made before its store.
@@ -308,16 +309,17 @@ TAMBLIN_SIMD void SubPixels(const std::uint8_t* src, std::uint8_t* dst, std::siz
 
 #if TAMBLIN_UNFILTER_LEVEL >= 4
 // Sub on eight four-byte pixels of a 256-bit vector: the prefix within each 128-bit half, then
-// the low half's last pixel added to the high half, then the carry; the new carry is the last
-// pixel everywhere.
+// the low half's last pixel added to the high half, then the carry. The carry on is the carry
+// plus the prefix's last pixel everywhere, which does not wait for the add before it: one add a
+// vector is all that runs from one vector to the next.
 TAMBLIN_SIMD inline __m256i SubEight(__m256i x, __m256i* carry) {
   x = _mm256_add_epi8(x, _mm256_slli_si256(x, 4));
   x = _mm256_add_epi8(x, _mm256_slli_si256(x, 8));
   const __m256i low_last = _mm256_shuffle_epi32(x, 0xFF);
   x = _mm256_add_epi8(x, _mm256_permute2x128_si256(low_last, low_last, 0x08));
-  x = _mm256_add_epi8(x, *carry);
-  *carry = _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
-  return x;
+  const __m256i y = _mm256_add_epi8(x, *carry);
+  *carry = _mm256_add_epi8(*carry, _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7)));
+  return y;
 }
 #endif
 
@@ -337,9 +339,8 @@ TAMBLIN_SIMD void Sub4(const std::uint8_t* src, std::uint8_t* dst, std::size_t p
     __m128i x = Load128(src + 4 * p);
     x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
     x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
-    x = _mm_add_epi8(x, carry);
-    Store128(dst + 4 * p, x);
-    carry = _mm_shuffle_epi32(x, 0xFF);
+    Store128(dst + 4 * p, _mm_add_epi8(x, carry));
+    carry = _mm_add_epi8(carry, _mm_shuffle_epi32(x, 0xFF));
   }
   SubPixels<4, 4>(src, dst, p, pixels, carry);
 }
@@ -382,8 +383,9 @@ TAMBLIN_SIMD void Sub3(const std::uint8_t* src, std::uint8_t* dst, std::size_t p
 #if TAMBLIN_UNFILTER_LEVEL >= 3
   // Four pixels a step, loaded as sixteen bytes while the row has them.
   for (; 3 * p + 16 <= 3 * pixels; p += 4) {
-    const __m128i x = _mm_add_epi8(PrefixSum4(SpreadRgb(Load128(src + 3 * p))), carry);
-    carry = _mm_shuffle_epi32(x, 0xFF);
+    const __m128i prefix = PrefixSum4(SpreadRgb(Load128(src + 3 * p)));
+    const __m128i x = _mm_add_epi8(prefix, carry);
+    carry = _mm_add_epi8(carry, _mm_shuffle_epi32(prefix, 0xFF));
     if (kOut == 4) {
       Store128(dst + 4 * p, _mm_or_si128(x, OpaqueAlpha()));
     } else {
