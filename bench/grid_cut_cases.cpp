@@ -51,7 +51,7 @@ picture::PicStruct* MakeSheet() {
   pic->depth = 8;
   // On pages of their own (page_buffer.h says why); the picture frees them as any frame.
   const std::vector<std::uint8_t>& pixels = SheetPixels();
-  node->data = static_cast<std::uint8_t*>(std::aligned_alloc(kPageBytes, pixels.size()));
+  node->data = static_cast<std::uint8_t*>(AllocatePages(pixels.size()));
   if (node->data == nullptr) {
     std::fprintf(stderr, "tamblin-bench: no memory for the grid sheet\n");
     std::exit(2);

@@ -4,7 +4,12 @@
 // it, so from one run to the next a row starts at another offset within its cache line and
 // page, two buffers alias each other in other ways, and a copy's time moves by a third. A
 // PageBuffer starts on a page of its own and fills whole pages, so every run lays the same
-// bytes out the same way.
+// bytes out the same way. Buffers from 64 KiB up go on 2 MiB pages where the system grants them
+// (transparent huge pages on request): with 4 KiB pages only the low twelve address bits are
+// fixed, and which cache sets a large buffer uses still changes with the physical pages of each
+// run.
+
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdlib>
@@ -16,17 +21,30 @@
 namespace tamblin::bench {
 
 inline constexpr std::size_t kPageBytes = 4096;
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+inline constexpr std::size_t kHugeFrom = std::size_t{64} << 10;
+
+// Page-aligned zeroed storage of at least `bytes`, on huge pages when it is large; free() frees
+// it.
+inline void* AllocatePages(std::size_t bytes) {
+  const std::size_t unit = bytes >= kHugeFrom ? kHugePageBytes : kPageBytes;
+  const std::size_t rounded = bytes == 0 ? unit : (bytes + unit - 1) / unit * unit;
+  void* memory = std::aligned_alloc(unit, rounded);
+  if (memory == nullptr) return nullptr;
+  // Only a request: without huge pages the buffer is still page-aligned.
+  if (unit == kHugePageBytes) madvise(memory, rounded, MADV_HUGEPAGE);
+  std::memset(memory, 0, rounded);
+  return memory;
+}
 
 template <typename T>
 class PageBuffer {
  public:
   PageBuffer() = default;
   // `count` elements, zeroed.
-  explicit PageBuffer(std::size_t count) : count_(count) {
-    const std::size_t bytes = (count * sizeof(T) + kPageBytes - 1) / kPageBytes * kPageBytes;
-    data_ = static_cast<T*>(std::aligned_alloc(kPageBytes, bytes == 0 ? kPageBytes : bytes));
+  explicit PageBuffer(std::size_t count)
+      : data_(static_cast<T*>(AllocatePages(count * sizeof(T)))), count_(count) {
     if (data_ == nullptr) throw std::bad_alloc();
-    std::memset(data_, 0, bytes == 0 ? kPageBytes : bytes);
   }
   PageBuffer(const T* from, std::size_t count) : PageBuffer(count) {
     if (count > 0) std::memcpy(data_, from, count * sizeof(T));

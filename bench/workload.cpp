@@ -99,10 +99,8 @@ std::size_t PackedLength(const std::uint8_t* frame) {
 // The frame's bytes moved to pages of their own; the picture frees them as it frees any frame.
 void MoveFrameToPages(picture::PicStruct* pic, std::size_t bytes) {
   picture::FrameNode* node = pic->first_frame;
-  const std::size_t rounded = (bytes + kPageBytes - 1) / kPageBytes * kPageBytes;
-  auto* paged = static_cast<std::uint8_t*>(std::aligned_alloc(kPageBytes, rounded));
+  auto* paged = static_cast<std::uint8_t*>(AllocatePages(bytes));
   if (paged == nullptr) Fail("no page-aligned frame memory");
-  std::memset(paged, 0, rounded);
   std::memcpy(paged, node->data, bytes);
   common::lfree(node->data);
   node->data = paged;
