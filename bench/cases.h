@@ -13,6 +13,10 @@ void RegisterOurCases();
 // Registers the grid-cutting cases: a 4096 x 4096 sheet of 64 x 64 cells.
 void RegisterGridCutCases();
 
+// Registers the floor of reading each workload PNG (Inflate/<file>) and the loader's work on
+// those of at most 256 colours (LoadPicture/<file>).
+void RegisterPngFloorCases();
+
 #if TAMBLIN_BENCH_WITH_SDL
 // Registers the same work done through SDL2 and SDL2_image.
 void RegisterSdlCases();

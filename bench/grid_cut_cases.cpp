@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "cases.h"
-#include "common/memory.h"
+#include "page_buffer.h"
 #include "picture/pic_struct.h"
 #include "sprite/grid_cells.h"
 #include "sprite/placed_frame_cutter.h"
@@ -48,8 +49,13 @@ picture::PicStruct* MakeSheet() {
   pic->width = pic->stride = pic->height = kSheetSide;
   pic->bytes_per_pixel = 1;
   pic->depth = 8;
+  // On pages of their own (page_buffer.h says why); the picture frees them as any frame.
   const std::vector<std::uint8_t>& pixels = SheetPixels();
-  node->data = static_cast<std::uint8_t*>(common::lmalloc(pixels.size()));
+  node->data = static_cast<std::uint8_t*>(AllocatePages(pixels.size()));
+  if (node->data == nullptr) {
+    std::fprintf(stderr, "tamblin-bench: no memory for the grid sheet\n");
+    std::exit(2);
+  }
   std::memcpy(node->data, pixels.data(), pixels.size());
   return pic;
 }

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "cases.h"
+#include "paged_window.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
@@ -18,7 +20,6 @@
 #include "playback/anim_area.h"
 #include "playback/area_window.h"
 #include "playback/composition.h"
-#include "playback/memory_window.h"
 #include "playback/orientation.h"
 #include "playback/presentation.h"
 #include "playback/tick.h"
@@ -64,7 +65,8 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 }
 
 // The display surfaces of the workload with a window in memory, for the cases that go through
-// the playback engine; both buffers hold the background. Closed again on destruction.
+// the playback engine; both buffers hold the background. The surfaces InitAnimArea made are put
+// aside for page-aligned ones while the area lives, and given back for CloseAnimArea to free.
 class ScopedAnimArea {
  public:
   explicit ScopedAnimArea(std::int32_t zoom) {
@@ -75,28 +77,34 @@ class ScopedAnimArea {
     ok_ = playback::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
           factory_.last != nullptr;
     if (!ok_) return;
-    std::memcpy(playback::anim_area.draw_bits, w.background.data(), w.background.size());
-    std::memcpy(playback::anim_area.clean_bits, w.background.data(), w.background.size());
+    made_draw_ = std::exchange(playback::anim_area.draw_bits, surfaces_.draw.data());
+    made_clean_ = std::exchange(playback::anim_area.clean_bits, surfaces_.clean.data());
   }
-  ~ScopedAnimArea() { playback::CloseAnimArea(); }
+  ~ScopedAnimArea() {
+    if (ok_) {
+      playback::anim_area.draw_bits = made_draw_;
+      playback::anim_area.clean_bits = made_clean_;
+    }
+    playback::CloseAnimArea();
+  }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
 
   bool ok() const { return ok_; }
-  playback::MemoryScreen& screen() { return factory_.last->screen; }
-  std::vector<std::uint8_t> DrawBuffer() const {
-    const std::uint8_t* bits = playback::anim_area.draw_bits;
-    return {bits, bits + std::size_t{kSurfaceWidth} * kSurfaceHeight};
-  }
+  PagedScreen& screen() { return factory_.last->screen; }
+  std::vector<std::uint8_t> DrawBuffer() const { return surfaces_.draw.ToVector(); }
 
  private:
-  playback::MemoryWindowFactory factory_;
+  PagedWindowFactory factory_;
   common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  SurfacePair surfaces_;
+  std::uint8_t* made_draw_ = nullptr;
+  std::uint8_t* made_clean_ = nullptr;
   bool ok_ = false;
 };
 
 // The window pixels of the workload rectangle, scaled, rows top first.
-std::vector<std::uint32_t> ScreenRect(const playback::MemoryScreen& screen, std::int32_t scale) {
+std::vector<std::uint32_t> ScreenRect(const PagedScreen& screen, std::int32_t scale) {
   std::vector<std::uint32_t> out;
   for (std::int32_t y = kRectY * scale; y < (kRectY + kSpriteHeight) * scale; ++y) {
     for (std::int32_t x = kRectX * scale; x < (kRectX + kSpriteWidth) * scale; ++x) {
@@ -169,7 +177,7 @@ void BM_FillOutput(benchmark::State& state, std::int32_t zoom) {
   const std::size_t rows = std::size_t{kSpriteHeight} * static_cast<std::size_t>(zoom);
   const std::size_t row_pixels = std::size_t{kSpriteWidth} * static_cast<std::size_t>(zoom);
   const std::size_t first = std::size_t{kRectX} * static_cast<std::size_t>(zoom);
-  std::vector<std::uint32_t> window(stride * rows);
+  PageBuffer<std::uint32_t> window(stride * rows);
   for (auto _ : state) {
     for (std::size_t row = 0; row < rows; ++row) {
       std::memset(window.data() + row * stride + first, 0x5A, row_pixels * 4);
@@ -210,15 +218,9 @@ void BM_PresentRect(benchmark::State& state, std::int32_t zoom) {
     return;
   }
   sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
-  playback::MemoryScreen& screen = area.screen();
-  // The window keeps colours only, as the desktop program's does and as the comparison's
-  // XRGB8888 surface does; the index plane is the export's extra.
-  screen.keep_indices = false;
   playback::GetScreenDC();
   for (auto _ : state) {
     playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
-    // The memory screen records every copy; keep that list from growing through the run.
-    screen.presented.clear();
     benchmark::ClobberMemory();
   }
   playback::ReleaseScreenDC();
@@ -246,9 +248,11 @@ void BM_StepAnimation(benchmark::State& state) {
     state.SkipWithError("no display surfaces");
     return;
   }
-  playback::MemoryScreen& screen = area.screen();
+  PagedScreen& screen = area.screen();
   StartWorkloadAnimation();
+  screen.recording = true;
   playback::StepAnimation();
+  screen.recording = false;
   const Position moved{"moved", kPositions[0].x + 50, kPositions[0].y};
   const bool two_copies = screen.presented.size() == 2 && screen.presented[0].x == kRectX &&
                           screen.presented[1].x == moved.x;
@@ -259,7 +263,6 @@ void BM_StepAnimation(benchmark::State& state) {
   }
   for (auto _ : state) {
     playback::StepAnimation();
-    screen.presented.clear();
     benchmark::ClobberMemory();
   }
   settings::play_state = settings::PlayState{};
@@ -269,7 +272,8 @@ using Reader = picture::Image* (*)(const std::uint8_t*, std::size_t, const char*
 
 void BM_Decode(benchmark::State& state, const PictureFile* file, Reader read) {
   picture::Image* image = read(file->bytes.data(), file->bytes.size(), file->name.c_str());
-  const bool right_size = image != nullptr && image->width == 640 && image->height == 480;
+  const bool right_size =
+      image != nullptr && image->width == file->width && image->height == file->height;
   picture::ImageFree(image);
   if (!right_size) {
     state.SkipWithError("our reader refused the file or gave the wrong size");
@@ -297,7 +301,7 @@ void BM_HalftoneFrom24(benchmark::State& state) {
   pic.stride = kSurfaceWidth;
   pic.height = kSurfaceHeight;
   pic.bytes_per_pixel = 3;
-  std::vector<std::uint8_t> out(w.background.size());
+  PageBuffer<std::uint8_t> out(w.background.size());
   for (auto _ : state) {
     picture::HalftoneFrom24(&pic, w.true_colour.data(), out.data());
     benchmark::DoNotOptimize(out.data());
@@ -310,7 +314,7 @@ void BM_HalftoneFrom24(benchmark::State& state) {
 std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at) {
   SurfacePair surfaces;
   sprite::BlitObject(surfaces.View(), Frame(form), 0, at.x, at.y);
-  return surfaces.draw;
+  return surfaces.draw.ToVector();
 }
 
 std::vector<std::uint32_t> OurPresent(std::int32_t zoom) {
@@ -344,8 +348,8 @@ void RegisterOurCases() {
   const Workload& w = TheWorkload();
   if (!w.have_data) {
     std::fprintf(stderr,
-                 "tamblin-bench: note: %s is absent; the ReadPCX, ReadBMP, ReadPNG and SDL/decode cases "
-                 "are skipped\n",
+                 "tamblin-bench: note: %s is absent; the decoding cases (ReadPCX, ReadBMP, ReadPNG, "
+                 "Inflate, LoadPicture, SDL/decode) are skipped\n",
                  w.data_dir.c_str());
   }
   for (const PictureFile& file : w.files) {
@@ -359,6 +363,7 @@ void RegisterOurCases() {
   }
   benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
   benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);
+  RegisterPngFloorCases();
   RegisterGridCutCases();
 }
 

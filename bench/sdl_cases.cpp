@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "cases.h"
+#include "page_buffer.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
@@ -47,21 +48,40 @@ SDL_Palette* WorkloadPalette() {
   return palette;
 }
 
-SurfacePtr MakeIndexed(const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
-                       SDL_Palette* palette) {
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8));
-  if (surface == nullptr) return nullptr;
-  if (palette != nullptr && SDL_SetSurfacePalette(surface.get(), palette) != 0) return nullptr;
-  auto* rows = static_cast<std::uint8_t*>(surface->pixels);
-  for (std::int32_t y = 0; y < h; ++y) {
-    std::memcpy(rows + static_cast<std::size_t>(y) * surface->pitch,
-                pixels + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w));
-  }
-  return surface;
+// An SDL surface on page-aligned pixels of ours, as our own cases' buffers are, so that both
+// sides of a ratio hold still alike. The pixels outlive the surface.
+struct PagedSurface {
+  PageBuffer<std::uint8_t> pixels;
+  SurfacePtr surface;
+  SDL_Surface* get() const { return surface.get(); }
+  bool operator==(std::nullptr_t) const { return surface == nullptr; }
+  explicit operator bool() const { return surface != nullptr; }
+};
+
+PagedSurface MakePaged(std::int32_t w, std::int32_t h, std::int32_t bytes_per_pixel,
+                       SDL_PixelFormatEnum format) {
+  PagedSurface paged;
+  const std::int32_t pitch = w * bytes_per_pixel;
+  paged.pixels = PageBuffer<std::uint8_t>(static_cast<std::size_t>(pitch) * h);
+  paged.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(paged.pixels.data(), w, h,
+                                                         bytes_per_pixel * 8, pitch, format));
+  return paged;
 }
 
-SurfacePtr MakeXrgb(std::int32_t w, std::int32_t h) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888));
+PagedSurface MakeIndexed(const std::uint8_t* pixels, std::int32_t w, std::int32_t h,
+                         SDL_Palette* palette) {
+  PagedSurface paged = MakePaged(w, h, 1, SDL_PIXELFORMAT_INDEX8);
+  if (paged == nullptr) return paged;
+  if (palette != nullptr && SDL_SetSurfacePalette(paged.get(), palette) != 0) {
+    paged.surface.reset();
+    return paged;
+  }
+  std::memcpy(paged.pixels.data(), pixels, static_cast<std::size_t>(w) * h);
+  return paged;
+}
+
+PagedSurface MakeXrgb(std::int32_t w, std::int32_t h) {
+  return MakePaged(w, h, 4, SDL_PIXELFORMAT_XRGB8888);
 }
 
 std::vector<std::uint8_t> ReadIndexed(const SDL_Surface* surface) {
@@ -92,8 +112,8 @@ std::vector<std::uint32_t> ReadXrgb(const SDL_Surface* surface, std::int32_t x, 
 // The sprite with colour key 0, run-length encoded or not, and a destination holding the
 // background, both on the workload palette.
 struct KeyBlit {
-  SurfacePtr sprite;
-  SurfacePtr target;
+  PagedSurface sprite;
+  PagedSurface target;
   std::string error;
 };
 
@@ -118,14 +138,14 @@ std::string BlitOnce(KeyBlit& blit, const Position& at, bool rle) {
   if (SDL_BlitSurface(blit.sprite.get(), nullptr, blit.target.get(), &place) != 0) {
     return SdlError("SDL_BlitSurface");
   }
-  if (rle && (blit.sprite->flags & SDL_RLEACCEL) == 0) {
+  if (rle && (blit.sprite.get()->flags & SDL_RLEACCEL) == 0) {
     return "SDL left its run-length path (SDL_RLEACCEL cleared after the first blit)";
   }
   return {};
 }
 
 // The draw buffer with the sprite at `unclipped`, the source of the presentation cases.
-SurfacePtr MakeDrawBuffer() {
+PagedSurface MakeDrawBuffer() {
   return MakeIndexed(OurBlit(SpriteForm::Packed, kPositions[0]).data(), kSurfaceWidth,
                      kSurfaceHeight, WorkloadPalette());
 }
@@ -133,9 +153,9 @@ SurfacePtr MakeDrawBuffer() {
 // SDL 2.26 cannot scale INDEX8 into XRGB8888, so the doubled route converts into a shadow of
 // the surface size first and scales from there.
 struct Present {
-  SurfacePtr source;
-  SurfacePtr shadow;  // doubled only
-  SurfacePtr screen;
+  PagedSurface source;
+  PagedSurface shadow;  // doubled only
+  PagedSurface screen;
   std::string error;
 };
 
@@ -176,7 +196,8 @@ const std::string& Memoised(std::map<Key, std::string>& done, const Key& key, Wo
 }
 
 void BM_SdlBlit(benchmark::State& state, bool rle, Position at) {
-  if (const std::string& mismatch = SdlBlitMismatch(rle ? SpriteForm::Packed : SpriteForm::Plain, at);
+  if (const std::string& mismatch =
+          SdlBlitMismatch(rle ? SpriteForm::Packed : SpriteForm::Plain, at);
       !mismatch.empty()) {
     state.SkipWithError(mismatch.c_str());
     return;
@@ -230,8 +251,7 @@ void BM_SdlConvert24To8(benchmark::State& state) {
   SurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(w.true_colour.data()), kSurfaceWidth, kSurfaceHeight, 24,
       kSurfaceWidth * 3, SDL_PIXELFORMAT_BGR24));
-  SurfacePtr target(
-      SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 8, SDL_PIXELFORMAT_INDEX8));
+  PagedSurface target = MakePaged(kSurfaceWidth, kSurfaceHeight, 1, SDL_PIXELFORMAT_INDEX8);
   if (source == nullptr || target == nullptr) {
     state.SkipWithError(SdlError("SDL surfaces").c_str());
     return;
@@ -241,7 +261,7 @@ void BM_SdlConvert24To8(benchmark::State& state) {
     const picture::RgbTriple& c = picture::halftone_rgb[i];
     colours[i] = {c.red, c.green, c.blue, 255};
   }
-  SDL_SetPaletteColors(target->format->palette, colours, 0, 256);
+  SDL_SetPaletteColors(target.get()->format->palette, colours, 0, 256);
   if (SDL_BlitSurface(source.get(), nullptr, target.get(), nullptr) != 0) {
     state.SkipWithError(SdlError("SDL_BlitSurface 24 to 8").c_str());
     return;

@@ -9,21 +9,29 @@
 
 #include "common/memory.h"
 #include "sprite/frame_cutter.h"
+#include "sprite/packed_frame.h"
 
 namespace tamblin::bench {
 
 namespace {
 
-constexpr std::array<const char*, 8> kFileNames{
-    "picture_640x480_8bit_rle.pcx",
-    "picture_640x480_8bit.bmp",
-    "picture_640x480_8bit_rle8.bmp",
-    "picture_640x480_8bit_rle8_absolute.bmp",
-    "picture_640x480_24bit.bmp",
-    "picture_640x480_8bit.png",
-    "picture_640x480_rgb.png",
-    "picture_640x480_rgba.png",
+struct FileName {
+  const char* name;
+  std::uint32_t width;
+  std::uint32_t height;
 };
+
+constexpr std::array<FileName, 9> kFileNames{{
+    {"picture_640x480_8bit_rle.pcx", 640, 480},
+    {"picture_640x480_8bit.bmp", 640, 480},
+    {"picture_640x480_8bit_rle8.bmp", 640, 480},
+    {"picture_640x480_8bit_rle8_absolute.bmp", 640, 480},
+    {"picture_640x480_24bit.bmp", 640, 480},
+    {"picture_640x480_8bit.png", 640, 480},
+    {"picture_640x480_rgb.png", 640, 480},
+    {"picture_640x480_rgba.png", 640, 480},
+    {"sprite_96x128_rgba.png", 96, 128},
+}};
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "tamblin-bench: workload: %s\n", what);
@@ -74,6 +82,30 @@ picture::PicStruct* CutSprite(const std::vector<std::uint8_t>& sprite, std::int3
   return pic;
 }
 
+// Bytes of the packed workload frame: its rows' runs, walked as the packed blitter walks them.
+std::size_t PackedLength(const std::uint8_t* frame) {
+  const std::uint8_t* p = frame;
+  for (std::int32_t row = 0; row < kSpriteHeight; ++row) {
+    for (std::int32_t covered = 0; covered < kSpriteWidth;) {
+      const std::int32_t count = p[0];
+      if (count == 0) Fail("the packed frame has an empty run");
+      covered += count;
+      p += 2 + (p[1] != sprite::kSkipRun ? count : 0);
+    }
+  }
+  return static_cast<std::size_t>(p - frame);
+}
+
+// The frame's bytes moved to pages of their own; the picture frees them as it frees any frame.
+void MoveFrameToPages(picture::PicStruct* pic, std::size_t bytes) {
+  picture::FrameNode* node = pic->first_frame;
+  auto* paged = static_cast<std::uint8_t*>(AllocatePages(bytes));
+  if (paged == nullptr) Fail("no page-aligned frame memory");
+  std::memcpy(paged, node->data, bytes);
+  common::lfree(node->data);
+  node->data = paged;
+}
+
 std::string DataDir() {
   if (const char* dir = std::getenv("TAMBLIN_BENCH_DATA"); dir != nullptr && *dir != '\0') {
     return dir;
@@ -104,13 +136,17 @@ Workload Build() {
     w.palette[i] = {static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>((3 * i) % 256),
                     static_cast<std::uint8_t>(i), 0};
   }
-  w.true_colour.reserve(w.background.size() * 3);
-  for (std::uint8_t index : w.background) {
-    const common::RgbQuad& c = w.palette[index];
-    w.true_colour.insert(w.true_colour.end(), {c.blue, c.green, c.red});
+  w.true_colour = PageBuffer<std::uint8_t>(w.background.size() * 3);
+  for (std::size_t i = 0; i < w.background.size(); ++i) {
+    const common::RgbQuad& c = w.palette[w.background[i]];
+    w.true_colour[3 * i] = c.blue;
+    w.true_colour[3 * i + 1] = c.green;
+    w.true_colour[3 * i + 2] = c.red;
   }
   w.packed = CutSprite(w.sprite, 1);
   w.plain = CutSprite(w.sprite, 0);
+  MoveFrameToPages(w.packed, PackedLength(w.packed->first_frame->data));
+  MoveFrameToPages(w.plain, w.sprite.size());
   if (std::memcmp(w.plain->first_frame->data, w.sprite.data(), w.sprite.size()) != 0) {
     Fail("the cut plain frame differs from the sprite");
   }
@@ -119,11 +155,12 @@ Workload Build() {
   std::error_code error;
   w.have_data = std::filesystem::is_directory(w.data_dir, error);
   if (w.have_data) {
-    for (const char* name : kFileNames) {
-      std::ifstream in(std::filesystem::path(w.data_dir) / name, std::ios::binary);
-      if (!in) Fail((std::string("cannot read ") + name).c_str());
-      PictureFile file{name, {std::istreambuf_iterator<char>(in), {}}};
-      w.files.push_back(std::move(file));
+    for (const FileName& file : kFileNames) {
+      std::ifstream in(std::filesystem::path(w.data_dir) / file.name, std::ios::binary);
+      if (!in) Fail((std::string("cannot read ") + file.name).c_str());
+      const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+      w.files.push_back(
+          PictureFile{file.name, file.width, file.height, PageBuffer<std::uint8_t>(bytes)});
     }
   }
   return w;

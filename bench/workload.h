@@ -2,7 +2,8 @@
 
 // The standard benchmark workload: a 640 x 480 background, a 96 x 128 sprite with an elliptic
 // transparent border, one palette, three sprite positions and the decoding inputs. Everything
-// here is built once and only read by the timed cases.
+// here is built once and only read by the timed cases; what they read lies in page-aligned
+// storage (page_buffer.h), the sprite's frames included.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/bitmap_info.h"
+#include "page_buffer.h"
 #include "picture/pic_struct.h"
 #include "sprite/draw_surfaces.h"
 
@@ -43,7 +45,9 @@ enum class SpriteForm { Packed, Plain };
 
 struct PictureFile {
   std::string name;
-  std::vector<std::uint8_t> bytes;
+  std::uint32_t width;
+  std::uint32_t height;
+  PageBuffer<std::uint8_t> bytes;
 };
 
 struct Workload {
@@ -52,7 +56,7 @@ struct Workload {
   common::RgbQuad palette[256];
   // The background in the palette's colours as 24-bit blue, green, red pixels: the input of the
   // 24-to-8-bit conversions.
-  std::vector<std::uint8_t> true_colour;
+  PageBuffer<std::uint8_t> true_colour;
   picture::PicStruct* packed = nullptr;  // the sprite as one frame, cut by the program
   picture::PicStruct* plain = nullptr;
   std::string data_dir;
@@ -69,8 +73,8 @@ std::uint32_t PaletteRgb(std::uint8_t index);
 
 // Two surfaces of the workload size, both holding the background.
 struct SurfacePair {
-  std::vector<std::uint8_t> draw;
-  std::vector<std::uint8_t> clean;
+  PageBuffer<std::uint8_t> draw;
+  PageBuffer<std::uint8_t> clean;
   SurfacePair();
   sprite::DrawSurfaces View();
 };

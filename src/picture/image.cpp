@@ -11,6 +11,10 @@ namespace {
 
 std::uint64_t RoundUp4(std::uint64_t value) { return (value + 3) & ~std::uint64_t{3}; }
 
+std::uint64_t AtLeast(std::uint64_t bytes, std::uint64_t room) {
+  return bytes > room ? bytes : room;
+}
+
 Image* NewRecord(ImageKind kind, std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                  std::uint32_t bytes_per_pixel) {
   auto* image = static_cast<Image*>(common::lmalloc(sizeof(Image)));
@@ -78,11 +82,11 @@ Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height) {
 }
 
 Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
-                       PixelBlock block) {
+                       PixelBlock block, std::uint64_t room) {
   std::uint32_t bytes_per_pixel = depth / 8 + (depth % 8 != 0 ? 1 : 0);
   if (bytes_per_pixel == 0) bytes_per_pixel = 1;
   // Rows rounded up to 4 pixels, so that the conversion can widen them in place.
-  const std::uint64_t bytes = RoundUp4(width) * height * bytes_per_pixel;
+  const std::uint64_t bytes = AtLeast(RoundUp4(width) * height * bytes_per_pixel, room);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   // The map grows with 2^depth; a forged depth must not make it gigabytes.
   const std::uint64_t map_bytes = std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t);
@@ -112,8 +116,9 @@ Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock b
   return image;
 }
 
-Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height, PixelBlock block) {
-  const std::uint64_t bytes = RoundUp4(width) * height * 4;
+Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height, PixelBlock block,
+                              std::uint64_t room) {
+  const std::uint64_t bytes = AtLeast(RoundUp4(width) * height * 4, room);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColorAlpha, width, height, 32, 4);
   if (image == nullptr) return nullptr;

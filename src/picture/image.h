@@ -50,12 +50,15 @@ Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height);
 // kept for widening rows in place, start zeroed.
 enum class PixelBlock { kZeroed, kOverwritten };
 
+// `room` is the least size of the pixel block in bytes, for a reader that decodes in the block
+// itself and needs more than the rows; such a reader leaves the bytes past the last row zeroed
+// again when it is done.
 Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
-                       PixelBlock block = PixelBlock::kZeroed);
+                       PixelBlock block = PixelBlock::kZeroed, std::uint64_t room = 0);
 Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height,
                          PixelBlock block = PixelBlock::kZeroed);
 Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height,
-                              PixelBlock block = PixelBlock::kZeroed);
+                              PixelBlock block = PixelBlock::kZeroed, std::uint64_t room = 0);
 void ImageFree(Image* image);
 
 }  // namespace tamblin::picture

@@ -213,9 +213,9 @@ Image* Refuse(Image* image, const std::string& reason) {
 }
 
 // The Indexed image of a palette or grey picture, its map and per-entry alpha filled.
-Image* NewIndexedImage(const PngChunks& chunks) {
+Image* NewIndexedImage(const PngChunks& chunks, std::uint64_t room) {
   const PngHeader& header = chunks.header;
-  Image* image = ImageNewIndexed(header.width, header.height, 8, PixelBlock::kOverwritten);
+  Image* image = ImageNewIndexed(header.width, header.height, 8, PixelBlock::kOverwritten, room);
   if (image == nullptr) return nullptr;
   Colormap& map = image->colormap;
   const bool palette = header.color_type == PngColorType::kPalette;
@@ -254,7 +254,45 @@ Image* NewIndexedImage(const PngChunks& chunks) {
   return image;
 }
 
+// Inflates the image data into exactly `size` bytes at `out`; null on success, else the reason.
+const char* Inflate(libdeflate_decompressor* decompressor, const PngChunks& chunks,
+                    std::uint8_t* out, std::uint64_t size) {
+  std::size_t produced = 0;
+  const libdeflate_result result =
+      libdeflate_zlib_decompress(decompressor, chunks.stream, chunks.stream_size, out,
+                                 static_cast<std::size_t>(size), &produced);
+  if (result == LIBDEFLATE_INSUFFICIENT_SPACE) return "too much image data";
+  if (result != LIBDEFLATE_SUCCESS || produced != size) {
+    if (chunks.cut_short) return "file ends before the last row";
+    return result == LIBDEFLATE_SUCCESS ? "not enough image data" : "corrupt compressed data";
+  }
+  return nullptr;
+}
+
+// tRNS of an RGB picture: alpha 0 in the reconstructed RGBA pixels of the key colour.
+void ClearKeyedPixels(std::uint8_t* rgba, std::uint32_t pixels, const RowContext& context) {
+  for (std::uint32_t x = 0; x < pixels; ++x, rgba += 4) {
+    if (rgba[0] == context.key[0] && rgba[1] == context.key[1] && rgba[2] == context.key[2]) {
+      rgba[3] = 0;
+    }
+  }
+}
+
 }  // namespace
+
+std::uint64_t PngFilteredSize(const PngHeader& header) {
+  const std::uint64_t bits_per_pixel =
+      std::uint64_t{PngChannels(header.color_type)} * header.bit_depth;
+  const Pass* passes = header.interlaced ? kAdam7 : &kWhole;
+  const int pass_count = header.interlaced ? 7 : 1;
+  std::uint64_t size = 0;
+  for (int p = 0; p < pass_count; ++p) {
+    const std::uint64_t w = PassSide(header.width, passes[p].x0, passes[p].dx);
+    const std::uint64_t h = PassSide(header.height, passes[p].y0, passes[p].dy);
+    if (w != 0 && h != 0) size += h * (1 + (w * bits_per_pixel + 7) / 8);
+  }
+  return size;
+}
 
 Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
   PngChunks chunks;
@@ -270,14 +308,7 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   // The inflated size, from the header alone, checked before anything is allocated: the image's
   // own block is checked by its constructor, this one is as large or larger for 16-bit forms.
   const bool interlaced = header.interlaced;
-  const Pass* passes = interlaced ? kAdam7 : &kWhole;
-  const int pass_count = interlaced ? 7 : 1;
-  std::uint64_t inflated = 0;
-  for (int p = 0; p < pass_count; ++p) {
-    const std::uint64_t w = PassSide(header.width, passes[p].x0, passes[p].dx);
-    const std::uint64_t h = PassSide(header.height, passes[p].y0, passes[p].dy);
-    if (w != 0 && h != 0) inflated += h * (1 + (w * bits_per_pixel + 7) / 8);
-  }
+  const std::uint64_t inflated = PngFilteredSize(header);
   if (!CheckPictureSize(header.width, header.height, inflated)) return nullptr;
   // A stream too short to hold the rows cannot succeed; refusing it here keeps a forged header
   // in a tiny file from taking the memory it names.
@@ -286,10 +317,23 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
                   chunks.cut_short ? "file ends before the last row" : "not enough image data");
   }
 
+  // Eight-bit palette or grey, RGB and RGBA pictures without Adam7 are decoded in the image's
+  // own block: inflated into it, each row unfiltered (and RGB spread to RGBA) into its place.
+  // Same-size pixels move down by one filter byte a row, so a row's output never reaches bytes
+  // not yet read. RGB rows grow by a third: their data goes at the block's end, h * (w - 1)
+  // bytes in, where output row y ends at 4w(y + 1) <= h(w - 1) + (y + 1)(3w + 1), the start
+  // of row y + 1, and stays at least w bytes below each pixel of its own row still to be read.
+  const bool in_place =
+      !interlaced && (form == Form::kIndex8 || form == Form::kRgba8 || form == Form::kRgb8);
+  const std::uint64_t width = header.width;
+  const std::uint64_t height = header.height;
+  const std::uint64_t start = in_place && form == Form::kRgb8 ? height * (width - 1) : 0;
+  const std::uint64_t room = in_place ? start + inflated : 0;
+
   const bool indexed = form == Form::kIndexBits || form == Form::kIndex8;
   Image* image =
-      indexed ? NewIndexedImage(chunks)
-              : ImageNewTrueColorAlpha(header.width, header.height, PixelBlock::kOverwritten);
+      indexed ? NewIndexedImage(chunks, room)
+              : ImageNewTrueColorAlpha(header.width, header.height, PixelBlock::kOverwritten, room);
   if (image == nullptr) return nullptr;
   if (name != nullptr) {
     image->name = common::lstrdup(name);
@@ -300,23 +344,6 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   }
   libdeflate_decompressor* decompressor = Decompressor();
   if (decompressor == nullptr) return Refuse(image, "no memory for decompression");
-  std::unique_ptr<std::uint8_t, BlockFree> raw(
-      static_cast<std::uint8_t*>(common::lmalloc(static_cast<std::size_t>(inflated) + kSlack)));
-  if (raw == nullptr) {
-    ImageFree(image);
-    return nullptr;
-  }
-  std::memset(raw.get() + inflated, 0, kSlack);
-  std::size_t produced = 0;
-  const libdeflate_result result =
-      libdeflate_zlib_decompress(decompressor, chunks.stream, chunks.stream_size, raw.get(),
-                                 static_cast<std::size_t>(inflated), &produced);
-  if (result == LIBDEFLATE_INSUFFICIENT_SPACE) return Refuse(image, "too much image data");
-  if (result != LIBDEFLATE_SUCCESS || produced != inflated) {
-    if (chunks.cut_short) return Refuse(image, "file ends before the last row");
-    return Refuse(
-        image, result == LIBDEFLATE_SUCCESS ? "not enough image data" : "corrupt compressed data");
-  }
 
   RowContext context{};
   context.bit_depth = header.bit_depth;
@@ -327,18 +354,45 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   }
   const std::size_t out_bpp = image->bytes_per_pixel;
   const std::size_t out_row = std::size_t{header.width} * out_bpp;
-  std::uint8_t* line = raw.get();
-  if (!interlaced && (form == Form::kIndex8 || form == Form::kRgba8)) {
-    // The rows are already the image's layout: unfilter straight into it.
-    for (std::uint32_t y = 0; y < header.height; ++y, line += 1 + out_row) {
-      std::uint8_t* target = image->data + y * out_row;
-      if (!UnfilterRow(line[0], line + 1, target, y == 0 ? nullptr : target - out_row, out_row,
-                       filter_bpp)) {
-        return Refuse(image, "bad filter type");
-      }
+
+  if (in_place) {
+    std::uint8_t* block = image->data;
+    std::uint8_t* line = block + start;
+    if (const char* failure = Inflate(decompressor, chunks, line, inflated)) {
+      return Refuse(image, failure);
+    }
+    const std::size_t in_row = std::size_t{header.width} * filter_bpp;
+    for (std::uint32_t y = 0; y < header.height; ++y, line += 1 + in_row) {
+      std::uint8_t* target = block + y * out_row;
+      const std::uint8_t* prior = y == 0 ? nullptr : target - out_row;
+      const bool unfiltered =
+          form == Form::kRgb8 ? UnfilterRgbRowToRgba(line[0], line + 1, target, prior, header.width)
+                              : UnfilterRow(line[0], line + 1, target, prior, out_row, filter_bpp);
+      if (!unfiltered) return Refuse(image, "bad filter type");
+      if (form == Form::kRgb8 && context.keyed) ClearKeyedPixels(target, header.width, context);
+    }
+    // What is left of the filtered rows past the last row goes back to zeros.
+    const std::uint64_t rows_bytes = height * out_row;
+    if (start + inflated > rows_bytes) {
+      std::memset(block + rows_bytes, 0, static_cast<std::size_t>(start + inflated - rows_bytes));
     }
     return image;
   }
+
+  std::unique_ptr<std::uint8_t, BlockFree> raw(
+      static_cast<std::uint8_t*>(common::lmalloc(static_cast<std::size_t>(inflated) + kSlack)));
+  if (raw == nullptr) {
+    ImageFree(image);
+    return nullptr;
+  }
+  std::memset(raw.get() + inflated, 0, kSlack);
+  if (const char* failure = Inflate(decompressor, chunks, raw.get(), inflated)) {
+    return Refuse(image, failure);
+  }
+
+  const Pass* passes = interlaced ? kAdam7 : &kWhole;
+  const int pass_count = interlaced ? 7 : 1;
+  std::uint8_t* line = raw.get();
   const RowConverter convert = interlaced ? ConverterFor<false>(form) : ConverterFor<true>(form);
   for (int p = 0; p < pass_count; ++p) {
     const Pass& pass = passes[p];

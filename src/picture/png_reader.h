@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "picture/image.h"
+#include "picture/png_chunks.h"
 
 namespace tamblin::picture {
 
@@ -21,5 +22,9 @@ Image* ReadPNG(const char* path, const char* name);
 
 // The same for a file already in memory.
 Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* name);
+
+// The size of the image data a header announces once inflated: every row of every Adam7 pass
+// (or of the whole picture), each with its filter-type byte.
+std::uint64_t PngFilteredSize(const PngHeader& header);
 
 }  // namespace tamblin::picture

@@ -11,6 +11,7 @@
 #include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture/png_unfilter.h"
+#include "picture/png_unfilter_isa.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
 
@@ -93,29 +94,35 @@ Bytes OurRgba(const Image& image) {
   return rgba;
 }
 
+// Under every instruction set the processor has, so that each set's unfilterers decode the
+// whole corpus through the reader's own layouts (rows moved down in place, RGB spread to RGBA).
 TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
   const std::vector<picture_writers::PngCorpusFile> corpus = picture_writers::PngCorpus();
   ASSERT_GT(corpus.size(), 300u);
   RecordingMessageSink sink;
-  for (const picture_writers::PngCorpusFile& file : corpus) {
-    SCOPED_TRACE(file.name);
-    const LibpngRead reference = ReadWithLibpng(file.bytes);
-    ASSERT_FALSE(reference.rgba.empty());
-    ImagePtr image(ReadPngBytes(file.bytes.data(), file.bytes.size(), "PNG-Image"));
-    ASSERT_NE(image, nullptr);
-    EXPECT_STREQ(image->name, "PNG-Image");
-    ASSERT_EQ(image->width, reference.width);
-    ASSERT_EQ(image->height, reference.height);
-    const picture_writers::PngPicture& picture = file.picture;
-    const bool indexed =
-        picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
-    EXPECT_EQ(image->kind, indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha);
-    if (indexed) {
-      EXPECT_EQ(image->colormap.count,
-                picture.color_type == 3 ? picture.palette_rgb.size() / 3 : 1u << picture.bit_depth);
+  ScopedUnfilterIsa restore;
+  for (const UnfilterIsa isa : kUnfilterIsas) {
+    if (!UseUnfilterIsa(isa)) continue;
+    for (const picture_writers::PngCorpusFile& file : corpus) {
+      SCOPED_TRACE(std::string(UnfilterIsaName(isa)) + " " + file.name);
+      const LibpngRead reference = ReadWithLibpng(file.bytes);
+      ASSERT_FALSE(reference.rgba.empty());
+      ImagePtr image(ReadPngBytes(file.bytes.data(), file.bytes.size(), "PNG-Image"));
+      ASSERT_NE(image, nullptr);
+      EXPECT_STREQ(image->name, "PNG-Image");
+      ASSERT_EQ(image->width, reference.width);
+      ASSERT_EQ(image->height, reference.height);
+      const picture_writers::PngPicture& picture = file.picture;
+      const bool indexed =
+          picture.color_type == 3 || (picture.color_type == 0 && picture.bit_depth < 16);
+      EXPECT_EQ(image->kind, indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha);
+      if (indexed) {
+        EXPECT_EQ(image->colormap.count, picture.color_type == 3 ? picture.palette_rgb.size() / 3
+                                                                 : 1u << picture.bit_depth);
+      }
+      // Pixel for pixel, alpha included.
+      EXPECT_EQ(OurRgba(*image), reference.rgba);
     }
-    // Pixel for pixel, alpha included.
-    EXPECT_EQ(OurRgba(*image), reference.rgba);
   }
   EXPECT_TRUE(sink.boxes.empty());
 }
