@@ -1,5 +1,6 @@
 #include "playback/live_reload.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tamblin::playback {
@@ -51,6 +52,11 @@ bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
     result_ = outcome.text.empty() ? "reloaded" : "reloaded: " + outcome.text;
     error_.clear();
   } else {
+    // The last good animation plays on from its files, and the save that mends it may be of a
+    // file only the new one names (a picture a description names before it is there).
+    for (const std::string& file : loaded->files) {
+      if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+    }
     result_ = "reload failed: " + outcome.text;
     error_ = outcome.text;
   }

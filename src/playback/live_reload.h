@@ -31,7 +31,8 @@ class LiveReload {
   // it at a gate).
   explicit LiveReload(std::function<void()> on_loaded = {}, Loader loader = DefaultLoader);
 
-  // The files to watch: those of the animation that plays.
+  // The files to watch: those of the animation that plays, and those a failed reload was to be
+  // made from.
   const std::vector<std::string>& files() const { return files_; }
 
   // A change the watcher saw to one of the files.

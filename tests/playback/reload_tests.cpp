@@ -439,6 +439,22 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   ASSERT_TRUE(ReloadWhenLoaded(live, 600));
   EXPECT_EQ(live.result(), "reloaded");
   EXPECT_EQ(play_state.anim_pic->first_frame->data[0], 30);
+  // The description names a picture that is not there yet: watched too, and its save mends it.
+  const std::string walk = dir.File("walk.json");
+  const std::string text = dir.Read("walk.json");
+  const std::size_t image = text.find("art/sheet.bmp");
+  ASSERT_NE(image, std::string::npos);
+  dir.Write("walk.json", text.substr(0, image) + "art/later.bmp" + text.substr(image + 13));
+  live.Changed({walk, true}, 600);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 600));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_EQ(live.files(), (std::vector<std::string>{walk, dir.File("art/sheet.bmp"),
+                                                    dir.File("art/later.bmp")}));
+  dir.Write("art/later.bmp", BmpBytes(wider));
+  live.Changed({dir.File("art/later.bmp"), true}, 650);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 650));
+  EXPECT_EQ(live.result(), "reloaded");
+  EXPECT_EQ(live.files(), (std::vector<std::string>{walk, dir.File("art/later.bmp")}));
   // A broken description names no picture: the reason says what is wrong with it.
   dir.Write("walk.json", "{\"frames\": 1}");
   live.Changed({dir.File("walk.json"), true}, 700);

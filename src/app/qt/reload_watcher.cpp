@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/qt/playback_window.h"
 #include "app/run_cycle.h"
@@ -10,16 +11,26 @@
 
 namespace tamblin::app {
 
+namespace {
+constexpr std::uint32_t kLongestPollMs = std::numeric_limits<std::int32_t>::max();
+}  // namespace
+
 ReloadWatcher::ReloadWatcher(PlaybackWindow* window)
     : QObject(window),
       window_(window),
       // Runs on the loading thread; the UI thread takes the new animation over.
-      live_([this] { loaded_.Wake(); }),
-      changes_notifier_(system_.fd(), QSocketNotifier::Read),
-      loaded_notifier_(loaded_.fd(), QSocketNotifier::Read) {
+      live_([this] { loaded_.Wake(); }) {
   if (!watcher_.Watch(live_.files())) window_->ShowReload(WatchProblem(), "");
-  changes_notifier_.setEnabled(system_.fd() >= 0);
-  loaded_notifier_.setEnabled(loaded_.fd() >= 0);
+  // Without a descriptor there is nothing to wait on (the kernel gave none; the status strip
+  // says that nothing is watched).
+  if (system_.fd() >= 0) {
+    changes_notifier_.setSocket(system_.fd());
+    changes_notifier_.setEnabled(true);
+  }
+  if (loaded_.fd() >= 0) {
+    loaded_notifier_.setSocket(loaded_.fd());
+    loaded_notifier_.setEnabled(true);
+  }
   connect(&changes_notifier_, &QSocketNotifier::activated, this, [this] {
     ReadChanges();
     WakeWhenDue();
@@ -47,7 +58,8 @@ void ReloadWatcher::WakeWhenDue() {
 bool ReloadWatcher::WaitForWork(std::uint32_t ms) {
   const auto due = live_.MsUntilDue(playback::CurrentClock().NowMs());
   if (due == 0u) return true;
-  const std::uint32_t wait = due ? std::min(ms, *due) : ms;
+  // poll takes a signed time-out, in which a negative one waits for ever.
+  const std::uint32_t wait = std::min({ms, due.value_or(ms), kLongestPollMs});
   pollfd waiting[2] = {{system_.fd(), POLLIN, 0}, {loaded_.fd(), POLLIN, 0}};
   const int ready = poll(waiting, 2, static_cast<int>(wait));
   return ready > 0 || (due && *due <= ms);
@@ -69,12 +81,12 @@ void ReloadWatcher::RunDueReload() {
   if (live_.last_reloaded()) {
     const ClientSize client = PlaybackClientSize();
     window_->SetClientSize(client.width, client.height);
-    watcher_.Watch(live_.files());
   }
+  if (live_.files() != watcher_.files()) watcher_.Watch(live_.files());
   const std::string problem = WatchProblem();
   window_->ShowReload(problem.empty() ? live_.result() : live_.result() + "; " + problem,
                       live_.error());
-  // A change during the reload waits its own settle time.
+  // A save during the reload comes due by its own rule.
   WakeWhenDue();
 }
 

@@ -52,8 +52,8 @@ class ReloadWatcher : public QObject, public playback::BetweenSteps {
   playback::FileWatcher watcher_{system_};
   playback::WakeFd loaded_;  // before live_: its loading thread wakes it until it has stopped
   playback::LiveReload live_;
-  QSocketNotifier changes_notifier_;
-  QSocketNotifier loaded_notifier_;
+  QSocketNotifier changes_notifier_{QSocketNotifier::Read};
+  QSocketNotifier loaded_notifier_{QSocketNotifier::Read};
   QTimer wake_;
   common::ScopedInstall<playback::BetweenSteps> installed_{this};
 };
