@@ -342,9 +342,9 @@ int main(int argc, char** argv) {
   const bool large_played = Play(large_settings, watch, [&](app::PlaybackWindow* window) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     watch.Arm([](const QImage& image) { return image.pixel(11, 21) == Shown(4); });
-    const Clock::time_point saved = Save(
-        dir, "large.json",
-        [&](const std::string& name) { WriteLargeDescription(dir, name, kLargeFrames, 4); });
+    const Clock::time_point saved = Save(dir, "large.json", [&](const std::string& name) {
+      WriteLargeDescription(dir, name, kLargeFrames, 4);
+    });
     Clock::time_point at;
     if (!watch.Seen(&at)) {
       // The description may take longer than the watch's three seconds to load.

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_dir.h"
@@ -275,8 +276,8 @@ TEST_F(FileWatcherTest, AFolderThatCannotBeWatchedIsNamedInTheError) {
   const std::string back = dir.Write("back.bmp", "b");
   system.refused.insert(Canonical("locked"));
   EXPECT_FALSE(watcher.Watch({sheet, back}));
-  EXPECT_EQ(watcher.error(), "cannot watch folder '" + (dir.path() / "locked").string() +
-                                 "': Permission denied");
+  EXPECT_EQ(watcher.error(),
+            "cannot watch folder '" + (dir.path() / "locked").string() + "': Permission denied");
   EXPECT_TRUE(watcher.watching());  // the other file is
   EXPECT_FALSE(watcher.Watch({sheet}));
   EXPECT_FALSE(watcher.watching());

@@ -299,11 +299,11 @@ TEST_F(ReloadTest, AFinishedSaveTakesOverOnceLoadedAWrittenFileOnceSettledOrClos
   WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
   Start();
   std::atomic<int> loads{0};
-  playback::LiveReload live({}, [&loads](const playback::ReloadRequest& request,
-                                         const std::atomic<bool>& stop) {
-    ++loads;
-    return playback::LoadForReload(request, &stop);
-  });
+  playback::LiveReload live(
+      {}, [&loads](const playback::ReloadRequest& request, const std::atomic<bool>& stop) {
+        ++loads;
+        return playback::LoadForReload(request, &stop);
+      });
   const std::string sheet = dir.File("sheet.bmp");
   EXPECT_EQ(live.files(), (std::vector<std::string>{sheet, dir.File("back.bmp")}));
   EXPECT_EQ(live.MsUntilDue(1000), std::nullopt);
@@ -448,8 +448,8 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   live.Changed({walk, true}, 600);
   ASSERT_TRUE(ReloadWhenLoaded(live, 600));
   EXPECT_FALSE(live.last_reloaded());
-  EXPECT_EQ(live.files(), (std::vector<std::string>{walk, dir.File("art/sheet.bmp"),
-                                                    dir.File("art/later.bmp")}));
+  EXPECT_EQ(live.files(),
+            (std::vector<std::string>{walk, dir.File("art/sheet.bmp"), dir.File("art/later.bmp")}));
   dir.Write("art/later.bmp", BmpBytes(wider));
   live.Changed({dir.File("art/later.bmp"), true}, 650);
   ASSERT_TRUE(ReloadWhenLoaded(live, 650));

@@ -107,7 +107,8 @@ TEST_F(TickTest, PlayModesRunThroughTheRangeAsTheRuleSays) {
 // A range of one or two frames turns at once: the frame number never leaves the range, in any
 // mode and whichever direction a key left, so the sprite never blinks.
 TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
-  for (const int mode : {settings::kPlayStandard, settings::kPlayReverse, settings::kPlayPingPong}) {
+  for (const int mode :
+       {settings::kPlayStandard, settings::kPlayReverse, settings::kPlayPingPong}) {
     for (const int direction : {0, 1}) {
       for (const int first : {1, 2}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode << " direction " << direction
