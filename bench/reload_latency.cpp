@@ -1,16 +1,22 @@
 // tamblin-reload-latency: live reload through the whole desktop path (the file watcher, the
-// settle time, the load on its own thread, the take-over and the repaint) while the animation
-// plays at 100 ms per tick. The saves come from another thread at random moments, as an
-// editor's would, each a new file renamed over the old one.
+// load on its own thread, the take-over and the repaint) while the animation plays at 100 ms
+// per tick. The saves come from another thread at random moments, as an editor's would.
 //
-//   background  a new background: the time from the rename to the first paint of the area
-//               that shows it
-//   sheet       a new frame sheet: the time from the rename to the first paint that shows the
-//               sprite in its new colour
-//   large       a sheet description of 65,536 frames saved again: how late the ticks come
-//               while it loads (the gaps between the area's paints beyond the tick time)
+//   background    a new background renamed over the old one: the time from the rename to the
+//                 first paint of the area that shows it
+//   sheet         a new frame sheet renamed over the old one: the time from the rename to the
+//                 first paint that shows the sprite in its new colour
+//   in place      the sheet truncated, written and closed: from the close to that paint
+//   half-written  the sheet truncated and half written, left open for longer than the settle
+//                 time (the sprite must keep its last good colour meanwhile), then finished and
+//                 closed: from the close to that paint
+//   large         a sheet description of 65,536 frames saved again: how late the ticks come
+//                 while it loads (the gaps between the area's paints beyond the tick time)
 //
 // Run it on a real X server (DISPLAY set); without one it runs on the offscreen platform.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -48,11 +54,12 @@ using namespace tamblin;
 constexpr int kSaves = 40;
 constexpr int kTickMs = 100;
 constexpr int kLargeFrames = 65536;
-// A save is seen at the end of the tick it came in, settles for 100 ms and takes over at the end
-// of the tick after: a tick and the settle time at most, plus the loop's own work between ticks.
-constexpr double kLatencyTargetMs = 200;
-constexpr double kLoopWorkMs = 5;
+// A finished save (a rename into place, a close after writing) is loaded at once and drawn when
+// the load is done, whatever the tick is doing meanwhile.
+constexpr double kLatencyTargetMs = 30;
 constexpr double kLatenessTargetMs = 20;
+// Longer than the settle time: the half-written sheet is loaded and refused meanwhile.
+constexpr int kHalfWrittenPauseMs = 150;
 
 // What the area's paints are watched for. The test runs on the UI thread (in the filter); the
 // editor thread arms it before each save and waits until it has been seen.
@@ -141,10 +148,38 @@ void WriteLargeDescription(const test::ScratchDir& dir, const std::string& name,
   dir.Write(name, text + "], \"meta\": {\"image\": \"large.bmp\"}}");
 }
 
-void Save(const test::ScratchDir& dir, const std::string& name,
-          const std::function<void(const std::string&)>& write) {
+// A new file written beside the old one and renamed over it; the time of the rename.
+Clock::time_point Save(const test::ScratchDir& dir, const std::string& name,
+                       const std::function<void(const std::string&)>& write) {
   write(name + ".new");
+  const Clock::time_point saved = Clock::now();
   std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
+  return saved;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t wrote = write(fd, bytes, size);
+    if (wrote <= 0) return false;
+    bytes += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// The file truncated and written in place, with `pause_ms` after the first half while it stays
+// open; the time of the close (a failed write gives the time it failed).
+Clock::time_point WriteInPlace(const std::string& path, const std::string& bytes, int pause_ms) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return Clock::now();
+  const std::size_t half = bytes.size() / 2;
+  bool ok = WriteAll(fd, bytes.data(), half);
+  if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  ok = ok && WriteAll(fd, bytes.data() + half, bytes.size() - half);
+  const Clock::time_point closed = Clock::now();
+  close(fd);
+  if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return closed;
 }
 
 // Plays the settings in `settings_file` in the real window while `editor` runs on a thread of
@@ -186,9 +221,10 @@ Figures Summary(std::vector<double> values) {
   return {values[values.size() / 2], values[(values.size() * 95 + 99) / 100 - 1], values.back()};
 }
 
-// The latency of kSaves saves, each made by `save(i)` with `shown(i)` telling its paint.
+// The latency of kSaves saves, each made by `save(i)` (which gives the time it is measured from)
+// with `shown(i)` telling its paint.
 bool Latencies(const std::string& settings_file, PaintWatch& watch,
-               const std::function<void(int)>& save,
+               const std::function<Clock::time_point(int)>& save,
                const std::function<PaintWatch::Test(int)>& shown, std::vector<double>* latencies) {
   bool missed = false;
   const bool played = Play(settings_file, watch, [&](app::PlaybackWindow*) {
@@ -197,8 +233,7 @@ bool Latencies(const std::string& settings_file, PaintWatch& watch,
     for (int i = 0; i < kSaves; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
       watch.Arm(shown(i));
-      const Clock::time_point saved = Clock::now();
-      save(i);
+      const Clock::time_point saved = save(i);
       Clock::time_point at;
       if (!watch.Seen(&at)) {
         missed = true;
@@ -233,8 +268,8 @@ int main(int argc, char** argv) {
   ok = Latencies(
            settings_file, watch,
            [&](int i) {
-             Save(dir, "background.bmp",
-                  [&](const std::string& name) { dir.Write(name, Background(9 + i % 2)); });
+             return Save(dir, "background.bmp",
+                         [&](const std::string& name) { dir.Write(name, Background(9 + i % 2)); });
            },
            [](int i) -> PaintWatch::Test {
              return [i](const QImage& image) {
@@ -244,21 +279,54 @@ int main(int argc, char** argv) {
            &background) &&
        ok;
 
+  // The sprite's interior at (11..20, 21..30), in the colour of save i.
+  const auto sprite_shown = [](int i) -> PaintWatch::Test {
+    return [i](const QImage& image) { return image.pixel(15, 22) == Shown(20 + i % 2); };
+  };
   std::vector<double> sheet;
   ok = Latencies(
            settings_file, watch,
            [&](int i) {
-             Save(dir, "sheet.bmp", [&](const std::string& name) {
+             return Save(dir, "sheet.bmp", [&](const std::string& name) {
                dir.Write(name, RecolouredSheet(static_cast<std::uint8_t>(20 + i % 2)));
              });
            },
-           [](int i) -> PaintWatch::Test {
-             return [i](const QImage& image) {
-               // The sprite's interior at (11..20, 21..30).
-               return image.pixel(15, 22) == Shown(20 + i % 2);
+           sprite_shown, &sheet) &&
+       ok;
+
+  std::vector<double> in_place;
+  ok = Latencies(
+           settings_file, watch,
+           [&](int i) {
+             return WriteInPlace(dir.File("sheet.bmp"),
+                                 RecolouredSheet(static_cast<std::uint8_t>(20 + i % 2)), 0);
+           },
+           sprite_shown, &in_place) &&
+       ok;
+
+  // While the sheet is half written the sprite keeps the colour of the save before (before the
+  // first, the test sheet's: index 3 in one frame, 4 in the other).
+  dir.Write("sheet.bmp", test::FrameSheetBmp());
+  std::vector<double> half_written;
+  std::atomic<bool> half_shown{false};
+  ok = Latencies(
+           settings_file, watch,
+           [&](int i) {
+             return WriteInPlace(dir.File("sheet.bmp"),
+                                 RecolouredSheet(static_cast<std::uint8_t>(20 + i % 2)),
+                                 kHalfWrittenPauseMs);
+           },
+           [&](int i) -> PaintWatch::Test {
+             const QRgb kept = Shown(i == 0 ? 3 : 20 + (i - 1) % 2);
+             const QRgb also_kept = i == 0 ? Shown(4) : kept;
+             return [&half_shown, i, kept, also_kept](const QImage& image) {
+               const QRgb pixel = image.pixel(15, 22);
+               if (pixel == Shown(20 + i % 2)) return true;
+               if (pixel != kept && pixel != also_kept) half_shown = true;
+               return false;
              };
            },
-           &sheet) &&
+           &half_written) &&
        ok;
 
   // The large description: ticks timed by the area's paints while it reloads.
@@ -274,9 +342,9 @@ int main(int argc, char** argv) {
   const bool large_played = Play(large_settings, watch, [&](app::PlaybackWindow* window) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     watch.Arm([](const QImage& image) { return image.pixel(11, 21) == Shown(4); });
-    const Clock::time_point saved = Clock::now();
-    Save(dir, "large.json",
-         [&](const std::string& name) { WriteLargeDescription(dir, name, kLargeFrames, 4); });
+    const Clock::time_point saved = Save(dir, "large.json", [&](const std::string& name) {
+      WriteLargeDescription(dir, name, kLargeFrames, 4);
+    });
     Clock::time_point at;
     if (!watch.Seen(&at)) {
       // The description may take longer than the watch's three seconds to load.
@@ -306,16 +374,25 @@ int main(int argc, char** argv) {
   const char* platform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : "offscreen";
   std::printf("live reload on the %s platform, %d saves each, %d ms per tick\n", platform, kSaves,
               kTickMs);
-  for (const auto& [name, values] :
-       {std::pair{"background save", &background}, std::pair{"sheet save", &sheet}}) {
-    const Figures f = Summary(*values);
+  const struct {
+    const char* name;
+    const char* from;
+    const std::vector<double>* values;
+  } cases[] = {{"background save", "rename", &background},
+               {"sheet save", "rename", &sheet},
+               {"sheet in place", "close", &in_place},
+               {"sheet half-written", "close", &half_written}};
+  for (const auto& c : cases) {
+    const Figures f = Summary(*c.values);
     std::printf(
-        "  %-16s rename to pixels on screen: median %.1f ms  p95 %.1f ms  max %.1f ms "
-        "(target %.0f and the loop's own work)\n",
-        name, f.median, f.p95, f.max, kLatencyTargetMs);
-    ok = ok && values->size() == static_cast<std::size_t>(kSaves) &&
-         f.max <= kLatencyTargetMs + kLoopWorkMs;
+        "  %-19s %-6s to pixels on screen: median %.1f ms  p95 %.1f ms  max %.1f ms "
+        "(target: p95 %.0f)\n",
+        c.name, c.from, f.median, f.p95, f.max, kLatencyTargetMs);
+    ok = ok && c.values->size() == static_cast<std::size_t>(kSaves) && f.p95 <= kLatencyTargetMs;
   }
+  std::printf("  half-written sheet on screen: %s\n",
+              half_shown ? "yes (a target missed)" : "never, the last good one played on");
+  ok = ok && !half_shown;
   const Figures late = Summary(lateness);
   std::printf(
       "  %d-frame description: shown %.0f ms after the save; ticks late by median %.1f ms"

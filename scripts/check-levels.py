@@ -11,7 +11,8 @@ A file includes headers of its own subsystem and of lower levels only. Two subsy
 level do not include each other, so each can change without the other. Every include of ours is
 rooted at src/ ("picture/pcx_reader.h"). Qt is used only in a qt/ folder: no Qt header is included
 outside one, no file outside one includes a header from one, and no CMake file outside one links a
-Qt library.
+Qt library. The Linux kernel's own interfaces (inotify, eventfd, signalfd, epoll) are used only in
+a linux/ folder.
 
 Prints one line per violation (file:line: what) and exits 1 when there is any, 0 otherwise.
 """
@@ -35,11 +36,16 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # <QWidget>, <QtWidgets/QWidget>, <QtGlobal>, and the old lower-case forms such as <qglobal.h>.
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/|q[a-z0-9_]+\.h$)")
 QT_LIBRARY = re.compile(r"\bQt[0-9]*::")
+LINUX_HEADERS = {"sys/inotify.h", "sys/eventfd.h", "sys/signalfd.h", "sys/epoll.h"}
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
 def in_qt_folder(relative):
     return "qt" in relative.parts[:-1]
+
+
+def in_linux_folder(relative):
+    return "linux" in relative.parts[:-1]
 
 
 def check_source(path, relative, problems):
@@ -56,6 +62,8 @@ def check_source(path, relative, problems):
         if bracket == "<":
             if QT_HEADER.match(header) and not qt_allowed:
                 problems.append(f"{where}: Qt header <{header}> outside a qt/ folder")
+            if header in LINUX_HEADERS and not in_linux_folder(relative):
+                problems.append(f"{where}: Linux header <{header}> outside a linux/ folder")
             continue
         root = header.split("/", 1)[0]
         if root not in LEVELS or "/" not in header:

@@ -1,30 +1,21 @@
 #include "playback/live_reload.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tamblin::playback {
 
 LiveReload::LiveReload(std::function<void()> on_loaded, Loader loader)
-    : stamps_(AnimationFiles()), loader_(std::move(loader)), worker_(std::move(on_loaded)) {}
+    : files_(AnimationFiles()), loader_(std::move(loader)), worker_(std::move(on_loaded)) {}
 
 std::unique_ptr<LoadedAnimation> LiveReload::DefaultLoader(const ReloadRequest& request,
                                                            const std::atomic<bool>& stop) {
   return LoadForReload(request, &stop);
 }
 
-void LiveReload::NoteChange(std::uint32_t now_ms) {
-  settle_.NoteChange(now_ms);
+void LiveReload::Changed(const FileChange& change, std::uint32_t now_ms) {
+  settle_.NoteChange(change.file, now_ms, change.finished);
   load_wanted_ = true;
-}
-
-void LiveReload::FileChanged(std::uint32_t now_ms) {
-  stamps_.Refresh();
-  NoteChange(now_ms);
-}
-
-void LiveReload::FolderChanged(std::uint32_t now_ms) {
-  // Other files come and go beside ours (an editor's backups, an export's output).
-  if (stamps_.Refresh()) NoteChange(now_ms);
 }
 
 std::optional<std::uint32_t> LiveReload::MsUntilDue(std::uint32_t now_ms) const {
@@ -34,26 +25,38 @@ std::optional<std::uint32_t> LiveReload::MsUntilDue(std::uint32_t now_ms) const 
 }
 
 bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
+  // A file still written would load half of it, and a load that has begun a long step (a large
+  // sheet description) stops only when the step is done: the load waits for the complete save.
+  if (!settle_.Due(now_ms)) return false;
   if (load_wanted_) {
-    // The load starts at once, before the change has settled, so that it is mostly done when
-    // it has; every change of the same save starts it again.
+    // Every change of the same save starts it again.
     load_wanted_ = false;
     worker_.Submit([request = ReloadRequestNow(), loader = loader_](const std::atomic<bool>& stop) {
       return loader(request, stop);
     });
   }
-  if (!settle_.Due(now_ms)) return false;
+  // Asked before the result, so that a load ending in between is not taken for none.
+  const bool busy = worker_.Busy();
   const std::unique_ptr<LoadedAnimation> loaded = worker_.TakeResult();
-  if (loaded == nullptr) return false;
+  if (loaded == nullptr) {
+    // A loader that gave nothing leaves nothing to wait for.
+    if (!busy) settle_.Clear();
+    return false;
+  }
   settle_.Clear();
   const ReloadOutcome outcome = TakeOver(*loaded);
   last_reloaded_ = outcome.reloaded;
   if (outcome.reloaded) {
     // The new animation may be made from other files (a description naming another picture).
-    stamps_ = FileStamps(loaded->files);
+    files_ = loaded->files;
     result_ = outcome.text.empty() ? "reloaded" : "reloaded: " + outcome.text;
     error_.clear();
   } else {
+    // The last good animation plays on from its files, and the save that mends it may be of a
+    // file only the new one names (a picture a description names before it is there).
+    for (const std::string& file : loaded->files) {
+      if (std::find(files_.begin(), files_.end(), file) == files_.end()) files_.push_back(file);
+    }
     result_ = "reload failed: " + outcome.text;
     error_ = outcome.text;
   }

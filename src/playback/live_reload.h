@@ -8,18 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "playback/file_stamps.h"
+#include "playback/file_watcher.h"
 #include "playback/reload_animation.h"
 #include "playback/reload_worker.h"
 #include "playback/settle_rule.h"
 
 namespace tamblin::playback {
 
-// Reload on save: told by the platform's file watcher when the animation's files or their
-// folders change, it loads the animation again on a thread of its own while the old one plays
-// on, and once the changes have settled and the load is done lets the new animation take over
-// between two ticks, keeping the last good one when the load failed. A change while a load
-// runs starts a new one, which supersedes it. Times are milliseconds of the playback clock.
+// Reload on save: told of every change to the animation's files, it loads the animation again on
+// a thread of its own once the save is complete (at once for a rename into place or a close
+// after writing, after the settle time for a file written and left open), while the old one
+// plays on, and when the load is done lets the new animation take over between two steps,
+// keeping the last good one when the load failed. A change while a load runs starts a new one
+// once complete, which supersedes it. Times are milliseconds of the playback clock.
 class LiveReload {
  public:
   using Loader = std::function<std::unique_ptr<LoadedAnimation>(const ReloadRequest& request,
@@ -30,20 +31,19 @@ class LiveReload {
   // it at a gate).
   explicit LiveReload(std::function<void()> on_loaded = {}, Loader loader = DefaultLoader);
 
-  // The files to watch, and whose folders to watch.
-  const std::vector<std::string>& files() const { return stamps_.paths(); }
+  // The files to watch: those of the animation that plays, and those a failed reload was to be
+  // made from.
+  const std::vector<std::string>& files() const { return files_; }
 
-  // A watched file itself was reported changed (written, replaced or removed).
-  void FileChanged(std::uint32_t now_ms);
-  // Something in a watched folder changed; counts only when one of the files looks different.
-  void FolderChanged(std::uint32_t now_ms);
+  // A change the watcher saw to one of the files.
+  void Changed(const FileChange& change, std::uint32_t now_ms);
 
-  // Milliseconds until the change settles; none while nothing waits, and none once it has
-  // settled while its load still runs (the load's end is told through `on_loaded`).
+  // Milliseconds until the save is complete (0 when it is); none while nothing waits, and none
+  // once it is complete while its load runs (the load's end is told through `on_loaded`).
   std::optional<std::uint32_t> MsUntilDue(std::uint32_t now_ms) const;
-  // Between two ticks, on the UI thread: starts the load a change asks for, and lets the new
-  // animation take over once the change has settled and its load is done. True when a reload
-  // ended, successful or not; never waits for the load.
+  // Between two steps, on the UI thread: once the save is complete, starts its load, and lets
+  // the new animation take over when the load is done. True when a reload ended, successful or
+  // not; never waits for the load.
   bool ReloadIfDue(std::uint32_t now_ms);
 
   // The last reload's result for the status line: empty before the first, "reloaded" (with
@@ -58,9 +58,7 @@ class LiveReload {
                                                         const std::atomic<bool>& stop);
 
  private:
-  void NoteChange(std::uint32_t now_ms);
-
-  FileStamps stamps_;
+  std::vector<std::string> files_;
   SettleRule settle_;
   Loader loader_;
   bool load_wanted_ = false;  // a change came since the last load began

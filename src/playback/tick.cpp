@@ -5,6 +5,7 @@
 #include "common/wrapping.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/between_steps.h"
 #include "playback/clock.h"
 #include "playback/composition.h"
 #include "playback/frame_timing.h"
@@ -23,12 +24,19 @@ using common::WrapSub;
 
 // Waits until `delay` milliseconds have passed since `start`. Sleeps through all but the last
 // millisecond, which it spins, so the pace keeps the clock's resolution without burning a core.
+// Work that comes meanwhile is done at once, and the wait goes on after it.
 void WaitSince(Clock& clock, std::uint32_t start, std::uint32_t delay) {
+  BetweenSteps* work = common::Installed<BetweenSteps>::Current();
   for (;;) {
     const std::uint32_t elapsed = clock.NowMs() - start;
     if (elapsed >= delay) return;
     const std::uint32_t remaining = delay - elapsed;
-    if (remaining > 1) clock.SleepMs(remaining - 1);
+    if (remaining <= 1) continue;
+    if (work == nullptr) {
+      clock.SleepMs(remaining - 1);
+    } else if (work->WaitForWork(remaining - 1)) {
+      work->DoWork();
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,7 +75,18 @@ class ReloadWatcherTest : public PlaybackWindowTest {
     std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
   }
   QString Title() const { return window->windowTitle(); }
+  // The window's pixel one right of the sprite's top-left corner: a plain pixel of either frame.
+  QRgb SpritePixel() const { return area->image().pixel(playback::old_x + 1, playback::old_y); }
 };
+
+// The test sheet with both frames' plain pixels (indices 3 and 4) in index 9.
+std::string RecolouredSheet() {
+  std::string bytes = test::FrameSheetBmp();
+  for (std::size_t i = 14 + 40 + 1024; i < bytes.size(); ++i) {
+    if (bytes[i] == 3 || bytes[i] == 4) bytes[i] = 9;
+  }
+  return bytes;
+}
 
 TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow) {
   Open({{"time", "10"}, {"zoom", "2"}});
@@ -124,13 +136,62 @@ TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
   EXPECT_TRUE(sink.boxes.empty());
 }
 
+TEST_F(ReloadWatcherTest, ARenameIsOnScreenDuringTheTickItCameInNotAfterIt) {
+  // Long ticks: the save comes between two of them, the new frames show before the next step.
+  Open({{"time", "500"}});
+  std::int32_t x_at_save = 0;
+  std::int32_t x_when_shown = 0;
+  const bool ok = Play({
+      {[] {}, [&] { return play_state.pos_x != 10; }},
+      {[&] {
+         x_at_save = play_state.pos_x;
+         SaveByRename("sheet.bmp", RecolouredSheet());
+       },
+       [&] {
+         x_when_shown = play_state.pos_x;
+         return SpritePixel() == (test::TestRgb(9) | 0xFF000000);
+       }},
+  });
+  ASSERT_TRUE(ok) << std::hex << SpritePixel();
+  EXPECT_EQ(x_when_shown - x_at_save, 3);  // one step: the one the tick had begun with
+  EXPECT_EQ(window->status_info().reload_result, "reloaded");
+}
+
+TEST_F(ReloadWatcherTest, AFileLeftHalfWrittenKeepsTheLastGoodAnimationUntilItIsClosed) {
+  Open({{"time", "10"}});
+  const std::string sheet = RecolouredSheet();
+  const picture::PicStruct* good = play_state.anim_pic;
+  std::ofstream writing;
+  const bool ok = Play({
+      // Half of it, and the file stays open: it settles, is loaded and refused, and the last
+      // good frames play on.
+      {[&] {
+         writing.open(dir.File("sheet.bmp"), std::ios::binary | std::ios::trunc);
+         writing.write(sheet.data(), static_cast<std::streamsize>(sheet.size() / 2));
+         writing.flush();
+       },
+       [&] {
+         return Title().contains(QStringLiteral("sheet.bmp: ")) && play_state.anim_pic == good &&
+                SpritePixel() != (test::TestRgb(9) | 0xFF000000);
+       }},
+      {[&] {
+         writing.write(sheet.data() + sheet.size() / 2,
+                       static_cast<std::streamsize>(sheet.size() - sheet.size() / 2));
+         writing.close();
+       },
+       [&] {
+         return Title() == QStringLiteral("Tamblin V 1.1") &&
+                SpritePixel() == (test::TestRgb(9) | 0xFF000000);
+       }},
+  });
+  ASSERT_TRUE(ok) << Title().toStdString();
+  EXPECT_NE(play_state.anim_pic, good);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
 TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
   Open({{"key", "1"}});
-  // Frame 0's plain pixels (index 3) drawn in index 9 instead.
-  std::string recoloured = test::FrameSheetBmp();
-  for (std::size_t i = 14 + 40 + 1024; i < recoloured.size(); ++i) {
-    if (recoloured[i] == 3) recoloured[i] = 9;
-  }
+  const std::string recoloured = RecolouredSheet();
   // The first step draws frame 0 at (13, 20); its pixel (1, 0) is a plain one.
   const auto shown = [] {
     const auto* area = dynamic_cast<const playback::QtAreaWindow*>(anim_area.window);
@@ -147,8 +208,8 @@ TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
 }
 
 // The loop's own order, run by the test: events, the reload that is due, the window, one tick.
-// It stops right after the reload that makes a new area took over, before anything else could
-// paint, and gives the area widget that shows it then.
+// It stops right after the reload that makes a new area took over (between ticks or in a
+// tick's wait), before anything else could paint, and gives the area widget that shows it then.
 AreaWidget* RunUntilTheAreaIsNew(PlaybackWindow* window) {
   ReloadWatcher* reload = nullptr;
   for (QObject* child : window->children()) {
@@ -161,11 +222,14 @@ AreaWidget* RunUntilTheAreaIsNew(PlaybackWindow* window) {
   while (!waited.hasExpired(5000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     reload->RunDueReload();
-    if (anim_area.draw_bits != old_bits) {
-      return static_cast<playback::QtAreaWindow*>(anim_area.window)->widget();
-    }
+    if (anim_area.draw_bits != old_bits) break;
     window->FollowPlayState();
+    // The wait of a tick takes a complete save over as soon as it is loaded.
     playback::Tick();
+    if (anim_area.draw_bits != old_bits) break;
+  }
+  if (anim_area.draw_bits != old_bits) {
+    return static_cast<playback::QtAreaWindow*>(anim_area.window)->widget();
   }
   return nullptr;
 }

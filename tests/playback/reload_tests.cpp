@@ -90,34 +90,42 @@ class Gate {
   std::atomic<int> stopped_{0};
 };
 
-TEST(SettleRuleTest, DueOnlyAfterTheQuietTime) {
-  // Each step: a change (or none) at `at`, then what the rule says at `at`.
+TEST(SettleRuleTest, AFinishedSaveIsDueAtOnceAWrittenFileAfterItsQuietTimeOrItsClose) {
+  // Each step: a change to `file` (none when empty) at `at`, then what the rule says at `at`.
   struct Step {
-    bool change;
+    const char* file;
+    bool finished;
     std::uint32_t at;
     bool due;
     std::optional<std::uint32_t> until;
   };
   const std::uint32_t base = 0xFFFFFFC0u;  // the clock wraps during the run
   const Step steps[] = {
-      {false, base, false, std::nullopt},  // nothing changed yet
-      {true, base, false, 100},
-      {true, base + 50, false, 100},     // a second write starts the wait again
-      {false, base + 149, false, 1},
-      {false, base + 150, true, 0},
-      {true, base + 160, false, 100},    // a change after it settled: wait again
-      {false, base + 300, true, 0},      // long since quiet: still due until cleared
+      {"", false, base, false, std::nullopt},  // nothing changed yet
+      {"a", false, base, false, 100},
+      {"a", false, base + 50, false, 100},  // a second write starts the wait again
+      {"", false, base + 149, false, 1},
+      {"", false, base + 150, true, 0},
+      {"a", false, base + 160, false, 100},  // a write after it settled: wait again
+      {"a", true, base + 170, true, 0},      // ... until its close
+      {"b", false, base + 200, false, 100},
+      {"a", true, base + 250, false, 50},  // one file done, the other still written
+      {"b", true, base + 260, true, 0},
+      {"", false, base + 500, true, 0},  // still due until cleared
   };
   playback::SettleRule rule;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.at - base);
-    if (step.change) rule.NoteChange(step.at);
+    if (*step.file != '\0') rule.NoteChange(step.file, step.at, step.finished);
     EXPECT_EQ(rule.Due(step.at), step.due);
     EXPECT_EQ(rule.MsUntilDue(step.at), step.until);
   }
   rule.Clear();
   EXPECT_FALSE(rule.Due(base + 1000));
   EXPECT_EQ(rule.MsUntilDue(base + 1000), std::nullopt);
+  // A file written before the clear waits no more: only what came after counts.
+  rule.NoteChange("b", base + 1000, true);
+  EXPECT_TRUE(rule.Due(base + 1000));
 }
 
 // A started animation from real files, as the player has it after Start.
@@ -285,41 +293,66 @@ TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
   EXPECT_EQ(play_state.last_frame_no, 3);
 }
 
-TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
+TEST_F(ReloadTest, AFinishedSaveTakesOverOnceLoadedAWrittenFileOnceSettledOrClosed) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
   WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
   Start();
-  playback::LiveReload live;
-  EXPECT_EQ(live.files(),
-            (std::vector<std::string>{dir.File("sheet.bmp"), dir.File("back.bmp")}));
-
-  // Another file in the folder changes: not ours, nothing to do.
-  dir.Write("notes.txt", "x");
-  live.FolderChanged(1000);
+  std::atomic<int> loads{0};
+  playback::LiveReload live(
+      {}, [&loads](const playback::ReloadRequest& request, const std::atomic<bool>& stop) {
+        ++loads;
+        return playback::LoadForReload(request, &stop);
+      });
+  const std::string sheet = dir.File("sheet.bmp");
+  EXPECT_EQ(live.files(), (std::vector<std::string>{sheet, dir.File("back.bmp")}));
   EXPECT_EQ(live.MsUntilDue(1000), std::nullopt);
 
-  // A save in two writes; the reload waits for the quiet after the second.
-  const std::string next = BmpBytes(FrameSheet(2, 5));
-  dir.Write("sheet.bmp", next.substr(0, 100));
-  live.FolderChanged(1000);
-  EXPECT_EQ(live.MsUntilDue(1000), 100u);
-  dir.Write("sheet.bmp", next);
-  live.FileChanged(1080);
-  EXPECT_FALSE(live.ReloadIfDue(1150));
-  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
-  EXPECT_TRUE(ReloadWhenLoaded(live, 1180));
+  // Renamed into place: complete at once, taken over as soon as the load is done.
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
+  live.Changed({sheet, true}, 1000);
+  EXPECT_EQ(live.MsUntilDue(1000), 0u);
+  EXPECT_TRUE(ReloadWhenLoaded(live, 1000));
   EXPECT_EQ(play_state.anim_pic->frame_count, 2);
   EXPECT_EQ(live.result(), "reloaded");
-  EXPECT_EQ(live.error(), "");
-  EXPECT_FALSE(live.ReloadIfDue(2000));  // nothing new
+  EXPECT_FALSE(live.ReloadIfDue(1000));  // nothing new
+  EXPECT_EQ(live.MsUntilDue(1000), std::nullopt);
 
+  EXPECT_EQ(loads, 1);
+
+  // Written in two parts and left open: nothing loads the half-written part; the load waits
+  // for the quiet after the second.
+  const std::string next = BmpBytes(FrameSheet(4, 5));
+  dir.Write("sheet.bmp", next.substr(0, 100));
+  live.Changed({sheet, false}, 2000);
+  EXPECT_EQ(live.MsUntilDue(2000), 100u);
+  EXPECT_FALSE(live.ReloadIfDue(2000));
+  dir.Write("sheet.bmp", next);
+  live.Changed({sheet, false}, 2080);
+  EXPECT_FALSE(live.ReloadIfDue(2150));
+  EXPECT_EQ(live.MsUntilDue(2150), 30u);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 2);
+  EXPECT_TRUE(ReloadWhenLoaded(live, 2180));
+  EXPECT_EQ(play_state.anim_pic->frame_count, 4);
+  EXPECT_EQ(loads, 2);
+
+  // Written and closed: the close completes it before the settle time is up.
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  live.Changed({sheet, false}, 3000);
+  live.Changed({sheet, true}, 3001);
+  EXPECT_TRUE(ReloadWhenLoaded(live, 3001));
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
+
+  // Removed: the reload waits for it to come back, then fails and keeps the last good one.
   std::filesystem::remove(dir.File("back.bmp"));
-  live.FolderChanged(3000);
-  EXPECT_TRUE(ReloadWhenLoaded(live, 3100));
+  live.Changed({dir.File("back.bmp"), false}, 4000);
+  EXPECT_FALSE(live.ReloadIfDue(4050));
+  EXPECT_TRUE(ReloadWhenLoaded(live, 4100));
   EXPECT_FALSE(live.last_reloaded());
   EXPECT_NE(live.error().find("back.bmp"), std::string::npos) << live.error();
   EXPECT_EQ(live.result(), "reload failed: " + live.error());
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
   EXPECT_TRUE(sink.boxes.empty());
 }
 
@@ -402,13 +435,29 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   TestPicture wider(15, 2, 7);
   for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
   SaveByRename("art/sheet.bmp", BmpBytes(wider));
-  live.FolderChanged(500);
+  live.Changed({dir.File("art/sheet.bmp"), true}, 500);
   ASSERT_TRUE(ReloadWhenLoaded(live, 600));
   EXPECT_EQ(live.result(), "reloaded");
   EXPECT_EQ(play_state.anim_pic->first_frame->data[0], 30);
+  // The description names a picture that is not there yet: watched too, and its save mends it.
+  const std::string walk = dir.File("walk.json");
+  const std::string text = dir.Read("walk.json");
+  const std::size_t image = text.find("art/sheet.bmp");
+  ASSERT_NE(image, std::string::npos);
+  dir.Write("walk.json", text.substr(0, image) + "art/later.bmp" + text.substr(image + 13));
+  live.Changed({walk, true}, 600);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 600));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_EQ(live.files(),
+            (std::vector<std::string>{walk, dir.File("art/sheet.bmp"), dir.File("art/later.bmp")}));
+  dir.Write("art/later.bmp", BmpBytes(wider));
+  live.Changed({dir.File("art/later.bmp"), true}, 650);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 650));
+  EXPECT_EQ(live.result(), "reloaded");
+  EXPECT_EQ(live.files(), (std::vector<std::string>{walk, dir.File("art/later.bmp")}));
   // A broken description names no picture: the reason says what is wrong with it.
   dir.Write("walk.json", "{\"frames\": 1}");
-  live.FileChanged(700);
+  live.Changed({dir.File("walk.json"), true}, 700);
   ASSERT_TRUE(ReloadWhenLoaded(live, 800));
   EXPECT_NE(live.error().find("walk.json: \"frames\" is neither"), std::string::npos)
       << live.error();
@@ -553,7 +602,7 @@ TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   Gate gate;
   playback::LiveReload live({}, gate.Loader());
   WriteLargeDescription(dir, kLargeFrames);
-  live.FileChanged(clock.now());
+  live.Changed({dir.File("walk.json"), true}, clock.now());
 
   const picture::PicStruct* old_sheet = play_state.anim_pic;
   std::uint32_t expected_start = clock.now();
@@ -605,15 +654,16 @@ TEST_F(ReloadTest, ANewerSaveSupersedesALoadStillRunning) {
   Gate gate;
   playback::LiveReload live({}, gate.Loader());
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
-  live.FolderChanged(1000);
+  live.Changed({dir.File("sheet.bmp"), true}, 1000);
   EXPECT_FALSE(live.ReloadIfDue(1000));
   ASSERT_TRUE(gate.AwaitLoad());
 
   // The next save comes while the first load still runs: that one stops, the new one is held.
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
-  live.FolderChanged(1050);
+  live.Changed({dir.File("sheet.bmp"), true}, 1050);
+  EXPECT_EQ(live.MsUntilDue(1050), 0u);
   EXPECT_FALSE(live.ReloadIfDue(1060));
-  EXPECT_EQ(live.MsUntilDue(1060), 90u);
+  EXPECT_EQ(live.MsUntilDue(1060), std::nullopt);  // the load's end will tell
   const auto two_held = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (gate.loads() < 2 && std::chrono::steady_clock::now() < two_held) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -636,7 +686,7 @@ TEST_F(ReloadTest, ClosingWhileALoadRunsStopsItAndKeepsNothing) {
   std::atomic<int> told{0};
   auto live = std::make_unique<playback::LiveReload>([&] { ++told; }, gate.Loader());
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
-  live->FolderChanged(1000);
+  live->Changed({dir.File("sheet.bmp"), true}, 1000);
   live->ReloadIfDue(1000);
   ASSERT_TRUE(gate.AwaitLoad());
   live.reset();  // the window closes

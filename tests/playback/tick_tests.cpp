@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "playback/between_steps.h"
 #include "playback/tick.h"
 #include "playback_fixture.h"
 
@@ -106,7 +107,8 @@ TEST_F(TickTest, PlayModesRunThroughTheRangeAsTheRuleSays) {
 // A range of one or two frames turns at once: the frame number never leaves the range, in any
 // mode and whichever direction a key left, so the sprite never blinks.
 TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
-  for (const int mode : {settings::kPlayStandard, settings::kPlayReverse, settings::kPlayPingPong}) {
+  for (const int mode :
+       {settings::kPlayStandard, settings::kPlayReverse, settings::kPlayPingPong}) {
     for (const int direction : {0, 1}) {
       for (const int first : {1, 2}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode << " direction " << direction
@@ -313,6 +315,50 @@ TEST_F(TickTest, WaitSleepsAllButTheLastMillisecondFromTheStepsStart) {
   EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{28}));
   EXPECT_GE(clock.now() - start, 30u);
   EXPECT_LE(clock.now() - start, 32u);
+}
+
+// Work that comes at `at` on the virtual clock; the waits before it sleep on the clock.
+class WorkAt : public playback::BetweenSteps {
+ public:
+  WorkAt(playback::VirtualClock& clock, std::uint32_t at) : clock_(clock), at_(at) {}
+  bool WaitForWork(std::uint32_t ms) override {
+    if (!came_ && clock_.now() + ms >= at_) {
+      clock_.Advance(at_ - clock_.now());
+      came_ = true;
+      return true;
+    }
+    clock_.SleepMs(ms);
+    return false;
+  }
+  void DoWork() override {
+    done_at.push_back(clock_.now());
+    frame_then = play_state.frame_no;
+  }
+  std::vector<std::uint32_t> done_at;
+  std::int32_t frame_then = -1;
+
+ private:
+  playback::VirtualClock& clock_;
+  std::uint32_t at_;
+  bool came_ = false;
+};
+
+TEST_F(TickTest, WorkDuringTheWaitIsDoneAtOnceAfterTheStepAndTheTickKeepsItsTime) {
+  Start(4);
+  play_state.change_frame = 1;
+  play_state.delay = 100;
+  const std::uint32_t start = clock.now();
+  WorkAt work(clock, start + 30);
+  const common::ScopedInstall<playback::BetweenSteps> installed(&work);
+  playback::Tick();
+  EXPECT_EQ(work.done_at, (std::vector<std::uint32_t>{start + 30}));
+  EXPECT_EQ(work.frame_then, 1);  // the step was done before the work
+  EXPECT_GE(clock.now() - start, 100u);
+  EXPECT_LE(clock.now() - start, 103u);
+  // Past the work, the wait slept for what was left of the tick.
+  ASSERT_EQ(clock.sleeps.size(), 1u);
+  EXPECT_GE(clock.sleeps[0], 66u);
+  EXPECT_LE(clock.sleeps[0], 69u);
 }
 
 TEST_F(TickTest, WaitMeasuresAcrossTheClocksWrapAround) {

@@ -14,8 +14,9 @@ struct WatchedRender {
 };
 
 // The --watch loop of export: `render` writes the GIF once; its files are watched, then its
-// line is printed (so whoever reads the line may save at once). After every change to one of
-// them (a write in place, or a new file renamed over it) that has settled, it runs again.
+// line is printed (so whoever reads the line may save at once). After every save of one of them
+// it runs again: at once for a new file renamed over it or a close after writing, once it has
+// settled for a file that is written and left open.
 // Changes to `output`, the file the render writes, never count. Ends at SIGINT or SIGTERM,
 // never during a render, with exit code 0; exit code 1 when the folders cannot be watched.
 int WatchAndRender(const std::string& output, const std::function<WatchedRender()>& render);

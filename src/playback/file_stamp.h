@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tamblin::playback {
 
@@ -17,21 +16,5 @@ struct FileStamp {
 };
 
 FileStamp StampOf(const std::string& path);
-
-// The stamps of a set of files, to tell whether an event in their folders touched any of them.
-class FileStamps {
- public:
-  FileStamps() = default;
-  // Reads the stamps of `paths` now.
-  explicit FileStamps(std::vector<std::string> paths);
-
-  // Reads every stamp again; true when any differs from the reading before.
-  bool Refresh();
-  const std::vector<std::string>& paths() const { return paths_; }
-
- private:
-  std::vector<std::string> paths_;
-  std::vector<FileStamp> stamps_;
-};
 
 }  // namespace tamblin::playback

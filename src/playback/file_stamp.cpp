@@ -1,8 +1,7 @@
-#include "playback/file_stamps.h"
+#include "playback/file_stamp.h"
 
 #include <filesystem>
 #include <system_error>
-#include <utility>
 
 namespace tamblin::playback {
 
@@ -19,22 +18,6 @@ FileStamp StampOf(const std::string& path) {
   stamp.modified = time.time_since_epoch().count();
   stamp.exists = true;
   return stamp;
-}
-
-FileStamps::FileStamps(std::vector<std::string> paths) : paths_(std::move(paths)) {
-  for (const std::string& path : paths_) stamps_.push_back(StampOf(path));
-}
-
-bool FileStamps::Refresh() {
-  bool changed = false;
-  for (std::size_t i = 0; i < paths_.size(); ++i) {
-    const FileStamp now = StampOf(paths_[i]);
-    if (now != stamps_[i]) {
-      stamps_[i] = now;
-      changed = true;
-    }
-  }
-  return changed;
 }
 
 }  // namespace tamblin::playback
