@@ -1,11 +1,15 @@
 #include "common/replacing_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace tamblin::common {
@@ -18,6 +22,44 @@ std::string ReplacedPath(const std::string& path) {
   std::error_code error;
   const std::filesystem::path target = std::filesystem::canonical(path, error);
   return error ? path : target.string();
+}
+
+// Digits only, as the temporary names are written.
+bool WholeNumber(std::string_view text, unsigned long long* value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, *value);
+  return !text.empty() && error == std::errc() && stop == end;
+}
+
+// The temporary files are named ".<name>.tmp<pid>-<n>". One whose process no longer runs was
+// left by a writer that was killed before it could clean up (kill -9 during an export); it is
+// removed. A live process's temporary, this process's own included, is never touched, nor any
+// name that does not have exactly this form.
+void RemoveLeftOverTemporaries(const std::string& folder, const std::string& base) {
+  const std::string prefix = "." + base + ".tmp";
+  std::error_code error;
+  // The iterator's error_code forms: a folder that cannot be listed throws nothing.
+  for (std::filesystem::directory_iterator entries(folder, error);
+       !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view tail = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = tail.find('-');
+    unsigned long long pid = 0;
+    unsigned long long counter = 0;
+    if (dash == std::string_view::npos || !WholeNumber(tail.substr(0, dash), &pid) ||
+        !WholeNumber(tail.substr(dash + 1), &counter) || pid == 0 ||
+        pid > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max()) ||
+        static_cast<pid_t>(pid) == ::getpid()) {
+      continue;
+    }
+    // EPERM: the process runs under another user.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace
@@ -39,6 +81,7 @@ bool ReplacingFile::Open(const std::string& path) {
   if (folder_.empty()) folder_ = ".";
   // Cut so that the temporary name stays within the 255 bytes a name may have.
   const std::string base = target_path.filename().string().substr(0, 200);
+  RemoveLeftOverTemporaries(folder_, base);
 
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,13 @@ bool FindSettingsTag(settings::PlayState& state) {
   return false;
 }
 
+// A path longer than the field is one the system cannot open either: it is left out.
+void KeepSheetFile(settings::PlayState& state, const std::string& path) {
+  const bool fits = path.size() < sizeof state.sheet_file;
+  std::memcpy(state.sheet_file, path.data(), fits ? path.size() : 0);
+  state.sheet_file[fits ? path.size() : 0] = '\0';
+}
+
 }  // namespace
 
 std::int32_t LoadAnimation(LoadFailure* failure) {
@@ -85,12 +93,14 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
                 state.background_colour};
   const bool described = common::IsSheetDescriptionName(state.anim_file);
   sprite::SheetDescription description;
+  state.sheet_file[0] = '\0';
   std::string sheet_path = state.anim_file;
   if (described) {
     if (!ReadSheetDescription(state.anim_file, &description)) {
       return Fail(failure, LoadFailure::Files);
     }
     sheet_path = DescribedImagePath(state.anim_file, description);
+    KeepSheetFile(state, sheet_path);
     // The loader would say nothing about a name no reader takes.
     if (picture::PictureFormatOf(sheet_path.c_str()) == picture::PictureFormat::Unknown) {
       common::ErrorBox(std::string(state.anim_file) + ": its image \"" + description.image +
@@ -98,6 +108,7 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
       return Fail(failure, LoadFailure::Files);
     }
   }
+  KeepSheetFile(state, sheet_path);
   state.anim_pic = picture::LoadFrameSheet(sheet_path.c_str());
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
   state.anim_pic->index0_transparent = 1;

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "common/message_collector.h"
-#include "common/sheet_description_name.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
 #include "playback/composition.h"
-#include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/load_animation.h"
 #include "playback/prepare_animation.h"
@@ -88,23 +86,15 @@ void CloseArea(const AnimArea& area) {
 
 }  // namespace
 
-std::vector<std::string> AnimationFilesOf(const char* anim, const char* background) {
-  std::vector<std::string> files{anim};
-  if (common::IsSheetDescriptionName(anim)) {
-    // A description that cannot be read names no picture yet; its reload will say why.
-    const common::MessageCollector quiet;
-    sprite::SheetDescription description;
-    if (ReadSheetDescription(anim, &description)) {
-      files.push_back(DescribedImagePath(anim, description));
-    }
-  }
-  if (background[0] != '\0') files.emplace_back(background);
-  return files;
-}
-
 std::vector<std::string> AnimationFiles() {
   const settings::PlayState& state = settings::play_state;
-  return AnimationFilesOf(state.anim_file, state.background_file);
+  std::vector<std::string> files{state.anim_file};
+  // The picture a description names, as the load found it: the description is not read again.
+  if (state.sheet_file[0] != '\0' && files.front() != state.sheet_file) {
+    files.emplace_back(state.sheet_file);
+  }
+  if (state.background_file[0] != '\0') files.emplace_back(state.background_file);
+  return files;
 }
 
 ReloadOutcome ReloadAnimation() {
@@ -130,11 +120,13 @@ ReloadOutcome ReloadAnimation() {
   if (made) made = PrepareSurfaces();
 
   if (!made) {
+    // The files of the load that failed, whose names its messages give.
+    const std::vector<std::string> tried = AnimationFiles();
     CloseAnimArea();
     anim_area = playing_area;
     FreePicturesSince(before, nullptr);
     state = running;
-    std::string reason = collector.LoadFailure(AnimationFiles());
+    std::string reason = collector.LoadFailure(tried);
     if (reason.empty()) reason = "cannot load the animation";
     return {false, reason};
   }

@@ -5,12 +5,9 @@
 
 namespace tamblin::playback {
 
-// The files an animation of frame sheet `anim` and background `background` (empty: none) is
-// made from: the sheet, the picture a sheet description names (when it can be read), and the
-// background. Shows no message box.
-std::vector<std::string> AnimationFilesOf(const char* anim, const char* background);
-
-// AnimationFilesOf the animation that plays.
+// The files the animation of the play state is made from: the frame sheet, the picture a sheet
+// description names (as the last load found it; none when the description could not be read),
+// and the background.
 std::vector<std::string> AnimationFiles();
 
 // What a reload did, for the status line and the title.

@@ -78,6 +78,10 @@ struct PlayState {
   // What the speed keys add to every frame duration while the sheet's durations play; never
   // below minus the longest duration, so each key press still changes some wait.
   std::int32_t duration_offset = 0;
+  // The picture the frames are cut from: anim_file, or the picture its sheet description names
+  // (empty until the load has read the description). Set by the load, so that whoever needs the
+  // animation's files does not read the description again. A path as long as the system allows.
+  char sheet_file[4096] = {};
 };
 
 inline constexpr std::int32_t kMinZoom = 1;

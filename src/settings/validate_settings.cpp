@@ -9,6 +9,7 @@
 #include "common/sheet_description_name.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
 namespace tamblin::settings {
 namespace {
@@ -19,6 +20,8 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   // A full record field may lack its terminator; the play state's names always have one.
   state.anim_file[sizeof state.anim_file - 1] = '\0';
   state.background_file[sizeof state.background_file - 1] = '\0';
+  // Known again once the new animation file is loaded.
+  state.sheet_file[0] = '\0';
   state.start_x = settings.start_x;
   state.start_y = settings.start_y;
   state.step_x = settings.accelerator_x;
@@ -74,7 +77,7 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   }
   struct Key {
     const char* name;
-    std::int32_t value;
+    const std::int32_t& value;
     std::int32_t low;
     std::int32_t high;
   };
@@ -87,8 +90,8 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   };
   for (const Key& key : keys) {
     if (key.value >= key.low && key.value <= key.high) continue;
-    std::string text = "[Frames] " + std::string(key.name) + " is " + std::to_string(key.value) +
-                       "; with layout=grid it must be ";
+    std::string text = "[Frames] " + std::string(key.name) + " is " +
+                       NumberAsWritten(settings, key.value) + "; with layout=grid it must be ";
     text += key.high == INT32_MAX ? std::to_string(key.low) + " or more"
                                   : std::to_string(key.low) + " to " + std::to_string(key.high);
     return Refuse(text);
@@ -105,7 +108,8 @@ constexpr std::int32_t RowFits(std::int32_t side) { return side / 4 * 4; }
 }  // namespace
 
 std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool doubled,
-                            bool from_background) {
+                            bool from_background, const std::string& width_text,
+                            const std::string& height_text) {
   const std::int32_t max_side = doubled ? kMaxDoubledSide : kMaxSide;
   // Doubling a row of 16383 stays within the window's size; only the single-size surface row
   // can outgrow 32767 by its rounding. A background's width is already its rounded row.
@@ -123,10 +127,12 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   }
   const std::string rule = doubled ? "; with 'Output-double' it must be " : "; it must be ";
   if (width < 1 || width > max_width) {
-    return "'Width' is " + std::to_string(width) + rule + range(max_width);
+    return "'Width' is " + (width_text.empty() ? std::to_string(width) : width_text) + rule +
+           range(max_width);
   }
   if (height < 1 || height > max_side) {
-    return "'Height' is " + std::to_string(height) + rule + range(max_side);
+    return "'Height' is " + (height_text.empty() ? std::to_string(height) : height_text) + rule +
+           range(max_side);
   }
   return {};
 }
@@ -178,8 +184,10 @@ std::int32_t ValidateSettings() {
   if (!CheckFrames(current_settings, state)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
-    const std::string refusal =
-        AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, false);
+    const Settings& settings = current_settings;
+    const std::string refusal = AreaSizeRefusal(
+        state.area_width, state.area_height, state.doubled != 0, false,
+        NumberAsWritten(settings, settings.width), NumberAsWritten(settings, settings.height));
     if (!refusal.empty()) {
       Refuse(refusal);
       return 0;

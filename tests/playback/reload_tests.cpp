@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bmp_file.h"
+#include "picture/picture_limits.h"
 #include "playback/frame_tags.h"
 #include "playback/live_reload.h"
 #include "playback/load_animation.h"
@@ -13,6 +14,7 @@
 #include "playback_fixture.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
+#include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -32,11 +34,11 @@ TEST(SettleRuleTest, DueOnlyAfterTheQuietTime) {
   const Step steps[] = {
       {false, base, false, std::nullopt},  // nothing changed yet
       {true, base, false, 100},
-      {true, base + 50, false, 100},     // a second write starts the wait again
+      {true, base + 50, false, 100},  // a second write starts the wait again
       {false, base + 149, false, 1},
       {false, base + 150, true, 0},
-      {true, base + 160, false, 100},    // a change after it settled: wait again
-      {false, base + 300, true, 0},      // long since quiet: still due until cleared
+      {true, base + 160, false, 100},  // a change after it settled: wait again
+      {false, base + 300, true, 0},    // long since quiet: still due until cleared
   };
   playback::SettleRule rule;
   for (const Step& step : steps) {
@@ -96,7 +98,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(outcome.text, "");
   EXPECT_NE(play_state.anim_pic, old_pic);
   EXPECT_EQ(play_state.anim_pic->frame_count, 2);
-  EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
+  EXPECT_EQ(picture::PicListCount(), 1);   // the old sheet is gone
   EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
   EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
   EXPECT_EQ(play_state.delay, 70);
@@ -220,8 +222,7 @@ TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
   WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
   Start();
   playback::LiveReload live;
-  EXPECT_EQ(live.files(),
-            (std::vector<std::string>{dir.File("sheet.bmp"), dir.File("back.bmp")}));
+  EXPECT_EQ(live.files(), (std::vector<std::string>{dir.File("sheet.bmp"), dir.File("back.bmp")}));
 
   // Another file in the folder changes: not ours, nothing to do.
   dir.Write("notes.txt", "x");
@@ -338,6 +339,31 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   ASSERT_TRUE(live.ReloadIfDue(800));
   EXPECT_NE(live.error().find("walk.json: \"frames\" is neither"), std::string::npos)
       << live.error();
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+// A save that points the playing description at a device, a FIFO, a folder or a huge file, or
+// puts a FIFO in place of its picture, fails at once: the reason names the file, and the last
+// good animation plays on.
+TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
+  StartDescribed();
+  const picture::PicStruct* playing = play_state.anim_pic;
+  for (const HostileFile& file : MakeHostileFiles(
+           dir, "art/odd", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+    SCOPED_TRACE(file.kind);
+    const std::string name = std::filesystem::path(file.path).filename().string();
+    std::string text = dir.Read("walk.json");
+    dir.Write("walk.json", text.replace(text.find("art/sheet.bmp"), 13, "art/" + name));
+    const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+    EXPECT_FALSE(outcome.reloaded);
+    EXPECT_EQ(outcome.text, file.path + ": Could not open file: " + file.reason + ".");
+    EXPECT_EQ(play_state.anim_pic, playing);
+    WriteDescription(Tag("walk", 0, 1));
+  }
+  ::unlink(dir.File("art/sheet.bmp").c_str());
+  ASSERT_EQ(::mkfifo(dir.File("art/sheet.bmp").c_str(), 0600), 0);
+  EXPECT_FALSE(playback::ReloadAnimation().reloaded);
+  EXPECT_EQ(play_state.anim_pic, playing);
   EXPECT_TRUE(sink.boxes.empty());
 }
 

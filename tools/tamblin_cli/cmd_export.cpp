@@ -99,8 +99,9 @@ struct RenderResult {
 RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
   RenderResult result;
   // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
-  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
-    result.problem = "cannot read settings file '" + settings_path + "'";
+  std::string reason;
+  if (!settings::ReadNamedSettings(settings_path, &reason)) {
+    result.problem = "cannot read settings file '" + settings_path + "': " + reason;
     return result;
   }
   if (settings::ValidateSettings() == 0) return result;
@@ -133,7 +134,8 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
     if (state.keypress_mode != 0) state.step_request = 1;
     playback::Tick();
     // Each frame shows for what its tick waited: the tick time, or the frame's own duration.
-    const auto wait = static_cast<std::int32_t>(std::min<std::uint32_t>(state.last_wait, INT32_MAX));
+    const auto wait =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(state.last_wait, INT32_MAX));
     written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(wait), &error);
   }
   if (written) written = gif.Close(&error);
@@ -148,8 +150,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
 
 // A render in the watch loop: its boxes and problem become the one line it prints, and it is
 // made from the settings file and the pictures that names.
-WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out,
-                             long ticks) {
+WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out, long ticks) {
   WatchedRender rendered;
   rendered.files.push_back(settings_path);
   RenderResult result;
@@ -157,9 +158,9 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
-    const settings::Settings& named = settings::current_settings;
-    if (named.anim[0] != '\0') {
-      for (std::string& file : playback::AnimationFilesOf(named.anim, named.background)) {
+    // The files of the animation the settings name, as the render's load found them.
+    if (settings::play_state.anim_file[0] != '\0') {
+      for (std::string& file : playback::AnimationFiles()) {
         rendered.files.push_back(std::move(file));
       }
     }
