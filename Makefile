@@ -39,7 +39,7 @@ run: build
 install: build
 	cmake --install $(BUILD)
 
-FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description
+FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description fuzz_play_settings
 
 # libFuzzer targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: deps

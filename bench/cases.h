@@ -13,6 +13,10 @@ void RegisterOurCases();
 // Registers the grid-cutting cases: a 4096 x 4096 sheet of 64 x 64 cells.
 void RegisterGridCutCases();
 
+// Registers the file-reading cases: sheet descriptions at their limits, and a picture file of
+// the largest size allowed that its header refuses.
+void RegisterFileReadCases();
+
 #if TAMBLIN_BENCH_WITH_SDL
 // Registers the same work done through SDL2 and SDL2_image.
 void RegisterSdlCases();

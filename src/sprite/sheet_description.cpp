@@ -135,15 +135,19 @@ class DescriptionParser {
 
   bool key(String& key) {
     Level& object = open_.back();
+    const Part part = object.value != nullptr ? MemberPart(object.part, key) : Part::kSkip;
+    member_part_ = part;
+    member_ = nullptr;
+    if (part == Part::kSkip) return true;
+    const auto [member, added] = object.value->get_ref<Json::object_t&>().try_emplace(key, nullptr);
+    member_ = &member->second;
     if (object.part == Part::kFrames) {
-      frame_names_.push_back(key);
-      if (frame_names_.size() > kMaxDescribedFrames) TooManyFrames();
+      // The member's place stays while the object lives (a repeated key's value replaces it).
+      frames_.push_back({key, member_, !added});
+      if (frames_.size() > kMaxDescribedFrames) TooManyFrames();
     } else if (object.part == Part::kAnimations) {
       animation_names_.push_back(key);
     }
-    const Part part = object.value != nullptr ? MemberPart(object.part, key) : Part::kSkip;
-    member_part_ = part;
-    member_ = part != Part::kSkip ? &(*object.value)[key] : nullptr;
     return true;
   }
 
@@ -152,8 +156,16 @@ class DescriptionParser {
     throw error;
   }
 
+  // A member of the frames object: its key, its value in the tree, and whether the key came
+  // before.
+  struct FrameMember {
+    std::string name;
+    const Json* value;
+    bool repeated;
+  };
+
   Json& root() { return root_; }
-  const std::vector<std::string>& frame_names() const { return frame_names_; }
+  const std::vector<FrameMember>& frame_members() const { return frames_; }
   const std::vector<std::string>& animation_names() const { return animation_names_; }
 
   [[noreturn]] static void TooManyFrames() {
@@ -205,7 +217,7 @@ class DescriptionParser {
       if (part == Part::kValue) slot = nullptr;
     }
     // A later member of the same name replaces the earlier one, and so do its keys.
-    if (part == Part::kFrames && object) frame_names_.clear();
+    if (part == Part::kFrames && object) frames_.clear();
     if (part == Part::kAnimations && object) animation_names_.clear();
     open_.push_back({slot, slot != nullptr ? part : Part::kSkip, 0});
     return true;
@@ -220,7 +232,7 @@ class DescriptionParser {
   std::vector<Level> open_;
   Json* member_ = nullptr;
   Part member_part_ = Part::kSkip;
-  std::vector<std::string> frame_names_;
+  std::vector<FrameMember> frames_;
   std::vector<std::string> animation_names_;
 };
 
@@ -236,27 +248,30 @@ const Json& ObjectMember(const Json& object, const char* key, const std::string&
   return value;
 }
 
-std::int64_t Whole(const Json& value, const std::string& what) {
+// The value of member `key` of `where` as a 32-bit whole number. The texts of the refusals are
+// made only when one is given: a description holds tens of thousands of these numbers.
+std::int64_t Whole(const Json& value, const std::string& where, const char* key) {
+  const auto what = [&] { return where + ": " + key; };
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-      Refuse(what + " is too large");
+      Refuse(what() + " is too large");
     }
     return static_cast<std::int64_t>(number);
   }
-  if (!value.is_number_integer()) Refuse(what + " is not a whole number");
+  if (!value.is_number_integer()) Refuse(what() + " is not a whole number");
   const auto number = value.get<std::int64_t>();
-  if (number < std::numeric_limits<std::int32_t>::min()) Refuse(what + " is too small");
-  if (number > std::numeric_limits<std::int32_t>::max()) Refuse(what + " is too large");
+  if (number < std::numeric_limits<std::int32_t>::min()) Refuse(what() + " is too small");
+  if (number > std::numeric_limits<std::int32_t>::max()) Refuse(what() + " is too large");
   return number;
 }
 
 std::int32_t Field(const Json& object, const char* key, const std::string& where,
                    std::int64_t low) {
-  const std::string what = where + ": " + key;
-  const std::int64_t number = Whole(Member(object, key, where), what);
-  if (number < low)
-    Refuse(what + " is " + std::to_string(number) + ", below " + std::to_string(low));
+  const std::int64_t number = Whole(Member(object, key, where), where, key);
+  if (number < low) {
+    Refuse(where + ": " + key + " is " + std::to_string(number) + ", below " + std::to_string(low));
+  }
   return static_cast<std::int32_t>(number);
 }
 
@@ -279,7 +294,7 @@ std::int32_t Duration(const Json& value, const std::string& where) {
     }
     return static_cast<std::int32_t>(rounded);
   }
-  const std::int64_t milliseconds = Whole(value, where + ": duration");
+  const std::int64_t milliseconds = Whole(value, where, "duration");
   if (milliseconds < 0) Refuse(where + ": duration is negative");
   return static_cast<std::int32_t>(milliseconds);
 }
@@ -472,10 +487,9 @@ void Read(std::string_view text, SheetDescription* out) {
   const Json& frames = Member(root, "frames", "the description");
   std::vector<std::pair<std::string, const Json*>> entries;
   if (frames.is_object()) {
-    std::set<std::string_view> seen;
-    for (const std::string& name : parser.frame_names()) {
-      if (!seen.insert(name).second) Refuse("frame " + Quoted(name) + " is listed twice");
-      entries.emplace_back(name, &frames.at(name));
+    for (const DescriptionParser::FrameMember& member : parser.frame_members()) {
+      if (member.repeated) Refuse("frame " + Quoted(member.name) + " is listed twice");
+      entries.emplace_back(member.name, member.value);
     }
   } else if (frames.is_array()) {
     if (frames.size() > kMaxDescribedFrames) DescriptionParser::TooManyFrames();
