@@ -1,12 +1,14 @@
 // Reading what the player reads before it cuts a frame: sheet descriptions at the limits
-// (65,536 frames; 8 MiB of empty objects where nobody looks), and a picture file of the largest
-// size allowed that is no picture at all, which its header alone refuses.
+// (65,536 frames; 8 MiB of empty objects where nobody looks), the whole load of a described
+// animation of 65,536 frames, and a picture file of the largest size allowed that is no picture
+// at all, which its header alone refuses.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +19,9 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
+#include "picture_writers/bmp_writer.h"
+#include "playback/load_animation.h"
+#include "settings/play_state.h"
 #include "sprite/sheet_description.h"
 
 namespace tamblin::bench {
@@ -25,23 +30,24 @@ namespace {
 
 constexpr int kFrames = 65536;
 
-// 65,536 frames of 16 x 16 on a 4096 x 4096 sheet, in a packer's object form (or its array
-// form), each with a duration, and two tags.
-std::string ManyFrames(bool array) {
+// 65,536 frames of side x side on a sheet of 256 of them across and down, in a packer's object
+// form (or its array form), each with a duration, and two tags; the sheet is `image`.
+std::string ManyFrames(bool array, int side = 16, const std::string& image = "sheet.png") {
   std::string text = array ? "{\"frames\": [" : "{\"frames\": {";
+  const std::string size = std::to_string(side);
   for (int i = 0; i < kFrames; ++i) {
     const std::string name = "walk " + std::to_string(i) + ".png";
-    const std::string entry = "{\"frame\": {\"x\": " + std::to_string(i % 256 * 16) +
-                              ", \"y\": " + std::to_string(i / 256 * 16) +
-                              ", \"w\": 16, \"h\": 16}, \"duration\": 100";
+    const std::string entry = "{\"frame\": {\"x\": " + std::to_string(i % 256 * side) +
+                              ", \"y\": " + std::to_string(i / 256 * side) + ", \"w\": " + size +
+                              ", \"h\": " + size + "}, \"duration\": 100";
     if (i != 0) text += ", ";
     text +=
         array ? entry + ", \"filename\": \"" + name + "\"}" : "\"" + name + "\": " + entry + "}";
   }
   text += array ? "], " : "}, ";
-  text +=
-      "\"meta\": {\"image\": \"sheet.png\", \"frameTags\": [{\"name\": \"first\", \"from\": 0, "
-      "\"to\": 9}, {\"name\": \"all\", \"from\": 0, \"to\": 65535}]}}";
+  text += "\"meta\": {\"image\": \"" + image +
+          "\", \"frameTags\": [{\"name\": \"first\", \"from\": 0, \"to\": 9}, {\"name\": \"all\", "
+          "\"from\": 0, \"to\": 65535}]}}";
   return text;
 }
 
@@ -111,6 +117,44 @@ void BM_RefuseHugeFileOfZeros(benchmark::State& state, const std::string& name) 
   std::filesystem::remove(path);
 }
 
+// What Start does with a described animation of 65,536 frames of 1 x 1 (on a 256 x 256 sheet,
+// every pixel a frame): the description read, the sheet loaded and the frames cut.
+void BM_LoadDescribedAnimation(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  picture_writers::IndexedPicture sheet;
+  sheet.width = sheet.height = 256;
+  sheet.pixels.assign(256 * 256, 5);
+  sheet.pixels.back() = 0;  // the key, bottom right
+  const picture_writers::Bytes bmp = picture_writers::EncodeBmp(sheet, 8).Build();
+  std::ofstream((folder / "tamblin-bench-sheet.bmp").string(), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  const std::string path =
+      WriteOnce("tamblin-bench-walk.json", ManyFrames(false, 1, "tamblin-bench-sheet.bmp"));
+  CountingSink sink;
+  const common::ScopedInstall<common::MessageSink> quiet(&sink);
+  settings::PlayState& play = settings::play_state;
+  const auto load = [&] {
+    play = settings::PlayState{};
+    std::snprintf(play.anim_file, sizeof play.anim_file, "%s", path.c_str());
+    play.pack_mode = 1;
+    play.last_frame_no = -1;
+    picture::PicListReset();
+    const bool loaded = playback::LoadAnimation() == 1 && play.anim_pic->frame_count == kFrames;
+    picture::PicListClose();
+    picture::PicListReset();
+    return loaded;
+  };
+  if (!load()) {
+    state.SkipWithError("the described animation was not loaded");
+  } else {
+    for (auto _ : state) benchmark::DoNotOptimize(load());
+    state.counters["frames"] = kFrames;
+  }
+  play = settings::PlayState{};
+  std::filesystem::remove(path);
+  std::filesystem::remove(folder / "tamblin-bench-sheet.bmp");
+}
+
 }  // namespace
 
 void RegisterFileReadCases() {
@@ -125,6 +169,8 @@ void RegisterFileReadCases() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ReadDescription/8MiB-of-empty-objects-in-meta", BM_ReadDescription,
                                empty_objects, 1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadDescribedAnimation/65536-frames", BM_LoadDescribedAnimation)
       ->Unit(benchmark::kMillisecond);
   for (const char* ending : {"png", "bmp", "pcx"}) {
     benchmark::RegisterBenchmark((std::string("RefuseHugeFile/1GiB-of-zeros/") + ending).c_str(),

@@ -35,6 +35,7 @@ constexpr std::int32_t kSurfaceWidth = 40;  // a multiple of 4, as the surfaces'
 constexpr std::int32_t kSurfaceHeight = 30;
 constexpr std::size_t kHeaderBytes = 5;
 constexpr std::size_t kGridBytes = 5;
+constexpr std::int32_t kDrawnFrames = 64;
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 // A few hundred header bytes may legally declare a picture up to the readers' 256 MiB limit;
@@ -98,8 +99,12 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
       {-w + 1, -h + 1}, {kSurfaceWidth - 1, kSurfaceHeight - 1},
       {-w, 0},          {kSurfaceWidth, kSurfaceHeight},
       {dx, dy},         {kSurfaceWidth / 2 - dx, kSurfaceHeight / 2 - dy}};
-  // One index before the first and one past the last, which the blitter must also take.
-  for (std::int32_t index = -1; index <= pic->frame_count; ++index) {
+  // One index before the first and one past the last, which the blitter must also take. A grid
+  // of tiny cells has tens of thousands of frames, and each blit walks the frame list to its
+  // index: the first frames and the last two stand for the rest.
+  const std::int32_t count = pic->frame_count;
+  for (std::int32_t index = -1; index <= count; ++index) {
+    if (index == kDrawnFrames && count - 1 > kDrawnFrames) index = count - 1;
     for (const auto& position : positions) {
       sprite::BlitObject(target, pic, index, position[0], position[1]);
     }
