@@ -128,8 +128,8 @@ class DescriptionParser {
   bool string(String& value) { return Put(value); }
   bool binary(Binary& value) { return Put(Json::binary(value)); }
 
-  bool start_object(std::size_t) { return Open(Json::object(), true); }
-  bool start_array(std::size_t) { return Open(Json::array(), false); }
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
 
@@ -205,7 +205,7 @@ class DescriptionParser {
     return true;
   }
 
-  bool Open(Json empty, bool object) {
+  bool Open(Json empty) {
     // The top-level value is level 1.
     if (open_.size() >= static_cast<std::size_t>(kMaxDescriptionDepth)) {
       Refuse("it nests deeper than " + std::to_string(kMaxDescriptionDepth) + " levels");
@@ -216,9 +216,9 @@ class DescriptionParser {
       // A container is only kept whole in the parts that read into it.
       if (part == Part::kValue) slot = nullptr;
     }
-    // A later member of the same name replaces the earlier one, and so do its keys.
-    if (part == Part::kFrames && object) frames_.clear();
-    if (part == Part::kAnimations && object) animation_names_.clear();
+    // A later member of the same name replaces the earlier one, and its keys go with it.
+    if (part == Part::kFrames) frames_.clear();
+    if (part == Part::kAnimations) animation_names_.clear();
     open_.push_back({slot, slot != nullptr ? part : Part::kSkip, 0});
     return true;
   }
@@ -397,8 +397,8 @@ DescribedTag ReadTag(const Json& tag, std::size_t index, std::size_t frame_count
   return {name, from, to, Direction(tag, where)};
 }
 
-// The first frame of a list of frame names and its length, when they are consecutive frames of
-// the description in its order.
+// Whether a list of frame names names consecutive frames of the description, in its order; the
+// first of them in `first`.
 bool ConsecutiveFrames(const Json& list,
                        const std::unordered_map<std::string_view, std::size_t>& frame_index,
                        std::size_t* first) {
