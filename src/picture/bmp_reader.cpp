@@ -11,7 +11,6 @@
 #include "picture/bmp_reader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
@@ -334,17 +333,8 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 }
 
 Image* ReadBMP(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
-  switch (ReadPictureFile(path, kHeadBytes, &JudgeHead, &bytes)) {
-    case PictureFileRead::kRead:
-      return ReadBmpBytes(bytes.data(), bytes.size(), name);
-    case PictureFileRead::kNotOpened:
-      common::ErrorBox("Could not open file.");
-      return nullptr;
-    case PictureFileRead::kRefused:
-      break;
-  }
-  return nullptr;
+  return DecodePictureFile(path, name, kHeadBytes, &JudgeHead, &ReadBmpBytes,
+                           "Could not open file.");
 }
 
 }  // namespace tamblin::picture

@@ -300,12 +300,8 @@ HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint
 }  // namespace
 
 Image* ReadPCX(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
   // A file that cannot be opened has no message of its own; the loader names it.
-  if (ReadPictureFile(path, kHeaderSize, &JudgeHead, &bytes) != PictureFileRead::kRead) {
-    return nullptr;
-  }
-  return ReadPcxBytes(bytes.data(), bytes.size(), name);
+  return DecodePictureFile(path, name, kHeaderSize, &JudgeHead, &ReadPcxBytes, nullptr);
 }
 
 }  // namespace tamblin::picture

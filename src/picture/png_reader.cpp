@@ -393,17 +393,8 @@ HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::u
 }  // namespace
 
 Image* ReadPNG(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
-  switch (ReadPictureFile(path, kPngHeadBytes, &JudgePngHead, &bytes)) {
-    case PictureFileRead::kRead:
-      return ReadPngBytes(bytes.data(), bytes.size(), name);
-    case PictureFileRead::kNotOpened:
-      common::ErrorBox("Could not open file.");
-      return nullptr;
-    case PictureFileRead::kRefused:
-      break;
-  }
-  return nullptr;
+  return DecodePictureFile(path, name, kPngHeadBytes, &JudgePngHead, &ReadPngBytes,
+                           "Could not open file.");
 }
 
 }  // namespace tamblin::picture
