@@ -5,7 +5,7 @@ ASAN     ?= build/asan
 FUZZ     ?= build/fuzz
 FUZZ_SECONDS ?= 300
 
-.PHONY: all deps build build-asan test check-levels test-release test-asan run install fuzz fuzz-short fuzz-build bench samples clean
+.PHONY: all deps build build-asan test check-levels test-release test-asan run install package check-package fuzz fuzz-short fuzz-build bench samples clean
 
 all: build
 
@@ -31,7 +31,7 @@ test-asan: build-asan
 check-levels:
 	@scripts/check-levels.py
 
-test: check-levels test-release test-asan fuzz-short
+test: check-levels test-release check-package test-asan fuzz-short
 
 run: build
 	@scripts/run-player.sh $(BUILD)
@@ -39,7 +39,15 @@ run: build
 install: build
 	cmake --install $(BUILD)
 
-FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description fuzz_play_settings
+# The Debian package tamblin_<version>_<arch>.deb, from the release build, into $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The package built and checked: control fields, file list, its programs, lintian.
+check-package: build
+	@scripts/check-package.sh $(BUILD)
+
+FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_read_aseprite fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description fuzz_play_settings
 
 # libFuzzer targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: deps

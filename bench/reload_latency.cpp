@@ -1,26 +1,37 @@
-// tamblin-reload-latency: the time from an editor's save (a new background renamed over the old
-// one) to the new pixels on screen, through the whole desktop path: the file watcher, the
-// settle time, the reload and the repaint, while the animation plays at its default 100 ms per
-// tick. The saves come from another thread at random moments, as an editor's would.
+// tamblin-reload-latency: live reload through the whole desktop path (the file watcher, the
+// settle time, the load on its own thread, the take-over and the repaint) while the animation
+// plays at 100 ms per tick. The saves come from another thread at random moments, as an
+// editor's would, each a new file renamed over the old one.
+//
+//   background  a new background: the time from the rename to the first paint of the area
+//               that shows it
+//   sheet       a new frame sheet: the time from the rename to the first paint that shows the
+//               sprite in its new colour
+//   large       a sheet description of 65,536 frames saved again: how late the ticks come
+//               while it loads (the gaps between the area's paints beyond the tick time)
+//
+// Run it on a real X server (DISPLAY set); without one it runs on the offscreen platform.
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
+#include <QImage>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <numeric>
+#include <functional>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
+#include "app/run_cycle.h"
 #include "app/test_animation_files.h"
 #include "common/message_collector.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "playback/qt/area_widget.h"
@@ -32,99 +43,285 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace tamblin;
 
-constexpr int kSamples = 40;
+constexpr int kSaves = 40;
+constexpr int kTickMs = 100;
+constexpr int kLargeFrames = 65536;
+// A save is seen at the end of the tick it came in, settles for 100 ms and takes over at the end
+// of the tick after: a tick and the settle time at most, plus the loop's own work between ticks.
+constexpr double kLatencyTargetMs = 200;
+constexpr double kLoopWorkMs = 5;
+constexpr double kLatenessTargetMs = 20;
 
-// A 320 x 200 background of one index.
-std::string Background(std::uint8_t index) {
-  return tamblin::test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, index));
-}
-
-// Notes the first paint of an area window that shows the index the last save wrote.
+// What the area's paints are watched for. The test runs on the UI thread (in the filter); the
+// editor thread arms it before each save and waits until it has been seen.
 class PaintWatch : public QObject {
  public:
-  std::atomic<int> expected{-1};
-  std::atomic<bool> seen{false};
-  Clock::time_point shown_at;
+  using Test = std::function<bool(const QImage&)>;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    using tamblin::playback::anim_area;
-    if (event->type() == QEvent::Paint && expected >= 0 &&
-        dynamic_cast<tamblin::playback::AreaWidget*>(watched) != nullptr &&
-        anim_area.draw_bits != nullptr && anim_area.draw_bits[0] == expected) {
-      shown_at = Clock::now();
-      expected = -1;
-      seen = true;
+  void Arm(Test test) {
+    const std::lock_guard lock(mutex_);
+    test_ = std::move(test);
+    seen_ = false;
+  }
+  // Waits until a paint passed the test, at most three seconds; its time then.
+  bool Seen(Clock::time_point* at) {
+    const Clock::time_point give_up = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < give_up) {
+      {
+        const std::lock_guard lock(mutex_);
+        if (seen_) {
+          *at = seen_at_;
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
   }
+  std::vector<Clock::time_point> paints;  // every paint of the area, UI thread only
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    const auto* area = dynamic_cast<playback::AreaWidget*>(watched);
+    if (area == nullptr) return false;
+    const Clock::time_point now = Clock::now();
+    paints.push_back(now);
+    // The image is drawn before the paint that puts it on the window.
+    const std::lock_guard lock(mutex_);
+    if (test_ && !seen_ && test_(area->image())) {
+      seen_ = true;
+      seen_at_ = now;
+      test_ = nullptr;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  Test test_;
+  bool seen_ = false;
+  Clock::time_point seen_at_;
 };
+
+QRgb Shown(int index) { return test::TestRgb(index) | 0xFF000000; }
+
+// A 320 x 200 background of one index.
+std::string Background(std::uint8_t index) {
+  return test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, index));
+}
+
+// The test sheet with both frames' plain pixels (indices 3 and 4) in `index`.
+std::string RecolouredSheet(std::uint8_t index) {
+  std::string bytes = test::FrameSheetBmp();
+  for (std::size_t i = 14 + 40 + 1024; i < bytes.size(); ++i) {
+    if (bytes[i] == 3 || bytes[i] == 4) bytes[i] = static_cast<char>(index);
+  }
+  return bytes;
+}
+
+// A sheet description of `frames` frames of 4 x 4 on a sheet 1024 pixels across, array form,
+// each frame drawn in `index`.
+void WriteLargeDescription(const test::ScratchDir& dir, const std::string& name, int frames,
+                           std::uint8_t index) {
+  const int across = 256;
+  const int rows = (frames + across - 1) / across;
+  // One row more, of the key colour 0, so that the bottom-right pixel is no frame's.
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(across * 4 * (rows * 4 + 1)), 0);
+  std::fill(pixels.begin(), pixels.end() - across * 4, index);
+  dir.Write("large.bmp", test::BmpFile(across * 4, rows * 4 + 1, pixels));
+  std::string text = "{\"frames\": [";
+  for (int f = 0; f < frames; ++f) {
+    text += std::string(f == 0 ? "" : ",") + "{\"filename\": \"f" + std::to_string(f) +
+            "\", \"frame\": {\"x\": " + std::to_string(f % across * 4) +
+            ", \"y\": " + std::to_string(f / across * 4) + ", \"w\": 4, \"h\": 4}}";
+  }
+  dir.Write(name, text + "], \"meta\": {\"image\": \"large.bmp\"}}");
+}
+
+void Save(const test::ScratchDir& dir, const std::string& name,
+          const std::function<void(const std::string&)>& write) {
+  write(name + ".new");
+  std::filesystem::rename(dir.File(name + ".new"), dir.File(name));
+}
+
+// Plays the settings in `settings_file` in the real window while `editor` runs on a thread of
+// its own; the window closes when the editor is done. False when it could not be played.
+bool Play(const std::string& settings_file, PaintWatch& watch,
+          const std::function<void(app::PlaybackWindow*)>& editor) {
+  common::MessageCollector quiet;
+  settings::ReadSettings(settings_file);
+  picture::PicListReset();
+  if (settings::ValidateSettings() == 0 || playback::LoadAnimation() == 0) {
+    std::fprintf(stderr, "cannot load the animation: %s\n", quiet.Text().c_str());
+    return false;
+  }
+  app::QtPlaybackMaker maker;
+  const app::ClientSize client = app::PlaybackClientSize();
+  std::unique_ptr<app::Playback> playback = maker.Make(client.width, client.height);
+  if (playback == nullptr) return false;
+  app::PlaybackWindow* window = maker.current_window();
+  watch.paints.clear();
+  std::thread editing([&] {
+    editor(window);
+    QMetaObject::invokeMethod(
+        window, [window] { window->close(); }, Qt::QueuedConnection);
+  });
+  playback->Run();
+  editing.join();
+  return true;
+}
+
+struct Figures {
+  double median = 0;
+  double p95 = 0;
+  double max = 0;
+};
+
+Figures Summary(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  if (values.empty()) return {};
+  return {values[values.size() / 2], values[(values.size() * 95 + 99) / 100 - 1], values.back()};
+}
+
+// The latency of kSaves saves, each made by `save(i)` with `shown(i)` telling its paint.
+bool Latencies(const std::string& settings_file, PaintWatch& watch,
+               const std::function<void(int)>& save,
+               const std::function<PaintWatch::Test(int)>& shown, std::vector<double>* latencies) {
+  bool missed = false;
+  const bool played = Play(settings_file, watch, [&](app::PlaybackWindow*) {
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> pause(150, 400);
+    for (int i = 0; i < kSaves; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+      watch.Arm(shown(i));
+      const Clock::time_point saved = Clock::now();
+      save(i);
+      Clock::time_point at;
+      if (!watch.Seen(&at)) {
+        missed = true;
+        return;
+      }
+      latencies->push_back(std::chrono::duration<double, std::milli>(at - saved).count());
+    }
+  });
+  return played && !missed;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace tamblin;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  common::MessageCollector quiet;
   playback::QueryOrientation();
-
-  test::ScratchDir dir;
-  const std::string settings_file = test::WriteTestSettings(dir, {{"time", "100"}});
-  dir.Write("background.bmp", Background(8));
-  settings::ReadSettings(settings_file);
-  picture::PicListReset();
-  if (settings::ValidateSettings() == 0 || playback::LoadAnimation() == 0) {
-    std::fprintf(stderr, "cannot load the test animation: %s\n", quiet.Text().c_str());
-    return 1;
-  }
-  app::QtPlaybackMaker maker;
-  std::unique_ptr<app::Playback> playback =
-      maker.Make(settings::play_state.area_width, settings::play_state.area_height);
-  if (playback == nullptr) return 1;
-  app::PlaybackWindow* window = maker.current_window();
-
   PaintWatch watch;
   application.installEventFilter(&watch);
-  std::vector<double> latencies;
-  std::atomic<bool> failed{false};
-  std::thread editor([&] {
-    std::mt19937 random(13);
-    std::uniform_int_distribution<int> pause(150, 400);
-    for (int i = 0; i < kSamples; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-      const auto index = static_cast<std::uint8_t>(9 + i % 2);
-      dir.Write("background.bmp.new", Background(index));
-      watch.seen = false;
-      watch.expected = index;
-      const Clock::time_point saved = Clock::now();
-      std::filesystem::rename(dir.File("background.bmp.new"), dir.File("background.bmp"));
-      const Clock::time_point give_up = saved + std::chrono::seconds(3);
-      while (!watch.seen && Clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool ok = true;
+
+  test::ScratchDir dir;
+  const std::string settings_file = test::WriteTestSettings(
+      dir, {{"time", std::to_string(kTickMs)}, {"accelerator_x", "0"}, {"change_position", "0"}});
+  dir.Write("background.bmp", Background(8));
+
+  // The bottom-right pixel is never under the sprite, which stays at (10, 20).
+  std::vector<double> background;
+  ok = Latencies(
+           settings_file, watch,
+           [&](int i) {
+             Save(dir, "background.bmp",
+                  [&](const std::string& name) { dir.Write(name, Background(9 + i % 2)); });
+           },
+           [](int i) -> PaintWatch::Test {
+             return [i](const QImage& image) {
+               return image.pixel(image.width() - 1, image.height() - 1) == Shown(9 + i % 2);
+             };
+           },
+           &background) &&
+       ok;
+
+  std::vector<double> sheet;
+  ok = Latencies(
+           settings_file, watch,
+           [&](int i) {
+             Save(dir, "sheet.bmp", [&](const std::string& name) {
+               dir.Write(name, RecolouredSheet(static_cast<std::uint8_t>(20 + i % 2)));
+             });
+           },
+           [](int i) -> PaintWatch::Test {
+             return [i](const QImage& image) {
+               // The sprite's interior at (11..20, 21..30).
+               return image.pixel(15, 22) == Shown(20 + i % 2);
+             };
+           },
+           &sheet) &&
+       ok;
+
+  // The large description: ticks timed by the area's paints while it reloads.
+  WriteLargeDescription(dir, "large.json", kLargeFrames, 3);
+  const std::string large_settings =
+      test::WriteTestSettings(dir, {{"time", std::to_string(kTickMs)},
+                                    {"anim", dir.File("large.json")},
+                                    {"background", ""},
+                                    {"accelerator_x", "0"},
+                                    {"change_position", "0"}});
+  double load_ms = 0;
+  std::vector<double> lateness;
+  const bool large_played = Play(large_settings, watch, [&](app::PlaybackWindow* window) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    watch.Arm([](const QImage& image) { return image.pixel(11, 21) == Shown(4); });
+    const Clock::time_point saved = Clock::now();
+    Save(dir, "large.json",
+         [&](const std::string& name) { WriteLargeDescription(dir, name, kLargeFrames, 4); });
+    Clock::time_point at;
+    if (!watch.Seen(&at)) {
+      // The description may take longer than the watch's three seconds to load.
+      const Clock::time_point give_up = saved + std::chrono::seconds(120);
+      while (Clock::now() < give_up && !watch.Seen(&at)) {
       }
-      if (!watch.seen) {
-        failed = true;
-        break;
-      }
-      latencies.push_back(std::chrono::duration<double, std::milli>(watch.shown_at - saved).count());
     }
-    QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+    load_ms = std::chrono::duration<double, std::milli>(at - saved).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The gaps are read on the UI thread, once the loop has stopped.
+    QMetaObject::invokeMethod(
+        window,
+        [&, saved] {
+          for (std::size_t i = 1; i < watch.paints.size(); ++i) {
+            if (watch.paints[i] < saved) continue;
+            const double gap =
+                std::chrono::duration<double, std::milli>(watch.paints[i] - watch.paints[i - 1])
+                    .count();
+            // Several paints of one step come within a millisecond; a tick's comes after the
+            // tick time.
+            if (gap > kTickMs / 2) lateness.push_back(std::max(gap - kTickMs, 0.0));
+          }
+        },
+        Qt::BlockingQueuedConnection);
   });
-  playback->Run();
-  editor.join();
-  if (failed || latencies.empty()) {
-    std::fprintf(stderr, "a save did not reach the screen within 3 s\n");
-    return 1;
+
+  const char* platform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : "offscreen";
+  std::printf("live reload on the %s platform, %d saves each, %d ms per tick\n", platform, kSaves,
+              kTickMs);
+  for (const auto& [name, values] :
+       {std::pair{"background save", &background}, std::pair{"sheet save", &sheet}}) {
+    const Figures f = Summary(*values);
+    std::printf(
+        "  %-16s rename to pixels on screen: median %.1f ms  p95 %.1f ms  max %.1f ms "
+        "(target %.0f and the loop's own work)\n",
+        name, f.median, f.p95, f.max, kLatencyTargetMs);
+    ok = ok && values->size() == static_cast<std::size_t>(kSaves) &&
+         f.max <= kLatencyTargetMs + kLoopWorkMs;
   }
-  std::sort(latencies.begin(), latencies.end());
-  const double mean = std::accumulate(latencies.begin(), latencies.end(), 0.0) / latencies.size();
-  std::printf("reload latency, rename to pixels on screen, %zu saves at 100 ms per tick:\n",
-              latencies.size());
-  std::printf("  min %.1f ms  median %.1f ms  mean %.1f ms  p95 %.1f ms  max %.1f ms (target 300)\n",
-              latencies.front(), latencies[latencies.size() / 2], mean,
-              latencies[latencies.size() * 95 / 100], latencies.back());
-  return latencies.back() <= 300.0 ? 0 : 1;
+  const Figures late = Summary(lateness);
+  std::printf(
+      "  %d-frame description: shown %.0f ms after the save; ticks late by median %.1f ms"
+      "  max %.1f ms over %zu ticks (target %.0f)\n",
+      kLargeFrames, load_ms, late.median, late.max, lateness.size(), kLatenessTargetMs);
+  ok = ok && large_played && !lateness.empty() && late.max <= kLatenessTargetMs;
+  if (!ok) std::fprintf(stderr, "a target was missed or a save did not reach the screen\n");
+  return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// Files a fuzzer cannot make: pictures of 50 MB, a valid header followed by noise. Each is
-// either refused with its message or loaded at the size its header gives; neither may read
-// past the noise, allocate beyond the picture limit or hang (the test's time-out catches that).
+// Files a fuzzer cannot make: pictures of 50 MB, a valid header followed by noise (PCX, BMP,
+// PNG, `.aseprite`). Each is either refused with its message or loaded at the size its header
+// gives; neither may read past the noise, allocate beyond the picture limit or hang (the test's
+// time-out catches that).
 // And a settings value that the fuzzer showed changing across a save.
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "picture/aseprite_compositor.h"
+#include "picture/aseprite_reader.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "picture_writers/aseprite_writer.h"
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
 #include "settings/settings.h"
@@ -174,6 +178,48 @@ TEST(NoisePng, ImageDataOfNoiseIsRefusedAsCorrupt) {
             (std::vector<std::string>{"ERROR: PNG: corrupt compressed data", "ERROR: " + path}));
   EXPECT_EQ(picture::PicListCount(), 0);
   picture::PicListClose();
+}
+
+// An `.aseprite` cel of 3000 x 4000 RGBA pixels (48 MB) whose stream is 50 MB of noise behind a
+// zlib header: refused as corrupt, nothing read. The same noise as raw pixels of a cel that
+// needs 48 MB of it is read and composed.
+TEST(NoiseAseprite, CelStreamOfNoiseIsRefusedAndRawNoiseIsRead) {
+  picture_writers::AseFile file;
+  file.width = 3000;
+  file.height = 4000;
+  file.frames.resize(1);
+  picture_writers::AseLayer layer;
+  layer.name = "noise";
+  picture_writers::AseCel cel;
+  cel.width = 3000;
+  cel.height = 4000;
+  const std::string noise = WithNoise(std::string("\x78\x9c", 2));
+  cel.stream = picture_writers::Bytes(noise.begin(), noise.end());
+  file.frames[0].chunks = {picture_writers::LayerChunk(layer), picture_writers::CelChunk(cel)};
+  picture_writers::Bytes bytes = file.Build();
+  picture::AsepriteDocument document;
+  std::string reason;
+  EXPECT_FALSE(picture::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason));
+  EXPECT_EQ(reason, "corrupt compressed cel");
+  EXPECT_TRUE(document.images.empty());
+
+  cel.type = picture_writers::kAseRawCel;
+  cel.pixels.assign(noise.begin() + 2, noise.begin() + 2 + std::size_t{3000} * 4000 * 4);
+  file.frames[0].chunks[1] = picture_writers::CelChunk(cel);
+  bytes = file.Build();
+  ASSERT_TRUE(picture::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason))
+      << reason;
+  std::vector<std::uint8_t> rgba(std::size_t{3000} * 4000 * 4);
+  ASSERT_TRUE(picture::ComposeAsepriteFrame(document, 0, picture::VisibleAsepriteLayers(document),
+                                            rgba.data()));
+  // Noise over nothing: each pixel is the cel's, a transparent one cleared to 0, 0, 0, 0.
+  int mismatches = 0;
+  for (std::size_t i = 0; i < std::size_t{3000} * 4000; i += 997) {
+    const std::uint8_t* p = cel.pixels.data() + 4 * i;
+    const std::uint8_t zero[4] = {0, 0, 0, 0};
+    mismatches += std::equal(p[3] != 0 ? p : zero, (p[3] != 0 ? p : zero) + 4, &rgba[4 * i]) ? 0 : 1;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 // A CR that does not end a line is part of the value when the file is read, and a save keeps

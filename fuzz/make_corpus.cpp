@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzz targets: `make_corpus <folder>` fills
 // <folder>/<target>/ with small files made here, byte by byte (PNG files through libpng's
-// writer, from our own patterns). Each picture form the readers
-// accept is there once, next to frame sheets of 1 to 6 frames, settings files and damaged
-// files (cut short, bad headers, sizes far beyond the data).
+// writer, from our own patterns; `.aseprite` files through our writer, aseprite_seeds.cpp).
+// Each picture form the readers accept is there once, next to frame sheets of 1 to 6 frames,
+// settings files and damaged files (cut short, bad headers, sizes far beyond the data).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "aseprite_seeds.h"
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
 #include "picture_writers/png_form_writer.h"
@@ -617,6 +618,11 @@ int main(int argc, char** argv) {
   corpus.Write(
       "fuzz_play_settings", "refused_settings.bin",
       played(0, 4, {}, "[Animation]\nchange_frame=1\nnew_frame_after=3\n", border_sheet, {}, {}));
+
+  // `.aseprite` files, as they are and in the open form the target packs itself.
+  for (const auto& [name, bytes] : tamblin::fuzz::AsepriteSeeds()) {
+    corpus.Write("fuzz_read_aseprite", name, bytes);
+  }
 
   std::printf("%zu bytes written\n", corpus.total());
   return 0;

@@ -5,7 +5,7 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings and picture; sprite; playback and dialog; app
+  common; settings and picture; sprite; playback and dialog; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
 level do not include each other, so each can change without the other. Every include of ours is
@@ -27,7 +27,8 @@ LEVELS = {
     "sprite": 2,
     "playback": 3,
     "dialog": 3,
-    "app": 4,
+    "export": 4,
+    "app": 5,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

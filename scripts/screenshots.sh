@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the README's pictures (docs/images/dialog.png, frames_dialog.png and playback.png) on
-# the offscreen platform: the settings dialog and its Frames dialog with the sample settings,
-# and the sample animation after a few steps. Usage: scripts/screenshots.sh [BUILD_DIR]
+# Draws the README's pictures (docs/images/dialog.png, frames_dialog.png, view_dialog.png and
+# playback.png) on the offscreen platform: the settings dialog and its Frames and View dialogs
+# with the sample settings, and the sample animation after a few steps.
+# Usage: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/release}

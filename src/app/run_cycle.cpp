@@ -1,8 +1,9 @@
 #include "app/run_cycle.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "common/message_box.h"
 #include "common/wrapping.h"
@@ -74,14 +75,28 @@ bool RunDialogForCommandLine(const std::string& command_line) {
 }
 
 std::function<bool(const std::string&)> DialogForStart(const StartRequest& request) {
-  if (!request.picture) return RunDialogForCommandLine;
-  // The picture goes into the first dialog only; the later ones read the default file, which
-  // the first one wrote.
-  return [picture = request.file, first = true](const std::string&) mutable {
+  const dialog::AfterRead apply = [options = request.options] {
+    ApplyStartOptions(options, settings::current_settings);
+  };
+  if (!request.picture && !request.file.empty()) {
+    return [file = request.file, apply](const std::string&) {
+      return dialog::RunSettingsDialogWithFile(file, apply) != 0;
+    };
+  }
+  // The picture and the options go into the first dialog only; the later ones read the default
+  // file, which the first one wrote.
+  return [picture = request.picture ? request.file : std::string(), apply,
+          first = true](const std::string&) mutable {
     if (!first) return dialog::RunSettingsDialog(nullptr) != 0;
     first = false;
-    return dialog::RunSettingsDialogWithAnimation(picture) != 0;
+    return dialog::RunSettingsDialogWithAnimation(picture, apply) != 0;
   };
+}
+
+std::string PlaySettingsName(const std::string& name) {
+  struct stat info {};
+  if (settings::IsBareSettingsName(name) && ::stat(name.c_str(), &info) == 0) return "./" + name;
+  return name;
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
@@ -97,23 +112,34 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
 int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
   playback::QueryOrientation();
   playback::ResetSystemPalette();
+  settings::Settings& settings = settings::current_settings;
   if (request.picture) {
-    settings::ReadDefaultSettings();
-    settings::Settings& settings = settings::current_settings;
+    // The picture plays on its own: nothing of a settings file made for another sheet.
+    settings::ReadBuiltInSettings();
     const std::size_t length = std::min(request.file.size(), sizeof settings.anim - 1);
     std::memset(settings.anim, 0, sizeof settings.anim);
     std::memcpy(settings.anim, request.file.data(), length);
-  } else {
-    // A missing file would read as the defaults and play something nobody asked for.
-    const std::string path = settings::SettingsFilePath(request.file);
-    if (!std::ifstream(path).good()) {
-      common::ErrorBox("Can not read settings file " + path);
-      return kExitPlayRefused;
-    }
-    settings::ReadSettings(request.file);
+    std::memset(settings.background, 0, sizeof settings.background);
+    // Every tick a new frame, and the sprite stays where it is.
+    settings.accelerator_x = 0;
+    settings.accelerator_y = 0;
+    settings.change_frame = 1;
+    settings.change_position = 0;
+    settings.new_pos_after = 0;
+    settings.new_frame_after = 0;
+  } else if (!dialog::LoadSettingsFile(PlaySettingsName(request.file))) {
+    // Missing, unreadable, no regular file or too large: defaults would play something nobody
+    // asked for.
+    return kExitPlayRefused;
   }
+  ApplyStartOptions(request.options, settings);
   // Nothing is written back: without a dialog there is nothing to carry to the next start.
   if (settings::ValidateSettings() == 0) return kExitPlayRefused;
+  if (request.picture) {
+    settings::PlayState& state = settings::play_state;
+    state.area_margin = request.options.size_given ? -1 : kPlayPictureMargin;
+    state.centred_start = 1;
+  }
   return LoadAndPlay(hooks) == PlayEnd::Closed ? kExitPlayClosed : kExitPlayRefused;
 }
 

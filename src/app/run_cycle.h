@@ -51,9 +51,10 @@ ClientSize PlaybackClientSize();
 // line is empty, otherwise with the named file.
 bool RunDialogForCommandLine(const std::string& command_line);
 
-// The dialog a start request asks for: the settings dialog for its settings file, or for a
-// picture a dialog that shows it as the frame sheet the first time and the default settings
-// file's every time after.
+// The dialog a start request asks for: the settings dialog for its settings file, with the
+// command line's options on top at every showing; or, for a picture or no file at all, a dialog
+// that shows the default settings file with the picture as the frame sheet and the options on
+// top the first time, and the default settings file's values every time after.
 std::function<bool(const std::string&)> DialogForStart(const StartRequest& request);
 
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
@@ -61,10 +62,21 @@ std::function<bool(const std::string&)> DialogForStart(const StartRequest& reque
 // dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
 
-// --play: the settings of the request's file (for a picture, the default settings file with it
-// as the frame sheet) are validated, loaded and played at once, and the program ends when the
-// window is closed. Returns kExitPlayClosed then, kExitPlayRefused when the settings are
-// refused, loading fails or no window can be made; every refusal has shown its message.
+// Pixels on every side of the frames in the area of a picture played with --play.
+inline constexpr std::int32_t kPlayPictureMargin = 16;
+
+// The settings file `--play NAME` reads: a bare name that exists in the current folder is that
+// file; any other name as the settings-folder rule has it.
+std::string PlaySettingsName(const std::string& name);
+
+// --play: the settings of the request's file with the command line's options on top are
+// validated, loaded and played at once, and the program ends when the window is closed. A
+// settings file is read as the dialog reads a named one. A picture plays with the values of
+// missing keys, no background, every tick a new frame and no motion, centred in an area of
+// its frames' size with kPlayPictureMargin on every side (or of --size). Returns
+// kExitPlayClosed when the window was closed, kExitPlayRefused when the settings file cannot be
+// read, the settings are refused, loading fails or no window can be made; every refusal has
+// shown its message.
 int RunPlay(const StartRequest& request, const CycleHooks& hooks);
 
 }  // namespace tamblin::app

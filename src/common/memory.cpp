@@ -3,21 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/failure_countdown.h"
 #include "common/message_box.h"
 
 namespace tamblin::common {
 namespace {
-long allocations_until_failure = -1;
+FailureCountdown allocations;
 
-bool AllocationAllowed() {
-  if (allocations_until_failure < 0) return true;
-  if (allocations_until_failure == 0) return false;
-  --allocations_until_failure;
-  return true;
-}
+bool AllocationAllowed() { return allocations.Allow(); }
 }  // namespace
 
-void FailAllocationsAfter(long successes) { allocations_until_failure = successes; }
+void FailAllocationsAfter(long successes) { allocations.Set(successes); }
 
 void* lmalloc(std::size_t size) {
   if (size == 0) {

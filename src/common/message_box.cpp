@@ -1,12 +1,25 @@
 #include "common/message_box.h"
 
+#include <utility>
+
 namespace tamblin::common {
 
-static void Deliver(BoxKind kind, std::string_view caption, std::string_view text) {
-  MessageSink* sink = Installed<MessageSink>::Current();
+namespace {
+
+thread_local MessageSink* thread_sink = nullptr;
+
+void Deliver(BoxKind kind, std::string_view caption, std::string_view text) {
+  MessageSink* sink = thread_sink != nullptr ? thread_sink : Installed<MessageSink>::Current();
   if (sink == nullptr) return;
   sink->Show(MessageBoxRecord{kind, std::string(caption), std::string(text)});
 }
+
+}  // namespace
+
+ScopedThreadSink::ScopedThreadSink(MessageSink* sink)
+    : previous_(std::exchange(thread_sink, sink)) {}
+
+ScopedThreadSink::~ScopedThreadSink() { thread_sink = previous_; }
 
 void ErrorBox(std::string_view text) { Deliver(BoxKind::Error, "ERROR", text); }
 

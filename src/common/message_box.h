@@ -26,6 +26,20 @@ class MessageSink {
   virtual void Show(const MessageBoxRecord& box) = 0;
 };
 
+// Sends the boxes shown on the calling thread to `sink` for its own lifetime, in place of the
+// installed sink, and then puts back the one this thread had before: work on a thread of its
+// own keeps its reports apart and never touches the sink the rest of the program shares.
+class ScopedThreadSink {
+ public:
+  explicit ScopedThreadSink(MessageSink* sink);
+  ~ScopedThreadSink();
+  ScopedThreadSink(const ScopedThreadSink&) = delete;
+  ScopedThreadSink& operator=(const ScopedThreadSink&) = delete;
+
+ private:
+  MessageSink* previous_;
+};
+
 // Caption "ERROR".
 void ErrorBox(std::string_view text);
 // Caption "Message".

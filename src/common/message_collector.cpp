@@ -4,6 +4,14 @@
 
 namespace tamblin::common {
 
+MessageCollector::MessageCollector(Scope scope) {
+  if (scope == Scope::ThisThread) {
+    on_thread_.emplace(this);
+  } else {
+    installed_.emplace(this);
+  }
+}
+
 void MessageCollector::Show(const MessageBoxRecord& box) {
   lines_.push_back(box.kind == BoxKind::Number ? box.caption + " " + box.text : box.text);
 }

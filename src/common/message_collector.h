@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@ namespace tamblin::common {
 // plays, a render in a watch loop) become one reason line.
 class MessageCollector : public MessageSink {
  public:
-  MessageCollector() = default;
+  // Program: every box of the program while it lives (the installed sink's place). ThisThread:
+  // only the boxes of the thread that made it, for work that runs beside the UI thread.
+  enum class Scope { Program, ThisThread };
+
+  explicit MessageCollector(Scope scope = Scope::Program);
   MessageCollector(const MessageCollector&) = delete;
   MessageCollector& operator=(const MessageCollector&) = delete;
 
@@ -30,7 +35,8 @@ class MessageCollector : public MessageSink {
 
  private:
   std::vector<std::string> lines_;
-  ScopedInstall<MessageSink> installed_{this};
+  std::optional<ScopedInstall<MessageSink>> installed_;
+  std::optional<ScopedThreadSink> on_thread_;
 };
 
 }  // namespace tamblin::common

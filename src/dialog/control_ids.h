@@ -41,6 +41,7 @@ inline constexpr int kLoadSettings = 200;
 inline constexpr int kSaveSettings = 201;
 
 inline constexpr int kFramesButton = 202;
+inline constexpr int kViewButton = 203;
 
 inline constexpr int kAboutOk = 100;
 
@@ -56,6 +57,12 @@ inline constexpr int kTagList = 308;
 inline constexpr int kDurations = 309;
 inline constexpr int kFramesOk = 310;
 inline constexpr int kFramesCancel = 311;
+
+// The View dialog.
+inline constexpr int kViewZoom = 401;
+inline constexpr int kViewStatus = 402;
+inline constexpr int kViewOk = 410;
+inline constexpr int kViewCancel = 411;
 
 // What the Enter and Escape keys would send; the dialogs give them no meaning.
 inline constexpr int kEnterKeyCommand = 1;

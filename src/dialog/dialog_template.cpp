@@ -68,6 +68,7 @@ constexpr ControlSpec kSettingsControls[] = {
     {kSaveSettings, ControlKind::PushButton, "Save Settings...", 241, 196, 56, 14},
     // Added after the original controls, in the free corner left of "Start".
     {kFramesButton, ControlKind::PushButton, "Frames...", 4, 225, 50, 14},
+    {kViewButton, ControlKind::PushButton, "View...", 57, 225, 46, 14},
 };
 
 constexpr ControlSpec kFramesControls[] = {
@@ -92,6 +93,17 @@ constexpr ControlSpec kFramesControls[] = {
     {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
 };
 
+// The rows between the status strip and the buttons are kept free for settings of the same kind
+// that later come to the [Window] section.
+constexpr ControlSpec kViewControls[] = {
+    {kLabelId, ControlKind::Label, "Zoom:", 6, 8, 40, 8},
+    {kViewZoom, ControlKind::EditField, "", 52, 6, 20, 12},
+    {kLabelId, ControlKind::Label, "(1 to 8; 0 = as Output-double)", 76, 8, 108, 8},
+    {kViewStatus, ControlKind::CheckBox, "Status strip below the area", 6, 26, 120, 10},
+    {kViewOk, ControlKind::PushButton, "OK", 88, 80, 46, 14},
+    {kViewCancel, ControlKind::PushButton, "Cancel", 140, 80, 46, 14},
+};
+
 constexpr ControlSpec kAboutControls[] = {
     {kLabelId, ControlKind::Label, common::kAboutVersionLine, 2, 2, 69, 8},
     {kAboutOk, ControlKind::PushButton, "OK", 102, 104, 40, 14},
@@ -102,6 +114,7 @@ constexpr ControlSpec kAboutControls[] = {
 const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300, 244, kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 136, kFramesControls};
+const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};
 
 bool TakesTabStop(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::EditField ||

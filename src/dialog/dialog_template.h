@@ -38,6 +38,9 @@ extern const DialogTemplate DIALOG_1;
 extern const DialogTemplate DIALOG_3;
 // The [Frames] settings, opened by "Frames..." in the settings dialog.
 extern const DialogTemplate DIALOG_FRAMES;
+// How the animation is shown (the [Window] zoom and status strip), opened by "View..." in the
+// settings dialog.
+extern const DialogTemplate DIALOG_VIEW;
 
 // Whether the kind takes a place in the keyboard's tab order.
 bool TakesTabStop(ControlKind kind);

@@ -7,7 +7,10 @@
 #include "common/sheet_description_name.h"
 #include "dialog/control_ids.h"
 #include "dialog/dialog_item_int.h"
+#include "dialog/ok_cancel_dialog.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_path.h"
 #include "sprite/sheet_description.h"
 
 namespace tamblin::dialog {
@@ -49,7 +52,10 @@ void SettingsToFrameControls(DialogWindow& dialog) {
     SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
   }
   const std::string tag(Text(current_settings.tag));
-  dialog.SetListItems(kTagList, TagChoices(current_settings.anim, tag));
+  // The description is found where playing will find it.
+  const std::string sheet =
+      settings::PictureFilePath(Text(current_settings.anim), settings::current_settings_file);
+  dialog.SetListItems(kTagList, TagChoices(sheet.c_str(), tag));
   dialog.SetItemText(kTagList, tag.empty() ? kAllFramesEntry : tag);
   dialog.CheckButton(kDurations, current_settings.durations != 0);
 }
@@ -89,25 +95,9 @@ std::vector<std::string> TagChoices(const char* anim, const std::string& current
 }
 
 bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  switch (message.kind) {
-    case DialogMessageKind::InitDialog:
-      SettingsToFrameControls(dialog);
-      return true;
-    case DialogMessageKind::Close:
-      dialog.EndDialog(0);
-      return true;
-    case DialogMessageKind::Command:
-      if (message.command == kFramesOk) {
-        FrameControlsToSettings(dialog);
-        dialog.EndDialog(1);
-      } else if (message.command == kFramesCancel) {
-        dialog.EndDialog(0);
-      }
-      return true;
-    case DialogMessageKind::DropFiles:
-      return false;
-  }
-  return false;
+  static constexpr OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
+                                          FrameControlsToSettings};
+  return OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

@@ -14,6 +14,7 @@
 #include "dialog/file_filter.h"
 #include "dialog/frames_dialog.h"
 #include "dialog/show_modal_dialog.h"
+#include "dialog/view_dialog.h"
 #include "picture/picture_loader.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -98,16 +99,6 @@ void SaveSettingsAs(const char* file_name) {
   }
 }
 
-// Reads a settings file the user named. One that cannot be read leaves the record as it was, so
-// that the next save of the default file cannot replace the user's settings with defaults.
-bool LoadSettingsFile(std::string_view name) {
-  std::string reason;
-  if (settings::ReadNamedSettings(name, &reason)) return true;
-  common::ErrorBox("Could not read settings from " + settings::SettingsFilePath(name) + ": " +
-                   reason);
-  return false;
-}
-
 void HandleCommand(DialogWindow& dialog, int command) {
   char file_name[kChosenNameBytes];
   switch (command) {
@@ -154,6 +145,9 @@ void HandleCommand(DialogWindow& dialog, int command) {
       // Over the settings dialog, which waits for it; it edits the record directly.
       ShowModalDialog(dialog.Handle(), DIALOG_FRAMES, FramesDlgProc);
       break;
+    case kViewButton:
+      ShowModalDialog(dialog.Handle(), DIALOG_VIEW, ViewDlgProc);
+      break;
     case kNone:
       dialog.SetItemText(kBackgroundName, "<none>");
       current_settings.background[0] = '\0';
@@ -196,6 +190,14 @@ std::int32_t RunPasses(OwnerWindow owner, ReadPassSettings read) {
 }
 
 }  // namespace
+
+bool LoadSettingsFile(std::string_view name) {
+  std::string reason;
+  if (settings::ReadNamedSettings(name, &reason)) return true;
+  common::ErrorBox("Could not read settings from " + settings::SettingsFilePath(name) + ": " +
+                   reason);
+  return false;
+}
 
 void ControlsToSettings(DialogWindow& dialog) {
   for (const NumberField& number : kNumberFields) {
@@ -259,18 +261,20 @@ std::int32_t RunSettingsDialog(OwnerWindow owner) {
   return RunPasses(owner, [] { settings::ReadDefaultSettings(); });
 }
 
-std::int32_t RunSettingsDialogWithFile(std::string_view file_name) {
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name, const AfterRead& after_read) {
   const std::string name(file_name);
   bool first_pass = true;
-  return RunPasses(nullptr, [&name, &first_pass] {
+  return RunPasses(nullptr, [&] {
     // When the file cannot be read the dialog keeps what it showed last; the first time, that
     // is what the default settings file holds.
     if (!LoadSettingsFile(name) && first_pass) settings::ReadDefaultSettings();
     first_pass = false;
+    if (after_read != nullptr) after_read();
   });
 }
 
-std::int32_t RunSettingsDialogWithAnimation(std::string_view picture) {
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture,
+                                            const AfterRead& after_first_read) {
   // Longer names are cut as a settings file's names are, keeping the terminator.
   const std::string name(picture.substr(0, sizeof current_settings.anim - 1));
   bool first = true;
@@ -279,8 +283,11 @@ std::int32_t RunSettingsDialogWithAnimation(std::string_view picture) {
     // Later passes read what the first one wrote, the user's own choice included.
     if (!first) return;
     first = false;
-    std::memset(current_settings.anim, 0, sizeof current_settings.anim);
-    std::memcpy(current_settings.anim, name.data(), name.size());
+    if (!name.empty()) {
+      std::memset(current_settings.anim, 0, sizeof current_settings.anim);
+      std::memcpy(current_settings.anim, name.data(), name.size());
+    }
+    if (after_first_read != nullptr) after_first_read();
   });
 }
 

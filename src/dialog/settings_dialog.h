@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "dialog/dialog_window.h"
@@ -17,15 +18,26 @@ extern std::int32_t start_requested;
 // for playing, 0 when the user chose "Exit" or closed the dialog.
 std::int32_t RunSettingsDialog(OwnerWindow owner);
 
+// What the command line sets on top of the settings a pass has read; null: nothing.
+using AfterRead = std::function<void()>;
+
 // The same, but each pass reads the named settings file instead of the default one (which is
-// still written after every pass), with no owner. When the named file cannot be read, an error
-// box says why and the dialog shows what it showed before (the first time: the default file's
-// values).
-std::int32_t RunSettingsDialogWithFile(std::string_view file_name);
+// still written after every pass), with no owner, and then runs `after_read`. When the named
+// file cannot be read, an error box says why and the dialog shows what it showed before (the
+// first time: the default file's values).
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name,
+                                       const AfterRead& after_read = nullptr);
 
 // The same with the default settings file, but the first pass shows `picture` as the frame
-// sheet; later passes read the default file as it was written after the first.
-std::int32_t RunSettingsDialogWithAnimation(std::string_view picture);
+// sheet (empty: the default file's stays) and runs `after_first_read`; later passes read the
+// default file as it was written after the first.
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture,
+                                            const AfterRead& after_first_read = nullptr);
+
+// Reads a settings file the user named into `current_settings`. One that cannot be read is
+// reported ("Could not read settings from PATH: REASON") and leaves the record as it was, so
+// that the next save of the default file cannot replace the user's settings with defaults.
+bool LoadSettingsFile(std::string_view name);
 
 // The settings dialog's procedure.
 bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message);

@@ -15,7 +15,9 @@ struct RgbTriple {
 
 // The halftone palette and the ordered-dither tables that map colours onto it.
 extern const RgbTriple halftone_rgb[256];
-// Threshold 0 ... 50 at (column mod 8) * 8 + (row mod 8).
+// Threshold 0 ... 50 at (column mod 8) * 8 + (row mod 8): a pixel's match depends on its place
+// modulo kHalftoneDitherSide.
+inline constexpr std::int32_t kHalftoneDitherSide = 8;
 extern const std::uint8_t halftone_dither[64];
 // Palette index of cube colour k = r + 6 g + 36 b (levels 0 ... 5).
 extern const std::uint8_t halftone_translation[216];

@@ -7,14 +7,50 @@
 namespace tamblin::picture {
 
 namespace {
-// The program-wide picture list: open and empty at program start.
-PicStruct* list_head = nullptr;
-std::int32_t list_count = 0;
-bool list_closed = false;
+
+PicList program_list;
+
+void Append(PicStruct* pic, PicList& list) {
+  pic->list = &list;
+  pic->next = nullptr;
+  pic->prev = nullptr;
+  ++list.count;
+  if (list.head == nullptr) {
+    list.head = pic;
+    return;
+  }
+  PicStruct* last = list.head;
+  while (last->next != nullptr) last = last->next;
+  last->next = pic;
+  pic->prev = last;
+}
+
+void Unlink(PicStruct* pic) {
+  PicList* list = pic->list;
+  if (list != nullptr) {
+    --list->count;
+    if (pic->prev == nullptr && pic->next == nullptr) {
+      list->count = 0;
+      list->head = nullptr;
+    } else if (pic->prev == nullptr) {
+      list->head = pic->next;
+      pic->next->prev = nullptr;
+    } else {
+      pic->prev->next = pic->next;
+      if (pic->next != nullptr) pic->next->prev = pic->prev;
+    }
+  }
+  pic->list = nullptr;
+  pic->next = nullptr;
+  pic->prev = nullptr;
+}
+
 }  // namespace
 
-PicStruct* PicCreate(const char* name) {
-  if (list_closed) return nullptr;
+PicList& ProgramPicList() { return program_list; }
+
+PicStruct* PicCreate(PicList& list, const char* name) {
+  if (list.closed) return nullptr;
   auto* pic = static_cast<PicStruct*>(common::lmalloc(sizeof(PicStruct)));
   if (pic == nullptr) return nullptr;
   // Every pointer and number 0, key_index -1.
@@ -26,20 +62,17 @@ PicStruct* PicCreate(const char* name) {
     return nullptr;
   }
   std::memcpy(pic->name, name, length);
-  ++list_count;
-  if (list_head == nullptr) {
-    list_head = pic;
-  } else {
-    PicStruct* last = list_head;
-    while (last->next != nullptr) last = last->next;
-    last->next = pic;
-    pic->prev = last;
-  }
+  Append(pic, list);
   return pic;
 }
 
+PicStruct* PicCreate(const char* name) { return PicCreate(program_list, name); }
+
 FrameNode* PicAddFrame(PicStruct* pic) {
-  if (list_closed || pic == nullptr) return nullptr;
+  if (pic == nullptr) return nullptr;
+  // A picture made outside any list counts as one of the program's.
+  const PicList& list = pic->list != nullptr ? *pic->list : program_list;
+  if (list.closed) return nullptr;
   auto* node = static_cast<FrameNode*>(common::lmalloc(sizeof(FrameNode)));
   if (node == nullptr) return nullptr;
   node->number = pic->frame_count;
@@ -93,33 +126,29 @@ void PicFree(PicStruct* pic) {
   common::lfree(pic->name);
   common::lfree(pic->bitmap_info);
   while (pic->first_frame != nullptr) PicRemoveFrame(pic, pic->first_frame);
-  --list_count;
-  if (pic->prev == nullptr && pic->next == nullptr) {
-    list_count = 0;
-    list_head = nullptr;
-  } else if (pic->prev == nullptr) {
-    list_head = pic->next;
-    pic->next->prev = nullptr;
-  } else {
-    pic->prev->next = pic->next;
-    if (pic->next != nullptr) pic->next->prev = pic->prev;
-  }
+  Unlink(pic);
   common::lfree(pic);
 }
 
-void PicListReset() {
-  list_closed = false;
-  list_count = 0;
-  list_head = nullptr;
+void PicMoveToList(PicStruct* pic, PicList& list) {
+  if (pic == nullptr) return;
+  Unlink(pic);
+  Append(pic, list);
 }
+
+void PicListFree(PicList& list) {
+  while (list.head != nullptr) PicFree(list.head);
+}
+
+void PicListReset() { program_list = PicList{}; }
 
 void PicListClose() {
-  while (list_head != nullptr) PicFree(list_head);
-  list_closed = true;
+  PicListFree(program_list);
+  program_list.closed = true;
 }
 
-PicStruct* PicListHead() { return list_head; }
-std::int32_t PicListCount() { return list_count; }
-bool PicListClosed() { return list_closed; }
+PicStruct* PicListHead() { return program_list.head; }
+std::int32_t PicListCount() { return program_list.count; }
+bool PicListClosed() { return program_list.closed; }
 
 }  // namespace tamblin::picture

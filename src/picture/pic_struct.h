@@ -15,6 +15,12 @@ struct FrameNode {
   std::int32_t number;
   std::uint8_t* data;
   std::int32_t duration = kNoDuration;  // milliseconds the sheet gives this frame
+  // Where the frame's top-left pixel lay on the sheet it was cut from (off the sheet for a
+  // trimmed frame whose rectangle starts further in): the halftone matching of the sheet
+  // depends on each pixel's place, so a sheet packed anew keeps the frames' places modulo the
+  // pattern's size.
+  std::int32_t sheet_x = 0;
+  std::int32_t sheet_y = 0;
 };
 
 // How a tag plays its range of frames.
@@ -31,8 +37,19 @@ struct FrameTag {
   std::int32_t direction;
 };
 
+struct PicStruct;
+
+// A list of pictures that owns them: the program-wide list, which playback and the tools load
+// into, or the list of a load that runs apart from it (a reload on a thread of its own), whose
+// pictures join the program-wide list only when they take over.
+struct PicList {
+  PicStruct* head = nullptr;
+  std::int32_t count = 0;
+  bool closed = false;  // no picture and no frame can be made any more
+};
+
 // One loaded picture: its size, its palette as a ready 8-bit bitmap header and colour table,
-// and its pixels as a list of frames. Every PicStruct is a member of the program-wide list.
+// and its pixels as a list of frames. Every PicStruct is a member of one picture list.
 struct PicStruct {
   PicStruct* next;
   PicStruct* prev;
@@ -55,19 +72,32 @@ struct PicStruct {
   std::int32_t key_index = -1;
   FrameTag* tags = nullptr;  // tag_count entries; names and array owned by the picture
   std::int32_t tag_count = 0;
+  PicList* list = nullptr;  // the list it is a member of
 };
 
+// The program-wide list: open and empty at program start.
+PicList& ProgramPicList();
+
+// A new picture at the end of `list`; null once the list is closed.
+PicStruct* PicCreate(PicList& list, const char* name);
+// PicCreate on the program-wide list.
 PicStruct* PicCreate(const char* name);
 // Appends a frame node without pixels and without a duration.
 FrameNode* PicAddFrame(PicStruct* pic);
 void PicRemoveFrame(PicStruct* pic, FrameNode* node);
+// Releases the picture and takes it off its list.
 void PicFree(PicStruct* pic);
+// Takes the picture off its list and puts it at the end of `list`.
+void PicMoveToList(PicStruct* pic, PicList& list);
+// Releases every picture of `list`; the list stays open.
+void PicListFree(PicList& list);
 // Releases the picture's tags and leaves it without any.
 void PicFreeTags(PicStruct* pic);
+// The program-wide list: forgotten and opened again; every picture released and closed.
 void PicListReset();
 void PicListClose();
 
-// Read access to the list, for tests and diagnostics.
+// Read access to the program-wide list, for tests and diagnostics.
 PicStruct* PicListHead();
 std::int32_t PicListCount();
 bool PicListClosed();

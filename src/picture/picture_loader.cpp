@@ -62,10 +62,10 @@ bool ReduceFrameSheet(PicStruct* pic) {
 // for 24 bits the halftone reduction. There a picture with transparent pixels keys them to 0;
 // otherwise a frame sheet keeps its bottom-right colour whole, and anything else is matched as
 // it comes.
-PicStruct* Convert(Image* image, bool frame_sheet) {
+PicStruct* Convert(PicList& list, Image* image, bool frame_sheet) {
   std::vector<std::uint8_t> transparent;
   image = KeyTransparentPixels(image, &transparent);
-  PicStruct* pic = ImageToPic(image);
+  PicStruct* pic = ImageToPic(list, image);
   if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
   bool reduced;
   if (!transparent.empty()) {
@@ -88,7 +88,7 @@ PicStruct* Convert(Image* image, bool frame_sheet) {
   return pic;
 }
 
-PicStruct* Load(const char* path, bool frame_sheet) {
+PicStruct* Load(PicList& list, const char* path, bool frame_sheet) {
   if (PictureFormatOf(path) == PictureFormat::Unknown) {
     common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
                      kAcceptedPictureEndings + ")");
@@ -99,7 +99,7 @@ PicStruct* Load(const char* path, bool frame_sheet) {
     common::ErrorBox(path);
     return nullptr;
   }
-  return Convert(image, frame_sheet);
+  return Convert(list, image, frame_sheet);
 }
 
 }  // namespace
@@ -134,15 +134,21 @@ Image* ReadPicture(const char* path) {
   return nullptr;
 }
 
-PicStruct* LoadPicture(const char* path) { return Load(path, false); }
+PicStruct* LoadPicture(const char* path) { return Load(ProgramPicList(), path, false); }
 
-PicStruct* LoadFrameSheet(const char* path) { return Load(path, true); }
+PicStruct* LoadPicture(PicList& list, const char* path) { return Load(list, path, false); }
 
-PicStruct* ImageToPic8(Image* image) { return Convert(image, false); }
+PicStruct* LoadFrameSheet(const char* path) { return Load(ProgramPicList(), path, true); }
 
-PicStruct* ImageToPic(Image* image) {
+PicStruct* LoadFrameSheet(PicList& list, const char* path) { return Load(list, path, true); }
+
+PicStruct* ImageToPic8(Image* image) { return Convert(ProgramPicList(), image, false); }
+
+PicStruct* ImageToPic(Image* image) { return ImageToPic(ProgramPicList(), image); }
+
+PicStruct* ImageToPic(PicList& list, Image* image) {
   if (image == nullptr) return nullptr;
-  PicStruct* pic = PicCreate(image->name != nullptr ? image->name : "");
+  PicStruct* pic = PicCreate(list, image->name != nullptr ? image->name : "");
   if (pic == nullptr) {
     ImageFree(image);
     return nullptr;

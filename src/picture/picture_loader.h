@@ -25,12 +25,15 @@ inline constexpr char kAcceptedPictureEndings[] = "PCX, pcx, BMP, bmp, PNG or pn
 // error box naming the path and the accepted endings, and a reader's refusal also shows the
 // path in a box.
 PicStruct* LoadPicture(const char* path);
+// LoadPicture onto `list` instead of the program-wide list.
+PicStruct* LoadPicture(PicList& list, const char* path);
 
 // LoadPicture for a frame sheet, whose key colour is the colour of its bottom-right pixel. A
 // 24-bit sheet is reduced so that every pixel of exactly the key colour becomes index 0 and no
 // other pixel does (index0_transparent is set): dithered like the rest, the key would spread
 // over several indices and no longer be one colour to cut the frames from.
 PicStruct* LoadFrameSheet(const char* path);
+PicStruct* LoadFrameSheet(PicList& list, const char* path);
 
 // The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
 // true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction
@@ -38,8 +41,9 @@ PicStruct* LoadFrameSheet(const char* path);
 PicStruct* ImageToPic8(Image* image);
 
 // Converts an 8- or 24-bit image into a picture with one frame, key_index taken from the image.
-// Consumes image, also on failure.
+// Consumes image, also on failure. The picture joins `list`, or the program-wide list.
 PicStruct* ImageToPic(Image* image);
+PicStruct* ImageToPic(PicList& list, Image* image);
 
 // Spreads height rows of width pixels, stored back to back, to rows stride pixels apart, in place.
 void PicWidenRows(const PicStruct* pic, std::uint8_t* data, std::int32_t bytes_per_pixel);

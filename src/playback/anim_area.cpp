@@ -4,8 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/failure_countdown.h"
 #include "common/message_box.h"
-#include "picture/halftone.h"
+#include "playback/area_colours.h"
 #include "playback/orientation.h"
 #include "playback/presentation.h"
 #include "playback/window_image.h"
@@ -16,7 +17,7 @@ AnimArea anim_area{};
 
 namespace {
 
-long surfaces_before_failure = -1;
+common::FailureCountdown surfaces;
 
 // One zeroed surface buffer, or null when the platform would refuse the bitmap: a side that is
 // not positive, a size beyond what we make, or no memory.
@@ -24,12 +25,45 @@ std::uint8_t* MakeSurface(std::int16_t width, std::int16_t height) {
   if (width <= 0 || height <= 0) return nullptr;
   const std::int64_t bytes = std::int64_t{width} * height;
   if (bytes > kMaxSurfaceBytes) return nullptr;
-  if (surfaces_before_failure == 0) return nullptr;
-  if (surfaces_before_failure > 0) --surfaces_before_failure;
+  if (!surfaces.Allow()) return nullptr;
   return new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]();
 }
 
 }  // namespace
+
+std::int32_t MakeAreaSurfaces(AnimArea& area, std::int16_t width, std::int16_t height,
+                              std::int32_t second_buffer, const common::RgbQuad* source_colours,
+                              std::int32_t copy_system_colours) {
+  // Rows are a multiple of 4 bytes long; a width that no longer fits 16 bits turns negative
+  // here and is refused with the draw buffer below.
+  const std::int32_t rounded = (std::int32_t{width} + 3) & ~std::int32_t{3};
+  area.width = static_cast<std::int16_t>(rounded);
+  area.height = height;
+  area.size = static_cast<std::int32_t>(std::int64_t{area.width} * area.height);
+
+  FillAreaColours(source_colours, copy_system_colours, area.colours);
+
+  area.draw_bits = MakeSurface(area.width, area.height);
+  if (area.draw_bits == nullptr) {
+    common::ErrorBox("InitAnimArea-BackBuf1");
+    return 0;
+  }
+  if (second_buffer != 0) {
+    area.clean_bits = MakeSurface(area.width, area.height);
+    if (area.clean_bits == nullptr) {
+      common::ErrorBox("InitAnimArea-BackBuf2");
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void FreeAreaSurfaces(AnimArea& area) {
+  delete[] area.draw_bits;
+  delete[] area.clean_bits;
+  area.draw_bits = nullptr;
+  area.clean_bits = nullptr;
+}
 
 std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                           std::int32_t second_buffer, const common::RgbQuad* source_colours,
@@ -41,47 +75,9 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
     CloseAnimArea();
     anim_area.zoom = zoom;
   }
-
-  // Rows are a multiple of 4 bytes long; a width that no longer fits 16 bits turns negative
-  // here and is refused with the draw buffer below.
-  const std::int32_t rounded = (std::int32_t{width} + 3) & ~std::int32_t{3};
-  anim_area.width = static_cast<std::int16_t>(rounded);
-  anim_area.height = height;
-  anim_area.size = static_cast<std::int32_t>(std::int64_t{anim_area.width} * anim_area.height);
-
-  if (source_colours == nullptr) {
-    for (int i = 0; i < 256; ++i) {
-      const picture::RgbTriple& colour = picture::halftone_rgb[i];
-      anim_area.colours[i] = {colour.blue, colour.green, colour.red, 0};
-    }
-  } else {
-    for (int i = 0; i < 256; ++i) {
-      anim_area.colours[i].blue = source_colours[i].blue;
-      anim_area.colours[i].green = source_colours[i].green;
-      anim_area.colours[i].red = source_colours[i].red;
-    }
-    if (copy_system_colours != 0) {
-      // The display's static colours are those of the halftone palette; they keep the first
-      // and last ten entries whatever the sheet holds there.
-      for (int i = 0; i < 256; ++i) {
-        if (i >= 10 && i <= 245) continue;
-        const picture::RgbTriple& fixed = picture::halftone_rgb[i];
-        anim_area.colours[i] = {fixed.blue, fixed.green, fixed.red, 0};
-      }
-    }
-  }
-
-  anim_area.draw_bits = MakeSurface(anim_area.width, anim_area.height);
-  if (anim_area.draw_bits == nullptr) {
-    common::ErrorBox("InitAnimArea-BackBuf1");
+  if (MakeAreaSurfaces(anim_area, width, height, second_buffer, source_colours,
+                       copy_system_colours) == 0) {
     return 0;
-  }
-  if (second_buffer != 0) {
-    anim_area.clean_bits = MakeSurface(anim_area.width, anim_area.height);
-    if (anim_area.clean_bits == nullptr) {
-      common::ErrorBox("InitAnimArea-BackBuf2");
-      return 0;
-    }
   }
 
   const std::int32_t zoom = std::clamp(anim_area.zoom, 1, kMaxWindowZoom);
@@ -102,8 +98,7 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
 
 void CloseAnimArea() {
   if (anim_area.draw_bits == nullptr) return;
-  delete[] anim_area.draw_bits;
-  delete[] anim_area.clean_bits;
+  FreeAreaSurfaces(anim_area);
   if (anim_area.window != nullptr) {
     if (anim_area.screen_dc != nullptr) anim_area.window->ReleaseScreen(anim_area.screen_dc);
     delete anim_area.window;
@@ -128,6 +123,6 @@ sprite::DrawSurfaces AnimAreaSurfaces() {
           orientation};
 }
 
-void FailSurfacesAfter(long successes) { surfaces_before_failure = successes; }
+void FailSurfacesAfter(long successes) { surfaces.Set(successes); }
 
 }  // namespace tamblin::playback

@@ -39,6 +39,17 @@ std::int32_t InitAnimArea(std::int16_t x, std::int16_t y, std::int16_t width, st
                           std::int32_t second_buffer, const common::RgbQuad* source_colours,
                           std::int32_t copy_system_colours);
 
+// The surfaces part of InitAnimArea, into `area` and with no window: the buffers (both when
+// `second_buffer` is set) and the colour table, the width rounded up to a multiple of 4. It
+// touches nothing program-wide, so a reload makes its surfaces with it on a thread of its own.
+// A failure has shown its error box and leaves what was made for FreeAreaSurfaces.
+std::int32_t MakeAreaSurfaces(AnimArea& area, std::int16_t width, std::int16_t height,
+                              std::int32_t second_buffer, const common::RgbQuad* source_colours,
+                              std::int32_t copy_system_colours);
+
+// Releases the two buffers of `area`, and nothing else of it.
+void FreeAreaSurfaces(AnimArea& area);
+
 // Releases the surfaces, the held screen and the window, and zeroes the record; nothing when no
 // draw buffer is held.
 void CloseAnimArea();

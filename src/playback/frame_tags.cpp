@@ -40,22 +40,27 @@ void PlayTag(std::int32_t index) {
   state.tag.index = index;
   state.first_frame_no = tag.from;
   state.last_frame_no = tag.to;
-  switch (tag.direction) {
+  state.play_mode = TagPlayMode(tag.direction);
+  state.direction = TagStartDirection(tag.direction);
+  state.frame_no = state.direction == settings::kBackward ? tag.to : tag.from;
+}
+
+std::int32_t TagPlayMode(std::int32_t direction) {
+  switch (direction) {
     case picture::kTagReverse:
-      state.play_mode = settings::kPlayReverse;
-      break;
+      return settings::kPlayReverse;
     case picture::kTagPingPong:
     case picture::kTagPingPongReverse:
-      state.play_mode = settings::kPlayPingPong;
-      break;
+      return settings::kPlayPingPong;
     default:
-      state.play_mode = settings::kPlayStandard;
-      break;
+      return settings::kPlayStandard;
   }
+}
+
+std::int32_t TagStartDirection(std::int32_t direction) {
   const bool backward =
-      tag.direction == picture::kTagReverse || tag.direction == picture::kTagPingPongReverse;
-  state.direction = backward ? settings::kBackward : settings::kForward;
-  state.frame_no = backward ? tag.to : tag.from;
+      direction == picture::kTagReverse || direction == picture::kTagPingPongReverse;
+  return backward ? settings::kBackward : settings::kForward;
 }
 
 void PlayNextTag() {

@@ -22,6 +22,10 @@ std::string TagListText(const picture::PicStruct* pic);
 // last). The sprite's position and the counters stay as they are.
 void PlayTag(std::int32_t index);
 
+// The play mode a tag of `direction` plays in, and the way its frames run at its start.
+std::int32_t TagPlayMode(std::int32_t direction);
+std::int32_t TagStartDirection(std::int32_t direction);
+
 // T during playback: the next tag, and after the last one all frames again.
 void PlayNextTag();
 

@@ -12,6 +12,7 @@
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "playback/area_fit.h"
 #include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/index_swap.h"
@@ -33,11 +34,13 @@ std::int32_t Fail(LoadFailure* failure, LoadFailure why) {
   return 0;
 }
 
+bool Stopped(const LoadContext& context) { return context.stop != nullptr && context.stop->load(); }
+
 // Cuts the loaded sheet by the [Frames] layout; false after the messages.
-bool CutByLayout(settings::PlayState& state, LoadFailure* why) {
+bool CutByLayout(settings::PlayState& state, std::int32_t row_order, LoadFailure* why) {
   const settings::FramesChoice& frames = state.frames;
   if (frames.layout != settings::kGridLayout) {
-    if (sprite::CutFrames(state.anim_pic, state.pack_mode, orientation) != 0) return true;
+    if (sprite::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0) return true;
     common::ErrorBox(state.anim_file);
     *why = LoadFailure::Files;
     return false;
@@ -57,7 +60,7 @@ bool CutByLayout(settings::PlayState& state, LoadFailure* why) {
       return false;
   }
   if (sprite::CutPlacedFrames(state.anim_pic, cells, frames.cell_width, frames.cell_height,
-                              state.pack_mode, orientation)) {
+                              state.pack_mode, row_order)) {
     return true;
   }
   common::ErrorBox(state.anim_file);
@@ -88,9 +91,15 @@ void KeepSheetFile(settings::PlayState& state, const std::string& path) {
 
 std::int32_t LoadAnimation(LoadFailure* failure) {
   settings::PlayState& state = settings::play_state;
-  if (failure != nullptr) *failure = LoadFailure::None;
   load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
                 state.background_colour};
+  return LoadAnimationFor(state, {&picture::ProgramPicList(), orientation}, failure);
+}
+
+std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& context,
+                              LoadFailure* failure) {
+  if (failure != nullptr) *failure = LoadFailure::None;
+  picture::PicList& pictures = *context.pictures;
   const bool described = common::IsSheetDescriptionName(state.anim_file);
   sprite::SheetDescription description;
   state.sheet_file[0] = '\0';
@@ -109,43 +118,50 @@ std::int32_t LoadAnimation(LoadFailure* failure) {
     }
   }
   KeepSheetFile(state, sheet_path);
-  state.anim_pic = picture::LoadFrameSheet(sheet_path.c_str());
+  if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
+  state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str());
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
   state.anim_pic->index0_transparent = 1;
   // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
   // and turns no drawn pixel into 0: the key stays one index and nothing else becomes
   // transparent. A 24-bit sheet was matched, key and all, when it was loaded.
-  SwapTransparentIndex(state.anim_pic);
+  SwapTransparentIndex(state, state.anim_pic);
   if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
     picture::HalftonePicture(state.anim_pic);
   }
+  if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
   if (described) {
     if (!CutDescribedFrames(state.anim_pic, state.anim_file, description, state.pack_mode,
-                            orientation, std::max(state.delay, 0))) {
+                            context.orientation, std::max(state.delay, 0))) {
       return Fail(failure, LoadFailure::Files);
     }
   } else {
     LoadFailure why = LoadFailure::Files;
-    if (!CutByLayout(state, &why)) return Fail(failure, why);
+    if (!CutByLayout(state, context.orientation, &why)) return Fail(failure, why);
   }
   if (!FindSettingsTag(state)) return Fail(failure, LoadFailure::Settings);
   if (state.last_frame_no < 0) state.last_frame_no = state.anim_pic->frame_count - 1;
 
   if (state.background_file[0] != '\0') {
-    state.background_pic = picture::LoadPicture(state.background_file);
+    if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
+    state.background_pic = picture::LoadPicture(pictures, state.background_file);
     if (state.background_pic == nullptr) return Fail(failure, LoadFailure::Files);
-    if (orientation > 0) picture::FlipPictureRows(state.background_pic);
+    if (context.orientation > 0) picture::FlipPictureRows(state.background_pic);
     if (state.colour_policy == 2) picture::HalftonePicture(state.background_pic);
     state.area_width = state.background_pic->stride;
     state.area_height = state.background_pic->height;
     // A background too large for the window is refused like a setting: the dialog again.
-    if (!settings::ValidateBackgroundSize()) return Fail(failure, LoadFailure::Settings);
+    if (!settings::ValidateBackgroundSize(state)) return Fail(failure, LoadFailure::Settings);
   }
+  FitAreaToFrames(state);
   return 1;
 }
 
 void SwapTransparentIndex(picture::PicStruct* pic) {
-  settings::PlayState& state = settings::play_state;
+  SwapTransparentIndex(settings::play_state, pic);
+}
+
+void SwapTransparentIndex(settings::PlayState& state, picture::PicStruct* pic) {
   // A picture without pixels has no bottom-right pixel to take the key from.
   if (pic == nullptr || pic->first_frame == nullptr || pic->first_frame->data == nullptr ||
       pic->width <= 0 || pic->height <= 0 || pic->stride < pic->width) {

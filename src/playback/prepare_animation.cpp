@@ -7,6 +7,7 @@
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
 #include "playback/anim_area.h"
+#include "playback/area_colours.h"
 #include "playback/frame_tags.h"
 #include "playback/frame_timing.h"
 #include "playback/index_swap.h"
@@ -18,28 +19,17 @@ namespace tamblin::playback {
 
 namespace {
 
-// Makes the surfaces by colour policy; false when there are none to fill.
-bool MakeSurfacesForPolicy(const settings::PlayState& state) {
-  const auto width = static_cast<std::int16_t>(state.area_width);
-  const auto height = static_cast<std::int16_t>(state.area_height);
+// The colour table the state's colour policy gives the surfaces; false when the policy makes
+// no surfaces.
+bool StateColours(const settings::PlayState& state, common::RgbQuad (&colours)[256]) {
   const common::RgbQuad* sheet_colours = nullptr;
   if (state.anim_pic != nullptr && state.anim_pic->bitmap_info != nullptr) {
     sheet_colours = state.anim_pic->bitmap_info->colours;
   }
-  switch (state.colour_policy) {
-    case 0:
-    case 1:
-      if (sheet_colours == nullptr) return false;
-      return InitAnimArea(0, 0, width, height, 1, sheet_colours, state.colour_policy) != 0;
-    case 2:
-    case 3:
-      return InitAnimArea(0, 0, width, height, 1, nullptr, 0) != 0;
-    default:
-      return false;
-  }
+  return PolicyColours(state.colour_policy, sheet_colours, colours);
 }
 
-void FillFromBackground(settings::PlayState& state) {
+void FillFromBackground(settings::PlayState& state, AnimArea& area) {
   picture::PicStruct* background = state.background_pic;
   if (background == nullptr || background->first_frame == nullptr ||
       background->first_frame->data == nullptr) {
@@ -48,8 +38,7 @@ void FillFromBackground(settings::PlayState& state) {
   // Never more than the picture holds, nor more than a surface holds.
   const std::int64_t picture_bytes =
       std::int64_t{std::max(background->stride, 0)} * std::max(background->height, 0);
-  const auto bytes =
-      static_cast<std::size_t>(std::min<std::int64_t>(anim_area.size, picture_bytes));
+  const auto bytes = static_cast<std::size_t>(std::min<std::int64_t>(area.size, picture_bytes));
   std::uint8_t* pixels = background->first_frame->data;
   if (state.colour_policy < 2 && state.transparent_index != 0) {
     SwapIndexInPixels(pixels, bytes, state.transparent_index);
@@ -57,11 +46,11 @@ void FillFromBackground(settings::PlayState& state) {
       SwapColourEntries(background->bitmap_info->colours, state.transparent_index);
     }
   }
-  std::memcpy(anim_area.draw_bits, pixels, bytes);
-  std::memcpy(anim_area.clean_bits, pixels, bytes);
+  std::memcpy(area.draw_bits, pixels, bytes);
+  std::memcpy(area.clean_bits, pixels, bytes);
 }
 
-void FillWithColour(settings::PlayState& state) {
+void FillWithColour(settings::PlayState& state, AnimArea& area) {
   if (state.colour_policy < 2 && state.transparent_index != 0) {
     // The fill keeps the colour it was chosen for after the key moved to index 0.
     if (state.background_colour == state.transparent_index) {
@@ -70,9 +59,26 @@ void FillWithColour(settings::PlayState& state) {
       state.background_colour = state.transparent_index;
     }
   }
-  const auto bytes = static_cast<std::size_t>(anim_area.size);
-  std::memset(anim_area.draw_bits, state.background_colour, bytes);
-  std::memset(anim_area.clean_bits, state.background_colour, bytes);
+  const auto bytes = static_cast<std::size_t>(area.size);
+  std::memset(area.draw_bits, state.background_colour, bytes);
+  std::memset(area.clean_bits, state.background_colour, bytes);
+}
+
+// Fills the surfaces that were made (when `made`) and frees the background picture.
+bool FillSurfaces(settings::PlayState& state, AnimArea& area, bool made) {
+  const bool has_background = state.background_file[0] != '\0';
+  if (made) {
+    if (has_background) {
+      FillFromBackground(state, area);
+    } else {
+      FillWithColour(state, area);
+    }
+  }
+  if (has_background) {
+    picture::PicFree(state.background_pic);
+    state.background_pic = nullptr;
+  }
+  return made;
 }
 
 }  // namespace
@@ -83,25 +89,27 @@ bool PrepareSurfaces() {
   state.zoom =
       LimitZoom(state.zoom, LargestZoomForArea(state.area_width, state.area_height), state.doubled != 0);
   anim_area.zoom = state.zoom;
-  const bool has_background = state.background_file[0] != '\0';
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
-  const bool made = MakeSurfacesForPolicy(state);
-  if (made) {
-    if (has_background) {
-      FillFromBackground(state);
-    } else {
-      FillWithColour(state);
-    }
-  }
-  if (has_background) {
-    picture::PicFree(state.background_pic);
-    state.background_pic = nullptr;
-  }
-  return made;
+  common::RgbQuad colours[256];
+  const bool made = StateColours(state, colours) &&
+                    InitAnimArea(0, 0, static_cast<std::int16_t>(state.area_width),
+                                 static_cast<std::int16_t>(state.area_height), 1, colours,
+                                 0) != 0;
+  return FillSurfaces(state, anim_area, made);
 }
 
-void CorrectFrameRange() {
-  settings::PlayState& state = settings::play_state;
+bool PrepareSurfaces(settings::PlayState& state, AnimArea& area) {
+  common::RgbQuad colours[256];
+  const bool made = StateColours(state, colours) &&
+                    MakeAreaSurfaces(area, static_cast<std::int16_t>(state.area_width),
+                                     static_cast<std::int16_t>(state.area_height), 1, colours,
+                                     0) != 0;
+  return FillSurfaces(state, area, made);
+}
+
+void CorrectFrameRange() { CorrectFrameRange(settings::play_state); }
+
+void CorrectFrameRange(settings::PlayState& state) {
   const std::int32_t frame_count = state.anim_pic != nullptr ? state.anim_pic->frame_count : 0;
   if (state.first_frame_no >= frame_count) {
     common::ErrorBox("firstframe-num. to high, setting to 0");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playback/anim_area.h"
+#include "settings/play_state.h"
+
 namespace tamblin::playback {
 
 // Runs while the playback window is made: makes the surfaces and the area window with the
@@ -13,7 +16,12 @@ void PrepareAnimation();
 // False when no surfaces were made (their maker has reported why).
 bool PrepareSurfaces();
 
+// PrepareSurfaces for `state` into `area`, without a window and without the zoom: all it
+// touches is its arguments, so a reload prepares its surfaces with it on a thread of its own.
+bool PrepareSurfaces(settings::PlayState& state, AnimArea& area);
+
 // Warns about and corrects a first or last frame beyond the sheet's frames.
 void CorrectFrameRange();
+void CorrectFrameRange(settings::PlayState& state);
 
 }  // namespace tamblin::playback

@@ -1,7 +1,7 @@
 #include "playback/reload_animation.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 #include "common/message_collector.h"
 #include "picture/pic_struct.h"
@@ -9,34 +9,22 @@
 #include "playback/composition.h"
 #include "playback/frame_tags.h"
 #include "playback/load_animation.h"
+#include "playback/orientation.h"
 #include "playback/prepare_animation.h"
-#include "settings/play_state.h"
+#include "playback/presentation.h"
+#include "playback/zoom.h"
+#include "sprite/blit_object.h"
 
 namespace tamblin::playback {
 
 namespace {
 
-std::vector<picture::PicStruct*> ListedPictures() {
-  std::vector<picture::PicStruct*> pictures;
-  for (picture::PicStruct* pic = picture::PicListHead(); pic != nullptr; pic = pic->next) {
-    pictures.push_back(pic);
-  }
-  return pictures;
-}
-
-// Frees every picture made since `before` was listed, except `keep`.
-void FreePicturesSince(const std::vector<picture::PicStruct*>& before,
-                       const picture::PicStruct* keep) {
-  for (picture::PicStruct* pic : ListedPictures()) {
-    if (pic != keep && std::find(before.begin(), before.end(), pic) == before.end()) {
-      picture::PicFree(pic);
-    }
-  }
-}
-
 // After a reload: "all frames" is the new sheet's range, and the tag that played before plays
-// on when the new sheet has one of that name, at the same frame if it lies in the tag.
-void KeepPlayingTag(const settings::PlayState& running, const std::string& playing_tag) {
+// on when the new sheet has one of that name, at the same frame if it lies in the tag. A
+// direction the file changed is taken; otherwise the play mode stays what the keys made it.
+// A note when the tag is gone.
+std::string KeepPlayingTag(const settings::PlayState& running, const std::string& playing_tag,
+                           std::int32_t playing_direction) {
   settings::PlayState& state = settings::play_state;
   state.tag.all_first = state.first_frame_no;
   state.tag.all_last = state.last_frame_no;
@@ -46,48 +34,54 @@ void KeepPlayingTag(const settings::PlayState& running, const std::string& playi
     const picture::FrameTag& tag = state.anim_pic->tags[state.tag.index];
     state.first_frame_no = tag.from;
     state.last_frame_no = tag.to;
+    if (tag.direction != playing_direction) {
+      state.play_mode = TagPlayMode(tag.direction);
+      state.direction = TagStartDirection(tag.direction);
+    }
   } else if (!playing_tag.empty()) {
     PlayTag(-1);
-    return;
+    return "no tag \"" + playing_tag + "\" any more, all frames play";
   }
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
                               std::max(state.first_frame_no, state.last_frame_no));
+  return {};
+}
+
+// The direction of the tag that plays in `state`; -1 while all frames play.
+std::int32_t PlayingTagDirection(const settings::PlayState& state) {
+  const picture::PicStruct* pic = state.anim_pic;
+  if (pic == nullptr || state.tag.index < 0 || state.tag.index >= pic->tag_count) return -1;
+  return pic->tags[state.tag.index].direction;
 }
 
 // The new surfaces hold the background only. The sprite goes back where it was on screen, in
 // the new sheet's picture of the frame that was shown (clamped into the range), so that a
 // paused or keypress-mode animation shows the save at once; the next step goes on from there.
-void ShowSpriteAgain(std::int32_t shown_frame) {
+// Then the whole area goes to the window at once.
+void ShowNewArea(std::int32_t shown_frame) {
   settings::PlayState& state = settings::play_state;
-  if (shown_frame < 0) {
+  if (shown_frame >= 0) {
+    state.shown_frame = std::clamp(shown_frame, state.first_frame_no,
+                                   std::max(state.first_frame_no, state.last_frame_no));
+    sprite::BlitObject(AnimAreaSurfaces(), state.anim_pic, state.shown_frame, old_x, old_y);
+  } else {
     state.shown_frame = -1;  // nothing was drawn yet
-    return;
   }
-  const std::int32_t next_frame = state.frame_no;
-  const std::int32_t next_x = state.pos_x;
-  const std::int32_t next_y = state.pos_y;
-  state.frame_no = std::clamp(shown_frame, state.first_frame_no,
-                              std::max(state.first_frame_no, state.last_frame_no));
-  state.pos_x = old_x;
-  state.pos_y = old_y;
-  ComposeFrame();
-  state.frame_no = next_frame;
-  state.pos_x = next_x;
-  state.pos_y = next_y;
-}
-
-// Releases the surfaces and window of `area`, leaving the global record as it is.
-void CloseArea(const AnimArea& area) {
-  const AnimArea kept = anim_area;
-  anim_area = area;
-  CloseAnimArea();
-  anim_area = kept;
+  anim_area.screen_dc = anim_area.window->GetScreen();
+  PresentRect(0, 0, anim_area.width, anim_area.height);
+  ReleaseScreenDC();
 }
 
 }  // namespace
 
-std::vector<std::string> AnimationFiles() {
-  const settings::PlayState& state = settings::play_state;
+LoadedAnimation::~LoadedAnimation() {
+  FreeAreaSurfaces(area);
+  picture::PicListFree(pictures);
+}
+
+std::vector<std::string> AnimationFiles() { return AnimationFiles(settings::play_state); }
+
+std::vector<std::string> AnimationFiles(const settings::PlayState& state) {
   std::vector<std::string> files{state.anim_file};
   // The picture a description names, as the load found it: the description is not read again.
   if (state.sheet_file[0] != '\0' && files.front() != state.sheet_file) {
@@ -97,17 +91,10 @@ std::vector<std::string> AnimationFiles() {
   return files;
 }
 
-ReloadOutcome ReloadAnimation() {
-  settings::PlayState& state = settings::play_state;
-  // Every report of the loaders and makers becomes text: a box would stop the animation.
-  common::MessageCollector collector;
-  const settings::PlayState running = state;
-  const AnimArea playing_area = anim_area;
-  const std::vector<picture::PicStruct*> before = ListedPictures();
-  const std::string playing_tag(PlayingTagName());
-
-  // The new animation is built beside the playing one, from the values Start began with.
-  const LoadBasis basis = load_basis;
+ReloadRequest ReloadRequestNow() {
+  ReloadRequest request{settings::play_state, orientation};
+  settings::PlayState& state = request.state;
+  const LoadBasis& basis = load_basis;
   state.first_frame_no = basis.first_frame_no;
   state.last_frame_no = basis.last_frame_no;
   state.area_width = basis.area_width;
@@ -115,29 +102,84 @@ ReloadOutcome ReloadAnimation() {
   state.background_colour = basis.background_colour;
   state.anim_pic = nullptr;
   state.background_pic = nullptr;
-  anim_area = AnimArea{};
-  bool made = LoadAnimation() != 0;
-  if (made) made = PrepareSurfaces();
+  state.frames.tag[0] = '\0';
+  return request;
+}
 
-  if (!made) {
-    // The files of the load that failed, whose names its messages give.
-    const std::vector<std::string> tried = AnimationFiles();
-    CloseAnimArea();
-    anim_area = playing_area;
-    FreePicturesSince(before, nullptr);
-    state = running;
-    std::string reason = collector.LoadFailure(tried);
-    if (reason.empty()) reason = "cannot load the animation";
-    return {false, reason};
+std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
+                                               const std::atomic<bool>* stop) {
+  auto loaded = std::make_unique<LoadedAnimation>();
+  // Every report of the loaders and makers becomes text: a box would stop the animation, and
+  // the program's sink belongs to the UI thread.
+  common::MessageCollector collector(common::MessageCollector::Scope::ThisThread);
+  settings::PlayState& state = loaded->state;
+  state = request.state;
+  LoadFailure failure = LoadFailure::None;
+  bool made =
+      LoadAnimationFor(state, {&loaded->pictures, request.orientation, stop}, &failure) != 0;
+  if (failure == LoadFailure::Stopped) return nullptr;
+  if (made) made = PrepareSurfaces(state, loaded->area);
+  if (made) CorrectFrameRange(state);
+  if (stop != nullptr && stop->load()) return nullptr;
+
+  // As far as this load found them, so that a failure's reason names the file that failed.
+  loaded->files = AnimationFiles(state);
+  loaded->made = made;
+  if (made) {
+    loaded->text = collector.Text();
+  } else {
+    loaded->text = collector.LoadFailure(loaded->files);
+    if (loaded->text.empty()) loaded->text = "cannot load the animation";
   }
+  return loaded;
+}
 
-  CloseArea(playing_area);
+ReloadOutcome TakeOver(LoadedAnimation& loaded) {
+  if (!loaded.made) return {false, loaded.text};
+  settings::PlayState& state = settings::play_state;
+  const settings::PlayState& found = loaded.state;
+  if (anim_area.window == nullptr) return {false, "Animation-Window"};
+
+  // The window stays; it takes the new size (at the zoom that fits it) before anything of the
+  // new area is shown, and refuses it with nothing changed.
+  const std::int32_t zoom = LimitZoom(
+      state.zoom, LargestZoomForArea(found.area_width, found.area_height), state.doubled != 0);
+  ReleaseScreenDC();
+  if ((loaded.area.width != anim_area.width || loaded.area.height != anim_area.height ||
+       zoom != anim_area.zoom) &&
+      !anim_area.window->Resize(loaded.area.width * zoom, loaded.area.height * zoom)) {
+    return {false, "Animation-Window"};
+  }
+  AnimArea next = loaded.area;
+  next.window = anim_area.window;
+  next.screen_dc = nullptr;
+  next.zoom = zoom;
+  FreeAreaSurfaces(anim_area);
+  anim_area = next;
+  loaded.area = AnimArea{};
+
+  const settings::PlayState running = state;
+  const std::string playing_tag(PlayingTagName());
+  const std::int32_t playing_direction = PlayingTagDirection(running);
   picture::PicFree(running.anim_pic);
-  FreePicturesSince(before, state.anim_pic);
-  CorrectFrameRange();
-  KeepPlayingTag(running, playing_tag);
-  ShowSpriteAgain(running.shown_frame);
-  return {true, collector.Text()};
+  picture::PicMoveToList(found.anim_pic, picture::ProgramPicList());
+  // What loading and preparing found; every other value is the running one.
+  state.anim_pic = found.anim_pic;
+  state.background_pic = nullptr;
+  state.transparent_index = found.transparent_index;
+  state.background_colour = found.background_colour;
+  state.first_frame_no = found.first_frame_no;
+  state.last_frame_no = found.last_frame_no;
+  state.area_width = found.area_width;
+  state.area_height = found.area_height;
+  state.zoom = zoom;
+  std::memcpy(state.sheet_file, found.sheet_file, sizeof state.sheet_file);
+  const std::string note = KeepPlayingTag(running, playing_tag, playing_direction);
+  ShowNewArea(running.shown_frame);
+
+  std::string text = loaded.text;
+  if (!note.empty()) text += (text.empty() ? "" : "; ") + note;
+  return {true, text};
 }
 
 }  // namespace tamblin::playback

@@ -44,11 +44,9 @@ std::string StatusText(const settings::PlayState& state, const StatusInfo& info)
   if (state.keypress_mode != 0) text += ", keypress";
   std::snprintf(numbers, sizeof numbers, "%s%dx", kSeparator, state.zoom);
   text += numbers;
-  if (!info.reload_result.empty()) {
-    text += kSeparator;
-    text += info.reload_result;
-  }
-  return text;
+  if (info.reload_result.empty()) return text;
+  if (info.reload_failed) return info.reload_result + kSeparator + text;
+  return text + kSeparator + info.reload_result;
 }
 
 }  // namespace tamblin::playback

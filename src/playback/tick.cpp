@@ -9,6 +9,7 @@
 #include "playback/composition.h"
 #include "playback/frame_timing.h"
 #include "playback/input_state.h"
+#include "playback/step_observer.h"
 #include "playback/step_rate.h"
 #include "settings/play_state.h"
 
@@ -49,6 +50,7 @@ std::int32_t Tick() {
   StepAnimation();
   const std::uint32_t delay = TickWait(state, state.shown_frame);
   state.last_wait = delay;
+  if (StepObserver* observer = common::Installed<StepObserver>::Current()) observer->StepShown();
   WaitSince(clock, start, delay);
   return 0;
 }

@@ -82,6 +82,12 @@ struct PlayState {
   // (empty until the load has read the description). Set by the load, so that whoever needs the
   // animation's files does not read the description again. A path as long as the system allows.
   char sheet_file[4096] = {};
+  // A picture played from the command line: without a background the area is the frames' size
+  // with this many pixels on every side once they are cut (negative: the area's size as
+  // validated); `centred_start` puts the start position where the frame is centred in the area.
+  // Validation leaves both alone.
+  std::int32_t area_margin = -1;
+  std::int32_t centred_start = 0;
 };
 
 inline constexpr std::int32_t kMinZoom = 1;

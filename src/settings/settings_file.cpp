@@ -194,8 +194,11 @@ void FillSettings(const ProfileText& profile) {
 
 }  // namespace
 
+std::string current_settings_file;
+
 FileReadStatus ReadSettings(std::string_view name, std::string* cause) {
-  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
+  current_settings_file = SettingsFilePath(name);
+  FileReadResult file = ReadProfileFile(current_settings_file);
   // A missing or unreadable file reads as one without any key.
   FillSettings(
       ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes) : std::string()));
@@ -204,13 +207,20 @@ FileReadStatus ReadSettings(std::string_view name, std::string* cause) {
 }
 
 bool ReadNamedSettings(std::string_view name, std::string* reason) {
-  FileReadResult file = ReadProfileFile(SettingsFilePath(name));
+  const std::string path = SettingsFilePath(name);
+  FileReadResult file = ReadProfileFile(path);
   if (file.status != FileReadStatus::Read) {
     if (reason) *reason = std::move(file.cause);
     return false;
   }
   FillSettings(ProfileText(std::move(file.bytes)));
+  current_settings_file = path;
   return true;
+}
+
+void ReadBuiltInSettings() {
+  FillSettings(ProfileText(std::string()));
+  current_settings_file.clear();
 }
 
 bool WriteSettings(std::string_view name, std::string* reason) {

@@ -40,6 +40,15 @@ bool WriteSettings(std::string_view name, std::string* reason = nullptr);
 // rather than 0; otherwise the value in decimal.
 std::string NumberAsWritten(const Settings& settings, const std::int32_t& field);
 
+// The path of the settings file `current_settings` were last read from (by ReadSettings, or by
+// ReadNamedSettings when it succeeded), empty while they come from no file. Validation finds
+// the pictures the settings name beside it (PictureFilePath).
+extern std::string current_settings_file;
+
+// Fills every field of `current_settings` with the value a missing key takes, reading no file;
+// `current_settings_file` becomes empty.
+void ReadBuiltInSettings();
+
 // ReadSettings and WriteSettings on "tamblin.ini". A failed write of the default file is silent.
 void ReadDefaultSettings();
 void WriteDefaultSettings();

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 namespace tamblin::settings {
 namespace {
@@ -36,6 +39,20 @@ bool IsBareSettingsName(std::string_view name) { return name.find('/') == std::s
 std::string SettingsFilePath(std::string_view name) {
   if (!IsBareSettingsName(name)) return std::string(name);
   return ConfigFolder() + "/" + std::string(name);
+}
+
+std::string PictureFilePath(std::string_view name, std::string_view settings_file) {
+  const std::string given(name);
+  const auto there = [](const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+  };
+  if (given.empty() || given.front() == '/' || settings_file.empty() || there(given)) return given;
+  const std::filesystem::path folder = std::filesystem::path(settings_file).parent_path();
+  // A settings file in the current folder has no other folder to offer.
+  if (folder.empty()) return given;
+  const std::string beside = (folder / given).string();
+  return there(beside) ? beside : given;
 }
 
 }  // namespace tamblin::settings

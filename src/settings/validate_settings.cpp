@@ -1,5 +1,6 @@
 #include "settings/validate_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -10,16 +11,28 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/settings_path.h"
 
 namespace tamblin::settings {
 namespace {
 
-void CopyIntoPlayState(const Settings& settings, PlayState& state) {
-  std::memcpy(state.anim_file, settings.anim, sizeof state.anim_file);
-  std::memcpy(state.background_file, settings.background, sizeof state.background_file);
+// The picture `name` (a record field, terminated or not) names, as the play state keeps it: found
+// from the current folder or beside the settings file. A path that would not fit the field stays
+// the name as written, which the loader then reports.
+template <std::size_t N>
+void CopyPictureName(char (&target)[N], const char (&name)[N]) {
+  const std::string_view written(name, strnlen(name, N));
+  const std::string found = PictureFilePath(written, current_settings_file);
+  const std::string_view kept = found.size() < N ? std::string_view(found) : written;
   // A full record field may lack its terminator; the play state's names always have one.
-  state.anim_file[sizeof state.anim_file - 1] = '\0';
-  state.background_file[sizeof state.background_file - 1] = '\0';
+  const std::size_t length = std::min(kept.size(), N - 1);
+  std::memset(target, 0, N);
+  std::memcpy(target, kept.data(), length);
+}
+
+void CopyIntoPlayState(const Settings& settings, PlayState& state) {
+  CopyPictureName(state.anim_file, settings.anim);
+  CopyPictureName(state.background_file, settings.background);
   // Known again once the new animation file is loaded.
   state.sheet_file[0] = '\0';
   state.start_x = settings.start_x;
@@ -137,8 +150,9 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   return {};
 }
 
-bool ValidateBackgroundSize() {
-  const PlayState& state = play_state;
+bool ValidateBackgroundSize() { return ValidateBackgroundSize(play_state); }
+
+bool ValidateBackgroundSize(const PlayState& state) {
   if (state.background_file[0] == '\0') return true;
   const std::string refusal =
       AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, true);

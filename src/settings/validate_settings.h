@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/play_state.h"
+
 namespace tamblin::settings {
 
 // Hands `current_settings` over to playback: copies it into `play_state`, turns a 0 in the two
@@ -24,5 +26,7 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
 // After loading: refuses, with its ErrorBox, a background picture whose size (now the area's
 // in `play_state`) does not fit. True when there is no background or it fits.
 bool ValidateBackgroundSize();
+// The same for `state` (a reload's own copy of the play state).
+bool ValidateBackgroundSize(const PlayState& state);
 
 }  // namespace tamblin::settings

@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::int32_t kFirstCapacity = 100;
 
-std::uint8_t* first_slots[kFirstCapacity];
-std::uint8_t** slots = first_slots;
-std::int32_t capacity = kFirstCapacity;
-std::int32_t count = 0;
-std::int32_t attached = 0;
-std::uint8_t* pack_scratch = nullptr;
+// One table per thread: a reload cuts its sheet on a thread of its own, apart from any cut of
+// the UI thread.
+thread_local std::uint8_t* first_slots[kFirstCapacity];
+thread_local std::uint8_t** slots = first_slots;
+thread_local std::int32_t capacity = kFirstCapacity;
+thread_local std::int32_t count = 0;
+thread_local std::int32_t attached = 0;
+thread_local std::uint8_t* pack_scratch = nullptr;
 
 bool Append(std::uint8_t* buffer) {
   if (count == capacity) {

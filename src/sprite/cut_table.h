@@ -5,9 +5,9 @@
 namespace tamblin::sprite {
 
 // The frame cutter's module state: the buffers of the frames cut so far, in cutting order, and
-// the scratch buffer frames are packed into. One instance, not re-entrant. The table starts
-// with room for 100 frames and grows on the heap beyond that, so a sheet may hold any number of
-// frames that fits in memory.
+// the scratch buffer frames are packed into. One instance per thread, not re-entrant. The table
+// starts with room for 100 frames and grows on the heap beyond that, so a sheet may hold any
+// number of frames that fits in memory.
 //
 // Allocation failures have shown their box when these return null or false; the cutter adds
 // its own.

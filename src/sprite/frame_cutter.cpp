@@ -1,5 +1,7 @@
 #include "sprite/frame_cutter.h"
 
+#include <vector>
+
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
@@ -59,6 +61,8 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
 
   std::int32_t n = 1;
   FrameSize first{0, 0};
+  // Each cut frame's top-left interior pixel on the sheet, in cutting order.
+  std::vector<SheetPoint> origins;
   // The first frame fixes every frame's size; a refusal has shown its box.
   const auto take_first = [&](FrameSize size) {
     first = size;
@@ -72,6 +76,7 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
   // Cuts the frame at `corner` out of the sheet, leaving its pixels 0; false after a refusal.
   const auto cut = [&](SheetPoint corner, FrameSize size) {
     EraseFrameBorder(pic, corner.x, corner.y, size.w, size.h);
+    origins.push_back({corner.x + 1, corner.y + 1});
     if (pack == 0) {
       std::uint8_t* buffer = AllocFrameBuffer(size.w, size.h);
       if (buffer == nullptr) {
@@ -153,12 +158,16 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
   pic->packed = pack != 0 ? 1 : 0;
   pic->index0_transparent = 1;
   pic->first_frame->data = CutFrameAt(0);
+  pic->first_frame->sheet_x = origins[0].x;
+  pic->first_frame->sheet_y = origins[0].y;
   MarkCutFramesAttached(1);
 
   for (std::int32_t i = 1; i < CutFrameCount(); ++i) {
     picture::FrameNode* node = picture::PicAddFrame(pic);
     if (node == nullptr) return Refuse("No anim-picstruct mem");
     node->data = CutFrameAt(i);
+    node->sheet_x = origins[static_cast<std::size_t>(i)].x;
+    node->sheet_y = origins[static_cast<std::size_t>(i)].y;
     MarkCutFramesAttached(i + 1);
   }
 

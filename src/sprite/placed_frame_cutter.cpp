@@ -93,6 +93,8 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
   // The sheet becomes the animation: its pixels give way to the first frame.
   common::lfree(pic->first_frame->data);
   pic->first_frame->data = made.at(0);
+  pic->first_frame->sheet_x = placements[0].x - placements[0].left;
+  pic->first_frame->sheet_y = placements[0].y - placements[0].top;
   made.MarkAttached(1);
   pic->width = canvas_w;
   pic->height = canvas_h;
@@ -103,6 +105,8 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
     picture::FrameNode* node = picture::PicAddFrame(pic);
     if (node == nullptr) return Refuse("No anim-picstruct mem");
     node->data = made.at(i);
+    node->sheet_x = placements[i].x - placements[i].left;
+    node->sheet_y = placements[i].y - placements[i].top;
     made.MarkAttached(i + 1);
   }
   return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
+#include "app/qt/reload_watcher.h"
 #include "app/run_cycle.h"
 #include "app/window_title.h"
 #include "playback/load_animation.h"
 #include "playback/qt/area_widget.h"
 #include "playback/qt/qt_area_window.h"
+#include "playback/tick.h"
 
 namespace tamblin::app {
 namespace {
@@ -141,6 +144,53 @@ TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
   ASSERT_TRUE(ok) << std::hex << shown();
   EXPECT_EQ(play_state.shown_frame, 0);
   EXPECT_EQ(play_state.frame_no, 1);  // no step was taken
+}
+
+// The loop's own order, run by the test: events, the reload that is due, the window, one tick.
+// It stops right after the reload that makes a new area took over, before anything else could
+// paint, and gives the area widget that shows it then.
+AreaWidget* RunUntilTheAreaIsNew(PlaybackWindow* window) {
+  ReloadWatcher* reload = nullptr;
+  for (QObject* child : window->children()) {
+    if (auto* watcher = dynamic_cast<ReloadWatcher*>(child)) reload = watcher;
+  }
+  if (reload == nullptr) return nullptr;
+  const std::uint8_t* old_bits = anim_area.draw_bits;
+  QElapsedTimer waited;
+  waited.start();
+  while (!waited.hasExpired(5000)) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    reload->RunDueReload();
+    if (anim_area.draw_bits != old_bits) {
+      return static_cast<playback::QtAreaWindow*>(anim_area.window)->widget();
+    }
+    window->FollowPlayState();
+    playback::Tick();
+  }
+  return nullptr;
+}
+
+TEST_F(ReloadWatcherTest, AReloadShowsTheWholeNewAreaAtOnce) {
+  Open({{"time", "10"}});
+  for (int i = 0; i < 3; ++i) playback::Tick();
+  // The new background is one index, 12, that the old one has nowhere.
+  SaveByRename("background.bmp", test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, 12)));
+  AreaWidget* shown = RunUntilTheAreaIsNew(window);
+  ASSERT_NE(shown, nullptr) << "no reload";
+  // Right after the reload: the window shows the whole draw buffer, which holds the new
+  // background in both surfaces and the sprite where it was.
+  std::string first;
+  EXPECT_EQ(Differences(shown->image(), 1, &first), 0) << first;
+  int background = 0;
+  for (int i = 0; i < anim_area.size; ++i) {
+    background += anim_area.clean_bits[i] == 12;
+    background += anim_area.draw_bits[i] == 12;
+  }
+  const int sprite = test::kFrameSize * test::kFrameSize;
+  EXPECT_EQ(background, 2 * anim_area.size - sprite);
+  EXPECT_NE(DrawBufferRgb(playback::old_x + 1, playback::old_y), DrawBufferRgb(0, 0));
+  EXPECT_EQ(shown, area);  // the same window, repainted whole
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +53,9 @@ class RunCycleTest : public test::AppStateTest {
     hooks.make_window = [this](std::int32_t w, std::int32_t h) -> std::unique_ptr<Playback> {
       window_sizes.push_back({w, h});
       pictures_at_window.push_back(picture::PicListCount());
+      const picture::PicStruct* sheet = settings::play_state.anim_pic;
+      frame_sizes.push_back(sheet != nullptr ? std::pair<int, int>{sheet->width, sheet->height}
+                                             : std::pair<int, int>{0, 0});
       return std::make_unique<MemoryPlayback>(&runs);
     };
     return hooks;
@@ -58,6 +64,7 @@ class RunCycleTest : public test::AppStateTest {
   std::vector<std::string> command_lines;
   std::vector<std::pair<int, int>> window_sizes;
   std::vector<int> pictures_at_window;
+  std::vector<std::pair<int, int>> frame_sizes;  // of the sheet, as each window was made
   int runs = 0;
 
  private:
@@ -175,16 +182,29 @@ class RunPlayTest : public RunCycleTest {
  protected:
   RunPlayTest() : config_("XDG_CONFIG_HOME", dir.File("config").c_str()) {}
 
-  int Play(const std::string& file) {
-    const char* argv[] = {"tamblin", "--play", file.c_str()};
-    const StartRequest request = ParseStart(3, argv);
-    EXPECT_EQ(request.kind, StartRequest::Kind::Play);
+  int Play(const std::string& file) { return PlayWith({file}); }
+
+  // tamblin --play with these arguments.
+  int PlayWith(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"tamblin", "--play"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    const StartRequest request = ParseStart(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(request.kind, StartRequest::Kind::Play) << request.problem;
     CycleHooks hooks = Hooks("", 0);
     hooks.run_dialog = [this](const std::string&) {
       ++dialogs;
       return false;
     };
     return RunPlay(request, hooks);
+  }
+
+  // A default settings file naming another sheet and a background that is not there.
+  std::string WriteOtherDefaultFile() {
+    WriteTestSettings(dir, {{"anim", "/nonexistent/other.bmp"},
+                            {"background", "/nonexistent/Tropen.bmp"},
+                            {"start_x", "17"}});
+    std::filesystem::create_directories(dir.File("config/tamblin"));
+    return dir.Write("config/tamblin/tamblin.ini", dir.Read("test.tmb"));
   }
 
   int dialogs = 0;
@@ -204,29 +224,155 @@ TEST_F(RunPlayTest, ASettingsFilePlaysAtOnceAndClosingTheWindowEndsWithZero) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("config/tamblin/tamblin.ini")));
 }
 
-TEST_F(RunPlayTest, APicturePlaysWithEverythingElseFromTheDefaultSettingsFile) {
-  // The default file names another sheet; the picture on the command line replaces it only.
-  const std::string settings_text = [&] {
-    WriteTestSettings(dir, {{"anim", "/nonexistent/other.bmp"}, {"start_x", "17"}});
-    return dir.Read("test.tmb");
-  }();
-  std::filesystem::create_directories(dir.File("config/tamblin"));
-  dir.Write("config/tamblin/tamblin.ini", settings_text);
-  EXPECT_EQ(Play(dir.File("sheet.bmp")), kExitPlayClosed);
-  EXPECT_EQ(runs, 1);
-  EXPECT_STREQ(settings::play_state.anim_file, dir.File("sheet.bmp").c_str());
-  EXPECT_EQ(settings::play_state.start_x, 17);
-  EXPECT_EQ(dir.Read("config/tamblin/tamblin.ini"), settings_text);
+// A picture plays on its own: no default settings made for another sheet, no background, every
+// tick a new frame, the sprite standing still in the middle of an area of its frames' size with
+// a margin on every side.
+TEST_F(RunPlayTest, APicturePlaysOnItsOwnCentredAndStill) {
+  const std::string default_file = WriteOtherDefaultFile();
+  const std::string settings_text = dir.Read("config/tamblin/tamblin.ini");
+  const std::string sheet = dir.File("sheet.bmp");
+  const std::string background = dir.Write("wide.bmp", test::BackgroundBmp(101, 60));
+  const int fitted = test::kFrameSize + 2 * kPlayPictureMargin;
+  const int centred = kPlayPictureMargin;
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::pair<int, int> window;
+    std::pair<int, int> start;
+  } cases[] = {
+      {"alone", {sheet}, {fitted, fitted}, {centred, centred}},
+      {"zoomed", {"--zoom", "3", sheet}, {3 * fitted, 3 * fitted}, {centred, centred}},
+      {"in an area of its own", {sheet, "--size", "100x61"}, {100, 61}, {45, 25}},
+      // The background's row is its stride: 101 rounded up to 104.
+      {"over a background", {"--background", background, sheet}, {104, 60}, {47, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sink.Clear();
+    window_sizes.clear();
+    EXPECT_EQ(PlayWith(c.arguments), kExitPlayClosed);
+    EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+    ASSERT_EQ(window_sizes.size(), 1u);
+    EXPECT_EQ(window_sizes[0], c.window);
+    const settings::PlayState& state = settings::play_state;
+    EXPECT_STREQ(state.anim_file, sheet.c_str());
+    EXPECT_EQ((std::pair<int, int>{state.start_x, state.start_y}), c.start);
+    EXPECT_EQ((std::pair<int, int>{state.step_x, state.step_y}), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(state.change_frame, 1);
+    EXPECT_EQ(state.change_position, 0);
+    EXPECT_LT(state.new_pos_after, 2);
+    EXPECT_EQ(state.first_frame_no, 0);
+    EXPECT_EQ(state.last_frame_no, 1);
+  }
+  EXPECT_EQ(dir.Read("config/tamblin/tamblin.ini"), settings_text) << default_file;
+  EXPECT_EQ(dialogs, 0);
 }
 
+// The grid options and --tag, as tamblin-cli frames takes them, for a picture and on top of a
+// settings file.
+TEST_F(RunPlayTest, GridOptionsAndATagComeFromTheCommandLine) {
+  // Three 6 x 5 cells after a margin of 1 and with 2 between them, on key index 0.
+  const int w = 1 + 3 * 6 + 2 * 2;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * 7), 0);
+  for (int cell = 0; cell < 3; ++cell) {
+    for (int y = 1; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) pixels[static_cast<std::size_t>(y * w + 1 + cell * 8 + x)] = 3;
+    }
+  }
+  const std::string grid = dir.Write("grid.bmp", test::BmpFile(w, 7, pixels));
+  EXPECT_EQ(PlayWith({grid, "--grid", "6x5", "--margin", "1", "--spacing", "2"}), kExitPlayClosed)
+      << sink.Lines().front();
+  EXPECT_EQ(frame_sizes.back(), (std::pair<int, int>{6, 5}));
+  EXPECT_EQ(settings::play_state.last_frame_no, 2);
+  EXPECT_EQ(PlayWith({grid, "--grid", "6x5", "--margin", "1", "--spacing", "2", "--count", "2"}),
+            kExitPlayClosed);
+  EXPECT_EQ(settings::play_state.last_frame_no, 1);
+
+  // A settings file for the bordered sheet, cut as a grid of two 14 x 14 cells instead.
+  EXPECT_EQ(PlayWith({"--grid", "14x14", WriteTestSettings(dir)}), kExitPlayClosed);
+  EXPECT_EQ(frame_sizes.back(), (std::pair<int, int>{14, 14}));
+
+  // A tag of a sheet description plays its range.
+  dir.Write("sheet.json",
+            R"({"frames": [{"filename": "a", "frame": {"x": 2, "y": 2, "w": 10, "h": 10}},
+                           {"filename": "b", "frame": {"x": 15, "y": 2, "w": 10, "h": 10}}],
+                "meta": {"image": "sheet.bmp", "frameTags": [{"name": "second", "from": 1,
+                                                               "to": 1}]}})");
+  EXPECT_EQ(PlayWith({"--tag", "second", dir.File("sheet.json")}), kExitPlayClosed)
+      << sink.Lines().front();
+  EXPECT_EQ(settings::play_state.tag.index, 0);
+  EXPECT_EQ(settings::play_state.first_frame_no, 1);
+  EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+}
+
+// Pictures a settings file names are found beside it when the current folder has no such file;
+// one that is in the current folder is still read from there.
+TEST_F(RunPlayTest, ASettingsFileFindsItsPicturesBesideItFromAnyFolder) {
+  std::filesystem::create_directories(dir.File("art"));
+  std::filesystem::create_directories(dir.File("here"));
+  dir.Write("art/sheet.bmp", test::FrameSheetBmp());
+  dir.Write("art/back.bmp", test::BackgroundBmp(64, 40));
+  const std::string walk = dir.Write(
+      "art/walk.tmb", "[Filename]\nanim=sheet.bmp\nbackground=back.bmp\n[Colors]\npalette=0\n");
+  const test::ScopedCurrentFolder here(dir.File("here"));
+  EXPECT_EQ(Play(walk), kExitPlayClosed);
+  EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+  EXPECT_STREQ(settings::play_state.anim_file, dir.File("art/sheet.bmp").c_str());
+  EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{64, 40}));
+  // A background of that name in the current folder is the one it always meant.
+  dir.Write("here/back.bmp", test::BackgroundBmp(32, 20));
+  EXPECT_EQ(Play(walk), kExitPlayClosed);
+  EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{32, 20}));
+  EXPECT_STREQ(settings::play_state.background_file, "back.bmp");
+}
+
+// --play NAME with NAME in the current folder plays that file, as tamblin-cli would; otherwise a
+// bare name is in the settings folder.
+TEST_F(RunPlayTest, ABareNameInTheCurrentFolderIsThatFile) {
+  std::filesystem::create_directories(dir.File("here"));
+  std::filesystem::create_directories(dir.File("config/tamblin"));
+  dir.Write("here/walk.tmb", dir.Read(std::filesystem::path(WriteTestSettings(dir)).filename()));
+  dir.Write("config/tamblin/other.tmb",
+            dir.Read(std::filesystem::path(WriteTestSettings(dir, {{"zoom", "2"}})).filename()));
+  const test::ScopedCurrentFolder here(dir.File("here"));
+  EXPECT_EQ(Play("walk.tmb"), kExitPlayClosed) << sink.Lines().front();
+  EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{320, 200}));
+  EXPECT_EQ(Play("other.tmb"), kExitPlayClosed) << sink.Lines().front();
+  EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{640, 400}));
+  EXPECT_EQ(PlaySettingsName("walk.tmb"), "./walk.tmb");
+  EXPECT_EQ(PlaySettingsName("other.tmb"), "other.tmb");
+}
+
+// The settings file is read as the dialog reads one the user named: what is missing, no regular
+// file or too large is reported and nothing plays.
 TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
+  std::filesystem::create_directory(dir.File("folder.tmb"));
+  ASSERT_EQ(::mkfifo(dir.File("pipe.tmb").c_str(), 0600), 0);
+  {
+    // One byte over the limit, without writing 16 MiB.
+    std::ofstream huge(dir.File("huge.tmb"));
+    huge.seekp(settings::kMaxNamedSettingsBytes);
+    huge.put('\n');
+  }
+  const auto read_error = [&](const char* name, const char* reason) {
+    return "ERROR: Could not read settings from " + dir.File(name) + ": " + reason;
+  };
   const struct {
     const char* name;
     std::function<std::string()> file;
     std::string message;
   } cases[] = {
       {"no such settings file", [&] { return dir.File("missing.tmb"); },
-       "ERROR: Can not read settings file " + dir.File("missing.tmb")},
+       read_error("missing.tmb", "No such file or directory")},
+      {"a folder", [&] { return dir.File("folder.tmb"); },
+       read_error("folder.tmb", "not a regular file")},
+      {"too large", [&] { return dir.File("huge.tmb"); },
+       read_error("huge.tmb", "larger than 16 MiB")},
+      // Read as they are, a FIFO would block the start and a device never end.
+      {"a FIFO", [&] { return dir.File("pipe.tmb"); },
+       read_error("pipe.tmb", "not a regular file")},
+      {"a device", [] { return std::string("/dev/zero"); },
+       "ERROR: Could not read settings from /dev/zero: not a regular file"},
       {"refused settings",
        [&] {
          return WriteTestSettings(dir, {{"new_frame_after", "1"}, {"change_frame", "0"}});
@@ -265,6 +411,42 @@ TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
     shown.Click(dialog::kExit);
   });
   EXPECT_FALSE(run_dialog(""));
+}
+
+// With the dialog the options apply where the command line's file does: to a settings file at
+// every showing, to the default file's values with a picture at the first.
+TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
+  test::ScriptedDialogHost host;
+  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const std::string file = WriteTestSettings(dir, {{"zoom", "1"}});
+  const char* with_file[] = {"tamblin", "--zoom", "3", "--grid", "14x14", file.c_str()};
+  const auto file_dialog = DialogForStart(ParseStart(6, with_file));
+  for (int pass = 0; pass < 2; ++pass) {
+    host.scripts.push_back([](test::FakeDialogWindow& shown) {
+      EXPECT_EQ(settings::current_settings.zoom, 3);
+      EXPECT_STREQ(settings::current_settings.layout, "grid");
+      EXPECT_EQ(settings::current_settings.cell_width, 14);
+      shown.Click(dialog::kExit);
+    });
+    EXPECT_FALSE(file_dialog(""));
+  }
+
+  const char* with_picture[] = {"tamblin", "/art/walk.bmp", "--tag", "run"};
+  const auto picture_dialog = DialogForStart(ParseStart(4, with_picture));
+  host.scripts.push_back([](test::FakeDialogWindow& shown) {
+    EXPECT_EQ(shown.GetItemText(dialog::kAnimName), "/art/walk.bmp");
+    EXPECT_STREQ(settings::current_settings.tag, "run");
+    shown.Click(dialog::kExit);
+  });
+  EXPECT_FALSE(picture_dialog(""));
+  // The first dialog wrote the default file; the next one shows it as it is.
+  std::strcpy(settings::current_settings.tag, "");
+  settings::WriteDefaultSettings();
+  host.scripts.push_back([](test::FakeDialogWindow& shown) {
+    EXPECT_STREQ(settings::current_settings.tag, "");
+    shown.Click(dialog::kExit);
+  });
+  EXPECT_FALSE(picture_dialog(""));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // counted in device pixels.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -179,26 +180,35 @@ TEST_F(ZoomTest, STogglesTheStatusStripBelowTheAreaNeverOverIt) {
   // The area keeps its size and pixels; the strip is outside it.
   ExpectExactBlocks(2, "strip shown");
   // Before the first step: the frame to be drawn, the wait asked for, the start position.
-  EXPECT_EQ(strip->text().toStdString(),
-            "frame 1/2 · all · 0 ms · 0.0 fps · x 10 y 20 · Standard · 2x");
+  EXPECT_EQ(window->status_text(), "frame 1/2 · all · 0 ms · 0.0 fps · x 10 y 20 · Standard · 2x");
+  // 80 pixels hold only the start of it: cut after a word, marked, the whole as the tip.
+  EXPECT_TRUE(strip->text().endsWith(QStringLiteral("…"))) << strip->text().toStdString();
+  EXPECT_TRUE(QString::fromStdString(window->status_text()).startsWith(strip->text().chopped(1)));
+  EXPECT_LE(QFontMetrics(strip->font()).horizontalAdvance(strip->text()),
+            strip->contentsRect().width());
+  EXPECT_EQ(strip->toolTip().toStdString(), window->status_text());
 
   ASSERT_EQ(playback::Tick(), 0);
   Press(Qt::Key_K);
   Press(Qt::Key_P);
   window->RefreshStatus();
   // The first step drew frame 0 at (13, 20) and went on to frame 1.
-  EXPECT_EQ(strip->text().toStdString(),
+  EXPECT_EQ(window->status_text(),
             "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x");
   // The last reload's result comes last, and is renewed at once.
   window->ShowReload("reloaded", "");
   window->FollowPlayState();
-  EXPECT_EQ(strip->text().toStdString(),
+  EXPECT_EQ(window->status_text(),
             "frame 1/2 · all · 0 ms · 1.0 fps · x 13 y 20 · Ping-Pong, keypress · 2x · reloaded");
+  // A failed reload's reason comes first, so that the strip shows it however narrow.
   window->ShowReload("reload failed: sheet.bmp: not a frame sheet",
                      "sheet.bmp: not a frame sheet");
   window->FollowPlayState();
-  EXPECT_TRUE(
-      strip->text().endsWith(QStringLiteral("2x · reload failed: sheet.bmp: not a frame sheet")))
+  EXPECT_EQ(window->status_text(),
+            "reload failed: sheet.bmp: not a frame sheet · frame 1/2 · all · 0 ms · 1.0 fps · "
+            "x 13 y 20 · Ping-Pong, keypress · 2x");
+  EXPECT_GT(strip->text().size(), 1);
+  EXPECT_TRUE(QString::fromStdString(window->status_text()).startsWith(strip->text().chopped(1)))
       << strip->text().toStdString();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1 - sheet.bmp: not a frame sheet"));
 
@@ -212,8 +222,28 @@ TEST_F(ZoomTest, StatusOneStartsWithTheStripShown) {
   OpenSmall({{"status", "1"}, {"zoom", "3"}});
   ASSERT_FALSE(window->status_strip()->isHidden());
   EXPECT_EQ(window->size(), QSize(Logical(120), Logical(72) + PlaybackWindow::StripHeight()));
-  EXPECT_TRUE(window->status_strip()->text().startsWith(QStringLiteral("frame 1/2 · all")));
+  EXPECT_EQ(window->status_text().rfind("frame 1/2 · all", 0), 0u) << window->status_text();
   ExpectExactBlocks(3, "status=1");
+}
+
+TEST_F(ZoomTest, TheStripNamesTheFrameOnScreen) {
+  // Each frame shows for 60 ms, long enough to be read.
+  Open({{"status", "1"}, {"time", "60"}});
+  const QLabel* strip = window->status_strip();
+  ASSERT_FALSE(strip->isHidden());
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    // As the message loop runs: the window follows the play state, then one tick (its wait
+    // included), and the frame it drew stays on screen until the next.
+    window->FollowPlayState();
+    ASSERT_EQ(playback::Tick(), 0);
+    const int frame = play_state.shown_frame;
+    // Frame 0 is index 3, frame 1 index 4 (their pixel (1, 0) is no line).
+    EXPECT_EQ(area->image().pixel(playback::old_x + 1, playback::old_y) | 0xFF000000,
+              test::TestRgb(3 + frame) | 0xFF000000);
+    EXPECT_TRUE(strip->text().startsWith(QString("frame %1/2 ").arg(frame + 1)))
+        << strip->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "common/message_box.h"
+#include "common/message_collector.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::common {
@@ -36,6 +40,27 @@ TEST(MessageBoxes, NoSinkDropsBoxesAndScopedSinkRestores) {
     EXPECT_EQ(outer.Lines(), std::vector<std::string>{"ERROR: outer"});
   }
   EXPECT_EQ(Installed<MessageSink>::Current(), nullptr);
+}
+
+TEST(MessageBoxes, AThreadCollectsItsOwnBoxesApartFromTheProgramsSink) {
+  test::RecordingMessageSink program;
+  std::vector<std::string> collected;
+  std::thread loading([&] {
+    const MessageCollector collector(MessageCollector::Scope::ThisThread);
+    ErrorBox("sheet.bmp");
+    {
+      // A nested collector of the same thread takes the boxes while it lives.
+      const MessageCollector quiet(MessageCollector::Scope::ThisThread);
+      NoteBox("dropped");
+    }
+    NumberBox("Max frame-number", 3);
+    collected = collector.lines();
+  });
+  loading.join();
+  ErrorBox("shown");
+  EXPECT_EQ(collected, (std::vector<std::string>{"sheet.bmp", "Max frame-number 3"}));
+  EXPECT_EQ(program.Lines(), std::vector<std::string>{"ERROR: shown"});
+  EXPECT_EQ(Installed<MessageSink>::Current(), &program);
 }
 
 }  // namespace

@@ -460,6 +460,56 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
   EXPECT_STREQ(current_settings.layout, "grid");
 }
 
+// "View..." shows the zoom and the status strip and takes them with OK only; Start then writes
+// them into the default file with everything else.
+TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly) {
+  Pass([](FakeDialogWindow& dialog) {
+    current_settings.zoom = 2;
+    current_settings.status = 0;
+    dialog.Click(kViewButton);  // changed and taken
+    dialog.Click(kViewButton);  // changed and cancelled
+    dialog.Click(kViewButton);  // a zoom beyond 8, taken
+    dialog.Click(kViewButton);  // closed by its close box
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& view) {
+    EXPECT_STREQ(view.dialog_template().name, "DIALOG_VIEW");
+    EXPECT_EQ(view.GetItemText(kViewZoom), "2");
+    EXPECT_EQ(view.Checks({kViewStatus}), "0");
+    view.Type(kViewZoom, "5");
+    view.Click(kViewStatus);
+    view.Command(kEnterKeyCommand);
+    EXPECT_FALSE(view.ended);
+    view.Click(kViewOk);
+    EXPECT_EQ(view.result, 1);
+  });
+  Pass([](FakeDialogWindow& view) {
+    EXPECT_EQ(view.GetItemText(kViewZoom), "5");
+    EXPECT_EQ(view.Checks({kViewStatus}), "1");
+    view.Type(kViewZoom, "3");
+    view.Click(kViewStatus);
+    view.Click(kViewCancel);
+  });
+  Pass([](FakeDialogWindow& view) {
+    view.Type(kViewZoom, "12");
+    view.Click(kViewOk);
+  });
+  Pass([](FakeDialogWindow& view) {
+    EXPECT_EQ(view.GetItemText(kViewZoom), "8");
+    view.Type(kViewZoom, "1");
+    view.CloseBox();
+    EXPECT_EQ(view.result, 0);
+  });
+  RunSettingsDialog(nullptr);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_VIEW", "DIALOG_VIEW",
+                                                  "DIALOG_VIEW", "DIALOG_VIEW"}));
+  EXPECT_EQ(current_settings.zoom, 8);
+  EXPECT_EQ(current_settings.status, 1);
+  settings::ReadDefaultSettings();
+  EXPECT_EQ(current_settings.zoom, 8);
+  EXPECT_EQ(current_settings.status, 1);
+}
+
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
   test::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
   EXPECT_TRUE(AboutDlgProc(about, {DialogMessageKind::InitDialog, 0, {}}));

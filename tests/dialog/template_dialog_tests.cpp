@@ -163,33 +163,43 @@ TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
   EXPECT_EQ(visited, expected);
 }
 
-// The controls added to the original tables touch none of the others, and the Frames dialog's
-// controls touch none of each other, in the tables as on the screen.
+// The controls added to the original table ("Frames..." and "View...", its last two) touch
+// none of the others, which keep their places, and the added dialogs' controls touch none of
+// each other, in the tables as on the screen.
 TEST(AddedControls, OverlapNothing) {
   const auto intersect = [](const ControlSpec& a, const ControlSpec& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
   };
-  const ControlSpec& frames = DIALOG_1.controls.back();
-  ASSERT_EQ(frames.id, kFramesButton);
-  for (const ControlSpec& other : DIALOG_1.controls) {
-    if (&other != &frames) {
-      EXPECT_FALSE(intersect(frames, other)) << other.text;
-    }
-  }
-  for (const ControlSpec& a : DIALOG_FRAMES.controls) {
-    for (const ControlSpec& b : DIALOG_FRAMES.controls) {
-      if (&a != &b) {
-        EXPECT_FALSE(intersect(a, b)) << a.text << " / " << b.text;
+  const std::size_t original = DIALOG_1.controls.size() - 2;
+  ASSERT_EQ(DIALOG_1.controls[original].id, kFramesButton);
+  ASSERT_EQ(DIALOG_1.controls[original + 1].id, kViewButton);
+  for (std::size_t added = original; added < DIALOG_1.controls.size(); ++added) {
+    for (const ControlSpec& other : DIALOG_1.controls) {
+      if (&other != &DIALOG_1.controls[added]) {
+        EXPECT_FALSE(intersect(DIALOG_1.controls[added], other)) << other.text;
       }
     }
-    EXPECT_LE(a.x + a.width, DIALOG_FRAMES.width) << a.text;
-    EXPECT_LE(a.y + a.height, DIALOG_FRAMES.height) << a.text;
+  }
+  // The original controls where they always were: the first, "Start" and the last.
+  EXPECT_EQ(DIALOG_1.controls.front().x, 4);
+  EXPECT_EQ(DIALOG_1.controls[original - 1].id, kSaveSettings);
+  EXPECT_EQ(DIALOG_1.controls[original - 1].y, 196);
+  for (const DialogTemplate* added : {&DIALOG_FRAMES, &DIALOG_VIEW}) {
+    for (const ControlSpec& a : added->controls) {
+      for (const ControlSpec& b : added->controls) {
+        if (&a != &b) {
+          EXPECT_FALSE(intersect(a, b)) << a.text << " / " << b.text;
+        }
+      }
+      EXPECT_LE(a.x + a.width, added->width) << a.text;
+      EXPECT_LE(a.y + a.height, added->height) << a.text;
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDialogs, TemplateDialogTest,
-                         ::testing::Values(&DIALOG_1, &DIALOG_3, &DIALOG_FRAMES),
+                         ::testing::Values(&DIALOG_1, &DIALOG_3, &DIALOG_FRAMES, &DIALOG_VIEW),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST(DialogUnitsTest, BaseUnitsComeFromTheLetterAverageAndTheLineHeight) {

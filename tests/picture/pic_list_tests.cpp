@@ -47,6 +47,39 @@ TEST_F(PicListTest, ClosedListCreatesNothing) {
   EXPECT_EQ(outside.frame_count, 0);
 }
 
+TEST_F(PicListTest, AListOfItsOwnStaysApartUntilAPictureMovesOver) {
+  PicStruct* playing = PicCreate("playing");
+  PicList own;
+  PicStruct* a = PicCreate(own, "a");
+  PicStruct* b = PicCreate(own, "b");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(PicAddFrame(b), nullptr);
+  EXPECT_EQ(PicListCount(), 1);
+  EXPECT_EQ(own.count, 2);
+  EXPECT_EQ(own.head, a);
+
+  // The new sheet takes over: it joins the program's list at its end.
+  PicMoveToList(b, ProgramPicList());
+  EXPECT_EQ(own.count, 1);
+  EXPECT_EQ(own.head, a);
+  EXPECT_EQ(a->next, nullptr);
+  EXPECT_EQ(PicListCount(), 2);
+  EXPECT_EQ(playing->next, b);
+  EXPECT_EQ(b->prev, playing);
+  PicFree(playing);
+  EXPECT_EQ(PicListHead(), b);
+
+  // Closing the program's list leaves the other one open and whole.
+  PicListClose();
+  EXPECT_EQ(own.count, 1);
+  EXPECT_NE(PicAddFrame(a), nullptr);
+  EXPECT_NE(PicCreate(own, "c"), nullptr);
+  PicListFree(own);
+  EXPECT_EQ(own.head, nullptr);
+  EXPECT_EQ(own.count, 0);
+  EXPECT_FALSE(own.closed);
+}
+
 TEST_F(PicListTest, FramesNumberAndRelinkOnRemoval) {
   PicStruct* pic = PicCreate("sheet");
   FrameNode* n0 = PicAddFrame(pic);

@@ -1,6 +1,12 @@
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "bmp_file.h"
 #include "picture/picture_limits.h"
@@ -21,6 +27,70 @@ namespace tamblin::test {
 namespace {
 
 using settings::play_state;
+
+// TakeOver of a load made at once, on this thread: a reload without the settle time.
+playback::ReloadOutcome ReloadNow() {
+  const std::unique_ptr<playback::LoadedAnimation> loaded =
+      playback::LoadForReload(playback::ReloadRequestNow());
+  return playback::TakeOver(*loaded);
+}
+
+// ReloadIfDue at `now_ms` until the load it waits for is done, at most ten seconds of real time.
+bool ReloadWhenLoaded(playback::LiveReload& live, std::uint32_t now_ms) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!live.ReloadIfDue(now_ms)) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Holds a reload's loader until the test opens it, or until the load is told to stop.
+class Gate {
+ public:
+  // The loader: waits at the gate, then loads as the player does.
+  playback::LiveReload::Loader Loader() {
+    return [this](const playback::ReloadRequest& request, const std::atomic<bool>& stop) {
+      Wait(stop);
+      return playback::LoadForReload(request, &stop);
+    };
+  }
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Waits (at most ten seconds) until a load waits at the gate.
+  bool AwaitLoad() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return waiting_ > 0; });
+  }
+  bool held() const { return waiting_ > 0; }
+  int loads() const { return loads_; }
+  int stopped() const { return stopped_; }
+
+ private:
+  void Wait(const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex_);
+    ++loads_;
+    ++waiting_;
+    changed_.notify_all();
+    // Ten seconds at most: a reload that loads on the UI thread would hold the test for ever.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!open_ && !stop && std::chrono::steady_clock::now() < give_up) {
+      changed_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    if (stop) ++stopped_;
+    --waiting_;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  std::atomic<int> waiting_{0};
+  std::atomic<int> loads_{0};
+  std::atomic<int> stopped_{0};
+};
 
 TEST(SettleRuleTest, DueOnlyAfterTheQuietTime) {
   // Each step: a change (or none) at `at`, then what the rule says at `at`.
@@ -93,7 +163,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   TestPicture sheet = FrameSheet(2, 5);
   sheet.colours[5] = {1, 2, 3, 0};
   SaveByRename("sheet.bmp", BmpBytes(sheet));
-  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  const playback::ReloadOutcome outcome = ReloadNow();
   ASSERT_TRUE(outcome.reloaded) << outcome.text;
   EXPECT_EQ(outcome.text, "");
   EXPECT_NE(play_state.anim_pic, old_pic);
@@ -147,7 +217,7 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
     } else {
       dir.Write("sheet.bmp", bad.bytes);  // written in place
     }
-    const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+    const playback::ReloadOutcome outcome = ReloadNow();
     EXPECT_FALSE(outcome.reloaded);
     EXPECT_NE(outcome.text.find(bad.reason), std::string::npos) << outcome.text;
     EXPECT_EQ(play_state.anim_pic, old_pic);
@@ -165,11 +235,11 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   EXPECT_EQ(play_state.anim_pic, old_pic);
 
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(5, 5)));
-  EXPECT_TRUE(playback::ReloadAnimation().reloaded);
+  EXPECT_TRUE(ReloadNow().reloaded);
   EXPECT_EQ(play_state.anim_pic->frame_count, 5);
 }
 
-TEST_F(ReloadTest, BackgroundOfANewSizeMakesANewArea) {
+TEST_F(ReloadTest, BackgroundOfANewSizeResizesTheArea) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(2, 0)));
   dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
   WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
@@ -177,19 +247,20 @@ TEST_F(ReloadTest, BackgroundOfANewSizeMakesANewArea) {
   EXPECT_EQ(factory.last->screen.width(), 40);
 
   SaveByRename("back.bmp", BmpBytes(TestPicture(52, 24, 8)));
-  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  ASSERT_TRUE(ReloadNow().reloaded);
   EXPECT_EQ(play_state.area_width, 52);
   EXPECT_EQ(play_state.area_height, 24);
   EXPECT_EQ(playback::anim_area.width, 52);
-  EXPECT_EQ(factory.created, 2);
+  EXPECT_EQ(factory.created, 1);  // the window stays and takes the new size
   EXPECT_EQ(factory.last->screen.width(), 52);
+  EXPECT_EQ(factory.last->screen.height(), 24);
   EXPECT_EQ(playback::anim_area.clean_bits[52 * 24 - 1], 8);
   EXPECT_EQ(picture::PicListCount(), 1);  // the background is freed once copied
 
   // No room for the bigger surfaces: the smaller area plays on.
   SaveByRename("back.bmp", BmpBytes(TestPicture(80, 40, 9)));
   playback::FailSurfacesAfter(1);
-  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  const playback::ReloadOutcome outcome = ReloadNow();
   EXPECT_FALSE(outcome.reloaded);
   EXPECT_EQ(outcome.text, "InitAnimArea-BackBuf2");
   EXPECT_EQ(playback::anim_area.width, 52);
@@ -204,7 +275,7 @@ TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
   WriteSettings("", "firstframe=1\nlastframe=3\n");
   Start();
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
-  const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+  const playback::ReloadOutcome outcome = ReloadNow();
   ASSERT_TRUE(outcome.reloaded);
   EXPECT_EQ(outcome.text, "lastframe-num. to high, setting to lastframe; Max frame-number 1");
   EXPECT_EQ(play_state.first_frame_no, 1);
@@ -212,7 +283,7 @@ TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
   EXPECT_TRUE(sink.boxes.empty());
   // Back to four frames: the range is the one of the settings again.
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
-  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  ASSERT_TRUE(ReloadNow().reloaded);
   EXPECT_EQ(play_state.last_frame_no, 3);
 }
 
@@ -238,7 +309,7 @@ TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
   live.FileChanged(1080);
   EXPECT_FALSE(live.ReloadIfDue(1150));
   EXPECT_EQ(play_state.anim_pic->frame_count, 3);
-  EXPECT_TRUE(live.ReloadIfDue(1180));
+  EXPECT_TRUE(ReloadWhenLoaded(live, 1180));
   EXPECT_EQ(play_state.anim_pic->frame_count, 2);
   EXPECT_EQ(live.result(), "reloaded");
   EXPECT_EQ(live.error(), "");
@@ -246,7 +317,7 @@ TEST_F(ReloadTest, LiveReloadWaitsForTheSaveToSettle) {
 
   std::filesystem::remove(dir.File("back.bmp"));
   live.FolderChanged(3000);
-  EXPECT_TRUE(live.ReloadIfDue(3100));
+  EXPECT_TRUE(ReloadWhenLoaded(live, 3100));
   EXPECT_FALSE(live.last_reloaded());
   EXPECT_NE(live.error().find("back.bmp"), std::string::npos) << live.error();
   EXPECT_EQ(live.result(), "reload failed: " + live.error());
@@ -267,17 +338,20 @@ class DescribedReloadTest : public ReloadTest {
                                "}, \"meta\": {\"image\": \"art/sheet.bmp\", \"frameTags\": [" +
                                tags + "]}}");
   }
-  static std::string Tag(const char* name, int from, int to) {
+  static std::string Tag(const char* name, int from, int to, const char* direction = nullptr) {
     return std::string("{\"name\": \"") + name + "\", \"from\": " + std::to_string(from) +
-           ", \"to\": " + std::to_string(to) + "}";
+           ", \"to\": " + std::to_string(to) +
+           (direction != nullptr ? std::string(", \"direction\": \"") + direction + "\"" : "") + "}";
   }
-  void StartDescribed() {
+  // Started with `settings_tag` as the [Frames] tag (empty: all frames).
+  void StartDescribed(const char* settings_tag = "", const std::string& tags = "") {
     TestPicture sheet(12, 2, 7);
     for (int x = 0; x < 11; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
     std::filesystem::create_directories(dir.File("art"));
     dir.Write("art/sheet.bmp", BmpBytes(sheet));
-    WriteDescription(Tag("walk", 0, 1) + ", " + Tag("run", 2, 3));
+    WriteDescription(tags.empty() ? Tag("walk", 0, 1) + ", " + Tag("run", 2, 3) : tags);
     std::strcpy(play_state.anim_file, dir.File("walk.json").c_str());
+    std::strcpy(play_state.frames.tag, settings_tag);
     play_state.colour_policy = 0;
     play_state.last_frame_no = -1;
     play_state.area_width = 40;
@@ -300,7 +374,7 @@ TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
 
   // The tags trade places: walk is frames 2 and 3 now.
   WriteDescription(Tag("run", 0, 1) + ", " + Tag("walk", 2, 3));
-  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  ASSERT_TRUE(ReloadNow().reloaded);
   EXPECT_EQ(playback::PlayingTagName(), "walk");
   EXPECT_EQ(play_state.first_frame_no, 2);
   EXPECT_EQ(play_state.last_frame_no, 3);
@@ -316,7 +390,7 @@ TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
   playback::PlayNextTag();
   ASSERT_EQ(playback::PlayingTagName(), "run");
   WriteDescription(Tag("walk", 0, 3));
-  ASSERT_TRUE(playback::ReloadAnimation().reloaded);
+  ASSERT_TRUE(ReloadNow().reloaded);
   EXPECT_EQ(playback::PlayingTagName(), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
@@ -330,13 +404,13 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
   SaveByRename("art/sheet.bmp", BmpBytes(wider));
   live.FolderChanged(500);
-  ASSERT_TRUE(live.ReloadIfDue(600));
+  ASSERT_TRUE(ReloadWhenLoaded(live, 600));
   EXPECT_EQ(live.result(), "reloaded");
   EXPECT_EQ(play_state.anim_pic->first_frame->data[0], 30);
   // A broken description names no picture: the reason says what is wrong with it.
   dir.Write("walk.json", "{\"frames\": 1}");
   live.FileChanged(700);
-  ASSERT_TRUE(live.ReloadIfDue(800));
+  ASSERT_TRUE(ReloadWhenLoaded(live, 800));
   EXPECT_NE(live.error().find("walk.json: \"frames\" is neither"), std::string::npos)
       << live.error();
   EXPECT_TRUE(sink.boxes.empty());
@@ -354,7 +428,7 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
     const std::string name = std::filesystem::path(file.path).filename().string();
     std::string text = dir.Read("walk.json");
     dir.Write("walk.json", text.replace(text.find("art/sheet.bmp"), 13, "art/" + name));
-    const playback::ReloadOutcome outcome = playback::ReloadAnimation();
+    const playback::ReloadOutcome outcome = ReloadNow();
     EXPECT_FALSE(outcome.reloaded);
     EXPECT_EQ(outcome.text, file.path + ": Could not open file: " + file.reason + ".");
     EXPECT_EQ(play_state.anim_pic, playing);
@@ -362,9 +436,240 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
   }
   ::unlink(dir.File("art/sheet.bmp").c_str());
   ASSERT_EQ(::mkfifo(dir.File("art/sheet.bmp").c_str(), 0600), 0);
-  EXPECT_FALSE(playback::ReloadAnimation().reloaded);
+  EXPECT_FALSE(ReloadNow().reloaded);
   EXPECT_EQ(play_state.anim_pic, playing);
   EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(DescribedReloadTest, ATagRenamedInTheFilePlaysAllFramesAndReloadsGoOn) {
+  StartDescribed("walk");
+  ASSERT_EQ(playback::PlayingTagName(), "walk");
+  WriteDescription(Tag("stroll", 0, 1) + ", " + Tag("run", 2, 3));
+  const playback::ReloadOutcome outcome = ReloadNow();
+  ASSERT_TRUE(outcome.reloaded) << outcome.text;
+  EXPECT_EQ(outcome.text, "no tag \"walk\" any more, all frames play");
+  EXPECT_EQ(playback::PlayingTagName(), "");
+  EXPECT_EQ(play_state.first_frame_no, 0);
+  EXPECT_EQ(play_state.last_frame_no, 3);
+  // Later saves reload as ever, and T finds the new names.
+  WriteDescription(Tag("stroll", 1, 2) + ", " + Tag("run", 2, 3));
+  ASSERT_TRUE(ReloadNow().reloaded);
+  playback::PlayNextTag();
+  EXPECT_EQ(playback::PlayingTagName(), "stroll");
+  EXPECT_EQ(play_state.first_frame_no, 1);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(DescribedReloadTest, ATagsDirectionEditedInTheFileTakesOver) {
+  const struct {
+    const char* direction;
+    std::int32_t play_mode;
+    std::int32_t runs;
+  } cases[] = {
+      {"reverse", settings::kPlayReverse, settings::kBackward},
+      {"forward", settings::kPlayStandard, settings::kForward},
+      {"pingpong_reverse", settings::kPlayPingPong, settings::kBackward},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.direction);
+    StartDescribed("walk", Tag("walk", 0, 3, "pingpong"));
+    ASSERT_EQ(play_state.play_mode, settings::kPlayPingPong);
+    for (int i = 0; i < 2; ++i) playback::Tick();
+    WriteDescription(Tag("walk", 1, 3, c.direction));
+    ASSERT_TRUE(ReloadNow().reloaded);
+    EXPECT_EQ(play_state.play_mode, c.play_mode);
+    EXPECT_EQ(play_state.direction, c.runs);
+    EXPECT_EQ(play_state.frame_no, 2);  // the frame it was at stays
+    EXPECT_EQ(play_state.first_frame_no, 1);
+    playback::CloseAnimArea();
+    picture::PicListClose();
+    picture::PicListReset();
+  }
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ReloadTest, TheNewAreaIsCompleteBeforeItIsShownAndShownWhole) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
+  WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
+  Start();
+  for (int i = 0; i < 3; ++i) playback::Tick();
+  ASSERT_EQ(play_state.shown_frame, 2);
+
+  SaveByRename("back.bmp", BmpBytes(TestPicture(40, 20, 8)));
+  const std::size_t presented = Screen().presented.size();
+  ASSERT_TRUE(ReloadNow().reloaded);
+  // One copy of the whole area, made when everything was in place.
+  ASSERT_EQ(Screen().presented.size(), presented + 1);
+  const sprite::Rect whole = Screen().presented.back();
+  EXPECT_EQ(std::vector<int>({whole.x, whole.y, whole.w, whole.h}),
+            std::vector<int>({0, 0, 40, 20}));
+  EXPECT_EQ(factory.created, 1);
+  // Frame 2 (index 22, its top-left pixel the key's old colour 5) where it was at (3, 2), the
+  // new background everywhere else, on screen and in the clean buffer.
+  int wrong = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool sprite = x >= 3 && x < 11 && y >= 2 && y < 8;
+      const std::uint8_t expected = !sprite ? 8 : (x == 3 && y == 2 ? 5 : 22);
+      wrong += Screen().Index(x, y) != expected;
+      wrong += SurfacePixel(playback::anim_area.clean_bits, x, y) != 8;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ReloadTest, TheLoadTouchesNothingTheAnimationUses) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  const picture::PicStruct* playing = play_state.anim_pic;
+  const playback::ReloadRequest request = playback::ReloadRequestNow();
+  // While the loads run on their own thread the animation plays on this one.
+  std::unique_ptr<playback::LoadedAnimation> good;
+  std::unique_ptr<playback::LoadedAnimation> broken;
+  std::thread loading([&] {
+    good = playback::LoadForReload(request);
+    dir.Write("sheet.bmp", BmpBytes(TestPicture(16, 16, 3)));
+    broken = playback::LoadForReload(request);
+  });
+  for (int i = 0; i < 200; ++i) playback::Tick();
+  loading.join();
+  EXPECT_EQ(play_state.anim_pic, playing);
+  EXPECT_EQ(picture::PicListCount(), 1);
+  EXPECT_EQ(picture::PicListHead(), playing);
+  EXPECT_TRUE(sink.boxes.empty());  // the messages went to each load, not to the program
+  ASSERT_NE(good, nullptr);
+  EXPECT_TRUE(good->made);
+  EXPECT_EQ(good->pictures.count, 1);
+  EXPECT_EQ(good->state.anim_pic->frame_count, 4);
+  EXPECT_NE(good->area.draw_bits, playback::anim_area.draw_bits);
+  EXPECT_EQ(good->area.window, nullptr);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_FALSE(broken->made);
+  EXPECT_NE(broken->text.find("sheet.bmp: No animation-frames"), std::string::npos)
+      << broken->text;
+}
+
+// A description of `frames` frames of 4 x 4 on a sheet of 1024 pixels across, in its array form.
+void WriteLargeDescription(const ScratchDir& dir, int frames) {
+  const int across = 256;
+  const int rows = (frames + across - 1) / across;
+  TestPicture sheet(across * 4, rows * 4, 0);
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < sheet.width; ++x) sheet.at(x, y) = static_cast<std::uint8_t>(1 + x % 7);
+  }
+  dir.Write("large.bmp", BmpBytes(sheet));
+  std::string text = "{\"frames\": [";
+  for (int f = 0; f < frames; ++f) {
+    text += std::string(f == 0 ? "" : ",") + "{\"filename\": \"f" + std::to_string(f) +
+            "\", \"frame\": {\"x\": " + std::to_string(f % across * 4) +
+            ", \"y\": " + std::to_string(f / across * 4) + ", \"w\": 4, \"h\": 4}}";
+  }
+  dir.Write("walk.json", text + "], \"meta\": {\"image\": \"large.bmp\"}}");
+}
+
+// Large enough that its load lasts many ticks; the 65,536 frames that tamblin-reload-latency
+// reloads on the real window take minutes to load on a sanitizer build.
+constexpr int kLargeFrames = 8192;
+
+TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
+  StartDescribed();
+  clock = playback::VirtualClock(1000, 1);
+  Gate gate;
+  playback::LiveReload live({}, gate.Loader());
+  WriteLargeDescription(dir, kLargeFrames);
+  live.FileChanged(clock.now());
+
+  const picture::PicStruct* old_sheet = play_state.anim_pic;
+  std::uint32_t expected_start = clock.now();
+  std::uint32_t latest = 0;
+  int ticks_held = 0;
+  int frames_seen = 0;
+  bool took_over = false;
+  // Each round is what the message loop does between two ticks, then the tick.
+  const auto round = [&] {
+    took_over = live.ReloadIfDue(clock.now());
+    const std::uint32_t start = clock.now();
+    latest = std::max(latest, start - expected_start);
+    const std::int32_t frame = play_state.frame_no;
+    playback::Tick();
+    frames_seen += play_state.shown_frame == frame;
+    expected_start = start + play_state.last_wait;
+  };
+  round();
+  ASSERT_TRUE(gate.AwaitLoad());
+  for (int i = 0; i < 50; ++i) {
+    round();
+    ticks_held += gate.held();
+  }
+  EXPECT_EQ(ticks_held, 50);  // the load waited at the gate all the while
+  EXPECT_FALSE(took_over);
+  EXPECT_EQ(play_state.anim_pic, old_sheet);  // the old frames play on
+  EXPECT_EQ(frames_seen, 51);
+
+  gate.Open();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!took_over && std::chrono::steady_clock::now() < give_up) {
+    round();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(took_over) << live.result();
+  EXPECT_EQ(live.result(), "reloaded");
+  // Taken over between two ticks: the next tick draws from the new sheet.
+  EXPECT_EQ(play_state.anim_pic->frame_count, kLargeFrames);
+  round();
+  EXPECT_EQ(play_state.anim_pic->frame_count, kLargeFrames);
+  EXPECT_LE(latest, 20u);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+TEST_F(ReloadTest, ANewerSaveSupersedesALoadStillRunning) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  Gate gate;
+  playback::LiveReload live({}, gate.Loader());
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
+  live.FolderChanged(1000);
+  EXPECT_FALSE(live.ReloadIfDue(1000));
+  ASSERT_TRUE(gate.AwaitLoad());
+
+  // The next save comes while the first load still runs: that one stops, the new one is held.
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  live.FolderChanged(1050);
+  EXPECT_FALSE(live.ReloadIfDue(1060));
+  EXPECT_EQ(live.MsUntilDue(1060), 90u);
+  const auto two_held = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (gate.loads() < 2 && std::chrono::steady_clock::now() < two_held) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(gate.stopped(), 1);
+  gate.Open();
+  ASSERT_TRUE(ReloadWhenLoaded(live, 1150));
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
+  EXPECT_EQ(gate.loads(), 2);
+  EXPECT_EQ(picture::PicListCount(), 1);
+  EXPECT_FALSE(live.ReloadIfDue(5000));  // nothing left over
+  EXPECT_EQ(live.MsUntilDue(5000), std::nullopt);
+}
+
+TEST_F(ReloadTest, ClosingWhileALoadRunsStopsItAndKeepsNothing) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  Gate gate;
+  std::atomic<int> told{0};
+  auto live = std::make_unique<playback::LiveReload>([&] { ++told; }, gate.Loader());
+  SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
+  live->FolderChanged(1000);
+  live->ReloadIfDue(1000);
+  ASSERT_TRUE(gate.AwaitLoad());
+  live.reset();  // the window closes
+  EXPECT_EQ(gate.stopped(), 1);
+  EXPECT_EQ(told, 0);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 4);
+  EXPECT_EQ(picture::PicListCount(), 1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 
 #include "picture/pic_struct.h"
+#include "playback/shorten_text.h"
 #include "playback/status_line.h"
 #include "playback/step_rate.h"
 #include "playback/tick.h"
@@ -52,14 +54,20 @@ TEST(StatusText, ReadsThePlayStateAndTheExtraFacts) {
          s.play_mode = settings::kPlayReverse;
        },
        "frame 3/8 · all · 100 ms · 0.0 fps · x 250 y 300 · Reverse, keypress · 2x"},
-      {"a reload result comes last",
+      {"a reload's result comes last",
        [](settings::PlayState& s, StatusInfo& i) {
          s.play_mode = settings::kPlayStandard;
          s.zoom = 8;
-         i.reload_result = "reload failed: sheet.pcx: not a picture";
+         i.reload_result = "reloaded";
        },
-       "frame 3/8 · all · 100 ms · 0.0 fps · x 250 y 300 · Standard · 8x · reload failed: "
-       "sheet.pcx: not a picture"},
+       "frame 3/8 · all · 100 ms · 0.0 fps · x 250 y 300 · Standard · 8x · reloaded"},
+      {"a failed reload's reason comes first",
+       [](settings::PlayState&, StatusInfo& i) {
+         i.reload_result = "reload failed: sheet.pcx: not a picture";
+         i.reload_failed = true;
+       },
+       "reload failed: sheet.pcx: not a picture · frame 3/8 · all · 100 ms · 0.0 fps · "
+       "x 250 y 300 · Ping-Pong · 2x"},
       {"before the first step: the frame to be drawn",
        [](settings::PlayState& s, StatusInfo&) { s.shown_frame = -1; },
        "frame 4/8 · all · 100 ms · 0.0 fps · x 250 y 300 · Ping-Pong · 2x"},
@@ -88,6 +96,40 @@ TEST(StatusText, ReadsThePlayStateAndTheExtraFacts) {
   const std::string huge = StatusText(state, {"", "", std::numeric_limits<double>::max()});
   EXPECT_NE(huge.find("1000000000.0 fps"), std::string::npos) << huge;
   EXPECT_TRUE(huge.ends_with("2x")) << huge;
+}
+
+TEST(ShortenToWidth, CutsAfterAWordWithAnEllipsis) {
+  // One unit per character, as a fixed-width font measures.
+  const auto chars = [](std::string_view text) {
+    std::int32_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  const std::string line = "frame 3/8 · walk · 100 ms · Ping-Pong";  // 37 characters
+  const struct {
+    std::int32_t width;
+    std::string expected;
+  } cases[] = {
+      {37, line},                          // fits: whole, no mark
+      {36, "frame 3/8 · walk · 100 ms…"},  // the last word goes, and so does its separator
+      {26, "frame 3/8 · walk · 100 ms…"},
+      {25, "frame 3/8 · walk · 100…"},
+      {17, "frame 3/8 · walk…"},
+      {16, "frame 3/8…"},
+      {10, "frame 3/8…"},
+      {9, "frame…"},
+      {5, "fram…"},  // not even the first word: cut inside it
+      {1, "…"},
+      {0, ""},
+      {-3, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = playback::ShortenToWidth(line, c.width, chars);
+    EXPECT_EQ(shown, c.expected) << c.width;
+    EXPECT_LE(chars(shown), std::max(c.width, 0)) << c.width;
+  }
+  // Never inside a character: a word of two-byte letters is cut between them.
+  EXPECT_EQ(playback::ShortenToWidth("\xC3\xA4\xC3\xB6\xC3\xBC", 2, chars), "\xC3\xA4…");
 }
 
 TEST(StepRate, CountsTheIntervalsOfTheLastSecond) {

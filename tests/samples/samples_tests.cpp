@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "common/bitmap_info.h"
+#include "picture/aseprite_compositor.h"
+#include "picture/aseprite_reader.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "picture/png_reader.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "settings/play_state.h"
@@ -31,7 +34,8 @@ const char* const kSampleFiles[] = {"Gehen.pcx",    "Gehen.png",        "Tropen.
                                     "reverse.tmb",  "keypress.tmb",     "doubled.tmb",
                                     "nobackground.tmb", "policy0.tmb",
                                     "walk_grid.png",    "walk_grid.json",   "grid.tmb",
-                                    "idle_tag.tmb",     "walk_tag.tmb"};
+                                    "idle_tag.tmb",     "walk_tag.tmb",
+                                    "walk_layers.aseprite", "walk_indexed.aseprite"};
 
 std::string Committed(const std::string& name) {
   std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
@@ -312,6 +316,66 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
   ASSERT_EQ(cut[1].size(), 12u);
   for (std::size_t f = 0; f < 8; ++f) EXPECT_TRUE(cut[0][f] == cut[1][f]) << f;
   EXPECT_TRUE(sink.Lines().empty());
+}
+
+// Both `.aseprite` samples hold the grid sheet's twelve figures, each cut to its bounds and put
+// back at (8, 2), with the description's durations; the indexed one composes exactly.
+TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
+  const std::string grid_file = Committed("walk_grid.png");
+  picture::Image* grid = picture::ReadPngBytes(
+      reinterpret_cast<const std::uint8_t*>(grid_file.data()), grid_file.size(), "grid");
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->kind, picture::ImageKind::TrueColorAlpha);
+  const struct {
+    const char* name;
+    const char* figure_layer;
+    std::size_t layers;
+    std::size_t tags;
+  } samples[] = {{"walk_layers.aseprite", "body", 9, 4}, {"walk_indexed.aseprite", "figure", 3, 2}};
+  const std::uint32_t durations[] = {100, 100, 100, 100, 100, 100, 100, 100, 400, 200, 400, 200};
+  for (const auto& sample : samples) {
+    SCOPED_TRACE(sample.name);
+    const std::string file = Committed(sample.name);
+    picture::AsepriteDocument document;
+    std::string reason;
+    ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              file.size(), &document, &reason))
+        << reason;
+    ASSERT_EQ(document.frames.size(), 12u);
+    EXPECT_EQ(document.layers.size(), sample.layers);
+    EXPECT_EQ(document.tags.size(), sample.tags);
+    picture::AsepriteLayerSet figure;
+    ASSERT_TRUE(picture::NamedAsepriteLayers(document, {sample.figure_layer}, &figure, &reason));
+    std::vector<std::uint8_t> rgba(std::size_t{document.width} * document.height * 4);
+    int mismatches = 0;
+    for (std::uint32_t f = 0; f < 12; ++f) {
+      EXPECT_EQ(document.frames[f].duration_ms, durations[f]) << f;
+      ASSERT_TRUE(picture::ComposeAsepriteFrame(document, f, figure, rgba.data()));
+      for (std::uint32_t y = 0; y < document.height; ++y) {
+        for (std::uint32_t x = 0; x < document.width; ++x) {
+          const std::int32_t cx = static_cast<std::int32_t>(x) - 8;
+          const std::int32_t cy = static_cast<std::int32_t>(y) - 2;
+          std::uint8_t want[4] = {0, 0, 0, 0};
+          if (cx >= 0 && cy >= 0 && cx < 64 && cy < 128) {
+            // Cells of 64 x 128, four across, 4 pixels of margin and 2 of spacing.
+            const std::size_t gx = 4 + (f % 4) * 66 + cx, gy = 4 + (f / 4) * 130 + cy;
+            const std::uint8_t* p = grid->data + (gy * grid->width + gx) * 4;
+            if (p[3] != 0) std::copy(p, p + 4, want);
+          }
+          mismatches += std::equal(want, want + 4, &rgba[(y * document.width + x) * 4]) ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+  picture::ImageFree(grid);
+
+  const std::string file = Committed("walk_indexed.aseprite");
+  picture::AsepriteDocument indexed;
+  std::string reason;
+  ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                            file.size(), &indexed, &reason));
+  EXPECT_TRUE(picture::AsepriteComposesExactly(indexed, picture::VisibleAsepriteLayers(indexed)));
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "default_file_text.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/play_state.h"
 #include "settings/settings_path.h"
+#include "settings/validate_settings.h"
 #include "settings_test_env.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
@@ -333,6 +335,54 @@ TEST_F(SettingsFileTest, DevicesFifosFoldersAndHugeFilesAreNotReadAsSettings) {
   scratch_.Write("run.tmb", std::string("[Animation]\ntime=7\n"));
   EXPECT_EQ(ReadSettings(scratch_.File("run.tmb"), &cause), FileReadStatus::Read);
   EXPECT_EQ(current_settings.time, 7);
+}
+
+// A settings file kept beside its pictures plays from any folder: a relative picture name that
+// is not in the current folder is looked up beside the file the settings came from; one that is
+// there keeps meaning what it always meant.
+TEST_F(SettingsFileTest, PicturesAreFoundBesideTheSettingsFileWhenNotInTheCurrentFolder) {
+  for (const char* folder : {"here", "art/sub"}) fs::create_directories(scratch_.File(folder));
+  for (const char* file : {"art/sheet.png", "art/both.png", "here/both.png", "art/sub/s.png"}) {
+    scratch_.Write(file, std::string("x"));
+  }
+  const std::string walk = scratch_.Write(
+      "art/walk.tmb", std::string("[Filename]\nanim=sheet.png\nbackground=both.png\n"));
+  const test::ScopedCurrentFolder here(scratch_.File("here"));
+  const struct {
+    const char* name;
+    std::string settings_file;
+    std::string expected;
+  } cases[] = {
+      {"sheet.png", walk, scratch_.File("art/sheet.png")},
+      {"sub/s.png", walk, scratch_.File("art/sub/s.png")},
+      {"both.png", walk, "both.png"},
+      {"none.png", walk, "none.png"},
+      {"/elsewhere/sheet.png", walk, "/elsewhere/sheet.png"},
+      {"", walk, ""},
+      {"sheet.png", "", "sheet.png"},
+      {"sheet.png", "walk.tmb", "sheet.png"},  // a settings file in the current folder
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PictureFilePath(c.name, c.settings_file), c.expected)
+        << c.name << " from " << c.settings_file;
+  }
+
+  // Validation hands the found names to playback; the record keeps them as written.
+  ReadSettings(walk);
+  EXPECT_EQ(current_settings_file, walk);
+  ASSERT_NE(ValidateSettings(), 0);
+  EXPECT_STREQ(play_state.anim_file, scratch_.File("art/sheet.png").c_str());
+  EXPECT_STREQ(play_state.background_file, "both.png");
+  EXPECT_STREQ(current_settings.anim, "sheet.png");
+  // A file that cannot be read leaves the record, and where it came from, as they were.
+  EXPECT_FALSE(ReadNamedSettings(scratch_.File("missing.tmb"), nullptr));
+  EXPECT_EQ(current_settings_file, walk);
+  // Settings from no file find their pictures from the current folder only.
+  ReadBuiltInSettings();
+  EXPECT_EQ(current_settings_file, "");
+  std::strcpy(current_settings.anim, "sheet.png");
+  ASSERT_NE(ValidateSettings(), 0);
+  EXPECT_STREQ(play_state.anim_file, "sheet.png");
 }
 
 TEST_F(SettingsFileTest, FailedWritesReportAndLeaveEverythingAsItWas) {

@@ -17,7 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "common/file_reader.h"
+#include "picture/image.h"
+#include "picture/picture_limits.h"
+#include "picture/png_reader.h"
 #include "playback/bmp_file.h"
+#include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
 
@@ -61,7 +66,9 @@ class CliExportTest : public ::testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
+// The first picture is the first tick's, never the prepared area without the sprite, which
+// would blink at every loop; the picture is the area's size, not its surface row's.
+TEST_F(CliExportTest, ExportWritesOneGifPicturePerTickFromTheFirstTicksOn) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   WriteSettings(
       "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
@@ -72,24 +79,23 @@ TEST_F(CliExportTest, ExportWritesOneGifFramePerTickOverThePreparedArea) {
 
   const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  EXPECT_EQ(gif->ImageCount, 5);  // the prepared area and four ticks
-  EXPECT_EQ(gif->SWidth, 64);     // 30 rounded to 32, doubled
+  EXPECT_EQ(gif->ImageCount, 4);  // four ticks
+  EXPECT_EQ(gif->SWidth, 60);     // 30 doubled: the surface row's padding to 32 is not shown
   EXPECT_EQ(gif->SHeight, 40);
   const ColorMapObject* map =
       gif->SColorMap != nullptr ? gif->SColorMap : gif->SavedImages[0].ImageDesc.ColorMap;
   ASSERT_NE(map, nullptr);
-  // Frame 0 is the background colour; frame 1 shows sprite frame 0 at (4, 2), doubled.
+  // Picture 0 shows sprite frame 0 at (4, 2), doubled, over the background colour.
   const GifByteType* first = gif->SavedImages[0].RasterBits;
-  const GifByteType* second = gif->SavedImages[1].RasterBits;
-  EXPECT_EQ(first[(2 * 2 + 1) * 64 + 2 * 4 + 3], 7);
-  EXPECT_EQ(second[(2 * 2) * 64 + 2 * 4], 5);           // the key-swapped top-left pixel
-  EXPECT_EQ(second[(2 * 2 + 1) * 64 + 2 * 5 + 1], 20);  // frame 0's interior
-  EXPECT_EQ(gif->SavedImages[2].RasterBits[(2 * 3) * 64 + 2 * 5], 21);  // frame 1 next
+  EXPECT_EQ(first[(2 * 2 + 1) * 60 + 2 * 3 + 1], 7);
+  EXPECT_EQ(first[(2 * 2) * 60 + 2 * 4], 5);           // the key-swapped top-left pixel
+  EXPECT_EQ(first[(2 * 2 + 1) * 60 + 2 * 5 + 1], 20);  // frame 0's interior
+  EXPECT_EQ(gif->SavedImages[1].RasterBits[(2 * 3) * 60 + 2 * 5], 21);  // frame 1 next
   // The colour table is the surfaces' one: the sheet's, with the key at index 0.
   EXPECT_EQ(map->Colors[20].Red, 255 - 20);
   EXPECT_EQ(map->Colors[0].Blue, 5);
   GraphicsControlBlock control{};
-  ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 1, &control), GIF_OK);
+  ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 3);
 }
 
@@ -103,20 +109,20 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
   ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
   const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  // 32 x 20 at 3x; the status strip is never part of an export.
-  EXPECT_EQ(gif->SWidth, 96);
+  // 30 x 20 at 3x; the status strip is never part of an export.
+  EXPECT_EQ(gif->SWidth, 90);
   EXPECT_EQ(gif->SHeight, 60);
   // Sprite frame 0 at (4, 2): area pixel (4, 2) (the key-swapped 5) and (5, 2) (the interior,
   // 20) are the blocks from (12, 6) and (15, 6), three by three.
-  const GifByteType* drawn = gif->SavedImages[1].RasterBits;
+  const GifByteType* drawn = gif->SavedImages[0].RasterBits;
   for (int y = 6; y < 9; ++y) {
     for (int x = 12; x < 18; ++x) {
-      EXPECT_EQ(drawn[y * 96 + x], x < 15 ? 5 : 20) << x << "," << y;
+      EXPECT_EQ(drawn[y * 90 + x], x < 15 ? 5 : 20) << x << "," << y;
     }
   }
 }
 
-TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
+TEST_F(CliExportTest, ExportDefaultsToOneLoopAndShowsRangeWarnings) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 0)));
   WriteSettings(
       "time=5\nchange_frame=1\nchange_position=0\nnew_pos_after=0\nnew_frame_after=0\n"
@@ -129,10 +135,75 @@ TEST_F(CliExportTest, ExportDefaultsToTwoPassesAndShowsRangeWarnings) {
   EXPECT_NE(err.find("Max frame-number 2"), std::string::npos);
   const SlurpedGif gif = ReadGif(dir.File("out.gif"));
   ASSERT_NE(gif, nullptr);
-  EXPECT_EQ(gif->ImageCount, 1 + 2 * 3);
+  EXPECT_EQ(gif->ImageCount, 3);
   GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 2);  // at least 20 ms
+}
+
+// Without --ticks the GIF is one whole loop: the picture after its last is its first again,
+// so a viewer that loops it shows no seam. The loop closes where frame, direction, position
+// and the counters that matter are back where the first tick left them.
+TEST_F(CliExportTest, ExportWithoutTicksLoopsWithoutASeam) {
+  // Four frames, 8 x 6 each, on an area 40 wide (a multiple of 4: the wrap edge is seen).
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
+  const std::string still = "accelerator_x=0\naccelerator_y=0\nchange_position=0\n";
+  const struct {
+    const char* name;
+    std::string animation;
+    int pictures;
+    bool cut;  // the loop does not close within the cap, and a note says so
+  } cases[] = {
+      {"standard", still + "change_frame=1\nnew_pos_after=0\nreverse=0\n", 4, false},
+      {"reverse", still + "change_frame=1\nnew_pos_after=0\nreverse=1\n", 4, false},
+      {"ping-pong", still + "change_frame=1\nnew_pos_after=0\nreverse=2\n", 6, false},
+      {"ping-pong over three", still + "change_frame=1\nnew_pos_after=0\nreverse=2\n"
+                                       "firstframe=1\nlastframe=3\n", 4, false},
+      {"one frame in ping-pong", still + "change_frame=1\nnew_pos_after=0\nreverse=2\n"
+                                         "firstframe=2\nlastframe=2\n", 1, false},
+      {"keypress mode", still + "change_frame=1\nnew_pos_after=0\nkey=1\n", 4, false},
+      {"nothing changes", still + "change_frame=0\nnew_pos_after=0\n", 1, false},
+      // A move after every 3 frames by nothing: its counter decides nothing.
+      {"moves by nothing", still + "change_frame=1\nnew_pos_after=3\n", 4, false},
+      // A new frame after every 2 moves of nothing: 2 ticks a frame.
+      {"new frame after 2 moves", "accelerator_x=0\naccelerator_y=0\nchange_position=1\n"
+                                  "change_frame=0\nnew_pos_after=0\nnew_frame_after=2\n",
+       8, false},
+      // x runs 8, 16, 24, 32, 40, 48 (past 40: -8), 0 and is back after 7 moves; with 4
+      // frames the loop is 28 ticks.
+      {"motion that comes back", "accelerator_x=8\naccelerator_y=0\nchange_position=1\n"
+                                 "change_frame=1\nnew_pos_after=0\n",
+       28, false},
+      // Steps of 7 never bring x back to 7: cut at the cap of 500, after whole rounds of the
+      // three frames (498).
+      {"motion that never comes back", "accelerator_x=7\naccelerator_y=0\nchange_position=1\n"
+                                       "change_frame=1\nnew_pos_after=0\nlastframe=2\n",
+       498, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings("time=30\nstart_x=0\nstart_y=4\n" + c.animation,
+                  "width=40\nheight=20\n");
+    ASSERT_EQ(RunCli(dir, "export ./run.tmb loop.gif").exit_code, 0) << dir.Read("err.txt");
+    const std::string err = dir.Read("err.txt");
+    EXPECT_EQ(err.find("note: frame and position do not come back") != std::string::npos, c.cut)
+        << err;
+    const SlurpedGif loop = ReadGif(dir.File("loop.gif"));
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->ImageCount, c.pictures);
+    if (c.cut) continue;
+    // One tick more begins the loop again.
+    ASSERT_EQ(RunCli(dir, "export ./run.tmb more.gif --ticks " + std::to_string(c.pictures + 1))
+                  .exit_code,
+              0);
+    const SlurpedGif more = ReadGif(dir.File("more.gif"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_EQ(more->ImageCount, c.pictures + 1);
+    const std::size_t bytes = std::size_t{40} * 20;
+    EXPECT_TRUE(std::equal(more->SavedImages[0].RasterBits,
+                           more->SavedImages[0].RasterBits + bytes,
+                           more->SavedImages[c.pictures].RasterBits));
+  }
 }
 
 TEST_F(CliExportTest, ExportRefusesBadInput) {
@@ -158,6 +229,7 @@ TEST_F(CliExportTest, ExportRefusesBadInput) {
             "directory\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb").exit_code, 2);
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").exit_code, 2);
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks 0").exit_code, 2);
   EXPECT_EQ(RunCli(dir, "export --help").exit_code, 0);
 }
 
@@ -261,9 +333,9 @@ TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
   dir.Write("sheet.bmp", good);
   WriteSettings("time=30\n", "width=30\nheight=20\n");
   WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "4", "--watch"});
-  const std::string wrote = "wrote out.gif (5 frames)";
+  const std::string wrote = "wrote out.gif (4 frames)";
   ASSERT_EQ(run.Lines(1), std::vector<std::string>{wrote}) << dir.Read("watch-err.txt");
-  ASSERT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  ASSERT_TRUE(WholeGif(dir.File("out.gif"), 4));
   const std::string first_gif = dir.Read("out.gif");
 
   // A new sheet renamed over the old one, then a half-written save in place, then the mend.
@@ -274,7 +346,7 @@ TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
   const std::vector<std::string> broken = run.Lines(3);
   ASSERT_EQ(broken.size(), 3u);
   EXPECT_EQ(broken[2].rfind("not written: sheet.bmp: ", 0), 0u) << broken[2];
-  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));  // the last good GIF stays
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 4));  // the last good GIF stays
   dir.Write("sheet.bmp", good);
   ASSERT_EQ(run.Lines(4).size(), 4u);
   EXPECT_EQ(dir.Read("out.gif"), first_gif);
@@ -287,7 +359,7 @@ TEST_F(CliExportTest, WatchWritesAgainAfterEverySaveAndEndsWholeOnASignal) {
   EXPECT_EQ(run.Lines(5), (std::vector<std::string>{wrote, wrote, broken[2], wrote, wrote}));
 
   EXPECT_EQ(run.Stop(SIGTERM), 0);
-  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 5));
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 4));
   EXPECT_NE(dir.Read("out.gif"), first_gif);  // slower ticks
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
@@ -300,9 +372,9 @@ TEST_F(CliExportTest, WatchKeepsWatchingWhenTheFirstRenderFailsAndEndsOnCtrlC) {
   ASSERT_EQ(run.Lines(1), std::vector<std::string>{"not written: sheet.bmp: Could not open file."})
       << dir.Read("watch-err.txt");
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
-  EXPECT_EQ(run.Lines(2).back(), "wrote out.gif (3 frames)");
+  EXPECT_EQ(run.Lines(2).back(), "wrote out.gif (2 frames)");
   EXPECT_EQ(run.Stop(SIGINT), 0);
-  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 3));
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 2));
 }
 
 // A sheet that is a FIFO or a device is no picture: the render says so at once and the watch
@@ -315,12 +387,12 @@ TEST_F(CliExportTest, WatchSaysWhyASheetThatIsNoFileIsNotWrittenAndWatchesOn) {
   ASSERT_EQ(run.Lines(1), std::vector<std::string>{refused}) << dir.Read("watch-err.txt");
   std::filesystem::remove(dir.File("sheet.bmp"));
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
-  ASSERT_EQ(run.Lines(2).back(), "wrote out.gif (3 frames)");
+  ASSERT_EQ(run.Lines(2).back(), "wrote out.gif (2 frames)");
   std::filesystem::remove(dir.File("sheet.bmp"));
   std::filesystem::create_symlink("/dev/zero", dir.File("sheet.bmp"));
   EXPECT_EQ(run.Lines(3).back(), refused);
   EXPECT_EQ(run.Stop(SIGINT), 0);
-  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 3));
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 2));
 }
 
 TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
@@ -352,6 +424,59 @@ TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
   EXPECT_EQ(RunCli(dir, "frames missing.bmp").exit_code, 1);
   EXPECT_EQ(RunCli(dir, "frames sheet.bmp --policy 9").exit_code, 2);
   EXPECT_EQ(RunCli(dir, "frames").exit_code, 2);
+}
+
+// Each written frame has the colours the player shows it in, whatever the colour policy: the
+// frame as the export of the same sheet draws it (under policies 2 and 3 its indices are the
+// halftone palette's, not the sheet's).
+TEST_F(CliExportTest, FramesAreWrittenInTheColoursTheyAreShownIn) {
+  const std::string sheet = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_grid.json";
+  for (const int policy : {0, 1, 2, 3}) {
+    SCOPED_TRACE(policy);
+    const std::string number = std::to_string(policy);
+    ASSERT_EQ(RunCli(dir, "frames '" + sheet + "' --policy " + number + " --out f" + number)
+                  .exit_code,
+              0)
+        << dir.Read("err.txt");
+    dir.Write("run.tmb", "[Filename]\nanim=" + sheet +
+                             "\nbackground=\n[Animation]\nstart_x=0\nstart_y=0\n"
+                             "accelerator_x=0\nchange_position=0\nnew_pos_after=0\n"
+                             "[Window]\nwidth=64\nheight=128\n[Colors]\npalette=" + number +
+                             "\n");
+    ASSERT_EQ(RunCli(dir, "export ./run.tmb shown.gif --ticks 1").exit_code, 0)
+        << dir.Read("err.txt");
+    const SlurpedGif gif = ReadGif(dir.File("shown.gif"));
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(gif->SWidth, 64);
+    const ColorMapObject* map = gif->SColorMap;
+    ASSERT_NE(map, nullptr);
+
+    test::RecordingMessageSink quiet;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(common::ReadWholeFile(dir.File("f" + number + "/frame-000.png").c_str(),
+                                      picture::kMaxPictureFileBytes, &bytes));
+    std::unique_ptr<picture::Image, void (*)(picture::Image*)> frame(
+        picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr), picture::ImageFree);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->kind, picture::ImageKind::Indexed);
+    ASSERT_EQ(frame->width, 64u);
+    ASSERT_EQ(frame->height, 128u);
+    int drawn = 0;
+    int differ = 0;
+    for (std::size_t i = 0; i < std::size_t{64} * 128; ++i) {
+      const std::uint8_t index = frame->data[i];
+      if (frame->alpha != nullptr && frame->alpha[index] == 0) continue;
+      ++drawn;
+      const GifColorType shown = map->Colors[gif->SavedImages[0].RasterBits[i]];
+      if (frame->colormap.red[index] >> 8 != shown.Red ||
+          frame->colormap.green[index] >> 8 != shown.Green ||
+          frame->colormap.blue[index] >> 8 != shown.Blue) {
+        ++differ;
+      }
+    }
+    EXPECT_GT(drawn, 1000);
+    EXPECT_EQ(differ, 0) << "of " << drawn << " drawn pixels";
+  }
 }
 
 // A 4 x 1 grid of 3 x 2 cells (key colour 7, cell f filled with 10 + f), and a description of
@@ -463,16 +588,28 @@ TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
   EXPECT_NE(plain.out.find("\"packed\": false, \"kept_plain_too_wide\": false"), std::string::npos);
 }
 
+// Each picture's delay in hundredths of a second, in order; empty when the file is no whole GIF.
+std::vector<int> Delays(const std::string& path) {
+  const SlurpedGif gif = ReadGif(path);
+  std::vector<int> delays;
+  for (int i = 0; gif != nullptr && i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control{};
+    delays.push_back(DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK ? control.DelayTime
+                                                                              : -1);
+  }
+  return delays;
+}
+
 // Every GIF frame shows for its tick's wait: the frames' own durations, rounded to the nearest
 // 10 ms, never below 20 ms; with durations=0, the tick time.
 TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
   const struct {
     const char* frames;
-    std::vector<int> delays;  // hundredths, the prepared area first
+    std::vector<int> delays;  // hundredths
   } cases[] = {
-      {"[Frames]\ntag=\ndurations=1\n", {3, 10, 4, 3, 2, 10}},
-      {"[Frames]\ntag=run \"fast\"\n", {3, 2, 3, 4, 3, 2}},
-      {"[Frames]\ndurations=0\n", {3, 3, 3, 3, 3, 3}},
+      {"[Frames]\ntag=\ndurations=1\n", {10, 4, 3, 2, 10}},
+      {"[Frames]\ntag=run \"fast\"\n", {2, 3, 4, 3, 2}},
+      {"[Frames]\ndurations=0\n", {3, 3, 3, 3, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frames);
@@ -483,15 +620,46 @@ TEST_F(CliSheetTest, ExportHonoursTheFramesSectionAndItsDurations) {
                   c.frames);
     const CliRun run = RunCli(dir, "export ./run.tmb out.gif --ticks 5");
     ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
-    const SlurpedGif gif = ReadGif(dir.File("out.gif"));
-    ASSERT_NE(gif, nullptr);
-    std::vector<int> delays;
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      GraphicsControlBlock control{};
-      ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK);
-      delays.push_back(control.DelayTime);
-    }
-    EXPECT_EQ(delays, c.delays);
+    EXPECT_EQ(Delays(dir.File("out.gif")), c.delays);
+  }
+}
+
+// A tag's loop is its own cycle in its direction, with each frame's own duration.
+TEST_F(CliSheetTest, ExportOfATagLoopsOverItsOwnCycle) {
+  std::string frames;
+  const int durations[] = {100, 40, 30, 20};
+  for (int f = 0; f < 4; ++f) {
+    frames += (f ? ", " : "") + std::string("{\"filename\": \"f") + std::to_string(f) +
+              "\", \"frame\": {\"x\": " + std::to_string(3 * f) +
+              ", \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": " + std::to_string(durations[f]) +
+              "}";
+  }
+  std::string tags;
+  for (const char* direction : {"forward", "reverse", "pingpong", "pingpong_reverse"}) {
+    tags += (tags.empty() ? "" : ", ") + std::string("{\"name\": \"") + direction +
+            "\", \"from\": 1, \"to\": 3, \"direction\": \"" + direction + "\"}";
+  }
+  dir.Write("tags.json", "{\"frames\": [" + frames + "], \"meta\": {\"image\": \"sheet.bmp\", "
+                         "\"frameTags\": [" + tags + "]}}");
+  const struct {
+    const char* tag;
+    std::vector<int> delays;  // hundredths: frames 1, 2, 3 show 4, 3 and 2
+  } cases[] = {
+      {"forward", {4, 3, 2}},
+      {"reverse", {2, 3, 4}},
+      {"pingpong", {4, 3, 2, 3}},
+      {"pingpong_reverse", {2, 3, 4, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    dir.Write("run.tmb",
+              std::string("[Filename]\nanim=tags.json\nbackground=\n[Animation]\ntime=25\n"
+                          "change_frame=1\nchange_position=0\nnew_pos_after=0\n"
+                          "accelerator_x=0\n[Window]\nwidth=20\nheight=10\n[Colors]\n"
+                          "palette=0\n[Frames]\ntag=") +
+                  c.tag + "\n");
+    ASSERT_EQ(RunCli(dir, "export ./run.tmb out.gif").exit_code, 0) << dir.Read("err.txt");
+    EXPECT_EQ(Delays(dir.File("out.gif")), c.delays);
   }
 }
 

@@ -1,6 +1,7 @@
 // tamblin-sample-generator FOLDER: writes the sample frame sheet (as PCX, and as PNG with a
-// transparent background), background and settings files into FOLDER. The output depends on
-// nothing but this program, so the committed samples can be checked against a fresh run.
+// transparent background), the figure as `.aseprite` files, background and settings files into
+// FOLDER. The output depends on nothing but this program, so the committed samples can be checked
+// against a fresh run.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "picture_writers/bmp_writer.h"
 #include "picture_writers/pcx_writer.h"
 #include "picture_writers/png_form_writer.h"
+#include "aseprite_samples.h"
 #include "grid_description.h"
 #include "sample_settings.h"
 #include "tropical_scene.h"
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
                  writers::EncodePngForm(TransparentPng(MakeWalkGrid()))) &&
        ok;
   ok = WriteFile(folder / "walk_grid.json", WalkGridDescription()) && ok;
+  ok = WriteFile(folder / "walk_layers.aseprite", WalkLayersAseprite()) && ok;
+  ok = WriteFile(folder / "walk_indexed.aseprite", WalkIndexedAseprite()) && ok;
   ok = WriteFile(folder / "Tropen.bmp", writers::EncodeBmp24(MakeTropicalScene()).Build()) && ok;
   for (const SampleFile& file : SampleSettingsFiles()) {
     ok = WriteFile(folder / file.name, file.text) && ok;

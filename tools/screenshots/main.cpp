@@ -1,6 +1,6 @@
 // tamblin-screenshots OUT_DIR [SETTINGS-FILE]: runs the program's own cycle once, saving the
-// settings dialog as OUT_DIR/dialog.png and its Frames dialog as OUT_DIR/frames_dialog.png
-// before pressing "Start", and the playback window after
+// settings dialog as OUT_DIR/dialog.png, its Frames dialog as OUT_DIR/frames_dialog.png and its
+// View dialog as OUT_DIR/view_dialog.png before pressing "Start", and the playback window after
 // a number of steps as OUT_DIR/playback.png before closing it; the second dialog is left with
 // "Exit". Run it in the folder the settings name their pictures from.
 #include <QApplication>
@@ -88,12 +88,16 @@ int main(int argc, char** argv) {
   hooks.run_dialog = [&](const std::string& command_line) {
     ++dialogs;
     if (dialogs == 1) {
-      // The settings dialog, then its Frames dialog over it, then Start.
+      // The settings dialog, then its Frames dialog and its View dialog over it, then Start.
       ShootDialogThenPress(out_dir + "/dialog.png", QStringLiteral("Frames..."), &ok, 300,
                            QString::fromLatin1(common::kProgramCaption));
       ShootDialogThenPress(out_dir + "/frames_dialog.png", QStringLiteral("Cancel"), &ok, 600,
                            QStringLiteral("Frames"));
-      ShootDialogThenPress(QString(), QStringLiteral("Start"), &ok, 900,
+      ShootDialogThenPress(QString(), QStringLiteral("View..."), &ok, 900,
+                           QString::fromLatin1(common::kProgramCaption));
+      ShootDialogThenPress(out_dir + "/view_dialog.png", QStringLiteral("Cancel"), &ok, 1200,
+                           QStringLiteral("View"));
+      ShootDialogThenPress(QString(), QStringLiteral("Start"), &ok, 1500,
                            QString::fromLatin1(common::kProgramCaption));
     } else {
       ShootDialogThenPress(QString(), QStringLiteral("Exit"), &ok);

@@ -8,42 +8,39 @@
 #include <string_view>
 #include <vector>
 
+#include "area_picture.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_collector.h"
+#include "export_loop.h"
 #include "export_watch.h"
 #include "gif_writer.h"
-#include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/area_events.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/load_animation.h"
-#include "playback/memory_window.h"
-#include "playback/orientation.h"
-#include "playback/prepare_animation.h"
+#include "memory_playback.h"
+#include "playback/memory_screen.h"
 #include "playback/reload_animation.h"
 #include "playback/tick.h"
-#include "playback/virtual_clock.h"
 #include "settings/play_state.h"
-#include "settings/settings.h"
-#include "settings/settings_file.h"
-#include "settings/validate_settings.h"
 
 namespace tamblin::cli {
 namespace {
 
-// Default length when the frame range would ask for more: a GIF that stays a sensible size.
-constexpr long kMaxDefaultTicks = 2000;
+// The longest loop written without --ticks: a GIF that stays a sensible size (50 s at the
+// default 100 ms a tick; 17 MB for a 640 x 480 area).
+constexpr long kMaxLoopTicks = 500;
 
 constexpr char kUsage[] =
     "usage: tamblin-cli export SETTINGS OUT.gif [--ticks N] [--watch]\n"
-    "Reads and validates the settings file SETTINGS (a bare name means the current folder),\n"
-    "loads and prepares the animation as the player does, runs N ticks without waiting and\n"
-    "writes OUT.gif: the prepared area, then one frame per tick, each shown for what its tick\n"
+    "Reads and validates the settings file SETTINGS (a bare name means the current folder;\n"
+    "a picture it names that is not in the current folder is read beside it), loads and\n"
+    "prepares the animation as the player does, runs its ticks without waiting and writes\n"
+    "OUT.gif: one picture per tick, from the first tick's on, each shown for what its tick\n"
     "waits (the tick time, or the frame's own duration when [Frames] durations play; at least\n"
     "20 ms, to the nearest 10 ms), at the area's size times the zoom the settings give.\n"
-    "  --ticks N   number of ticks (default: two passes through the frame range, at most 2000)\n"
+    "  --ticks N   number of ticks, 1 or more (default: one whole loop, until frame, direction,\n"
+    "              position and counters are back where the first tick left them: N pictures\n"
+    "              for N frames in Standard or Reverse play, 2N - 2 in Ping-Pong, a tag's own\n"
+    "              cycle; at most 500, with a note when the loop is longer, and then after\n"
+    "              whole rounds of the frames, so that only the position jumps)\n"
     "  --watch     write OUT.gif again after every change to SETTINGS or a picture it names,\n"
     "              once the change has settled (100 ms without another); one line per render,\n"
     "              'wrote OUT.gif (N frames)' or 'not written: REASON' (the last GIF stays);\n"
@@ -53,90 +50,64 @@ constexpr char kUsage[] =
 
 int UsageError(std::string_view problem) { return cli::UsageError("export", problem, kUsage); }
 
-// Two passes through the frame range: every tick advances the frame when change_frame is set,
-// otherwise every new_frame_after moves do.
-long DefaultTicks(const settings::PlayState& state) {
-  const long range = std::max<long>(1, long{state.last_frame_no} - state.first_frame_no + 1);
-  long ticks_per_frame = 1;
-  if (state.change_frame == 0 && state.new_frame_after > 1) ticks_per_frame = state.new_frame_after;
-  return std::min(kMaxDefaultTicks, 2 * range * ticks_per_frame);
-}
-
 // A wait in hundredths of a second, rounded to the nearest, at least 20 ms.
 int DelayCentiseconds(std::int32_t delay_ms) {
   const long ms = std::max<long>(20, delay_ms);
   return static_cast<int>(std::min<long>(65535, (ms + 5) / 10));
 }
 
-// Installs the memory window, the never-waiting clock and no mouse, and undoes everything the
-// export made when it ends.
-class ExportSession {
- public:
-  ExportSession() = default;
-  ~ExportSession() {
-    playback::CloseAnimArea();
-    picture::PicListClose();
-  }
-  ExportSession(const ExportSession&) = delete;
-  ExportSession& operator=(const ExportSession&) = delete;
-
-  playback::MemoryWindowFactory factory;
-  playback::VirtualClock clock;
-
- private:
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory};
-  common::ScopedInstall<playback::Clock> installed_clock_{&clock};
-  common::ScopedInstall<playback::InputState> no_input_{nullptr};
-};
-
-// One render: what went wrong besides the boxes shown on the way, and the frames written.
+// One render: what went wrong besides the boxes shown on the way, the frames written, and a
+// note when the loop was cut.
 struct RenderResult {
   bool written = false;
   long frames = 0;
   std::string problem;
+  std::string note;
 };
 
+// `ticks` negative: one whole loop, at most kMaxLoopTicks.
 RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
   RenderResult result;
-  // A folder, a FIFO or a huge file is no settings file either; defaults would be exported.
-  std::string reason;
-  if (!settings::ReadNamedSettings(settings_path, &reason)) {
-    result.problem = "cannot read settings file '" + settings_path + "': " + reason;
-    return result;
-  }
-  if (settings::ValidateSettings() == 0) return result;
-
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
-  ExportSession session;
-  picture::PicListReset();
-  if (playback::LoadAnimation() == 0) return result;
-  playback::PrepareAnimation();
-  if (playback::anim_area.window == nullptr || session.factory.last == nullptr) return result;
-  playback::MemoryScreen& screen = session.factory.last->screen;
-  // Showing the window paints the prepared area once.
-  playback::PaintAnimArea(&screen);
-
+  MemoryPlayback run;
+  if (!run.Start(settings_path, &result.problem)) return result;
+  playback::MemoryScreen& screen = run.screen();
   std::uint8_t palette[256 * 3];
-  for (int i = 0; i < 256; ++i) {
-    palette[3 * i] = playback::anim_area.colours[i].red;
-    palette[3 * i + 1] = playback::anim_area.colours[i].green;
-    palette[3 * i + 2] = playback::anim_area.colours[i].blue;
-  }
+  run.Palette(palette);
   settings::PlayState& state = settings::play_state;
-  if (ticks < 0) ticks = DefaultTicks(state);
+  const bool whole_loop = ticks < 0;
+  const long limit = whole_loop ? kMaxLoopTicks : ticks;
+  const auto capture = [&] {
+    return CaptureArea(screen, state.area_width, state.area_height, state.zoom);
+  };
 
   GifWriter gif;
   std::string error;
-  bool written = gif.Open(out, screen.width(), screen.height(), palette, &error) &&
-                 gif.AddFrame(screen.indices().data(), DelayCentiseconds(state.delay), &error);
-  for (long tick = 0; written && tick < ticks; ++tick) {
+  const AreaPicture size = capture();
+  bool written = gif.Open(out, size.width, size.height, palette, &error);
+  LoopFinder loop;
+  bool closed = false;
+  long frames = 0;
+  // For a whole loop one tick more than its pictures: the one that would begin it again closes
+  // it.
+  const long runs = whole_loop ? limit + 1 : limit;
+  for (long tick = 0; written && tick < runs; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
     playback::Tick();
-    // Each frame shows for what its tick waited: the tick time, or the frame's own duration.
-    const auto wait =
-        static_cast<std::int32_t>(std::min<std::uint32_t>(state.last_wait, INT32_MAX));
-    written = gif.AddFrame(screen.indices().data(), DelayCentiseconds(wait), &error);
+    const AreaPicture picture = capture();
+    const std::uint32_t wait = state.last_wait;
+    if (whole_loop && loop.ClosesLoop(state, picture, wait)) {
+      closed = true;
+      break;
+    }
+    // A loop cut short ends after whole rounds of the frames, where it can.
+    const long round = loop.frame_round();
+    if (frames >= (whole_loop && round > 0 && round <= limit ? limit / round * round : limit)) {
+      break;
+    }
+    // Each picture shows for what its tick waited: the tick time, or the frame's own duration.
+    const auto shown = static_cast<std::int32_t>(std::min<std::uint32_t>(wait, INT32_MAX));
+    written = gif.AddFrame(picture.indices.data(), DelayCentiseconds(shown), &error);
+    ++frames;
   }
   if (written) written = gif.Close(&error);
   if (!written) {
@@ -144,7 +115,12 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
     return result;
   }
   result.written = true;
-  result.frames = ticks + 1;
+  result.frames = frames;
+  if (whole_loop && !closed) {
+    result.note = "frame and position do not come back to their start within " +
+                  std::to_string(kMaxLoopTicks) + " ticks; the loop is cut after " +
+                  std::to_string(frames) + " (--ticks sets the length)";
+  }
   return result;
 }
 
@@ -158,7 +134,9 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
-    // The files of the animation the settings name, as the render's load found them.
+    // The files of the animation the settings name, as the render's load found them; when
+    // validation refused the settings, the names it found them under, which it puts in the
+    // play state first.
     if (settings::play_state.anim_file[0] != '\0') {
       for (std::string& file : playback::AnimationFiles()) {
         rendered.files.push_back(std::move(file));
@@ -168,6 +146,7 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
   }
   if (result.written) {
     rendered.line = "wrote " + out + " (" + std::to_string(result.frames) + " frames)";
+    if (!result.note.empty()) rendered.line += "; note: " + result.note;
   } else {
     if (!result.problem.empty()) reason += (reason.empty() ? "" : "; ") + result.problem;
     if (reason.empty()) reason = "the animation could not be loaded";
@@ -195,8 +174,8 @@ int RunExport(int argc, char** argv) {
       const std::string_view value = argv[++i];
       long parsed = -1;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
-      if (error != std::errc() || end != value.data() + value.size() || parsed < 0) {
-        return UsageError("--ticks takes a number of ticks, 0 or more");
+      if (error != std::errc() || end != value.data() + value.size() || parsed < 1) {
+        return UsageError("--ticks takes a number of ticks, 1 or more");
       }
       ticks = parsed;
     } else if (argument == "--watch") {
@@ -225,6 +204,7 @@ int RunExport(int argc, char** argv) {
   if (!result.problem.empty()) {
     std::fprintf(stderr, "tamblin-cli export: %s\n", result.problem.c_str());
   }
+  if (!result.note.empty()) std::fprintf(stderr, "tamblin-cli export: note: %s\n", result.note.c_str());
   return result.written ? kExitSuccess : kExitRefused;
 }
 

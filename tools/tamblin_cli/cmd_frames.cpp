@@ -1,6 +1,5 @@
 // tamblin-cli frames SHEET [...]: cuts a frame sheet the way the player does before it plays and
 // reports the frames; optionally writes each frame as a palette PNG.
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,38 +11,41 @@
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "frame_pixels.h"
 #include "picture/pic_struct.h"
+#include "playback/area_colours.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
 #include "png_writer.h"
+#include "settings/frames_options.h"
 #include "settings/play_state.h"
-#include "sprite/blit_object.h"
-#include "sprite/draw_surfaces.h"
 
 namespace tamblin::cli {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
-    "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
-    "                          [--tag NAME] [--out DIR] [--json]\n"
-    "Loads the frame sheet SHEET as the player does (key colour moved to index 0, colours\n"
-    "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain\n"
-    "(frames wider than 255 pixels are always kept plain). SHEET may be a sheet description\n"
-    "(*.json). Prints the number of frames, the frame size, the key index, each frame's duration\n"
-    "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
-    "  --policy N        colour policy 0..3 (default 2)\n"
-    "  --orientation O   row order of the cut frames (default top-down)\n"
-    "  --grid WxH        frames in cells of W x H pixels (1 to 2048), read left to right, then\n"
-    "                    top to bottom, instead of frames inside borders\n"
-    "  --margin N        grid: pixels from the sheet's left and top edges to the first cell\n"
-    "  --spacing N       grid: pixels between neighbouring cells\n"
-    "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n"
-    "  --tag NAME        only the frames of that tag are counted and written\n"
-    "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent), each\n"
-    "                    under its number on the sheet; trimmed frames as their whole canvas\n";
+const std::string kUsage =
+    std::string(
+        "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
+        "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
+        "                          [--tag NAME] [--out DIR] [--json]\n"
+        "Loads the frame sheet SHEET as the player does (key colour moved to index 0, colours\n"
+        "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain\n"
+        "(frames wider than 255 pixels are always kept plain). SHEET may be a sheet description\n"
+        "(*.json). Prints the number of frames, the frame size, the key index, each frame's duration\n"
+        "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
+        "  --policy N        colour policy 0..3 (default 2)\n"
+        "  --orientation O   row order of the cut frames (default top-down)\n") +
+    settings::kGridOptionsHelp + settings::kTagOptionHelp +
+    "                    (here: only the tag's frames are counted and written)\n"
+    "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent),\n"
+    "                    each under its number on the sheet, trimmed frames as their whole\n"
+    "                    canvas, in the colours the player shows them with: the sheet's\n"
+    "                    palette under policy 0, with the display's fixed colours at 0..9\n"
+    "                    and 246..255 under policy 1, the halftone palette under 2 and 3\n";
 
-int UsageError(std::string_view problem) { return cli::UsageError("frames", problem, kUsage); }
+int UsageError(std::string_view problem) {
+  return cli::UsageError("frames", problem, kUsage.c_str());
+}
 
 struct Options {
   std::string sheet;
@@ -52,31 +54,8 @@ struct Options {
   int orientation = -1;
   std::string out;
   bool json = false;
-  bool grid = false;
-  std::int32_t cell_width = 0;
-  std::int32_t cell_height = 0;
-  std::int32_t margin = 0;
-  std::int32_t spacing = 0;
-  std::int32_t count = 0;
-  std::string tag;
+  settings::FramesOptions frames;
 };
-
-// A whole number 0..INT32_MAX, all of the text.
-bool ParseCount(std::string_view text, std::int32_t* value) {
-  std::int32_t parsed = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-  if (error != std::errc() || end != text.data() + text.size() || parsed < 0) return false;
-  *value = parsed;
-  return true;
-}
-
-// "WxH", each 1 to the largest frame side.
-bool ParseCell(std::string_view text, std::int32_t* w, std::int32_t* h) {
-  const std::size_t x = text.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
-  return ParseCount(text.substr(0, x), w) && ParseCount(text.substr(x + 1), h) && *w >= 1 &&
-         *h >= 1 && *w <= settings::kMaxFrameSide && *h <= settings::kMaxFrameSide;
-}
 
 const char* DirectionName(std::int32_t direction) {
   switch (direction) {
@@ -141,25 +120,6 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
               tags.empty() ? " none" : tags.c_str());
 }
 
-// Draws frame `index` with the player's own blitter onto a cleared surface and returns its
-// pixels top row first, so packed frames and both row orders come out alike.
-std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) {
-  const int width = pic->width;
-  const int height = pic->height;
-  const int surface_width = (width + 3) & ~3;
-  std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
-  const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
-                                      playback::orientation};
-  sprite::BlitObject(surfaces, pic, index, 0, 0);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const int stored = playback::orientation > 0 ? height - 1 - y : y;
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
-                &surface[static_cast<std::size_t>(stored) * surface_width], width);
-  }
-  return pixels;
-}
-
 bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::int32_t first,
                  std::int32_t last) {
   std::error_code failed;
@@ -169,12 +129,20 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::
                  failed.message().c_str());
     return false;
   }
+  // Each frame in the colours it is shown with: under policies 2 and 3 its indices are the
+  // halftone palette's, whatever the sheet's own table says.
+  common::RgbQuad shown[256];
+  const common::RgbQuad* sheet_colours =
+      pic->bitmap_info != nullptr ? pic->bitmap_info->colours : nullptr;
+  if (!playback::PolicyColours(settings::play_state.colour_policy, sheet_colours, shown)) {
+    std::fprintf(stderr, "tamblin-cli frames: the sheet has no colour table\n");
+    return false;
+  }
   std::uint8_t palette[256 * 3];
   for (int i = 0; i < 256; ++i) {
-    const common::RgbQuad& colour = pic->bitmap_info->colours[i];
-    palette[3 * i] = colour.red;
-    palette[3 * i + 1] = colour.green;
-    palette[3 * i + 2] = colour.blue;
+    palette[3 * i] = shown[i].red;
+    palette[3 * i + 1] = shown[i].green;
+    palette[3 * i + 2] = shown[i].blue;
   }
   for (int index = first; index <= last; ++index) {
     char name[32];
@@ -197,12 +165,17 @@ int RunFrames(int argc, char** argv) {
   Options options;
   bool have_sheet = false;
   if (WantsHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kUsage.c_str(), stdout);
     return kExitSuccess;
   }
   for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool has_value = i + 1 < argc;
+    std::string problem;
+    const settings::OptionRead read =
+        settings::ReadFramesOption(argc, argv, &i, &options.frames, &problem);
+    if (read == settings::OptionRead::Refused) return UsageError(problem);
+    if (read == settings::OptionRead::Read) continue;
     if (argument == "--plain") {
       options.plain = true;
     } else if (argument == "--json") {
@@ -224,26 +197,6 @@ int RunFrames(int argc, char** argv) {
       } else {
         return UsageError("--orientation takes top-down or bottom-up");
       }
-    } else if (argument == "--grid") {
-      if (!has_value || !ParseCell(argv[++i], &options.cell_width, &options.cell_height)) {
-        return UsageError("--grid takes WxH, each 1 to 2048");
-      }
-      options.grid = true;
-    } else if (argument == "--margin" || argument == "--spacing" || argument == "--count") {
-      std::int32_t* value = argument == "--margin"    ? &options.margin
-                            : argument == "--spacing" ? &options.spacing
-                                                      : &options.count;
-      if (!has_value || !ParseCount(argv[++i], value)) {
-        return UsageError(std::string(argument) + " takes a number, 0 or more");
-      }
-    } else if (argument == "--tag") {
-      if (!has_value || std::string_view(argv[i + 1]).empty()) {
-        return UsageError("--tag needs a tag name");
-      }
-      options.tag = argv[++i];
-      if (options.tag.size() >= sizeof settings::FramesChoice{}.tag) {
-        return UsageError("the tag name is too long");
-      }
     } else if (argument == "--out") {
       if (!has_value || std::string_view(argv[i + 1]).empty())
         return UsageError("--out needs a folder");
@@ -258,8 +211,9 @@ int RunFrames(int argc, char** argv) {
     }
   }
   if (!have_sheet || options.sheet.empty()) return UsageError("no frame sheet given");
-  if (!options.grid && (options.margin != 0 || options.spacing != 0 || options.count != 0)) {
-    return UsageError("--margin, --spacing and --count need --grid");
+  if (const std::string problem = settings::FramesOptionsProblem(options.frames);
+      !problem.empty()) {
+    return UsageError(problem);
   }
   if (options.sheet.size() >= sizeof settings::play_state.anim_file) {
     return UsageError("the frame sheet's name is too long");
@@ -271,17 +225,7 @@ int RunFrames(int argc, char** argv) {
   state.colour_policy = options.policy;
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
-  if (options.grid) {
-    state.frames = {settings::kGridLayout,
-                    options.cell_width,
-                    options.cell_height,
-                    options.margin,
-                    options.spacing,
-                    options.count,
-                    {},
-                    1};
-  }
-  std::memcpy(state.frames.tag, options.tag.c_str(), options.tag.size() + 1);
+  state.frames = settings::FramesChoiceOf(options.frames);
   playback::orientation = options.orientation;
 
   picture::PicListReset();

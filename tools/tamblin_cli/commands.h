@@ -14,5 +14,7 @@ int RunInfo(int argc, char** argv);
 int RunSettings(int argc, char** argv);
 int RunFrames(int argc, char** argv);
 int RunExport(int argc, char** argv);
+int RunPack(int argc, char** argv);
+int RunThumbnail(int argc, char** argv);
 
 }  // namespace tamblin::cli

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "common/version.h"
 #include "stderr_message_sink.h"
 
 namespace {
@@ -22,12 +23,15 @@ constexpr Command kCommands[] = {
     {"settings", tamblin::cli::RunSettings, "settings FILE [--write OUT]   print (and rewrite) a settings file"},
     {"frames", tamblin::cli::RunFrames, "frames SHEET [...]      cut a frame sheet into frames"},
     {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N] [--watch]   render an animation to a GIF"},
+    {"pack", tamblin::cli::RunPack, "pack SETTINGS-OR-SHEET OUT.png OUT.json [...]   trim and pack the frames onto a new sheet"},
+    {"thumbnail", tamblin::cli::RunThumbnail, "thumbnail INPUT OUT.png [--size N]   a small picture of a settings file or sheet"},
 };
 
 void PrintUsage(std::FILE* out) {
   std::fputs("usage: tamblin-cli COMMAND [ARGS...]\n\ncommands:\n", out);
   for (const Command& command : kCommands) std::fprintf(out, "  %s\n", command.summary);
   std::fputs("\n'tamblin-cli COMMAND --help' describes one command.\n"
+             "'tamblin-cli --version' prints the version.\n"
              "Exit codes: 0 success, 1 input refused, 2 usage error.\n",
              out);
 }
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
   const std::string_view name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return tamblin::cli::kExitSuccess;
+  }
+  if (name == "--version") {
+    std::printf("tamblin-cli %s\n", tamblin::common::kVersion);
     return tamblin::cli::kExitSuccess;
   }
   tamblin::cli::StderrMessageSink sink;

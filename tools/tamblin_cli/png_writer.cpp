@@ -2,17 +2,14 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cstring>
 #include <vector>
+
+#include "common/replacing_file.h"
 
 namespace tamblin::cli {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void SetError(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
@@ -31,6 +28,14 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's bytes go into the replacing file; a failed write stops libpng through its error path.
+void OnPngWrite(png_structp png, png_bytep bytes, png_size_t size) {
+  auto* file = static_cast<common::ReplacingFile*>(png_get_io_ptr(png));
+  if (!file->Write(bytes, size)) png_error(png, std::strerror(file->error()));
+}
+
+void OnPngFlush(png_structp) {}
+
 // color_type is PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA or PNG_COLOR_TYPE_PALETTE; rows are
 // bytes_per_row wide. palette_alpha holds the tRNS entries of a palette picture (none if empty).
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* pixels,
@@ -40,9 +45,10 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     SetError(error, "empty image");
     return false;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    SetError(error, "cannot open " + path + " for writing");
+  // The file is only renamed into place once it is whole, so a reader never sees half of it.
+  common::ReplacingFile file;
+  if (!file.Open(path)) {
+    SetError(error, "cannot open " + path + " for writing: " + std::strerror(file.error()));
     return false;
   }
   ErrorState state;
@@ -73,7 +79,7 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
     SetError(error, state.text.empty() ? std::string("libpng failure") : state.text);
     return false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &file, OnPngWrite, OnPngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                color_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -87,8 +93,8 @@ bool WritePng(const std::string& path, int width, int height, const std::uint8_t
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
-    SetError(error, "write error on " + path);
+  if (!file.Commit()) {
+    SetError(error, "write error on " + path + ": " + std::strerror(file.error()));
     return false;
   }
   return true;
@@ -103,8 +109,7 @@ bool WriteRgbPng(const std::string& path, int width, int height, const std::uint
 
 bool WriteRgbaPng(const std::string& path, int width, int height, const std::uint8_t* rgba,
                   std::string* error) {
-  return WritePng(path, width, height, rgba, 4 * width, PNG_COLOR_TYPE_RGBA, nullptr, 0, {},
-                  error);
+  return WritePng(path, width, height, rgba, 4 * width, PNG_COLOR_TYPE_RGBA, nullptr, 0, {}, error);
 }
 
 bool WritePalettePng(const std::string& path, int width, int height, const std::uint8_t* indices,

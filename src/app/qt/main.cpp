@@ -1,5 +1,5 @@
-// The desktop program: Qt's options go to Qt, --help and --version are answered without a
-// display, and everything else is one settings-file path for the run cycle.
+// The desktop program: Qt's options go to Qt, --help, --version and usage errors are answered
+// without a display, and the rest is the start request for the run cycle.
 #include <QApplication>
 #include <cstdio>
 
@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
   // Usage errors are answered before a display is needed, too.
   if (const app::StartRequest early = app::ParseStart(argc, argv);
       early.kind == app::StartRequest::Kind::UsageError) {
-    std::fprintf(stderr, "tamblin: %s\nTry 'tamblin --help'.\n", early.problem.c_str());
+    std::fputs(app::UsageErrorText(early.problem).c_str(), stderr);
     return app::kExitUsage;
   }
 
   QApplication application(argc, argv);
   // The cycle ends the program, not the last window: between playback and dialog none is open.
   QApplication::setQuitOnLastWindowClosed(false);
-  QGuiApplication::setDesktopFileName(QStringLiteral("tamblin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tamblin.Tamblin"));
 
   common::QtMessageSink message_sink;
   const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   // QApplication has taken its own options out of argv by now.
   const app::StartRequest request = app::ParseStart(argc, argv);
   if (request.kind == app::StartRequest::Kind::UsageError) {
-    std::fprintf(stderr, "tamblin: %s\nTry 'tamblin --help'.\n", request.problem.c_str());
+    std::fputs(app::UsageErrorText(request.problem).c_str(), stderr);
     return app::kExitUsage;
   }
   app::QtPlaybackMaker maker;

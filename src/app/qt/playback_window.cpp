@@ -15,6 +15,7 @@
 #include "playback/clock.h"
 #include "playback/frame_tags.h"
 #include "playback/qt/area_widget.h"
+#include "playback/shorten_text.h"
 #include "playback/step_rate.h"
 #include "playback/zoom.h"
 #include "settings/play_state.h"
@@ -150,9 +151,28 @@ void PlaybackWindow::RefreshStatus() {
   if (closed_ || strip_->isHidden()) return;
   status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
   status_info_.tag = playback::PlayingTagName();
-  const QString text =
-      QString::fromStdString(playback::StatusText(settings::play_state, status_info_));
+  status_text_ = playback::StatusText(settings::play_state, status_info_);
+  const QFontMetrics metrics(strip_->font());
+  const std::string fitted = playback::ShortenToWidth(
+      status_text_, strip_->contentsRect().width(), [&metrics](std::string_view part) {
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
+      });
+  const QString text = QString::fromStdString(fitted);
   if (strip_->text() != text) strip_->setText(text);
+  const QString tip = fitted == status_text_ ? QString() : QString::fromStdString(status_text_);
+  if (strip_->toolTip() != tip) strip_->setToolTip(tip);
+}
+
+void PlaybackWindow::StepShown() {
+  if (closed_ || strip_->isHidden()) return;
+  // A frame that stays a while is named while it is on screen; faster steps are named at most
+  // every refresh time, which is as fast as anyone reads.
+  if (settings::play_state.last_wait < kRefreshMs && !since_refresh_.hasExpired(kRefreshMs)) {
+    return;
+  }
+  RefreshStatus();
+  strip_->repaint();
 }
 
 PlaybackWindow::~PlaybackWindow() { CloseWork(); }
@@ -160,6 +180,7 @@ PlaybackWindow::~PlaybackWindow() { CloseWork(); }
 void PlaybackWindow::ShowReload(std::string_view result, std::string_view error) {
   reload_error_ = std::string(error);
   status_info_.reload_result = std::string(result);
+  status_info_.reload_failed = !error.empty();
   strip_stale_ = true;
   ShowTitle();
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/installed.h"
 #include "playback/status_line.h"
+#include "playback/step_observer.h"
 
 class QScreen;
 
@@ -19,7 +21,11 @@ namespace tamblin::app {
 // area in its top-left corner, the status strip below it when shown, and a workspace grey
 // around them when maximised. It cannot be resized by dragging. Closing it does the playback's
 // close work once: the area is closed and every picture released.
-class PlaybackWindow : public QWidget {
+//
+// The strip names what the area shows: its text is renewed after each step, before the tick
+// waits, and painted at once. Text too long for the strip is cut after a word with "…" (the
+// whole text is its tool tip).
+class PlaybackWindow : public QWidget, public playback::StepObserver {
  public:
   static constexpr QRgb kWorkspaceColour = 0xFFABABAB;
 
@@ -52,6 +58,11 @@ class PlaybackWindow : public QWidget {
   // Puts the strip's text up to date at once.
   void RefreshStatus();
   const QLabel* status_strip() const { return strip_; }
+  // The strip's whole text, before it is cut to the strip's width.
+  const std::string& status_text() const { return status_text_; }
+
+  // After each step, before its tick waits: the strip names the frame now on screen.
+  void StepShown() override;
 
   // The strip's height in logical pixels.
   static int StripHeight();
@@ -71,8 +82,10 @@ class PlaybackWindow : public QWidget {
   QElapsedTimer since_fit_check_;
   bool strip_stale_ = true;  // something the strip shows changed outside the play state
   playback::StatusInfo status_info_;
+  std::string status_text_;
   bool closed_ = false;
   std::string reload_error_;
+  common::ScopedInstall<playback::StepObserver> observing_steps_{this};
 };
 
 // The largest zoom from 1 to 8 at which an area of area_width x area_height (area pixels),

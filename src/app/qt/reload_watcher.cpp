@@ -8,7 +8,12 @@
 
 namespace tamblin::app {
 
-ReloadWatcher::ReloadWatcher(PlaybackWindow* window) : QObject(window), window_(window) {
+ReloadWatcher::ReloadWatcher(PlaybackWindow* window)
+    : QObject(window),
+      window_(window),
+      // Runs on the loading thread: an event posted to the watcher only wakes the message loop,
+      // which takes the new animation over between two ticks.
+      live_([this] { QMetaObject::invokeMethod(this, [] {}, Qt::QueuedConnection); }) {
   Watch();
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ReloadWatcher::OnFileChanged);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,

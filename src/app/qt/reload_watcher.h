@@ -11,9 +11,10 @@ namespace tamblin::app {
 class PlaybackWindow;
 
 // Reload on save for one playback window: watches the animation's files, and their folders
-// (a watch on a file alone ends when an editor renames a new file over it), and once the
-// changes have settled reloads the animation from the message loop, between two ticks. A new
-// area size resizes the window; a failure's reason goes after the caption in the title.
+// (a watch on a file alone ends when an editor renames a new file over it); the animation is
+// loaded again on a thread of its own and, once the changes have settled, takes over from the
+// message loop, between two ticks. A new area size resizes the window; a failure's reason goes
+// after the caption in the title. Destroying the watcher stops a load that still runs.
 class ReloadWatcher : public QObject {
  public:
   // Watches the files of the animation that plays now; a child of `window`.

@@ -1,0 +1,307 @@
+#include "export/apng_encoder.h"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <utility>
+
+#include "common/replacing_file.h"
+#include "export/apng_delay.h"
+#include "export/png_chunk_payloads.h"
+#include "export/png_chunk_stream.h"
+#include "export/png_file_parts.h"
+#include "export/png_row_bytes.h"
+#include "picture/png_unfilter.h"
+#include "sprite/surface_clip.h"
+
+namespace tamblin::export_ {
+
+namespace {
+
+// The format's numbers are at most 2^31 - 1; sequence numbers and frame counts too.
+constexpr std::uint64_t kLargestPngNumber = 0x7fffffff;
+
+constexpr std::uint8_t kDisposeNone = 0;
+constexpr std::uint8_t kDisposePrevious = 2;
+constexpr std::uint8_t kBlendSource = 0;
+constexpr std::uint8_t kBlendOver = 1;
+
+// Parts of a stream when each chunk holds at most `room` bytes of it; an empty stream still
+// takes one chunk.
+std::uint64_t PartsOf(std::size_t size, std::size_t room) {
+  return size == 0 ? 1 : (size + room - 1) / room;
+}
+
+// The smallest rectangle holding both.
+sprite::Rect Union(const sprite::Rect& a, const sprite::Rect& b) {
+  const std::int32_t left = std::min(a.x, b.x);
+  const std::int32_t top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
+}
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* decompressor) const {
+    libdeflate_free_decompressor(decompressor);
+  }
+};
+
+}  // namespace
+
+ApngEncoder::~ApngEncoder() = default;
+
+bool ApngEncoder::Fail(std::string* error, std::string text) {
+  open_ = false;
+  frames_.clear();
+  *error = std::move(text);
+  return false;
+}
+
+bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
+  frames_.clear();
+  open_ = false;
+  if (!CheckAnimationFormat(format, error)) return false;
+  if (!image_data_.ok()) return Fail(error, "not enough memory for the compressor");
+  try {
+    shown_.Reset(format.width, format.height, format.form);
+    under_.Reset(format.width, format.height, format.form);
+  } catch (const std::bad_alloc&) {
+    return Fail(error, "not enough memory for a picture of this size");
+  }
+  format_ = format;
+  pixels_.Reset(format);
+  open_ = true;
+  return true;
+}
+
+bool ApngEncoder::AddFrame(const AnimationFrame& frame, std::string* error) {
+  if (!open_) return Fail(error, "no animation has been begun");
+  if (!CheckAnimationFrame(format_, frame, error)) return Fail(error, *error);
+  try {
+    return Add(frame, error);
+  } catch (const std::bad_alloc&) {
+    return Fail(error, "not enough memory for the frames");
+  }
+}
+
+bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
+                        const sprite::Rect& rect, Candidate* candidate, std::string* error) {
+  const FrameCanvas* under = frames_.empty() ? nullptr : &base;
+  ApngPixels::Built built = pixels_.Rows(frame, under, rect, &rows_);
+  if (built == ApngPixels::Built::kNeedsRgba) {
+    if (!WidenToRgba(error)) return false;
+    built = pixels_.Rows(frame, under, rect, &rows_);
+  }
+  const std::size_t row_bytes =
+      static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+  if (!image_data_.Encode(rows_.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
+                          pixels_.colour(), &candidate->stream)) {
+    return Fail(error, "the compressor failed");
+  }
+  candidate->rect = rect;
+  candidate->blend_op = built == ApngPixels::Built::kOver ? kBlendOver : kBlendSource;
+  return true;
+}
+
+bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
+  const sprite::Rect whole{0, 0, format_.width, format_.height};
+  Candidate chosen;
+  bool put_back = false;
+  sprite::Rect changed = whole;
+  if (frames_.empty()) {
+    if (!Store(frame, shown_, whole, &chosen, error)) return false;
+  } else {
+    // Only inside the caller's rectangle can the frame differ from the one before.
+    sprite::Rect hint = whole;
+    if (frame.changed) {
+      const sprite::SurfaceClip clip =
+          sprite::ClipToSurface(frame.changed->x, frame.changed->y, frame.changed->w,
+                                frame.changed->h, format_.width, format_.height);
+      hint = clip.visible ? sprite::Rect{clip.x, clip.y, clip.w, clip.h} : sprite::Rect{};
+    }
+    const std::optional<sprite::Rect> differs =
+        hint.w > 0 ? shown_.ChangedRect(frame, hint) : std::nullopt;
+    if (!differs) {
+      frames_.back().wait_ms += frame.wait_ms;
+      return true;
+    }
+    changed = *differs;
+    StoredFrame& last = frames_.back();
+    const PngColour colour = pixels_.colour();
+    if (!Store(frame, shown_, changed, &chosen, error)) return false;
+    // The other way: the frame before is put back once shown (never the first frame, which
+    // has nothing under it, nor one shown in several pieces, whose last piece would be).
+    if (frames_.size() >= 2 && ApngDelays(last.wait_ms).size() == 1) {
+      // Outside the hint the frame is the frame before, which is what that one was drawn onto
+      // outside its own rectangle.
+      const sprite::Rect search = hint.w > 0 ? Union(hint, last.rect) : last.rect;
+      const sprite::Rect rect =
+          under_.ChangedRect(frame, search).value_or(sprite::Rect{0, 0, 1, 1});
+      Candidate other;
+      if (!Store(frame, under_, rect, &other, error)) return false;
+      // Widening to RGBA while trying the other way leaves the first one in the old colour.
+      if (pixels_.colour() != colour && !Store(frame, shown_, changed, &chosen, error)) {
+        return false;
+      }
+      if (other.stream.size() < chosen.stream.size()) {
+        chosen = std::move(other);
+        put_back = true;
+      }
+    }
+    last.dispose_op = put_back ? kDisposePrevious : kDisposeNone;
+    // What the next frame may be drawn onto besides this one: what this one is drawn onto.
+    if (!put_back) under_.Take(shown_.View(), last.rect);
+  }
+  shown_.Take(frame, changed);
+
+  StoredFrame stored{chosen.rect,  std::move(chosen.stream), frame.wait_ms,
+                     kDisposeNone, chosen.blend_op,          {}};
+  if (format_.form != PixelForm::kIndexed8) {
+    const std::uint32_t word = PixelWord(shown_.pixels(), 0);
+    stored.corner[0] = static_cast<std::uint8_t>(word >> 16);
+    stored.corner[1] = static_cast<std::uint8_t>(word >> 8);
+    stored.corner[2] = static_cast<std::uint8_t>(word);
+  }
+  frames_.push_back(std::move(stored));
+  return true;
+}
+
+// Re-encodes the frames stored so far as RGBA: each stream is inflated, unfiltered, converted
+// and written again.
+bool ApngEncoder::WidenToRgba(std::string* error) {
+  const std::size_t old_bytes = static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+  pixels_.WidenToRgba();
+  std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+      libdeflate_alloc_decompressor());
+  if (!decompressor) return Fail(error, "not enough memory for the decompressor");
+  std::vector<std::uint8_t> filtered;
+  std::vector<std::uint8_t> rgba;
+  for (StoredFrame& stored : frames_) {
+    const std::size_t row_bytes = old_bytes * static_cast<std::size_t>(stored.rect.w);
+    const std::size_t rows = static_cast<std::size_t>(stored.rect.h);
+    const std::size_t size = (row_bytes + 1) * rows;
+    // One byte more: unfiltering three-byte pixels in place reads the byte after the last row.
+    filtered.assign(size + 1, 0);
+    std::size_t got = 0;
+    if (libdeflate_zlib_decompress(decompressor.get(), stored.stream.data(), stored.stream.size(),
+                                   filtered.data(), size, &got) != LIBDEFLATE_SUCCESS ||
+        got != size) {
+      return Fail(error, "a stored frame could not be read back");
+    }
+    const std::size_t rgba_row = 4 * static_cast<std::size_t>(stored.rect.w);
+    rgba.resize(rgba_row * rows);
+    const std::uint8_t* prior = nullptr;
+    for (std::size_t y = 0; y < rows; ++y) {
+      std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
+      if (!picture::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, old_bytes)) {
+        return Fail(error, "a stored frame could not be read back");
+      }
+      prior = row + 1;
+      pixels_.OldRowToRgba(row + 1, stored.rect.w, rgba.data() + y * rgba_row);
+    }
+    if (!image_data_.Encode(rgba.data(), static_cast<std::int64_t>(rgba_row), rgba_row,
+                            stored.rect.h, PngColour::kRgba, &stored.stream)) {
+      return Fail(error, "the compressor failed");
+    }
+  }
+  return true;
+}
+
+bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) {
+  const PngColour colour = pixels_.colour();
+  // Counted first: acTL, at the start, holds the number of frames.
+  std::uint64_t frame_controls = 0;
+  std::uint64_t sequence_numbers = 0;
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    const std::uint64_t pieces = ApngDelays(frames_[i].wait_ms).size();
+    frame_controls += pieces;
+    sequence_numbers += 2 * pieces - 1;
+    if (i > 0) {
+      sequence_numbers += PartsOf(frames_[i].stream.size(), PngChunkStream::kMaxChunkData - 4);
+    }
+  }
+  if (frame_controls > kLargestPngNumber || sequence_numbers > kLargestPngNumber) {
+    return Fail(error, "the animation has more frames than an APNG file can count");
+  }
+
+  PngChunkStream png;
+  const std::uint8_t entry_0_transparent[1] = {0};
+  AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
+                  entry_0_transparent, &png);
+  png.Append("acTL", ActlData(static_cast<std::uint32_t>(frame_controls), 0));
+
+  std::uint32_t sequence = 0;
+  const auto control = [&](const sprite::Rect& rect, const ApngDelay& delay, std::uint8_t dispose,
+                           std::uint8_t blend) {
+    png.Append(
+        "fcTL",
+        FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
+                  static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
+                  static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
+  };
+  const auto frame_data = [&](std::span<const std::uint8_t> stream) {
+    const std::size_t room = PngChunkStream::kMaxChunkData - 4;
+    std::size_t at = 0;
+    do {
+      const std::size_t part = std::min(room, stream.size() - at);
+      png.Append("fdAT", stream.subspan(at, part), FdatPrefix(sequence++));
+      at += part;
+    } while (at < stream.size());
+  };
+  std::vector<std::uint8_t> repeat_stream;
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    const StoredFrame& stored = frames_[i];
+    const std::vector<ApngDelay> delays = ApngDelays(stored.wait_ms);
+    control(stored.rect, delays[0], stored.dispose_op, stored.blend_op);
+    if (i == 0) {
+      AppendIdat(stored.stream, &png);
+    } else {
+      frame_data(stored.stream);
+    }
+    if (delays.size() == 1) continue;
+    // The rest of a long wait: one pixel drawn again as it is, in the top-left corner.
+    const bool over = colour != PngColour::kRgb;
+    const std::span<const std::uint8_t> pixel =
+        over ? pixels_.Unchanged() : std::span<const std::uint8_t>(stored.corner);
+    if (!image_data_.Encode(pixel.data(), static_cast<std::int64_t>(pixel.size()), pixel.size(), 1,
+                            colour, &repeat_stream)) {
+      return Fail(error, "the compressor failed");
+    }
+    for (std::size_t k = 1; k < delays.size(); ++k) {
+      control({0, 0, 1, 1}, delays[k], kDisposeNone, over ? kBlendOver : kBlendSource);
+      frame_data(repeat_stream);
+    }
+  }
+  png.Append("IEND", {});
+  *file = png.Take();
+  return true;
+}
+
+bool ApngEncoder::Finish(std::vector<std::uint8_t>* file, std::string* error) {
+  if (!open_) return Fail(error, "no animation has been begun");
+  if (frames_.empty()) return Fail(error, "the animation has no frames");
+  bool done = false;
+  try {
+    done = Assemble(file, error);
+  } catch (const std::bad_alloc&) {
+    return Fail(error, "not enough memory for the file");
+  }
+  frames_.clear();
+  open_ = false;
+  return done;
+}
+
+bool ApngEncoder::Finish(common::ReplacingFile& file, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  if (!Finish(&bytes, error)) return false;
+  if (!file.Write(bytes.data(), bytes.size())) {
+    *error = std::string("cannot write the file: ") + std::strerror(file.error());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tamblin::export_

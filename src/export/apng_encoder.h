@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/animation_format.h"
+#include "export/apng_pixels.h"
+#include "export/frame_canvas.h"
+#include "export/png_image_data.h"
+#include "sprite/rectangles.h"
+
+namespace tamblin::common {
+class ReplacingFile;
+}
+
+namespace tamblin::export_ {
+
+// Writes an animated PNG (APNG) that loops for ever, frame by frame as they come:
+//
+//   ApngEncoder apng;
+//   apng.Begin(format, &error);
+//   for each frame: apng.AddFrame({pixels, stride, wait_ms, changed_rect}, &error);
+//   apng.Finish(&bytes, &error);       or  apng.Finish(replacing_file, &error);
+//
+// The first frame is the default image (IDAT), so a viewer without APNG shows it. A frame alike
+// to the one before adds its wait to that one's; each wait is kept to the millisecond
+// (apng_delay.h). Every later frame stores only the smallest rectangle in which it differs from
+// what it is drawn onto, and that is the better of two canvases: the frame before (which then
+// stays, dispose op "none"), or what the frame before was itself drawn onto (dispose op
+// "previous" puts it back once the frame before has been shown). A sprite moving over a still
+// background thus stores each position once, not the old and the new position together.
+// Inside the rectangle, pixels that stay as they were are marked so ("over", apng_pixels.h)
+// wherever the colour type allows it. Indexed frames become a palette PNG, 0x00RRGGBB frames
+// an RGB PNG, 0xAARRGGBB frames an RGB PNG or, as soon as any pixel is less than opaque, an
+// RGBA one.
+//
+// The frames are compressed as they arrive; the file is put together by Finish, because acTL,
+// before the first frame, counts them. Every call returns false with `error` set when it
+// fails; after a failure the encoder takes nothing until the next Begin.
+class ApngEncoder {
+ public:
+  ApngEncoder() = default;
+  ~ApngEncoder();
+  ApngEncoder(const ApngEncoder&) = delete;
+  ApngEncoder& operator=(const ApngEncoder&) = delete;
+
+  bool Begin(const AnimationFormat& format, std::string* error);
+  bool AddFrame(const AnimationFrame& frame, std::string* error);
+  // The whole file, after at least one frame; the encoder is then ready for the next Begin.
+  bool Finish(std::vector<std::uint8_t>* file, std::string* error);
+  // The same, written into an opened file that the caller commits.
+  bool Finish(common::ReplacingFile& file, std::string* error);
+
+  // Frames stored so far: frames alike to the one before them are not counted.
+  std::size_t frame_count() const { return frames_.size(); }
+
+ private:
+  struct StoredFrame {
+    sprite::Rect rect;
+    std::vector<std::uint8_t> stream;  // zlib stream of the rectangle's filtered rows
+    std::uint64_t wait_ms;
+    std::uint8_t dispose_op;
+    std::uint8_t blend_op;
+    // RGB files: the top-left pixel once the frame is shown, for repeats of it (long waits).
+    std::uint8_t corner[3];
+  };
+
+  // One way of storing a frame: drawn onto the canvas `base`, within `rect`.
+  struct Candidate {
+    sprite::Rect rect;
+    std::vector<std::uint8_t> stream;
+    std::uint8_t blend_op = 0;
+  };
+
+  bool Add(const AnimationFrame& frame, std::string* error);
+  bool Store(const AnimationFrame& frame, const FrameCanvas& base, const sprite::Rect& rect,
+             Candidate* candidate, std::string* error);
+  bool WidenToRgba(std::string* error);
+  bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
+  bool Fail(std::string* error, std::string text);
+
+  bool open_ = false;
+  AnimationFormat format_;
+  ApngPixels pixels_;
+  FrameCanvas shown_;  // the last frame handed in
+  FrameCanvas under_;  // what the last stored frame was drawn onto
+  PngImageData image_data_;
+  std::vector<std::uint8_t> rows_;
+  std::vector<StoredFrame> frames_;
+};
+
+}  // namespace tamblin::export_

@@ -1,0 +1,331 @@
+// The APNG writer read back by an independent reader: chunks, CRCs and sequence numbers
+// checked, each frame cut out as a PNG of its own and decoded by libpng, the frames put
+// together by APNG's rules and compared, picture and time, with what was handed in.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apng_reader.h"
+#include "export/apng_encoder.h"
+#include "random_animation.h"
+#include "test_animation.h"
+
+namespace tamblin::export_ {
+namespace {
+
+using test::ApngFile;
+using test::TestAnimation;
+using test::TestFrame;
+using test::Timeline;
+
+std::vector<std::uint8_t> Encode(const TestAnimation& animation, bool with_changed = true) {
+  ApngEncoder encoder;
+  std::string error;
+  EXPECT_TRUE(encoder.Begin(animation.format, &error)) << error;
+  for (const TestFrame& frame : animation.frames) {
+    EXPECT_TRUE(encoder.AddFrame(frame.View(with_changed), &error)) << error;
+  }
+  std::vector<std::uint8_t> file;
+  EXPECT_TRUE(encoder.Finish(&file, &error)) << error;
+  return file;
+}
+
+ApngFile Read(const std::vector<std::uint8_t>& bytes) {
+  ApngFile file;
+  std::string why;
+  EXPECT_TRUE(test::ReadApng(bytes, &file, &why)) << why;
+  return file;
+}
+
+Timeline Shown(const ApngFile& file) {
+  Timeline shown;
+  std::string why;
+  EXPECT_TRUE(test::ShowApng(file, &shown, &why)) << why;
+  return test::Joined(shown);
+}
+
+void ExpectShowsAnimation(const TestAnimation& animation, const ApngFile& file) {
+  const Timeline expected = test::ExpectedTimeline(animation);
+  const Timeline shown = Shown(file);
+  EXPECT_TRUE(shown == expected) << test::DescribeDifference(expected, shown);
+}
+
+// Fills the frame with a picture in which every pixel differs from its neighbours.
+void Scramble(TestFrame* frame, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  for (std::uint8_t& byte : frame->pixels) byte = static_cast<std::uint8_t>(random());
+}
+
+class ApngFormsTest : public ::testing::TestWithParam<PixelForm> {};
+
+TEST_P(ApngFormsTest, FramesPutTogetherShowTheAnimationWithAndWithoutChangedRectangles) {
+  const TestAnimation animation = test::SpriteAnimation(GetParam());
+  for (const bool with_changed : {true, false}) {
+    SCOPED_TRACE(with_changed ? "changed rectangles given" : "no changed rectangles");
+    const ApngFile file = Read(Encode(animation, with_changed));
+    ASSERT_EQ(file.frames.size(), animation.frames.size());
+    ExpectShowsAnimation(animation, file);
+    EXPECT_EQ(file.num_plays, 0u);
+    // The first frame is the default image, which a viewer without APNG shows.
+    EXPECT_EQ(file.chunk_types[0], "IHDR");
+    EXPECT_EQ(file.default_image, test::ShownRgba(animation.format, animation.frames[0]));
+    EXPECT_EQ(file.frames[0].width, file.width);
+    EXPECT_EQ(file.frames[0].height, file.height);
+    EXPECT_EQ(file.frames[0].blend_op, 0);
+    for (const test::ApngFrameRecord& frame : file.frames) {
+      EXPECT_TRUE(frame.dispose_op == 0 || frame.dispose_op == 2) << int{frame.dispose_op};
+      EXPECT_LE(frame.blend_op, 1);
+    }
+  }
+}
+
+TEST_P(ApngFormsTest, EachPositionOfTheSpriteIsStoredOnce) {
+  // The sprite moves over a still background: from the third frame on, each frame is drawn
+  // onto the background (the frame before is put back) and holds the sprite's new rectangle,
+  // not the old and the new one together.
+  const test::SpriteMotion motion{.width = 120, .step_x = 12, .background_first = true};
+  const TestAnimation animation = test::SpriteAnimation(GetParam(), motion);
+  const ApngFile file = Read(Encode(animation, false));
+  ASSERT_EQ(file.frames.size(), animation.frames.size());
+  for (std::size_t i = 2; i < file.frames.size(); ++i) {
+    const test::ApngFrameRecord& frame = file.frames[i];
+    const std::int32_t x = static_cast<std::int32_t>(i) * motion.step_x;
+    const std::int32_t y = 2 + static_cast<std::int32_t>(i) * motion.step_y;
+    EXPECT_EQ(file.frames[i - 1].dispose_op, 2) << "frame " << i - 1;
+    EXPECT_GE(static_cast<std::int32_t>(frame.x), x) << "frame " << i;
+    EXPECT_GE(static_cast<std::int32_t>(frame.y), y) << "frame " << i;
+    EXPECT_LE(static_cast<std::int32_t>(frame.x + frame.width), x + motion.sprite_w);
+    EXPECT_LE(static_cast<std::int32_t>(frame.y + frame.height), y + motion.sprite_h);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ApngFormsTest,
+                         ::testing::Values(PixelForm::kIndexed8, PixelForm::kRgb32,
+                                           PixelForm::kArgb32),
+                         [](const auto& info) {
+                           return info.param == PixelForm::kIndexed8 ? std::string("Indexed8")
+                                  : info.param == PixelForm::kRgb32  ? std::string("Rgb32")
+                                                                     : std::string("Argb32");
+                         });
+
+TEST(ApngEncoderTest, ColourTypesFollowThePixels) {
+  EXPECT_EQ(Read(Encode(test::SpriteAnimation(PixelForm::kIndexed8))).colour_type, 3);
+  EXPECT_EQ(Read(Encode(test::SpriteAnimation(PixelForm::kRgb32))).colour_type, 2);
+  // 0xAARRGGBB all opaque needs no alpha.
+  EXPECT_EQ(Read(Encode(test::SpriteAnimation(PixelForm::kArgb32))).colour_type, 2);
+}
+
+TEST(ApngEncoderTest, OneTranslucentPixelLateTurnsTheWholeFileRgba) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kArgb32);
+  // Frame 5 gets a half-transparent pixel and frame 6 a transparent one, inside the sprite.
+  for (const std::size_t f : {std::size_t{5}, std::size_t{6}}) {
+    TestFrame& frame = animation.frames[f];
+    const sprite::Rect at = *frame.changed;
+    std::uint8_t* pixel = &frame.pixels[static_cast<std::size_t>((at.y + at.h - 1) * frame.stride +
+                                                                 (at.x + at.w - 1) * 4)];
+    pixel[3] = f == 5 ? 0x80 : 0;
+  }
+  const ApngFile file = Read(Encode(animation));
+  EXPECT_EQ(file.colour_type, 6);
+  ExpectShowsAnimation(animation, file);
+}
+
+// The indices the animation's frames use.
+std::set<std::uint8_t> IndicesUsed(const TestAnimation& animation) {
+  std::set<std::uint8_t> used;
+  for (const TestFrame& frame : animation.frames) {
+    for (std::int32_t y = 0; y < animation.format.height; ++y) {
+      const std::uint8_t* row = &frame.pixels[static_cast<std::size_t>(y * frame.stride)];
+      used.insert(row, row + animation.format.width);
+    }
+  }
+  return used;
+}
+
+TEST(ApngEncoderTest, PaletteHoldsTheIndicesUsedAndOneTransparentEntry) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8);
+  const std::set<std::uint8_t> used = IndicesUsed(animation);
+  // Entry 0 is transparent: it leaves pixels as they were in frames drawn "over".
+  ApngFile file = Read(Encode(animation));
+  EXPECT_EQ(file.palette_entries, used.size() + 1);
+  EXPECT_TRUE(file.has_trns);
+  EXPECT_TRUE(std::any_of(file.frames.begin(), file.frames.end(),
+                          [](const test::ApngFrameRecord& frame) { return frame.blend_op == 1; }));
+
+  // A transparent index of the format's that is used shares that entry.
+  animation.format.transparent_index = 1;  // a background colour, found at the top left
+  ASSERT_TRUE(used.count(1));
+  file = Read(Encode(animation));
+  EXPECT_EQ(file.palette_entries, used.size());
+  ExpectShowsAnimation(animation, file);
+  EXPECT_EQ(file.default_image.rgba[3], 0);
+}
+
+TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.frames = 4});
+  animation.format.transparent_index = 250;
+  // Frame 2 makes a patch of the background transparent, frame 3 paints it again.
+  TestFrame& frame = animation.frames[2];
+  for (std::int32_t y = 20; y < 25; ++y) {
+    for (std::int32_t x = 30; x < 36; ++x)
+      frame.pixels[static_cast<std::size_t>(y * frame.stride + x)] = 250;
+  }
+  const ApngFile file = Read(Encode(animation, false));
+  ASSERT_EQ(file.frames.size(), 4u);
+  EXPECT_EQ(file.frames[2].blend_op, 0);
+  ExpectShowsAnimation(animation, file);
+}
+
+TEST(ApngEncoderTest, MoreIndicesThanAPaletteHoldsBesidesItsTransparentEntryGiveRgba) {
+  // Frame 0 uses 255 indices; frame 3 brings the 256th, for which the palette has no room.
+  TestAnimation animation =
+      test::SpriteAnimation(PixelForm::kIndexed8, {.width = 32, .height = 16, .frames = 5});
+  for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+    TestFrame& frame = animation.frames[f];
+    for (std::int32_t i = 0; i < 255; ++i) {
+      frame.pixels[static_cast<std::size_t>((i / 32) * frame.stride + i % 32)] =
+          static_cast<std::uint8_t>(i);
+    }
+    if (f >= 3) frame.pixels[static_cast<std::size_t>(15 * frame.stride + 31)] = 255;
+  }
+  const ApngFile file = Read(Encode(animation, false));
+  EXPECT_EQ(file.colour_type, 6);
+  ExpectShowsAnimation(animation, file);
+  // With a transparent index among them, 256 indices fit: it is the transparent entry.
+  animation.format.transparent_index = 7;
+  const ApngFile keyed = Read(Encode(animation, false));
+  EXPECT_EQ(keyed.colour_type, 3);
+  EXPECT_EQ(keyed.palette_entries, 256u);
+  ExpectShowsAnimation(animation, keyed);
+}
+
+TEST(ApngEncoderTest, AlikeFramesMergeIntoOneWithTheirWaitsAdded) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.frames = 4});
+  // Frames: A, A, B, B, B, C: the copies only add their waits.
+  std::vector<TestFrame> frames = {animation.frames[0], animation.frames[0], animation.frames[1],
+                                   animation.frames[1], animation.frames[1], animation.frames[2]};
+  const std::uint32_t waits[] = {10, 0, 20, 300, 4, 50};
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i].wait_ms = waits[i];
+  // A hint that covers nothing: the frame is alike as far as the caller knows.
+  frames[4].changed = sprite::Rect{0, 0, 0, 0};
+  animation.frames = frames;
+  for (const bool with_changed : {true, false}) {
+    const ApngFile file = Read(Encode(animation, with_changed));
+    ASSERT_EQ(file.frames.size(), 3u);
+    EXPECT_EQ(file.frames[0].delay_num, 10);
+    EXPECT_EQ(file.frames[1].delay_num, 324);
+    EXPECT_EQ(file.frames[2].delay_num, 50);
+    EXPECT_EQ(file.frames[1].delay_den, 1000);
+    ExpectShowsAnimation(animation, file);
+  }
+}
+
+TEST(ApngEncoderTest, AllFramesAlikeGiveOneFrameShownForTheirWholeTime) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kRgb32, {.frames = 1});
+  animation.frames.assign(5, animation.frames[0]);
+  for (TestFrame& frame : animation.frames) frame.wait_ms = 7;
+  const ApngFile file = Read(Encode(animation, false));
+  ASSERT_EQ(file.frames.size(), 1u);
+  EXPECT_EQ(file.num_frames, 1u);
+  EXPECT_EQ(file.frames[0].delay_num, 35);
+}
+
+TEST(ApngEncoderTest, WaitsBeyondSixteenBitsStayExact) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.frames = 5});
+  const std::uint32_t waits[] = {0, 65537, 70000, 4294967295u, 1};
+  for (std::size_t i = 0; i < 5; ++i) animation.frames[i].wait_ms = waits[i];
+  const ApngFile file = Read(Encode(animation));
+  // 65537 ms needs a second piece and 2^32 - 1 ms 67 pieces of at most 65535 s and a rest.
+  EXPECT_GT(file.frames.size(), 5u);
+  ExpectShowsAnimation(animation, file);
+}
+
+TEST(ApngEncoderTest, OnePixelOneFrame) {
+  TestAnimation animation = test::SpriteAnimation(
+      PixelForm::kIndexed8, {.width = 1, .height = 1, .sprite_w = 1, .sprite_h = 1, .frames = 1});
+  const ApngFile file = Read(Encode(animation));
+  ASSERT_EQ(file.frames.size(), 1u);
+  EXPECT_EQ(file.width, 1u);
+  ExpectShowsAnimation(animation, file);
+}
+
+TEST(ApngEncoderTest, SidesAtTheLimitAndLargeStreamsSplitOverChunks) {
+  for (const auto& [w, h] : {std::pair{kMaxAnimationSide, 1}, std::pair{1, kMaxAnimationSide}}) {
+    TestAnimation animation = test::SpriteAnimation(
+        PixelForm::kIndexed8, {.width = w, .height = h, .sprite_w = 1, .sprite_h = 1, .frames = 2});
+    ExpectShowsAnimation(animation, Read(Encode(animation)));
+  }
+  // Noise does not compress: the frames' streams are several chunks long each.
+  TestAnimation noisy =
+      test::SpriteAnimation(PixelForm::kArgb32, {.width = 700, .height = 700, .frames = 2});
+  for (std::size_t f = 0; f < noisy.frames.size(); ++f) {
+    Scramble(&noisy.frames[f], static_cast<std::uint32_t>(f + 1));
+    noisy.frames[f].changed.reset();
+  }
+  const ApngFile file = Read(Encode(noisy));
+  EXPECT_GT(std::count(file.chunk_types.begin(), file.chunk_types.end(), "IDAT"), 1);
+  EXPECT_GT(std::count(file.chunk_types.begin(), file.chunk_types.end(), "fdAT"), 1);
+  EXPECT_EQ(file.colour_type, 6);
+  ExpectShowsAnimation(noisy, file);
+}
+
+TEST(ApngEncoderTest, ChangedRectanglesReachingOutsideThePictureAreClipped) {
+  TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8);
+  for (TestFrame& frame : animation.frames) {
+    sprite::Rect& rect = *frame.changed;
+    rect = {rect.x - 1000, rect.y - 1000, rect.w + 2000, rect.h + 2000};
+  }
+  animation.frames[3].changed = sprite::Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX};
+  ExpectShowsAnimation(animation, Read(Encode(animation)));
+}
+
+TEST(ApngEncoderTest, RandomAnimationsShowAsHandedIn) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    const TestAnimation animation = test::RandomAnimation(seed);
+    ExpectShowsAnimation(animation, Read(Encode(animation)));
+  }
+}
+
+TEST(ApngEncoderTest, RefusesWhatItCannotWrite) {
+  ApngEncoder encoder;
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(encoder.AddFrame({}, &error));
+  EXPECT_FALSE(encoder.Finish(&bytes, &error));
+  AnimationFormat format;
+  for (const auto& [w, h] : {std::pair{0, 5}, std::pair{5, -1}, std::pair{kMaxAnimationSide + 1, 1},
+                             std::pair{kMaxAnimationSide, kMaxAnimationSide}}) {
+    format.width = w;
+    format.height = h;
+    error.clear();
+    EXPECT_FALSE(encoder.Begin(format, &error)) << w << " x " << h;
+    EXPECT_FALSE(error.empty());
+  }
+  format.width = 4;
+  format.height = 2;
+  format.transparent_index = 256;
+  EXPECT_FALSE(encoder.Begin(format, &error));
+  format.transparent_index = -1;
+  format.form = PixelForm::kRgb32;
+  ASSERT_TRUE(encoder.Begin(format, &error));
+  EXPECT_FALSE(encoder.Finish(&bytes, &error)) << "no frames";
+  const std::vector<std::uint8_t> pixels(64, 0);
+  ASSERT_TRUE(encoder.Begin(format, &error));
+  EXPECT_FALSE(encoder.AddFrame({pixels.data(), 15, 10, std::nullopt}, &error)) << "stride";
+  EXPECT_FALSE(encoder.AddFrame({pixels.data(), 16, 10, std::nullopt}, &error))
+      << "nothing after a failure";
+  ASSERT_TRUE(encoder.Begin(format, &error));
+  EXPECT_FALSE(encoder.AddFrame({nullptr, 16, 10, std::nullopt}, &error));
+  // Rows running upwards are taken.
+  ASSERT_TRUE(encoder.Begin(format, &error));
+  EXPECT_TRUE(encoder.AddFrame({pixels.data() + 16, -16, 10, std::nullopt}, &error)) << error;
+  EXPECT_TRUE(encoder.Finish(&bytes, &error)) << error;
+}
+
+}  // namespace
+}  // namespace tamblin::export_

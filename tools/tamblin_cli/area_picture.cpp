@@ -1,0 +1,27 @@
+#include "area_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tamblin::cli {
+
+AreaPicture CaptureArea(const playback::MemoryScreen& screen, std::int32_t area_width,
+                        std::int32_t area_height, std::int32_t zoom) {
+  const std::int64_t scale = std::max(zoom, 1);
+  AreaPicture picture;
+  picture.width = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{area_width} * scale, 0, screen.width()));
+  picture.height = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(std::int64_t{area_height} * scale, 0, screen.height()));
+  const auto width = static_cast<std::size_t>(picture.width);
+  picture.indices.resize(width * static_cast<std::size_t>(picture.height));
+  const std::uint8_t* rows = screen.indices().data();
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    std::memcpy(&picture.indices[static_cast<std::size_t>(y) * width],
+                rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width()),
+                width);
+  }
+  return picture;
+}
+
+}  // namespace tamblin::cli

@@ -1,0 +1,37 @@
+#include "frame_pixels.h"
+
+#include <cstring>
+
+#include "playback/orientation.h"
+#include "sprite/blit_object.h"
+#include "sprite/draw_surfaces.h"
+
+namespace tamblin::cli {
+
+std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) {
+  const int width = pic->width;
+  const int height = pic->height;
+  const int surface_width = (width + 3) & ~3;
+  std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
+  const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
+                                      playback::orientation};
+  sprite::BlitObject(surfaces, pic, index, 0, 0);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const int stored = playback::orientation > 0 ? height - 1 - y : y;
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
+                &surface[static_cast<std::size_t>(stored) * surface_width], width);
+  }
+  return pixels;
+}
+
+void SheetPalette(const picture::PicStruct* pic, std::uint8_t rgb[256 * 3]) {
+  for (int i = 0; i < 256; ++i) {
+    const common::RgbQuad& colour = pic->bitmap_info->colours[i];
+    rgb[3 * i] = colour.red;
+    rgb[3 * i + 1] = colour.green;
+    rgb[3 * i + 2] = colour.blue;
+  }
+}
+
+}  // namespace tamblin::cli

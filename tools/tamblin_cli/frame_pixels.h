@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/pic_struct.h"
+
+namespace tamblin::cli {
+
+// Draws frame `index` of a cut sheet with the player's own blitter onto a surface cleared to
+// index 0 and returns its pixels top row first, width bytes a row, so packed frames and both
+// row orders come out alike.
+std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index);
+
+// The sheet's colours after loading, as 256 red/green/blue triples.
+void SheetPalette(const picture::PicStruct* pic, std::uint8_t rgb[256 * 3]);
+
+}  // namespace tamblin::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/installed.h"
+#include "playback/area_window.h"
+#include "playback/clock.h"
+#include "playback/input_state.h"
+#include "playback/memory_screen.h"
+#include "playback/memory_window.h"
+#include "playback/virtual_clock.h"
+
+namespace tamblin::cli {
+
+// Reads a settings file the user named as the commands that play one must: a missing, unreadable
+// or too large file, or one that is no regular file, is refused (defaults would be played), and
+// `problem` says "cannot read settings file 'PATH': " and the reason.
+bool ReadCommandSettings(const std::string& settings_path, std::string* problem);
+
+// The animation of a settings file, prepared exactly as the player prepares it but in a window
+// in memory, with a clock that never waits and no mouse. Everything it made is undone when it
+// goes away, so the commands that render (export, thumbnail) start from the same state.
+class MemoryPlayback {
+ public:
+  MemoryPlayback() = default;
+  ~MemoryPlayback();
+  MemoryPlayback(const MemoryPlayback&) = delete;
+  MemoryPlayback& operator=(const MemoryPlayback&) = delete;
+
+  // Reads and validates the settings file, loads and prepares the animation and paints the
+  // prepared area once, as showing the window does. False when a step fails; `problem` then
+  // says why unless a message box has told it already.
+  bool Start(const std::string& settings_path, std::string* problem);
+
+  // The area window's pixels as indices, and its colours as 256 red/green/blue triples; valid
+  // after a successful Start.
+  playback::MemoryScreen& screen() { return factory_.last->screen; }
+  void Palette(std::uint8_t rgb[256 * 3]) const;
+
+ private:
+  playback::MemoryWindowFactory factory_;
+  playback::VirtualClock clock_;
+  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<playback::Clock> installed_clock_{&clock_};
+  common::ScopedInstall<playback::InputState> no_input_{nullptr};
+};
+
+}  // namespace tamblin::cli
