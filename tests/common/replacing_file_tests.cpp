@@ -77,5 +77,38 @@ TEST(ReplacingFile, RemovesTheLeftOverTemporariesOfItsFileWhoseProcessHasEnded) 
   for (const std::string& name : kept) EXPECT_EQ(dir.Read(name), "keep") << name;
 }
 
+// Writing many files into one folder lists it once, yet each file still loses the left-overs of
+// its own that were there, and a file written again is looked for afresh (an export in --watch
+// outlives writers that are killed meanwhile).
+TEST(ReplacingFile, EveryFileOfAFolderLosesItsLeftOversAndARepeatedWriteLooksAgain) {
+  test::ScratchDir dir;
+  const std::string ended = std::to_string(EndedPid());
+  const auto write = [&](const std::string& name) {
+    ReplacingFile file;
+    ASSERT_TRUE(file.Open(dir.File(name)));
+    ASSERT_TRUE(file.Write("x", 1));
+    ASSERT_TRUE(file.Commit());
+  };
+  const auto there = [&](const std::string& name) {
+    return std::filesystem::exists(dir.File(name));
+  };
+  const std::string a_left = ".a.png.tmp" + ended + "-0";
+  const std::string b_left = ".b.png.tmp" + ended + "-3";
+  dir.Write(a_left, std::string("half"));
+  dir.Write(b_left, std::string("half"));
+
+  write("a.png");
+  EXPECT_FALSE(there(a_left));
+  EXPECT_TRUE(there(b_left));
+  write("b.png");
+  EXPECT_FALSE(there(b_left));
+
+  const std::string a_again = ".a.png.tmp" + ended + "-9";
+  dir.Write(a_again, std::string("half"));
+  write("a.png");
+  EXPECT_FALSE(there(a_again));
+  EXPECT_EQ(dir.Read("a.png"), "x");
+}
+
 }  // namespace
 }  // namespace tamblin::common
