@@ -20,6 +20,7 @@
 #include "playback_fixture.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
+#include "sprite/sheet_description.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
@@ -569,9 +570,10 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
   dir.Write("walk.json", text + "], \"meta\": {\"image\": \"large.bmp\"}}");
 }
 
-// Large enough that its load lasts many ticks; the 65,536 frames that tamblin-reload-latency
-// reloads on the real window take minutes to load on a sanitizer build.
-constexpr int kLargeFrames = 8192;
+// As many frames as a description may list, as tamblin-reload-latency reloads on the real
+// window: a load that lasts many ticks, and one that a parser slower than linear in the
+// frames would not finish within the test's patience.
+constexpr int kLargeFrames = static_cast<int>(sprite::kMaxDescribedFrames);
 
 TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();
