@@ -47,7 +47,7 @@ package: build
 check-package: build
 	@scripts/check-package.sh $(BUILD)
 
-FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_read_aseprite fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description
+FUZZ_TARGETS = fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_read_aseprite fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description fuzz_play_settings
 
 # libFuzzer targets: clang with AddressSanitizer and UndefinedBehaviorSanitizer.
 fuzz-build: deps

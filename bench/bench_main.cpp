@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tamblin::bench::RegisterOurCases();
+  tamblin::bench::RegisterFileReadCases();
 #if TAMBLIN_BENCH_WITH_SDL
   tamblin::bench::RegisterSdlCases();
 #endif

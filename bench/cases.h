@@ -17,6 +17,10 @@ void RegisterGridCutCases();
 // those of at most 256 colours (LoadPicture/<file>).
 void RegisterPngFloorCases();
 
+// Registers the file-reading cases: sheet descriptions at their limits, and a picture file of
+// the largest size allowed that its header refuses.
+void RegisterFileReadCases();
+
 #if TAMBLIN_BENCH_WITH_SDL
 // Registers the same work done through SDL2 and SDL2_image.
 void RegisterSdlCases();

@@ -1,14 +1,17 @@
 // A frame sheet from a picture file all the way to the screen: load it from memory, keep index
 // 0 transparent, optionally map it to the halftone palette, cut it plain and packed in both row
-// orders, then draw every frame at positions that clip on each side of a small surface and
-// restore the background with both copies.
+// orders, by its borders or as a grid of equal cells, then draw every frame at positions that
+// clip on each side of a small surface and restore the background with both copies.
 //
-// Input: byte 0 picks the file kind (bit 0: BMP) and the halftone mapping (bit 1); bytes 1 to 4
-// are two signed offsets for the extra blit and restore positions; the rest is the file.
+// Input: byte 0 picks the file kind (bit 0: BMP, bit 2: PNG, else PCX), the halftone mapping
+// (bit 1) and the grid layout (bit 3); bytes 1 to 4 are two signed offsets for the extra blit
+// and restore positions; with the grid, bytes 5 to 9 give the cell width and height (1 more
+// than the byte), the margin, the spacing and the count; the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
@@ -16,10 +19,13 @@
 #include "picture/pcx_reader.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "picture/png_reader.h"
 #include "quiet_message_sink.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
 #include "sprite/frame_cutter.h"
+#include "sprite/grid_cells.h"
+#include "sprite/placed_frame_cutter.h"
 
 namespace {
 
@@ -28,6 +34,8 @@ using namespace tamblin;
 constexpr std::int32_t kSurfaceWidth = 40;  // a multiple of 4, as the surfaces' rows are
 constexpr std::int32_t kSurfaceHeight = 30;
 constexpr std::size_t kHeaderBytes = 5;
+constexpr std::size_t kGridBytes = 5;
+constexpr std::int32_t kDrawnFrames = 64;
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 // A few hundred header bytes may legally declare a picture up to the readers' 256 MiB limit;
@@ -40,11 +48,38 @@ struct Surfaces {
   std::uint8_t clean[kSurfaceWidth * kSurfaceHeight];
 };
 
-picture::PicStruct* LoadSheet(bool bmp, const std::uint8_t* file, std::size_t size) {
-  picture::Image* image = bmp ? picture::ReadBmpBytes(file, size, "BMP-Image")
-                              : picture::ReadPcxBytes(file, size, "PCX-Image");
+enum class Kind { kPcx, kBmp, kPng };
+
+picture::PicStruct* LoadSheet(Kind kind, const std::uint8_t* file, std::size_t size) {
+  picture::Image* image = kind == Kind::kBmp   ? picture::ReadBmpBytes(file, size, "BMP-Image")
+                          : kind == Kind::kPng ? picture::ReadPngBytes(file, size, "PNG-Image")
+                                               : picture::ReadPcxBytes(file, size, "PCX-Image");
   if (image == nullptr) return nullptr;
   return picture::ImageToPic8(image);
+}
+
+// Cuts the sheet by its borders, or as the grid when one is given; true when frames were cut.
+bool Cut(picture::PicStruct* pic, const sprite::GridCells* grid, std::int32_t pack,
+         std::int32_t orientation) {
+  if (grid == nullptr) return sprite::CutFrames(pic, pack, orientation) != 0;
+  std::vector<sprite::FramePlacement> cells;
+  if (sprite::PlanGridCells(pic, *grid, &cells) != sprite::GridPlan::Cells) return false;
+  if (cells.empty() || cells.size() > static_cast<std::size_t>(sprite::kMaxGridFrames)) {
+    __builtin_trap();
+  }
+  for (const sprite::FramePlacement& cell : cells) {
+    // Every cell lies wholly on the sheet.
+    if (cell.x < 0 || cell.y < 0 || std::int64_t{cell.x} + cell.w > pic->width ||
+        std::int64_t{cell.y} + cell.h > pic->height) {
+      __builtin_trap();
+    }
+  }
+  if (sprite::CutPlacedFrames(pic, cells, grid->cell_width, grid->cell_height, pack, orientation) ==
+      0) {
+    return false;
+  }
+  if (pic->frame_count != static_cast<std::int32_t>(cells.size())) __builtin_trap();
+  return true;
 }
 
 void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::int32_t dx,
@@ -64,8 +99,12 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
       {-w + 1, -h + 1}, {kSurfaceWidth - 1, kSurfaceHeight - 1},
       {-w, 0},          {kSurfaceWidth, kSurfaceHeight},
       {dx, dy},         {kSurfaceWidth / 2 - dx, kSurfaceHeight / 2 - dy}};
-  // One index before the first and one past the last, which the blitter must also take.
-  for (std::int32_t index = -1; index <= pic->frame_count; ++index) {
+  // One index before the first and one past the last, which the blitter must also take. A grid
+  // of tiny cells has tens of thousands of frames, and each blit walks the frame list to its
+  // index: the first frames and the last two stand for the rest.
+  const std::int32_t count = pic->frame_count;
+  for (std::int32_t index = -1; index <= count; ++index) {
+    if (index == kDrawnFrames && count - 1 > kDrawnFrames) index = count - 1;
     for (const auto& position : positions) {
       sprite::BlitObject(target, pic, index, position[0], position[1]);
     }
@@ -92,19 +131,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeaderBytes) return 0;
   fuzz::SilenceMessageBoxes();
 
-  const bool bmp = (data[0] & 1) != 0;
+  const Kind kind = (data[0] & 4) != 0 ? Kind::kPng : (data[0] & 1) != 0 ? Kind::kBmp : Kind::kPcx;
   const bool halftone = (data[0] & 2) != 0;
   const auto dx = static_cast<std::int32_t>(static_cast<std::int8_t>(data[1])) * 4 +
                   static_cast<std::int8_t>(data[2]);
   const auto dy = static_cast<std::int32_t>(static_cast<std::int8_t>(data[3])) * 4 +
                   static_cast<std::int8_t>(data[4]);
-  const std::uint8_t* file = data + kHeaderBytes;
-  const std::size_t file_size = size - kHeaderBytes;
+  std::size_t header = kHeaderBytes;
+  sprite::GridCells grid{};
+  const bool use_grid = (data[0] & 8) != 0;
+  if (use_grid) {
+    if (size < kHeaderBytes + kGridBytes) return 0;
+    const std::uint8_t* g = data + kHeaderBytes;
+    grid = {g[0] + 1, g[1] + 1, g[2], g[3], g[4]};
+    header += kGridBytes;
+  }
+  const std::uint8_t* file = data + header;
+  const std::size_t file_size = size - header;
 
   picture::PicListReset();
   for (std::int32_t pack = 0; pack <= 1; ++pack) {
     for (std::int32_t orientation : {1, -1}) {
-      picture::PicStruct* pic = LoadSheet(bmp, file, file_size);
+      picture::PicStruct* pic = LoadSheet(kind, file, file_size);
       if (pic == nullptr) break;
       if (std::int64_t{pic->stride} * pic->height > kMaxSheetPixels) {
         picture::PicFree(pic);
@@ -113,7 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       pic->index0_transparent = 1;
       if (!halftone || picture::HalftonePicture(pic)) {
-        if (sprite::CutFrames(pic, pack, orientation)) DrawFrames(pic, orientation, dx, dy);
+        if (Cut(pic, use_grid ? &grid : nullptr, pack, orientation)) {
+          DrawFrames(pic, orientation, dx, dy);
+        }
       }
       picture::PicFree(pic);
     }

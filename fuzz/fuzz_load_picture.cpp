@@ -1,6 +1,8 @@
-// The whole loading path from a file name: reader, conversion to 8 bits, row widening and the
-// halftone reduction of 24-bit pictures, as a picture or as a frame sheet (whose key colour is
-// kept whole). The first byte picks the kind and the path, the rest is the file.
+// The whole loading path from a file name: the file read through its header check, reader,
+// conversion to 8 bits, row widening and the halftone reduction of 24-bit pictures, as a
+// picture or as a frame sheet (whose key colour is kept whole). The first byte picks the name
+// (bits 0 and 1: .pcx, .PCX, .bmp, .BMP; bit 3 set: .png or .PNG by bit 0) and the path (bit 2:
+// frame sheet); the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,12 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Both spellings of each extension reach the same reader; the odd bit checks that.
   static const char* const kNames[] = {"sheet.pcx", "sheet.PCX", "sheet.bmp", "sheet.BMP"};
-  const std::string path = fuzz::WriteTempFile(kNames[data[0] & 3], data + 1, size - 1);
+  static const char* const kPngNames[] = {"sheet.png", "sheet.PNG"};
+  const char* name = (data[0] & 8) != 0 ? kPngNames[data[0] & 1] : kNames[data[0] & 3];
+  const std::string path = fuzz::WriteTempFile(name, data + 1, size - 1);
 
   picture::PicListReset();
   const bool frame_sheet = (data[0] & 4) != 0;
-  picture::PicStruct* pic = frame_sheet ? picture::LoadFrameSheet(path.c_str())
-                                        : picture::LoadPicture(path.c_str());
+  picture::PicStruct* pic =
+      frame_sheet ? picture::LoadFrameSheet(path.c_str()) : picture::LoadPicture(path.c_str());
   if (pic != nullptr) fuzz::CheckLoadedPicture(*pic);
   picture::PicListClose();
   return 0;

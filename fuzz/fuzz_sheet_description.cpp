@@ -1,10 +1,12 @@
 // A sheet description with its picture: read the JSON, load the picture from memory, check the
 // rectangles against it, cut the frames plain or packed in either row order, draw each frame
-// clipped at a surface's corners, and attach nothing that outlives the run.
+// clipped at a surface's corners, and attach nothing that outlives the run. With the grid bit,
+// the same picture is also cut as a grid of cells of the described frames' size, the first
+// frame's corner giving the margin and the spacing, as many cells as there are frames.
 //
-// Input: byte 0 picks the picture kind (bit 0: BMP, else PCX), packing (bit 1) and the row
-// order (bit 2); bytes 1 and 2 are the description's length L (little-endian); then L bytes of
-// description, then the picture file.
+// Input: byte 0 picks the picture kind (bit 0: BMP, bit 3: PNG, else PCX), packing (bit 1), the
+// row order (bit 2) and the grid (bit 4); bytes 1 and 2 are the description's length L
+// (little-endian); then L bytes of description, then the picture file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,9 +19,11 @@
 #include "picture/pcx_reader.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
+#include "picture/png_reader.h"
 #include "quiet_message_sink.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
+#include "sprite/grid_cells.h"
 #include "sprite/placed_frame_cutter.h"
 #include "sprite/sheet_description.h"
 
@@ -57,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeaderBytes) return 0;
   fuzz::SilenceMessageBoxes();
   const bool bmp = (data[0] & 1) != 0;
+  const bool png = (data[0] & 8) != 0;
+  const bool grid = (data[0] & 16) != 0;
   const std::int32_t pack = (data[0] & 2) != 0 ? 1 : 0;
   const std::int32_t orientation = (data[0] & 4) != 0 ? 1 : -1;
   std::size_t text_size = data[1] | static_cast<std::size_t>(data[2]) << 8;
@@ -86,18 +92,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pixels > kMaxCutPixels) return 0;
 
   picture::PicListReset();
-  picture::Image* image = bmp ? picture::ReadBmpBytes(file, file_size, "BMP-Image")
-                              : picture::ReadPcxBytes(file, file_size, "PCX-Image");
-  picture::PicStruct* pic = image != nullptr ? picture::ImageToPic8(image) : nullptr;
-  if (pic != nullptr && std::int64_t{pic->stride} * pic->height <= kMaxSheetPixels &&
-      sprite::RectanglesFitSheet(description, pic->width, pic->height, &problem)) {
+  const auto load = [&]() -> picture::PicStruct* {
+    picture::Image* image = png   ? picture::ReadPngBytes(file, file_size, "PNG-Image")
+                            : bmp ? picture::ReadBmpBytes(file, file_size, "BMP-Image")
+                                  : picture::ReadPcxBytes(file, file_size, "PCX-Image");
+    picture::PicStruct* pic = image != nullptr ? picture::ImageToPic8(image) : nullptr;
+    if (pic != nullptr) pic->index0_transparent = 1;
+    return pic;
+  };
+  picture::PicStruct* pic = load();
+  const bool small = pic != nullptr && std::int64_t{pic->stride} * pic->height <= kMaxSheetPixels;
+  if (small && sprite::RectanglesFitSheet(description, pic->width, pic->height, &problem)) {
     std::vector<sprite::FramePlacement> places;
     for (const sprite::DescribedFrame& frame : description.frames) places.push_back(frame.place);
-    pic->index0_transparent = 1;
     if (sprite::CutPlacedFrames(pic, places, description.frame_w, description.frame_h, pack,
                                 orientation) != 0) {
       if (pic->frame_count != static_cast<std::int32_t>(places.size())) __builtin_trap();
       DrawFrames(pic, orientation);
+    }
+  }
+  if (small && grid) {
+    picture::PicStruct* sheet = load();
+    const sprite::FramePlacement& first = description.frames.front().place;
+    const sprite::GridCells cells_of{description.frame_w, description.frame_h, first.x, first.y,
+                                     static_cast<std::int32_t>(description.frames.size())};
+    std::vector<sprite::FramePlacement> cells;
+    if (sheet != nullptr &&
+        sprite::PlanGridCells(sheet, cells_of, &cells) == sprite::GridPlan::Cells) {
+      if (cells.empty() || cells.size() > description.frames.size()) __builtin_trap();
+      if (sprite::CutPlacedFrames(sheet, cells, cells_of.cell_width, cells_of.cell_height, pack,
+                                  orientation) != 0) {
+        DrawFrames(sheet, orientation);
+      }
     }
   }
   picture::PicListClose();

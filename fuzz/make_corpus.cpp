@@ -148,6 +148,42 @@ Bytes BmpRle4() {
   return Built(bmp);
 }
 
+// A palette PNG of the picture (entry i: red i, green 255 - i, blue 37i); with `transparent`,
+// index 0 is fully transparent through tRNS, as a packer's sheet with a transparent background.
+Bytes Png(const Indexed& picture, bool transparent = false) {
+  writers::PngPicture png;
+  png.width = static_cast<std::uint32_t>(picture.width);
+  png.height = static_cast<std::uint32_t>(picture.height);
+  png.color_type = 3;
+  png.bit_depth = 8;
+  for (const std::uint8_t value : picture.pixels) png.samples.push_back(value);
+  for (int i = 0; i < 256; ++i) {
+    png.palette_rgb.push_back(static_cast<std::uint8_t>(i));
+    png.palette_rgb.push_back(static_cast<std::uint8_t>(255 - i));
+    png.palette_rgb.push_back(static_cast<std::uint8_t>(i * 37));
+  }
+  if (transparent) png.palette_alpha = {0};
+  return writers::EncodePngForm(png);
+}
+
+// A sheet of `columns` x `rows` equal cells of w x h, each a block of its own colour with a
+// transparent (index 0) edge, the last `empty` cells left empty.
+Indexed GridSheet(int columns, int rows, int w, int h, int empty = 0) {
+  Indexed sheet{columns * w, rows * h, {}};
+  sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, 0);
+  for (int cell = 0; cell < columns * rows - empty; ++cell) {
+    const int left = (cell % columns) * w;
+    const int top = (cell / columns) * h;
+    for (int y = 1; y + 1 < h; ++y) {
+      for (int x = 1; x + 1 < w; ++x) {
+        sheet.pixels[static_cast<std::size_t>(top + y) * sheet.width + left + x] =
+            static_cast<std::uint8_t>(10 + cell * 7 + (x + y) % 3);
+      }
+    }
+  }
+  return sheet;
+}
+
 Bytes Cut(const Bytes& bytes, std::size_t size) {
   return Bytes(bytes.begin(),
                bytes.begin() + static_cast<std::ptrdiff_t>(std::min(size, bytes.size())));
@@ -276,6 +312,21 @@ int main(int argc, char** argv) {
   }
   corpus.Write("fuzz_load_picture", "upper_case_pcx.pcx", Prefixed({1}, pcx8));
   corpus.Write("fuzz_load_picture", "upper_case_bmp.bmp", Prefixed({3}, bmp24));
+  // PNG names (byte 0 bit 3), both spellings, as a picture and as a frame sheet (bit 2).
+  const Bytes sheet_png = Png(Sheet(3, 3, 8, 8));
+  corpus.Write("fuzz_load_picture", "png_palette.png", Prefixed({8}, Png(Pattern(9, 5, 8))));
+  corpus.Write("fuzz_load_picture", "upper_case_png.png", Prefixed({9}, sheet_png));
+  corpus.Write("fuzz_load_picture", "png_sheet_transparent.png",
+               Prefixed({12}, Png(GridSheet(3, 2, 6, 5), true)));
+  corpus.Write("fuzz_load_picture", "png_sheet_cut_short.png",
+               Prefixed({12}, Cut(sheet_png, sheet_png.size() / 2)));
+  for (const tamblin::picture_writers::PngCorpusFile& file :
+       tamblin::picture_writers::PngCorpus()) {
+    if (file.name == "rgba8_17x11.png" || file.name == "gray16_9x9_adam7.png" ||
+        file.name == "trns_rgb8_9x9.png") {
+      corpus.Write("fuzz_load_picture", "png_" + file.name, Prefixed({12}, file.bytes));
+    }
+  }
 
   // Frame sheets of 1 to 6 frames; the five leading bytes pick the kind, the halftone mapping
   // and two blit offsets.
@@ -318,23 +369,40 @@ int main(int argc, char** argv) {
                Prefixed({1, 0, 0, 0, 0}, Bmp(at_bottom, 8)));
   corpus.Write("fuzz_frame_sheet", "sheet_cut_short.pcx",
                Prefixed({0, 0, 0, 0, 0}, Cut(Pcx(Sheet(3, 3, 10, 10), 8, 1), 200)));
+  // PNG sheets (byte 0 bit 2), and grids (bit 3: cell width and height less one, margin,
+  // spacing and count follow the offsets).
+  corpus.Write("fuzz_frame_sheet", "sheet_three.png",
+               Prefixed({4, 0, 3, 0, 1}, Png(Sheet(3, 3, 8, 8))));
+  corpus.Write("fuzz_frame_sheet", "sheet_halftone.png",
+               Prefixed({6, 0, 0, 0, 0}, Png(Sheet(6, 3, 9, 12), true)));
+  corpus.Write("fuzz_frame_sheet", "grid_4x2.pcx",
+               Prefixed({8, 0, 2, 0, 1, 7, 5, 0, 0, 0}, Pcx(GridSheet(4, 2, 8, 6), 8, 1)));
+  corpus.Write("fuzz_frame_sheet", "grid_trailing_empty.bmp",
+               Prefixed({9, 0, 0, 0, 0, 5, 4, 0, 0, 0}, Bmp(GridSheet(3, 3, 6, 5, 2), 8)));
+  corpus.Write("fuzz_frame_sheet", "grid_count_3.png",
+               Prefixed({12, 1, 0, 1, 0, 5, 4, 0, 0, 3}, Png(GridSheet(3, 2, 6, 5), true)));
+  corpus.Write("fuzz_frame_sheet", "grid_margin_spacing.pcx",
+               Prefixed({10, 0, 0, 0, 0, 3, 3, 1, 2, 0}, Pcx(Pattern(20, 13, 8), 8, 1)));
+  corpus.Write("fuzz_frame_sheet", "grid_cells_of_one.bmp",
+               Prefixed({9, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Bmp(GridSheet(4, 4, 3, 3), 24)));
 
   // PNG: every form once (plain and Adam7), every tRNS form, each filter forced on the
   // four-byte pixels the fast paths take, damaged files; then inputs whose image data the target
   // compresses itself (byte 0 bit 1), so that mutations reach the filters and sample forms.
   Bytes png_rgba;
-  for (const tamblin::picture_writers::PngCorpusFile& file : tamblin::picture_writers::PngCorpus()) {
+  for (const tamblin::picture_writers::PngCorpusFile& file :
+       tamblin::picture_writers::PngCorpus()) {
     const std::string& name = file.name;
-    const bool chosen = name.find("_9x9") != std::string::npos ||
-                        name.rfind("trns_", 0) == 0 || name.rfind("rgba8_", 0) == 0 ||
-                        name.rfind("rgb8_", 0) == 0;
+    const bool chosen = name.find("_9x9") != std::string::npos || name.rfind("trns_", 0) == 0 ||
+                        name.rfind("rgba8_", 0) == 0 || name.rfind("rgb8_", 0) == 0;
     if (!chosen) continue;
     corpus.Write("fuzz_read_png", name, Prefixed({0}, file.bytes));
     if (name == "rgba8_17x11.png") png_rgba = file.bytes;
   }
   if (!png_rgba.empty()) {
     corpus.Write("fuzz_read_png", "fix_crcs_rgba8.png", Prefixed({1}, png_rgba));
-    corpus.Write("fuzz_read_png", "cut_in_data.png", Prefixed({0}, Cut(png_rgba, png_rgba.size() / 2)));
+    corpus.Write("fuzz_read_png", "cut_in_data.png",
+                 Prefixed({0}, Cut(png_rgba, png_rgba.size() / 2)));
     corpus.Write("fuzz_read_png", "cut_in_header.png", Prefixed({0}, Cut(png_rgba, 20)));
     corpus.Write("fuzz_read_png", "bad_signature.png", Prefixed({0}, WithByte(png_rgba, 0, 0)));
     corpus.Write("fuzz_read_png", "bad_ihdr_crc.png", Prefixed({0}, WithByte(png_rgba, 20, 9)));
@@ -348,23 +416,41 @@ int main(int argc, char** argv) {
     std::uint8_t side;
   };
   const Synthetic synthetic[] = {
-      {"gray1", 2, 1, 0, 0, 9},        {"gray2_adam7", 2, 2, 0, 1, 7},
-      {"gray16_trns", 2 | 16, 16, 0, 0, 5}, {"pal4_trns", 2 | 4 | 16, 4, 3, 0, 6},
-      {"pal8_adam7", 2 | 4 | 8, 8, 3, 1, 9}, {"rgb8_trns", 2 | 16 | 32, 8, 2, 0, 5},
-      {"rgb16_adam7", 2, 16, 2, 1, 5},  {"ga8", 2, 8, 4, 0, 6},
-      {"ga16_adam7", 2, 16, 4, 1, 4},   {"rgba8", 2, 8, 6, 0, 7},
+      {"gray1", 2, 1, 0, 0, 9},
+      {"gray2_adam7", 2, 2, 0, 1, 7},
+      {"gray16_trns", 2 | 16, 16, 0, 0, 5},
+      {"pal4_trns", 2 | 4 | 16, 4, 3, 0, 6},
+      {"pal8_adam7", 2 | 4 | 8, 8, 3, 1, 9},
+      {"rgb8_trns", 2 | 16 | 32, 8, 2, 0, 5},
+      {"rgb16_adam7", 2, 16, 2, 1, 5},
+      {"ga8", 2, 8, 4, 0, 6},
+      {"ga16_adam7", 2, 16, 4, 1, 4},
+      {"rgba8", 2, 8, 6, 0, 7},
       {"rgba16", 2, 16, 6, 0, 3},
   };
   for (const Synthetic& c : synthetic) {
-    Bytes input = {c.mode, 0, 0, 0, static_cast<std::uint8_t>(c.side - 1), 0, 0, 0,
-                   static_cast<std::uint8_t>(c.side - 1), c.depth, c.type, 0, 0, c.interlace};
+    Bytes input = {c.mode,
+                   0,
+                   0,
+                   0,
+                   static_cast<std::uint8_t>(c.side - 1),
+                   0,
+                   0,
+                   0,
+                   static_cast<std::uint8_t>(c.side - 1),
+                   c.depth,
+                   c.type,
+                   0,
+                   0,
+                   c.interlace};
     const int channels = tamblin::picture_writers::PngChannels(c.type);
     const std::size_t row = (std::size_t{c.side} * channels * c.depth + 7) / 8;
     // Rows for the whole picture, which is more than Adam7 needs at these sides; each row's
     // filter byte cycles through the five types.
     for (std::size_t y = 0; y < c.side; ++y) {
       input.push_back(static_cast<std::uint8_t>(y % 5));
-      for (std::size_t i = 0; i < row; ++i) input.push_back(static_cast<std::uint8_t>(i * 29 + y * 7));
+      for (std::size_t i = 0; i < row; ++i)
+        input.push_back(static_cast<std::uint8_t>(i * 29 + y * 7));
     }
     corpus.Write("fuzz_read_png", std::string("synthetic_") + c.name, input);
   }
@@ -415,21 +501,25 @@ int main(int argc, char** argv) {
       {"object_form.json",
        R"({"frames": {"f 2": {"frame": )" + rect +
            R"(, "duration": 100}, "f 10": {"frame": {"x": 6, "y": 0, "w": 6, "h": 4},)"
-           R"( "duration": 50}}, "meta": {"image": "s.bmp", )" + tags + "}}"},
+           R"( "duration": 50}}, "meta": {"image": "s.bmp", )" +
+           tags + "}}"},
       {"array_form.json", R"({"frames": [{"filename": "a", "frame": )" + rect +
                               R"(}, {"filename": "b", "frame": )" + rect +
                               R"(}], "meta": {"image": "s.bmp"}})"},
       {"trimmed.json",
        R"({"frames": {"t": {"frame": {"x": 1, "y": 1, "w": 3, "h": 2}, "trimmed": true,)"
        R"( "spriteSourceSize": {"x": 2, "y": 1, "w": 3, "h": 2}, "sourceSize": {"w": 6, "h": 4}},)"
-       R"( "u": {"frame": )" + rect + R"(}}, "meta": {"image": "s.bmp"}})"},
+       R"( "u": {"frame": )" +
+           rect + R"(}}, "meta": {"image": "s.bmp"}})"},
       {"rotated.json", R"({"frames": {"r": {"frame": )" + rect +
                            R"(, "rotated": true}}, "meta": {"image": "s.bmp"}})"},
       {"off_the_sheet.json", R"({"frames": {"o": {"frame": {"x": 9, "y": 0, "w": 6, "h": 4}}},)"
                              R"( "meta": {"image": "s.bmp"}})"},
-      {"unequal.json", R"({"frames": {"a": {"frame": )" + rect +
-                           R"(}, "b": {"frame": {"x": 0, "y": 0, "w": 5, "h": 4}}}, "meta": {"image": "s.bmp"}})"},
-      {"deep.json", R"({"frames": {}, "meta": )" + std::string(40, '[') + std::string(40, ']') + "}"},
+      {"unequal.json",
+       R"({"frames": {"a": {"frame": )" + rect +
+           R"(}, "b": {"frame": {"x": 0, "y": 0, "w": 5, "h": 4}}}, "meta": {"image": "s.bmp"}})"},
+      {"deep.json",
+       R"({"frames": {}, "meta": )" + std::string(40, '[') + std::string(40, ']') + "}"},
       {"not_json.json", "{\"frames\": [1, 2,"},
   };
   std::uint8_t flags = 1;
@@ -439,6 +529,22 @@ int main(int argc, char** argv) {
   }
   corpus.Write("fuzz_sheet_description", "object_form_pcx.json",
                described(2, descriptions[0].second, Pcx(Pattern(12, 4, 8), 8, 1)));
+  // PNG pictures (byte 0 bit 3), and the grid of the described frames' size (bit 4).
+  const Bytes grid_png = Png(GridSheet(2, 1, 6, 4), true);
+  corpus.Write("fuzz_sheet_description", "object_form_png.json",
+               described(8, descriptions[0].second, grid_png));
+  corpus.Write("fuzz_sheet_description", "array_form_png_grid.json",
+               described(8 | 16 | 2, descriptions[1].second, grid_png));
+  corpus.Write("fuzz_sheet_description", "object_form_grid.json",
+               described(16 | 1, descriptions[0].second, small_sheet));
+  const std::string packer =
+      R"({"frames": {"w0.png": {"frame": {"x": 0, "y": 0, "w": 6, "h": 4}, "duration": 100.0},)"
+      R"( "w1.png": {"frame": {"x": 6, "y": 0, "w": 6, "h": 4}, "duration": 49.5}},)"
+      R"( "animations": {"walk": ["w0.png", "w1.png"], "back": ["w1.png", "w0.png"],)"
+      R"( "one": ["w1.png"], "none": []}, "meta": {"image": "s.png"}})";
+  corpus.Write("fuzz_sheet_description", "packer_animations.json",
+               described(8 | 16, packer, grid_png));
+
   // The sample description, whose rectangles lie far outside the small sheet.
   std::ifstream sample(TAMBLIN_SAMPLES_DIR "/walk_grid.json", std::ios::binary);
   const std::string sample_text{std::istreambuf_iterator<char>(sample),
@@ -447,6 +553,71 @@ int main(int argc, char** argv) {
     corpus.Write("fuzz_sheet_description", "sample_walk_grid.json",
                  described(1, sample_text, small_sheet));
   }
+
+  // --play: a settings file and the files it names. Byte 0 picks the endings (animation,
+  // the description's picture, background; two bits each), byte 1 the ticks, byte 2 the keys
+  // (each a byte after it), then the lengths of the settings text, the animation and the
+  // description's picture, those files, and the background.
+  const auto played = [](std::uint8_t endings, std::uint8_t ticks, const Bytes& keys,
+                         const std::string& text, const Bytes& anim, const Bytes& art,
+                         const Bytes& back) {
+    Bytes out{endings, ticks, static_cast<std::uint8_t>(keys.size())};
+    Append(out, keys);
+    for (const std::size_t length : {text.size(), anim.size(), art.size()}) {
+      out.push_back(static_cast<std::uint8_t>(length & 0xff));
+      out.push_back(static_cast<std::uint8_t>(length >> 8));
+    }
+    Append(out, Text(text));
+    Append(out, anim);
+    Append(out, art);
+    Append(out, back);
+    return out;
+  };
+  const auto play_settings = [](const std::string& anim, const std::string& background,
+                                const std::string& more) {
+    return "[Filename]\nanim=" + anim + "\nbackground=" + background +
+           "\n[Animation]\ntime=20\nstart_x=2\nstart_y=3\naccelerator_x=3\n"
+           "lastframe=0\n" +
+           more + "[Window]\nwidth=40\nheight=24\nbackcol=3\n[Colors]\npalette=0\n";
+  };
+  const Bytes back = Bmp(Pattern(24, 16, 8), 8);
+  const Bytes border_sheet = Pcx(Sheet(3, 3, 8, 8), 8, 1);
+  // Endings: animation bits 0-1 (pcx, bmp, png, json), picture bits 2-3, background bits 4-5.
+  corpus.Write(
+      "fuzz_play_settings", "border_pcx_over_bmp.bin",
+      played(0 | 1 << 4, 8, {}, play_settings("anim.pcx", "back.bmp", ""), border_sheet, {}, back));
+  corpus.Write(
+      "fuzz_play_settings", "border_pcx_keys.bin",
+      played(0, 12, {0, 1, 3, 7, 8, 9, 15, 16, 17, 5},
+             play_settings("anim.pcx", "", "reverse=2\nrle_encoding=0\n"), border_sheet, {}, {}));
+  corpus.Write("fuzz_play_settings", "grid_png_tag.bin",
+               played(2 | 2 << 4, 10, {9, 9},
+                      play_settings("anim.png", "back.png",
+                                    "[Frames]\nlayout=grid\ncell_width=6\ncell_height=5\n"
+                                    "count=5\n"),
+                      Png(GridSheet(3, 2, 6, 5), true), {}, Png(Pattern(30, 20, 8))));
+  const std::string play_json =
+      R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 6, "h": 5}, "duration": 30},)"
+      R"( "b": {"frame": {"x": 6, "y": 0, "w": 6, "h": 5}, "duration": 45.0},)"
+      R"( "c": {"frame": {"x": 12, "y": 0, "w": 6, "h": 5}, "trimmed": true,)"
+      R"( "spriteSourceSize": {"x": 0, "y": 0, "w": 6, "h": 5}, "sourceSize": {"w": 6, "h": 5}}},)"
+      R"( "animations": {"ab": ["a", "b"], "ca": ["c", "a"]},)"
+      R"( "meta": {"image": "art.png", "frameTags": [{"name": "bc", "from": 1, "to": 2,)"
+      R"( "direction": "pingpong"}]}})";
+  corpus.Write("fuzz_play_settings", "description_png.bin",
+               played(3 | 2 << 2, 10, {9, 2, 9, 4},
+                      play_settings("anim.json", "",
+                                    "[Frames]\ntag=bc\ndurations=1\n[Window]\nzoom=3\nstatus=1\n"),
+                      Text(play_json), Png(GridSheet(3, 1, 6, 5), true), {}));
+  corpus.Write("fuzz_play_settings", "keypress_bmp_double.bin",
+               played(1 | 1 << 4, 6, {0, 0, 10, 12},
+                      play_settings("anim.bmp", "back.bmp",
+                                    "key=1\nchange_position=0\nnew_pos_after=2\n"
+                                    "[Window]\ndouble=1\n"),
+                      Bmp(Sheet(2, 2, 10, 9), 8), {}, back));
+  corpus.Write(
+      "fuzz_play_settings", "refused_settings.bin",
+      played(0, 4, {}, "[Animation]\nchange_frame=1\nnew_frame_after=3\n", border_sheet, {}, {}));
 
   // `.aseprite` files, as they are and in the open form the target packs itself.
   for (const auto& [name, bytes] : tamblin::fuzz::AsepriteSeeds()) {

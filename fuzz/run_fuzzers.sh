@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 logs=${FUZZ_LOGS:-$build/logs}
 # The targets write a file per input; a memory-backed folder keeps that off the disk.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
-targets=${*:-"fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_read_aseprite fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description"}
+targets=${*:-"fuzz_read_pcx fuzz_read_bmp fuzz_read_png fuzz_read_aseprite fuzz_load_picture fuzz_read_settings fuzz_frame_sheet fuzz_sheet_description fuzz_play_settings"}
 
 mkdir -p "$build/artifacts" "$logs"
 for target in $targets; do

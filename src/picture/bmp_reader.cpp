@@ -11,11 +11,10 @@
 #include "picture/bmp_reader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/file_bytes.h"
+#include "picture/picture_file.h"
 
 namespace tamblin::picture {
 
@@ -189,19 +188,19 @@ bool ReadRunLength(ByteReader& reader, Image* image) {
   return complete;
 }
 
-}  // namespace
-
-int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
+// ReadBmpHeader without its boxes: a refusal that has one leaves its text in `problem`.
+bool ParseBmpHeader(ByteReader& reader, BmpInfo* info, const char** problem) {
+  *problem = nullptr;
   const std::uint8_t* raw;
-  if (!reader.Take(14, &raw)) return 0;
-  if (raw[0] != 66 || raw[1] != 77) return 0;
+  if (!reader.Take(14, &raw)) return false;
+  if (raw[0] != 66 || raw[1] != 77) return false;
   std::memset(info, 0, sizeof(BmpInfo));
   info->bits_offset = Le32(raw + 10);
-  if (!reader.Take(4, &raw)) return 0;
+  if (!reader.Take(4, &raw)) return false;
   const std::uint32_t info_size = Le32(raw);
   if (info_size == 40) {
     info->form = kBmpWindowsForm;
-    if (!reader.Take(36, &raw)) return 0;
+    if (!reader.Take(36, &raw)) return false;
     info->width = Le32(raw);
     info->height = Le32(raw + 4);
     info->planes = Le16(raw + 8);
@@ -210,37 +209,63 @@ int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
     info->colors_used = Le32(raw + 28);
   } else if (info_size == 12) {
     info->form = kBmpOs2Form;
-    if (!reader.Take(8, &raw)) return 0;
+    if (!reader.Take(8, &raw)) return false;
     info->width = Le16(raw);
     info->height = Le16(raw + 2);
     info->planes = Le16(raw + 4);
     info->bit_count = Le16(raw + 6);
   } else {
-    return 0;
+    return false;
   }
   const std::uint32_t bits = info->bit_count;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
-    common::ErrorBox("Illegal image BitCount.");
-    return 0;
+    *problem = "Illegal image BitCount.";
+    return false;
   }
   if (info->compression > kCompressionRle4 ||
       (info->compression == kCompressionRle8 && bits != 8) ||
       (info->compression == kCompressionRle4 && bits != 4)) {
-    common::ErrorBox("Illegal image compression type.");
-    return 0;
+    *problem = "Illegal image compression type.";
+    return false;
   }
   if (info->planes != 1) {
-    common::ErrorBox("Illegal image Planes value.");
-    return 0;
+    *problem = "Illegal image Planes value.";
+    return false;
   }
   // Top-down files (negative height) and empty pictures are not read.
-  if (info->width == 0 || info->height == 0 || info->height > 0x7FFFFFFFu) return 0;
+  if (info->width == 0 || info->height == 0 || info->height > 0x7FFFFFFFu) return false;
   if (bits == 24) {
     info->colors_used = 0;
   } else if (info->colors_used == 0 || info->colors_used > (1u << bits)) {
     info->colors_used = 1u << bits;
   }
-  return 1;
+  return true;
+}
+
+// The file header and the longer of the two info headers.
+constexpr std::size_t kHeadBytes = 14 + 4 + 36;
+
+// The headers, and the size of the image they ask for, are all that decoding checks before it
+// reads the colour table and the rows.
+HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
+  ByteReader reader(head, head_size);
+  BmpInfo info;
+  const char* problem;
+  if (!ParseBmpHeader(reader, &info, &problem)) return HeadVerdict::kHeadOnly;
+  const ImageKind kind = info.bit_count == 1   ? ImageKind::Bitmap
+                         : info.bit_count < 24 ? ImageKind::Indexed
+                                               : ImageKind::TrueColor;
+  return ImageSizeAllowed(kind, info.width, info.height, info.bit_count) ? HeadVerdict::kReadOn
+                                                                         : HeadVerdict::kHeadOnly;
+}
+
+}  // namespace
+
+int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
+  const char* problem;
+  if (ParseBmpHeader(reader, info, &problem)) return 1;
+  if (problem != nullptr) common::ErrorBox(problem);
+  return 0;
 }
 
 Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
@@ -308,12 +333,8 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 }
 
 Image* ReadBMP(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(path, &bytes)) {
-    common::ErrorBox("Could not open file.");
-    return nullptr;
-  }
-  return ReadBmpBytes(bytes.data(), bytes.size(), name);
+  return DecodePictureFile(path, name, kHeadBytes, &JudgeHead, &ReadBmpBytes,
+                           "Could not open file.");
 }
 
 }  // namespace tamblin::picture

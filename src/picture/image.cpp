@@ -41,7 +41,38 @@ std::uint8_t* NewPixelBlock(std::uint64_t bytes, std::uint64_t rows_bytes, Pixel
   return data;
 }
 
+std::uint32_t IndexedBytesPerPixel(std::uint32_t depth) {
+  const std::uint32_t bytes = depth / 8 + (depth % 8 != 0 ? 1 : 0);
+  return bytes == 0 ? 1 : bytes;
+}
+
+// The pixel block each constructor allocates. Indexed rows, and true-colour ones, are rounded up
+// to 4 pixels, so that the conversion can widen them in place.
+std::uint64_t BlockBytes(ImageKind kind, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t depth) {
+  switch (kind) {
+    case ImageKind::Bitmap:
+      return (std::uint64_t{width} + 7) / 8 * height;
+    case ImageKind::Indexed:
+      return RoundUp4(width) * height * IndexedBytesPerPixel(depth);
+    case ImageKind::TrueColor:
+      return RoundUp4(width) * height * 3;
+    case ImageKind::TrueColorAlpha:
+      return RoundUp4(width) * height * 4;
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool ImageSizeAllowed(ImageKind kind, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t depth) {
+  if (!PictureSizeAllowed(width, height, BlockBytes(kind, width, height, depth))) return false;
+  // The map grows with 2^depth; a forged depth must not make it gigabytes.
+  return kind != ImageKind::Indexed ||
+         PictureSizeAllowed(width, height,
+                            std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t));
+}
 
 std::uint32_t DepthColors(std::uint32_t depth) {
   return depth >= 31 ? std::uint32_t{1} << 31 : std::uint32_t{1} << depth;
@@ -64,7 +95,7 @@ void ColormapFree(Colormap* map) {
 }
 
 Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height) {
-  const std::uint64_t bytes = (std::uint64_t{width} + 7) / 8 * height;
+  const std::uint64_t bytes = BlockBytes(ImageKind::Bitmap, width, height, 1);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::Bitmap, width, height, 1, 0);
   if (image == nullptr) return nullptr;
@@ -83,10 +114,8 @@ Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height) {
 
 Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t depth,
                        PixelBlock block, std::uint64_t room) {
-  std::uint32_t bytes_per_pixel = depth / 8 + (depth % 8 != 0 ? 1 : 0);
-  if (bytes_per_pixel == 0) bytes_per_pixel = 1;
-  // Rows rounded up to 4 pixels, so that the conversion can widen them in place.
-  const std::uint64_t bytes = AtLeast(RoundUp4(width) * height * bytes_per_pixel, room);
+  const std::uint32_t bytes_per_pixel = IndexedBytesPerPixel(depth);
+  const std::uint64_t bytes = AtLeast(BlockBytes(ImageKind::Indexed, width, height, depth), room);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   // The map grows with 2^depth; a forged depth must not make it gigabytes.
   const std::uint64_t map_bytes = std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t);
@@ -104,7 +133,7 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
 }
 
 Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock block) {
-  const std::uint64_t bytes = RoundUp4(width) * height * 3;
+  const std::uint64_t bytes = BlockBytes(ImageKind::TrueColor, width, height, 24);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColor, width, height, 24, 3);
   if (image == nullptr) return nullptr;
@@ -118,7 +147,8 @@ Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock b
 
 Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height, PixelBlock block,
                               std::uint64_t room) {
-  const std::uint64_t bytes = AtLeast(RoundUp4(width) * height * 4, room);
+  const std::uint64_t bytes =
+      AtLeast(BlockBytes(ImageKind::TrueColorAlpha, width, height, 32), room);
   if (!CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColorAlpha, width, height, 32, 4);
   if (image == nullptr) return nullptr;

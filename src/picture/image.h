@@ -61,4 +61,10 @@ Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height,
                               PixelBlock block = PixelBlock::kZeroed, std::uint64_t room = 0);
 void ImageFree(Image* image);
 
+// Whether the constructor of `kind` would make an image of this size (of this depth, for
+// Indexed), by the limits CheckPictureSize applies; shows nothing. A reader asks it of a
+// header before it reads the rest of the file.
+bool ImageSizeAllowed(ImageKind kind, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t depth);
+
 }  // namespace tamblin::picture

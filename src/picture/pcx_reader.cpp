@@ -15,7 +15,8 @@
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/byte_reader.h"
-#include "picture/file_bytes.h"
+#include "picture/image.h"
+#include "picture/picture_file.h"
 
 namespace tamblin::picture {
 
@@ -279,10 +280,28 @@ Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   return image;
 }
 
+namespace {
+
+// Decoding checks the header, the colours, the line length and the size of the image before it
+// reads the stream; a header that fails any of them stops it there.
+HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
+  ByteReader reader(head, head_size);
+  PcxHeader header;
+  if (!ReadPcxHeader(reader, &header)) return HeadVerdict::kHeadOnly;
+  const std::uint32_t total_bits = std::uint32_t{header.bits} * header.planes;
+  if (total_bits > 8 || header.bytes_per_line < NeededBytesPerLine(header, header.width)) {
+    return HeadVerdict::kHeadOnly;
+  }
+  const ImageKind kind = total_bits == 1 ? ImageKind::Bitmap : ImageKind::Indexed;
+  return ImageSizeAllowed(kind, header.width, header.height, 8) ? HeadVerdict::kReadOn
+                                                                : HeadVerdict::kHeadOnly;
+}
+
+}  // namespace
+
 Image* ReadPCX(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(path, &bytes)) return nullptr;
-  return ReadPcxBytes(bytes.data(), bytes.size(), name);
+  // A file that cannot be opened has no message of its own; the loader names it.
+  return DecodePictureFile(path, name, kHeaderSize, &JudgeHead, &ReadPcxBytes, nullptr);
 }
 
 }  // namespace tamblin::picture

@@ -4,12 +4,17 @@
 
 namespace tamblin::picture {
 
+bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::uint64_t block_bytes) {
+  return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         block_bytes <= kMaxPixelBlockBytes;
+}
+
+void RefusePictureSize() { common::ErrorBox("Picture too large."); }
+
 bool CheckPictureSize(std::uint64_t width, std::uint64_t height, std::uint64_t block_bytes) {
-  if (width > kMaxPictureSide || height > kMaxPictureSide || block_bytes > kMaxPixelBlockBytes) {
-    common::ErrorBox("Picture too large.");
-    return false;
-  }
-  return true;
+  if (PictureSizeAllowed(width, height, block_bytes)) return true;
+  RefusePictureSize();
+  return false;
 }
 
 }  // namespace tamblin::picture

@@ -23,7 +23,7 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/file_bytes.h"
+#include "picture/picture_file.h"
 #include "picture/picture_limits.h"
 #include "picture/png_chunks.h"
 #include "picture/png_unfilter.h"
@@ -415,13 +415,40 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   return image;
 }
 
-Image* ReadPNG(const char* path, const char* name) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadFileBytes(path, &bytes)) {
-    common::ErrorBox("Could not open file.");
-    return nullptr;
+namespace {
+
+// The signature and an IHDR chunk: 8 + 4 (length) + 4 (type) + 13 + 4 (CRC) bytes.
+constexpr std::size_t kPngHeadBytes = 33;
+
+constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+// The chunk walk checks the signature first and then the first chunk; when that chunk has IHDR's
+// length it lies wholly in the head, so a head that fails either is refused for the reason the
+// whole file would get. A header that passes names the picture's size, which is refused before
+// the image data is read rather than after.
+HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
+  if (head_size < kPngHeadBytes) return HeadVerdict::kReadOn;
+  if (std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0) return HeadVerdict::kHeadOnly;
+  if (head[8] != 0 || head[9] != 0 || head[10] != 0 || head[11] != 13) return HeadVerdict::kReadOn;
+  PngChunks chunks;
+  std::string reason;
+  if (!ReadPngHeaderChunks(head, head_size, &chunks, &reason)) return HeadVerdict::kHeadOnly;
+  const PngHeader& header = chunks.header;
+  const bool indexed = header.color_type == PngColorType::kPalette ||
+                       (header.color_type == PngColorType::kGray && header.bit_depth <= 8);
+  if (ImageSizeAllowed(indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha, header.width,
+                       header.height, 8)) {
+    return HeadVerdict::kReadOn;
   }
-  return ReadPngBytes(bytes.data(), bytes.size(), name);
+  RefusePictureSize();
+  return HeadVerdict::kRefused;
+}
+
+}  // namespace
+
+Image* ReadPNG(const char* path, const char* name) {
+  return DecodePictureFile(path, name, kPngHeadBytes, &JudgePngHead, &ReadPngBytes,
+                           "Could not open file.");
 }
 
 }  // namespace tamblin::picture

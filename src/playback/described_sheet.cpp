@@ -36,8 +36,10 @@ bool AttachTags(picture::PicStruct* pic, const std::vector<sprite::DescribedTag>
 
 bool ReadSheetDescription(const char* path, sprite::SheetDescription* description) {
   std::string problem;
-  if (sprite::ReadSheetDescriptionFile(path, description, &problem)) return true;
-  return Refuse(path, problem);
+  if (!sprite::ReadSheetDescriptionFile(path, description, &problem)) return Refuse(path, problem);
+  for (const std::string& note : description->notes)
+    common::NoteBox(std::string(path) + ": " + note);
+  return true;
 }
 
 std::string DescribedImagePath(const char* description_path,

@@ -12,7 +12,8 @@ struct PicStruct;
 namespace tamblin::playback {
 
 // Reads and checks the sheet description at `path`. False after an error box that names the
-// file and what is wrong.
+// file and what is wrong; when it is accepted, each of its notes is shown in a note box that
+// names the file.
 bool ReadSheetDescription(const char* path, sprite::SheetDescription* description);
 
 // The sheet picture the description names: relative to the description's folder unless it is

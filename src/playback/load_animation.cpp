@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,13 @@ bool FindSettingsTag(settings::PlayState& state) {
   return false;
 }
 
+// A path longer than the field is one the system cannot open either: it is left out.
+void KeepSheetFile(settings::PlayState& state, const std::string& path) {
+  const bool fits = path.size() < sizeof state.sheet_file;
+  std::memcpy(state.sheet_file, path.data(), fits ? path.size() : 0);
+  state.sheet_file[fits ? path.size() : 0] = '\0';
+}
+
 }  // namespace
 
 std::int32_t LoadAnimation(LoadFailure* failure) {
@@ -94,12 +102,14 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   picture::PicList& pictures = *context.pictures;
   const bool described = common::IsSheetDescriptionName(state.anim_file);
   sprite::SheetDescription description;
+  state.sheet_file[0] = '\0';
   std::string sheet_path = state.anim_file;
   if (described) {
     if (!ReadSheetDescription(state.anim_file, &description)) {
       return Fail(failure, LoadFailure::Files);
     }
     sheet_path = DescribedImagePath(state.anim_file, description);
+    KeepSheetFile(state, sheet_path);
     // The loader would say nothing about a name no reader takes.
     if (picture::PictureFormatOf(sheet_path.c_str()) == picture::PictureFormat::Unknown) {
       common::ErrorBox(std::string(state.anim_file) + ": its image \"" + description.image +
@@ -107,7 +117,7 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
       return Fail(failure, LoadFailure::Files);
     }
   }
-  if (context.sheet_file != nullptr) *context.sheet_file = sheet_path;
+  KeepSheetFile(state, sheet_path);
   if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
   state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str());
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);

@@ -42,9 +42,6 @@ struct LoadContext {
   std::int32_t orientation;    // the row order of the frames and the background
   // Checked between the steps: once set, the load ends with LoadFailure::Stopped. May be null.
   const std::atomic<bool>* stop = nullptr;
-  // The picture the frames were cut from, when asked for: the Animation itself, or the
-  // picture its sheet description names. Set as soon as it is known.
-  std::string* sheet_file = nullptr;
 };
 
 // Loads the frame sheet `anim_file` of the play state, moves its key colour to index 0, maps it

@@ -1,11 +1,12 @@
 #include "playback/reload_animation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/message_collector.h"
-#include "common/sheet_description_name.h"
+#include "picture/pic_struct.h"
+#include "playback/anim_area.h"
 #include "playback/composition.h"
-#include "playback/described_sheet.h"
 #include "playback/frame_tags.h"
 #include "playback/load_animation.h"
 #include "playback/orientation.h"
@@ -78,23 +79,16 @@ LoadedAnimation::~LoadedAnimation() {
   picture::PicListFree(pictures);
 }
 
-std::vector<std::string> AnimationFilesOf(const char* anim, const char* background) {
-  std::vector<std::string> files{anim};
-  if (common::IsSheetDescriptionName(anim)) {
-    // A description that cannot be read names no picture yet; its reload will say why.
-    const common::MessageCollector quiet(common::MessageCollector::Scope::ThisThread);
-    sprite::SheetDescription description;
-    if (ReadSheetDescription(anim, &description)) {
-      files.push_back(DescribedImagePath(anim, description));
-    }
-  }
-  if (background[0] != '\0') files.emplace_back(background);
-  return files;
-}
+std::vector<std::string> AnimationFiles() { return AnimationFiles(settings::play_state); }
 
-std::vector<std::string> AnimationFiles() {
-  const settings::PlayState& state = settings::play_state;
-  return AnimationFilesOf(state.anim_file, state.background_file);
+std::vector<std::string> AnimationFiles(const settings::PlayState& state) {
+  std::vector<std::string> files{state.anim_file};
+  // The picture a description names, as the load found it: the description is not read again.
+  if (state.sheet_file[0] != '\0' && files.front() != state.sheet_file) {
+    files.emplace_back(state.sheet_file);
+  }
+  if (state.background_file[0] != '\0') files.emplace_back(state.background_file);
+  return files;
 }
 
 ReloadRequest ReloadRequestNow() {
@@ -120,20 +114,16 @@ std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
   common::MessageCollector collector(common::MessageCollector::Scope::ThisThread);
   settings::PlayState& state = loaded->state;
   state = request.state;
-  std::string sheet_file;
   LoadFailure failure = LoadFailure::None;
-  bool made = LoadAnimationFor(state, {&loaded->pictures, request.orientation, stop, &sheet_file},
-                               &failure) != 0;
+  bool made =
+      LoadAnimationFor(state, {&loaded->pictures, request.orientation, stop}, &failure) != 0;
   if (failure == LoadFailure::Stopped) return nullptr;
   if (made) made = PrepareSurfaces(state, loaded->area);
   if (made) CorrectFrameRange(state);
   if (stop != nullptr && stop->load()) return nullptr;
 
-  loaded->files.emplace_back(state.anim_file);
-  if (common::IsSheetDescriptionName(state.anim_file) && !sheet_file.empty()) {
-    loaded->files.push_back(sheet_file);
-  }
-  if (state.background_file[0] != '\0') loaded->files.emplace_back(state.background_file);
+  // As far as this load found them, so that a failure's reason names the file that failed.
+  loaded->files = AnimationFiles(state);
   loaded->made = made;
   if (made) {
     loaded->text = collector.Text();
@@ -183,6 +173,7 @@ ReloadOutcome TakeOver(LoadedAnimation& loaded) {
   state.area_width = found.area_width;
   state.area_height = found.area_height;
   state.zoom = zoom;
+  std::memcpy(state.sheet_file, found.sheet_file, sizeof state.sheet_file);
   const std::string note = KeepPlayingTag(running, playing_tag, playing_direction);
   ShowNewArea(running.shown_frame);
 

@@ -12,13 +12,12 @@
 
 namespace tamblin::playback {
 
-// The files an animation of frame sheet `anim` and background `background` (empty: none) is
-// made from: the sheet, the picture a sheet description names (when it can be read), and the
-// background. Shows no message box.
-std::vector<std::string> AnimationFilesOf(const char* anim, const char* background);
-
-// AnimationFilesOf the animation that plays.
+// The files the animation of the play state is made from: the frame sheet, the picture a sheet
+// description names (as the last load found it; none when the description could not be read),
+// and the background.
 std::vector<std::string> AnimationFiles();
+// The same for the animation `state` loads or plays.
+std::vector<std::string> AnimationFiles(const settings::PlayState& state);
 
 // What a reload did, for the status line and the title.
 struct ReloadOutcome {
@@ -53,7 +52,7 @@ struct LoadedAnimation {
   bool made = false;
   // Failure: why, as one line. Success: what the collected messages said; empty when nothing.
   std::string text;
-  // The files it was made from, as AnimationFilesOf gives them.
+  // The files it was made from, as AnimationFiles(state) gives them.
   std::vector<std::string> files;
   settings::PlayState state{};
   AnimArea area{};

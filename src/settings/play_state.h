@@ -78,6 +78,10 @@ struct PlayState {
   // What the speed keys add to every frame duration while the sheet's durations play; never
   // below minus the longest duration, so each key press still changes some wait.
   std::int32_t duration_offset = 0;
+  // The picture the frames are cut from: anim_file, or the picture its sheet description names
+  // (empty until the load has read the description). Set by the load, so that whoever needs the
+  // animation's files does not read the description again. A path as long as the system allows.
+  char sheet_file[4096] = {};
   // A picture played from the command line: without a background the area is the frames' size
   // with this many pixels on every side once they are cut (negative: the area's size as
   // validated); `centred_start` puts the start position where the frame is centred in the area.

@@ -1,11 +1,8 @@
 #include "settings/profile_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
+#include "common/file_reader.h"
 #include "common/replacing_file.h"
 
 namespace tamblin::settings {
@@ -19,30 +16,15 @@ std::string Failure(const std::string& what, const std::string& path, int error)
 
 FileReadResult ReadProfileFile(const std::string& path) {
   FileReadResult result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    result.status = errno == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed;
-    result.reason = Failure("cannot read", path, errno);
+  common::FileReader reader;
+  if (common::ReadWholeFile(path.c_str(), kMaxSettingsFileBytes, &result.bytes, &reader)) {
+    result.status = FileReadStatus::Read;
     return result;
   }
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      result.error = errno;
-      result.status = FileReadStatus::Failed;
-      result.reason = Failure("cannot read", path, errno);
-      result.bytes.clear();
-      ::close(fd);
-      return result;
-    }
-    if (got == 0) break;
-    result.bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  result.status = FileReadStatus::Read;
+  result.status = reader.error() == common::FileReadError::kMissing ? FileReadStatus::Missing
+                                                                    : FileReadStatus::Failed;
+  result.cause = reader.Reason();
+  result.reason = "cannot read \"" + path + "\": " + result.cause;
   return result;
 }
 

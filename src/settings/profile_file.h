@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tamblin::settings {
@@ -8,14 +9,18 @@ namespace tamblin::settings {
 
 enum class FileReadStatus { Read, Missing, Failed };
 
+// No settings file comes near this; a larger one is not read.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{16} << 20;
+
 struct FileReadResult {
   FileReadStatus status = FileReadStatus::Missing;
   std::string bytes;   // the whole file when Read
-  std::string reason;  // what went wrong when Failed
-  int error = 0;       // the errno behind Missing or Failed
+  std::string cause;   // why it is Missing or Failed, in a few words: "not a regular file"
+  std::string reason;  // the same with the file's name: "cannot read \"f.tmb\": ..."
 };
 
-// Reads every byte of the file; any content, NUL bytes included, is returned as it is.
+// Reads every byte of the file; any content, NUL bytes included, is returned as it is. What is
+// not a regular file, or is larger than kMaxSettingsFileBytes, Failed without being read.
 FileReadResult ReadProfileFile(const std::string& path);
 
 // Puts `bytes` in place of the file's contents so that the file is never seen half-written:

@@ -6,6 +6,16 @@ namespace tamblin::settings {
 
 // Everything the user chooses for one animation run. One program-wide record: the settings
 // files fill it, the dialog edits it, validation copies it into the play state.
+// A number of a settings file whose text is not the decimal its value is written as again
+// ("0x40" is read as 0, "99999999999" as 2147483647): messages about the value show the text.
+struct WrittenNumber {
+  std::int32_t value;  // what the text was read as
+  char text[41];       // the text as written, cut to 40 characters; empty: none kept
+};
+
+// The number keys of a settings file: 22 in Animation, Window and Colors, 6 in Frames.
+inline constexpr int kNumberKeyCount = 28;
+
 struct Settings {
   char anim[1024];        // frame sheet; empty is refused by validation
   char background[1024];  // background picture; empty means none
@@ -40,6 +50,9 @@ struct Settings {
   std::int32_t count;      // grid: cells that are frames; 0: up to the last one not empty
   char tag[256];           // the tag that plays; empty: all frames
   std::int32_t durations;  // 1: the sheet's own frame durations; 0: `time` for every frame
+  // The texts of the numbers last read from a settings file, one for each number key, in the
+  // order of the file (settings_file.cpp); see NumberAsWritten.
+  WrittenNumber written[kNumberKeyCount];
 };
 
 inline constexpr char kLayoutBorder[] = "border";

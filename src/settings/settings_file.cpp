@@ -1,13 +1,13 @@
 #include "settings/settings_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "settings/profile_file.h"
@@ -122,9 +122,43 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
   }
 }
 
-std::int32_t ZeroOrOne(std::int32_t value) { return value != 0 ? 1 : 0; }
+constexpr int CountNumberKeys() {
+  int count = static_cast<int>(std::size(kNumberKeys));
+  for (const FramesKey& entry : kFramesKeys) count += entry.text == nullptr ? 1 : 0;
+  return count;
+}
+static_assert(CountNumberKeys() == kNumberKeyCount);
 
-constexpr char kTooLarge[] = "larger than 16 MiB";
+// Calls visit(index, key, field) for every number key, in the order of Settings::written.
+template <typename Visit>
+void ForEachNumberKey(Visit visit) {
+  int index = 0;
+  for (const NumberKey& entry : kNumberKeys) visit(index++, entry.section, entry.key, entry.field);
+  for (const FramesKey& entry : kFramesKeys) {
+    if (entry.text == nullptr) visit(index++, kFramesSection, entry.key, entry.number);
+  }
+}
+
+// Keeps the text of each number whose decimal form is not what the file wrote.
+void KeepWrittenNumbers(const ProfileText& profile, Settings& settings) {
+  std::memset(settings.written, 0, sizeof settings.written);
+  ForEachNumberKey([&](int index, const char* section, const char* key, std::int32_t Settings::*) {
+    const std::optional<std::string_view> found = profile.Find(section, key);
+    if (!found || found->empty()) return;
+    std::string_view text = *found;
+    // Spaces around the number are not part of how it was written.
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    const std::int32_t value = GetProfileInt(profile, section, key, 0);
+    if (text == std::to_string(value)) return;
+    WrittenNumber& written = settings.written[index];
+    written.value = value;
+    const std::size_t length = std::min(text.size(), sizeof written.text - 1);
+    std::memcpy(written.text, text.data(), length);
+  });
+}
+
+std::int32_t ZeroOrOne(std::int32_t value) { return value != 0 ? 1 : 0; }
 
 void FillSettings(const ProfileText& profile) {
   Settings& settings = current_settings;
@@ -146,6 +180,7 @@ void FillSettings(const ProfileText& profile) {
   for (const NumberKey& entry : kNumberKeys) {
     settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
   }
+  KeepWrittenNumbers(profile, settings);
   settings.key = ZeroOrOne(settings.key);
   settings.change_frame = ZeroOrOne(settings.change_frame);
   settings.change_position = ZeroOrOne(settings.change_position);
@@ -161,30 +196,22 @@ void FillSettings(const ProfileText& profile) {
 
 std::string current_settings_file;
 
-void ReadSettings(std::string_view name) {
+FileReadStatus ReadSettings(std::string_view name, std::string* cause) {
   current_settings_file = SettingsFilePath(name);
   FileReadResult file = ReadProfileFile(current_settings_file);
   // A missing or unreadable file reads as one without any key.
   FillSettings(
       ProfileText(file.status == FileReadStatus::Read ? std::move(file.bytes) : std::string()));
+  if (cause) *cause = std::move(file.cause);
+  return file.status;
 }
 
 bool ReadNamedSettings(std::string_view name, std::string* reason) {
   const std::string path = SettingsFilePath(name);
-  const auto refuse = [reason](std::string why) {
-    if (reason) *reason = std::move(why);
-    return false;
-  };
-  // Checked before opening: a FIFO or device would block the read or never end it.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return refuse(std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
-  if (info.st_size > kMaxNamedSettingsBytes) return refuse(kTooLarge);
   FileReadResult file = ReadProfileFile(path);
-  if (file.status != FileReadStatus::Read) return refuse(std::strerror(file.error));
-  // The file may have grown since it was measured.
-  if (file.bytes.size() > static_cast<std::size_t>(kMaxNamedSettingsBytes)) {
-    return refuse(kTooLarge);
+  if (file.status != FileReadStatus::Read) {
+    if (reason) *reason = std::move(file.cause);
+    return false;
   }
   FillSettings(ProfileText(std::move(file.bytes)));
   current_settings_file = path;
@@ -217,6 +244,17 @@ bool WriteSettings(std::string_view name, std::string* reason) {
   ProfileText profile(std::move(old_file.bytes));
   ApplySettings(current_settings, profile);
   return ReplaceProfileFile(path, profile.text(), reason);
+}
+
+std::string NumberAsWritten(const Settings& settings, const std::int32_t& field) {
+  std::string shown = std::to_string(field);
+  ForEachNumberKey([&](int index, const char*, const char*, std::int32_t Settings::*member) {
+    const WrittenNumber& written = settings.written[index];
+    if (&(settings.*member) == &field && written.text[0] != '\0' && written.value == field) {
+      shown = std::string(written.text, strnlen(written.text, sizeof written.text));
+    }
+  });
+  return shown;
 }
 
 void ReadDefaultSettings() { ReadSettings(kDefaultSettingsName); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/profile_file.h"
 #include "settings/settings.h"
 
 namespace tamblin::settings {
@@ -13,12 +14,14 @@ namespace tamblin::settings {
 // Fills every field of `current_settings` from the named file; keys the file lacks, and every
 // key of a file that is missing or unreadable, take their defaults; so do an empty number and
 // an empty `layout`. Texts are kept up to their field's size less one. Afterwards key,
-// change_frame, change_position, rle_encoding, output_double and durations hold 0 or 1 (any nonzero value becomes 1) and a palette above 3 becomes 3.
-void ReadSettings(std::string_view name);
+// change_frame, change_position, rle_encoding, output_double and durations hold 0 or 1 (any
+// nonzero value becomes 1) and a palette above 3 becomes 3. Says whether the file was read, and
+// why not in `cause` (when given).
+FileReadStatus ReadSettings(std::string_view name, std::string* cause = nullptr);
 
 // A settings file the user named (on the command line, through "Load Settings..." or by dropping
-// it) larger than this is refused: no settings file comes near it.
-inline constexpr long long kMaxNamedSettingsBytes = 16LL << 20;
+// it) larger than this is refused, as is any other settings file: none comes near it.
+inline constexpr std::uint64_t kMaxNamedSettingsBytes = kMaxSettingsFileBytes;
 
 // ReadSettings for a file the user named, which must exist: when the file does not exist,
 // cannot be read, is no regular file or is larger than kMaxNamedSettingsBytes, the record keeps
@@ -31,6 +34,11 @@ bool ReadNamedSettings(std::string_view name, std::string* reason);
 // lacks are added to their sections. The settings folder of a bare name is made when missing.
 // On failure the file is left as it was, `reason` (when given) says why, and the result is false.
 bool WriteSettings(std::string_view name, std::string* reason = nullptr);
+
+// A number field of `settings` as a message shows it: the text the settings file wrote for it
+// (at most 40 characters) while the field still holds what that text was read as, "0x40"
+// rather than 0; otherwise the value in decimal.
+std::string NumberAsWritten(const Settings& settings, const std::int32_t& field);
 
 // The path of the settings file `current_settings` were last read from (by ReadSettings, or by
 // ReadNamedSettings when it succeeded), empty while they come from no file. Validation finds

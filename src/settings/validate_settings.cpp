@@ -33,6 +33,8 @@ void CopyPictureName(char (&target)[N], const char (&name)[N]) {
 void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   CopyPictureName(state.anim_file, settings.anim);
   CopyPictureName(state.background_file, settings.background);
+  // Known again once the new animation file is loaded.
+  state.sheet_file[0] = '\0';
   state.start_x = settings.start_x;
   state.start_y = settings.start_y;
   state.step_x = settings.accelerator_x;
@@ -88,7 +90,7 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   }
   struct Key {
     const char* name;
-    std::int32_t value;
+    const std::int32_t& value;
     std::int32_t low;
     std::int32_t high;
   };
@@ -101,8 +103,8 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   };
   for (const Key& key : keys) {
     if (key.value >= key.low && key.value <= key.high) continue;
-    std::string text = "[Frames] " + std::string(key.name) + " is " + std::to_string(key.value) +
-                       "; with layout=grid it must be ";
+    std::string text = "[Frames] " + std::string(key.name) + " is " +
+                       NumberAsWritten(settings, key.value) + "; with layout=grid it must be ";
     text += key.high == INT32_MAX ? std::to_string(key.low) + " or more"
                                   : std::to_string(key.low) + " to " + std::to_string(key.high);
     return Refuse(text);
@@ -119,7 +121,8 @@ constexpr std::int32_t RowFits(std::int32_t side) { return side / 4 * 4; }
 }  // namespace
 
 std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool doubled,
-                            bool from_background) {
+                            bool from_background, const std::string& width_text,
+                            const std::string& height_text) {
   const std::int32_t max_side = doubled ? kMaxDoubledSide : kMaxSide;
   // Doubling a row of 16383 stays within the window's size; only the single-size surface row
   // can outgrow 32767 by its rounding. A background's width is already its rounded row.
@@ -137,10 +140,12 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   }
   const std::string rule = doubled ? "; with 'Output-double' it must be " : "; it must be ";
   if (width < 1 || width > max_width) {
-    return "'Width' is " + std::to_string(width) + rule + range(max_width);
+    return "'Width' is " + (width_text.empty() ? std::to_string(width) : width_text) + rule +
+           range(max_width);
   }
   if (height < 1 || height > max_side) {
-    return "'Height' is " + std::to_string(height) + rule + range(max_side);
+    return "'Height' is " + (height_text.empty() ? std::to_string(height) : height_text) + rule +
+           range(max_side);
   }
   return {};
 }
@@ -193,8 +198,10 @@ std::int32_t ValidateSettings() {
   if (!CheckFrames(current_settings, state)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
-    const std::string refusal =
-        AreaSizeRefusal(state.area_width, state.area_height, state.doubled != 0, false);
+    const Settings& settings = current_settings;
+    const std::string refusal = AreaSizeRefusal(
+        state.area_width, state.area_height, state.doubled != 0, false,
+        NumberAsWritten(settings, settings.width), NumberAsWritten(settings, settings.height));
     if (!refusal.empty()) {
       Refuse(refusal);
       return 0;

@@ -18,8 +18,10 @@ std::int32_t ValidateSettings();
 // surface row (the width rounded up to a multiple of 4) too, and with Output-double the doubled
 // window as well. The message for an area of this size taken from the settings' Width and
 // Height (`from_background` false) or from the background picture, or empty when it fits.
+// The texts (when not empty) show Width and Height as the settings file wrote them.
 std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool doubled,
-                            bool from_background);
+                            bool from_background, const std::string& width_text = {},
+                            const std::string& height_text = {});
 
 // After loading: refuses, with its ErrorBox, a background picture whose size (now the area's
 // in `play_state`) does not fit. True when there is no background or it fits.

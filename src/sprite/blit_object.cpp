@@ -21,16 +21,22 @@ std::int32_t MemoryRow(const DrawSurfaces& surfaces, std::int32_t y, std::int32_
 
 void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
                 std::int32_t x, std::int32_t y) {
-  if (pic == nullptr || pic->first_frame == nullptr || surfaces.draw_bits == nullptr) return;
-  const std::int32_t row = MemoryRow(surfaces, y, pic->height);
-
+  if (pic == nullptr || pic->first_frame == nullptr) return;
   const picture::FrameNode* frame = pic->first_frame;
   for (std::int32_t step = 0; step < index; ++step) {
     frame = frame->next;
     if (frame == nullptr) return;
   }
-  if (frame->data == nullptr) return;
+  BlitFrame(surfaces, pic, frame, x, y);
+}
 
+void BlitFrame(const DrawSurfaces& surfaces, const picture::PicStruct* pic,
+               const picture::FrameNode* frame, std::int32_t x, std::int32_t y) {
+  if (pic == nullptr || frame == nullptr || frame->data == nullptr ||
+      surfaces.draw_bits == nullptr) {
+    return;
+  }
+  const std::int32_t row = MemoryRow(surfaces, y, pic->height);
   if (pic->packed) {
     BlitPackedClipped(frame->data, pic->width, pic->height, surfaces.draw_bits, surfaces.width,
                       surfaces.height, x, row);

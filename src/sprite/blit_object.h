@@ -5,8 +5,9 @@
 #include "sprite/draw_surfaces.h"
 
 namespace tamblin::picture {
+struct FrameNode;
 struct PicStruct;
-}
+}  // namespace tamblin::picture
 
 namespace tamblin::sprite {
 
@@ -15,6 +16,11 @@ namespace tamblin::sprite {
 // play-area coordinates (y downward), clipped, index 0 transparent.
 void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
                 std::int32_t x, std::int32_t y);
+
+// BlitObject for a frame of `pic` that the caller has already found, so that walking the
+// frames in order costs one step a frame rather than a walk from the first.
+void BlitFrame(const DrawSurfaces& surfaces, const picture::PicStruct* pic,
+               const picture::FrameNode* frame, std::int32_t x, std::int32_t y);
 
 // Copies the rectangle (play-area coordinates) from the clean background into the draw buffer.
 // `block_copy` uses the surfaces' block copy (top-down device coordinates), otherwise our own

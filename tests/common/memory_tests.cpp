@@ -36,10 +36,9 @@ TEST(Memory, FailureShowsTheErrorAndGivesNull) {
   EXPECT_EQ(third, nullptr);
   EXPECT_EQ(copy, nullptr);
   lfree(first);
-  EXPECT_EQ(sink.Lines(),
-            (std::vector<std::string>{"ERROR: malloc: Not enough Memory!",
-                                      "ERROR: calloc: Not enough Memory!",
-                                      "ERROR: malloc: Not enough Memory!"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: malloc: Not enough Memory!",
+                                                    "ERROR: calloc: Not enough Memory!",
+                                                    "ERROR: malloc: Not enough Memory!"}));
 }
 
 TEST(Memory, CallocZeroesAndStrdupCopiesWithTerminator) {

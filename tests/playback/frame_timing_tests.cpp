@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "bmp_file.h"
+#include "picture/picture_limits.h"
 #include "playback/frame_tags.h"
 #include "playback/key_actions.h"
 #include "playback/load_animation.h"
+#include "playback/reload_animation.h"
 #include "playback/tick.h"
 #include "playback_fixture.h"
 #include "sprite/blit_object.h"
+#include "sprite/sheet_description.h"
+#include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -234,8 +238,9 @@ class DescribedLoadTest : public PlaybackTest {
     play_state.delay = 90;
     play_state.frames.durations = 1;
   }
-  static std::string Json(const std::string& frames, const std::string& meta_more = "") {
-    return "{\"frames\": {" + frames + "}, \"meta\": {\"image\": \"art/sheet.bmp\"" + meta_more +
+  static std::string Json(const std::string& frames, const std::string& meta_more = "",
+                          const std::string& image = "art/sheet.bmp") {
+    return "{\"frames\": {" + frames + "}, \"meta\": {\"image\": \"" + image + "\"" + meta_more +
            "}}";
   }
   ScratchDir dir;
@@ -314,6 +319,68 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
                 "ERROR: [Frames] tag: " + file + " has no tag \"walk\"; its tags: idle, run");
     }
   }
+}
+
+// What the player loads must be a file: a description, the picture it names or a sheet that is
+// a device, a FIFO, a folder or too large is refused at once, naming the file and why.
+TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
+  const auto load_fails = [&](const std::vector<std::string>& last_lines) {
+    sink.Clear();
+    picture::PicListClose();
+    picture::PicListReset();
+    playback::LoadFailure failure = playback::LoadFailure::None;
+    EXPECT_EQ(playback::LoadAnimation(&failure), 0);
+    EXPECT_EQ(failure, playback::LoadFailure::Files);
+    EXPECT_EQ(play_state.anim_pic, nullptr);
+    const std::vector<std::string> lines = sink.Lines();
+    ASSERT_GE(lines.size(), last_lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - last_lines.size(), lines.end()), last_lines);
+  };
+  for (const HostileFile& file :
+       MakeHostileFiles(dir, "walk", ".json", sprite::kMaxDescriptionBytes,
+                        "it is larger than 8 MiB, more than any sheet description needs")) {
+    SCOPED_TRACE("description: " + file.kind);
+    Write(Json(""));
+    std::strcpy(play_state.anim_file, file.path.c_str());
+    const std::string problem =
+        file.kind == "too large" ? file.reason : "it cannot be read: " + file.reason;
+    load_fails({"ERROR: " + file.path + ": " + problem});
+  }
+  for (const HostileFile& file :
+       MakeHostileFiles(dir, "sheet", ".png", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+    SCOPED_TRACE("picture: " + file.kind);
+    const std::vector<std::string> refusal = {"ERROR: Could not open file: " + file.reason + ".",
+                                              "ERROR: " + file.path};
+    const std::string name = std::filesystem::path(file.path).filename().string();
+    Write(Json("\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 3, \"h\": 2}}", "", name));
+    load_fails(refusal);
+    EXPECT_EQ(playback::AnimationFiles(),
+              (std::vector<std::string>{dir.File("walk.json"), file.path}));
+    std::strcpy(play_state.anim_file, file.path.c_str());
+    load_fails(refusal);
+  }
+}
+
+TEST_F(DescribedLoadTest, APackersAnimationsAreTagsAndTheOthersANoteNamingTheFile) {
+  Write(
+      "{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 3, \"h\": 2}, "
+      "\"duration\": 40.0}, \"b\": {\"frame\": {\"x\": 3, \"y\": 0, \"w\": 3, \"h\": 2}, "
+      "\"duration\": 99.5}}, \"animations\": {\"both\": [\"a\", \"b\"], \"back\": [\"b\", "
+      "\"a\"]}, \"meta\": {\"image\": \"art/sheet.bmp\"}}");
+  std::strcpy(play_state.frames.tag, "both");
+  ASSERT_EQ(playback::LoadAnimation(), 1);
+  const picture::PicStruct* pic = play_state.anim_pic;
+  ASSERT_EQ(pic->tag_count, 1);
+  EXPECT_STREQ(pic->tags[0].name, "both");
+  EXPECT_EQ(pic->tags[0].from, 0);
+  EXPECT_EQ(pic->tags[0].to, 1);
+  EXPECT_EQ(play_state.tag.index, 0);
+  EXPECT_EQ(pic->first_frame->duration, 40);
+  EXPECT_EQ(pic->first_frame->next->duration, 100);
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{
+                              "Message: " + dir.File("walk.json") +
+                              ": animation \"back\" is no run of consecutive frames and gives "
+                              "no tag"});
 }
 
 }  // namespace

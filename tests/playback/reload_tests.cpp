@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bmp_file.h"
+#include "picture/picture_limits.h"
 #include "playback/frame_tags.h"
 #include "playback/live_reload.h"
 #include "playback/load_animation.h"
@@ -19,6 +20,8 @@
 #include "playback_fixture.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
+#include "sprite/sheet_description.h"
+#include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -174,7 +177,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(outcome.text, "");
   EXPECT_NE(play_state.anim_pic, old_pic);
   EXPECT_EQ(play_state.anim_pic->frame_count, 2);
-  EXPECT_EQ(picture::PicListCount(), 1);  // the old sheet is gone
+  EXPECT_EQ(picture::PicListCount(), 1);   // the old sheet is gone
   EXPECT_EQ(play_state.last_frame_no, 1);  // "the sheet's last" resolved again
   EXPECT_EQ(play_state.frame_no, 1);       // clamped into the new range
   EXPECT_EQ(play_state.delay, 70);
@@ -464,6 +467,31 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   EXPECT_TRUE(sink.boxes.empty());
 }
 
+// A save that points the playing description at a device, a FIFO, a folder or a huge file, or
+// puts a FIFO in place of its picture, fails at once: the reason names the file, and the last
+// good animation plays on.
+TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
+  StartDescribed();
+  const picture::PicStruct* playing = play_state.anim_pic;
+  for (const HostileFile& file : MakeHostileFiles(
+           dir, "art/odd", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+    SCOPED_TRACE(file.kind);
+    const std::string name = std::filesystem::path(file.path).filename().string();
+    std::string text = dir.Read("walk.json");
+    dir.Write("walk.json", text.replace(text.find("art/sheet.bmp"), 13, "art/" + name));
+    const playback::ReloadOutcome outcome = ReloadNow();
+    EXPECT_FALSE(outcome.reloaded);
+    EXPECT_EQ(outcome.text, file.path + ": Could not open file: " + file.reason + ".");
+    EXPECT_EQ(play_state.anim_pic, playing);
+    WriteDescription(Tag("walk", 0, 1));
+  }
+  ::unlink(dir.File("art/sheet.bmp").c_str());
+  ASSERT_EQ(::mkfifo(dir.File("art/sheet.bmp").c_str(), 0600), 0);
+  EXPECT_FALSE(ReloadNow().reloaded);
+  EXPECT_EQ(play_state.anim_pic, playing);
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
 TEST_F(DescribedReloadTest, ATagRenamedInTheFilePlaysAllFramesAndReloadsGoOn) {
   StartDescribed("walk");
   ASSERT_EQ(playback::PlayingTagName(), "walk");
@@ -592,9 +620,10 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
   dir.Write("walk.json", text + "], \"meta\": {\"image\": \"large.bmp\"}}");
 }
 
-// Large enough that its load lasts many ticks; the 65,536 frames that tamblin-reload-latency
-// reloads on the real window take minutes to load on a sanitizer build.
-constexpr int kLargeFrames = 8192;
+// As many frames as a description may list, as tamblin-reload-latency reloads on the real
+// window: a load that lasts many ticks, and one that a parser slower than linear in the
+// frames would not finish within the test's patience.
+constexpr int kLargeFrames = static_cast<int>(sprite::kMaxDescribedFrames);
 
 TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "settings/settings_path.h"
 #include "settings/validate_settings.h"
 #include "settings_test_env.h"
+#include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::settings {
@@ -97,7 +99,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, 0);
          s.palette = 2;
        },
-       "[Colors]\npalette=2\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}), ExpectDefaults},
+       "[Colors]\npalette=2\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}),
+       ExpectDefaults},
       {"normalised flags, other numbers as read",
        "[Animation]\nBitBlt=0\nkey=5\nchange_frame=-3\nchange_position=2\nreverse=5\n"
        "rle_encoding=0\n[Window]\nbackcol=300\ndouble=7\n[Colors]\npalette=-1\n",
@@ -107,7 +110,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
        "[Colors]\npalette=-1\n"
-       "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" + NewFile({}, {"Frames"}),
+       "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" +
+           NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.BitBlt, 0);
          EXPECT_EQ(s.key, 1);
@@ -149,7 +153,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y\n" + NewFile({}, {"Frames"}),
+       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y\n" +
+           NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");
          EXPECT_EQ(s.time, 40);
@@ -224,7 +229,8 @@ TEST_F(SettingsFileTest, HostileFilesReadWithoutHarmAndSurviveAWrite) {
     }
     Settings first_read = current_settings;
     ReadSettings(path);
-    EXPECT_EQ(std::memcmp(&first_read, &current_settings, sizeof(Settings)), 0);
+    // Every value; the texts kept for messages are those of the file as saved.
+    EXPECT_EQ(std::memcmp(&first_read, &current_settings, offsetof(Settings, written)), 0);
   }
   EXPECT_STREQ(current_settings.anim, "ab");
   EXPECT_EQ(current_settings.time, 12);
@@ -300,6 +306,35 @@ TEST_F(SettingsFileTest, NamedFileThatCannotBeReadLeavesTheRecordAsItWas) {
   scratch_.Write("config/tamblin/run.tmb", std::string("[Animation]\ntime=8\n"));
   EXPECT_TRUE(ReadNamedSettings("run.tmb", nullptr));
   EXPECT_EQ(current_settings.time, 8);
+}
+
+// No settings read, named or not, reads a device or a FIFO (for ever), and no save replaces
+// what it could not read.
+TEST_F(SettingsFileTest, DevicesFifosFoldersAndHugeFilesAreNotReadAsSettings) {
+  for (const test::HostileFile& file : test::MakeHostileFiles(
+           scratch_, "run", ".tmb", kMaxSettingsFileBytes, "larger than 16 MiB")) {
+    SCOPED_TRACE(file.kind);
+    current_settings = InitialRecord();
+    current_settings.time = 42;
+    std::string reason;
+    EXPECT_FALSE(ReadNamedSettings(file.path, &reason));
+    EXPECT_EQ(reason, file.reason);
+    EXPECT_EQ(current_settings.time, 42);
+
+    std::string cause;
+    EXPECT_EQ(ReadSettings(file.path, &cause), FileReadStatus::Failed);
+    EXPECT_EQ(cause, file.reason);
+    EXPECT_EQ(current_settings.time, 100);  // the defaults
+
+    EXPECT_FALSE(WriteSettings(file.path, &reason));
+    EXPECT_EQ(reason, "cannot read \"" + file.path + "\": " + file.reason);
+  }
+  std::string cause = "old";
+  EXPECT_EQ(ReadSettings(scratch_.File("missing.tmb"), &cause), FileReadStatus::Missing);
+  EXPECT_EQ(cause, "No such file or directory");
+  scratch_.Write("run.tmb", std::string("[Animation]\ntime=7\n"));
+  EXPECT_EQ(ReadSettings(scratch_.File("run.tmb"), &cause), FileReadStatus::Read);
+  EXPECT_EQ(current_settings.time, 7);
 }
 
 // A settings file kept beside its pictures plays from any folder: a relative picture name that

@@ -7,8 +7,10 @@
 
 #include "settings/play_state.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 #include "support/recording_message_sink.h"
+#include "support/scratch_dir.h"
 
 namespace tamblin::settings {
 namespace {
@@ -112,9 +114,11 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
       {"an unknown layout is refused naming the key",
        [](Settings& s) { std::strcpy(s.layout, "Grid"); },
        {"ERROR: [Frames] layout: \"Grid\" is not a layout; use border or grid"}},
-      {"a grid needs a cell width", [](Settings& s) { Grid(s, 0, 16); },
+      {"a grid needs a cell width",
+       [](Settings& s) { Grid(s, 0, 16); },
        {"ERROR: [Frames] cell_width is 0; with layout=grid it must be 1 to 2048"}},
-      {"a grid cell at most 2048 high", [](Settings& s) { Grid(s, 16, 2049); },
+      {"a grid cell at most 2048 high",
+       [](Settings& s) { Grid(s, 16, 2049); },
        {"ERROR: [Frames] cell_height is 2049; with layout=grid it must be 1 to 2048"}},
       {"a negative spacing",
        [](Settings& s) {
@@ -187,8 +191,8 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     current_settings.output_double = c.doubled;
     test::RecordingMessageSink sink;
     EXPECT_EQ(ValidateSettings(), c.message == nullptr ? 1 : 0);
-    EXPECT_EQ(sink.Lines(),
-              c.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(sink.Lines(), c.message == nullptr ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{c.message});
     // With a background the fields are not used, and not refused.
     std::strcpy(current_settings.background, "back.bmp");
     sink.Clear();
@@ -220,8 +224,8 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     play_state.doubled = b.doubled;
     test::RecordingMessageSink sink;
     EXPECT_EQ(ValidateBackgroundSize(), b.message == nullptr);
-    EXPECT_EQ(sink.Lines(),
-              b.message == nullptr ? std::vector<std::string>{} : std::vector<std::string>{b.message});
+    EXPECT_EQ(sink.Lines(), b.message == nullptr ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{b.message});
   }
   play_state.background_file[0] = '\0';
   play_state.area_width = 0;
@@ -322,6 +326,44 @@ TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
 
 // Taken while the test program starts, before any test changes the record.
 const Settings kRecordAtStart = current_settings;
+
+// A refused number is shown as the settings file wrote it, cut to 40 characters, while the
+// record still holds what that text was read as.
+TEST(ValidateSettings, RefusedNumbersAreShownAsTheFileWroteThem) {
+  test::ScratchDir dir;
+  const std::string digits(50, '9');
+  const struct {
+    std::string lines;
+    std::string message;
+  } cases[] = {
+      {"[Frames]\nlayout=grid\ncell_width=0x40\ncell_height=8\n",
+       "ERROR: [Frames] cell_width is 0x40; with layout=grid it must be 1 to 2048"},
+      {"[Frames]\nlayout=grid\ncell_width=8\ncell_height=8\nmargin=-1e3\n",
+       "ERROR: [Frames] margin is -1e3; with layout=grid it must be 0 or more"},
+      {"[Filename]\nbackground=\n[Window]\nwidth=" + digits + "\n",
+       "ERROR: 'Width' is " + digits.substr(0, 40) + "; it must be 1 to 32764"},
+      {"[Filename]\nbackground=\n[Window]\nheight=  077777 \n",
+       "ERROR: 'Height' is 077777; it must be 1 to 32767"},
+      {"[Frames]\nlayout=grid\ncell_width=4000\ncell_height=8\n",
+       "ERROR: [Frames] cell_width is 4000; with layout=grid it must be 1 to 2048"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ReadSettings(dir.Write("run.tmb", c.lines));
+    test::RecordingMessageSink sink;
+    EXPECT_EQ(ValidateSettings(), 0);
+    EXPECT_EQ(sink.Lines(), std::vector<std::string>{c.message});
+  }
+  // A value changed since (in the dialog) is its own.
+  ReadSettings(dir.Write("run.tmb", std::string("[Frames]\nlayout=grid\ncell_width=0x40\n")));
+  current_settings.cell_width = -3;
+  test::RecordingMessageSink sink;
+  EXPECT_EQ(ValidateSettings(), 0);
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{
+                              "ERROR: [Frames] cell_width is -3; with layout=grid it must be 1 "
+                              "to 2048"});
+  current_settings = Settings{};
+}
 
 TEST(SettingsRecord, StartsEmptyWithTheBlockCopyOn) {
   Settings expected{};

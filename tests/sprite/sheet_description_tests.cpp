@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "picture/pic_struct.h"
+#include "support/hostile_files.h"
+#include "support/scratch_dir.h"
 
 namespace tamblin::sprite {
 namespace {
@@ -185,6 +188,144 @@ TEST(ParseSheetDescription, DamagedAndHostileDescriptionsAreRefusedSayingWhy) {
     EXPECT_EQ(problem.substr(0, c.problem.size()), c.problem) << problem;
     EXPECT_TRUE(d.frames.empty());
     EXPECT_TRUE(d.image.empty());
+  }
+}
+
+TEST(ParseSheetDescription, DurationsWithAFractionAreRoundedToTheNearestMillisecond) {
+  const struct {
+    const char* duration;
+    std::int32_t milliseconds;  // -1: refused with `problem`
+    const char* problem;
+  } cases[] = {
+      {"150.0", 150, ""},
+      {"149.5", 150, ""},
+      {"0.4", 0, ""},
+      {"0.0", 0, ""},
+      {"-0.0", 0, ""},
+      {"1.5e2", 150, ""},
+      {"2147483647.4", 2147483647, ""},
+      // Above the largest whole duration, as for whole numbers.
+      {"2147483647.5", -1, "frame \"a\": duration is too large"},
+      {"1e300", -1, "frame \"a\": duration is too large"},
+      {"2147483648", -1, "frame \"a\": duration is too large"},
+      {"-0.5", -1, "frame \"a\": duration is negative"},
+      {"-7", -1, "frame \"a\": duration is negative"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    SheetDescription d;
+    std::string problem;
+    const bool read = ParseSheetDescription(TwoFrames(std::string(", \"duration\": ") + c.duration),
+                                            &d, &problem);
+    if (c.milliseconds < 0) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(problem, c.problem);
+    } else {
+      ASSERT_TRUE(read) << problem;
+      EXPECT_EQ(d.frames[0].duration, c.milliseconds);
+    }
+  }
+  // Only durations: a rectangle stays in whole pixels.
+  SheetDescription d;
+  std::string problem;
+  EXPECT_FALSE(ParseSheetDescription(
+      "{\"frames\": {\"a\": {\"frame\": {\"x\": 0.0, \"y\": 0, \"w\": 1, \"h\": 1}}}}", &d,
+      &problem));
+  EXPECT_EQ(problem, "frame \"a\" frame: x is not a whole number");
+}
+
+// The limit is the depth the message names: 32 levels, the top-level object the first.
+TEST(ParseSheetDescription, NestingOfThirtyTwoLevelsIsReadAndOfThirtyThreeRefused) {
+  for (const int levels : {32, 33}) {
+    SCOPED_TRACE(levels);
+    const std::string layers =
+        std::string(static_cast<std::size_t>(levels - 2), '[') + std::string(levels - 2, ']');
+    SheetDescription d;
+    std::string problem;
+    const bool read =
+        ParseSheetDescription(TwoFrames("", Meta(", \"layers\": " + layers)), &d, &problem);
+    EXPECT_EQ(read, levels == 32) << problem;
+    if (!read) EXPECT_EQ(problem, "it nests deeper than 32 levels");
+  }
+}
+
+// A packer's "animations": name -> the frames' names.
+TEST(ParseSheetDescription, AnimationsOfConsecutiveFramesAreForwardTagsAndTheOthersANote) {
+  std::string frames;
+  for (int i = 0; i < 6; ++i) {
+    frames +=
+        (i ? ", " : "") + std::string("\"f") + std::to_string(i) + ".png\": " + Entry(i, 0, 1, 1);
+  }
+  const std::string text = "{\"frames\": {" + frames +
+                           "}, \"animations\": {"
+                           "\"walk\": [\"f1.png\", \"f2.png\", \"f3.png\"], "
+                           "\"idle\": [\"f0.png\"], "
+                           "\"back\": [\"f3.png\", \"f2.png\"], "
+                           "\"gap\": [\"f0.png\", \"f2.png\"], "
+                           "\"ghost\": [\"f5.png\", \"f6.png\"], "
+                           "\"empty\": [], "
+                           "\"odd\": {\"f0.png\": 1}, "
+                           "\"num\": [4, 5], "
+                           "\"\": [\"f4.png\"], "
+                           "\"last\": [\"f4.png\", \"f5.png\"]}, " +
+                           Meta(", \"frameTags\": [{\"name\": \"all\", \"from\": 0, \"to\": 5}]") +
+                           "}";
+  SheetDescription d;
+  std::string problem;
+  ASSERT_TRUE(ParseSheetDescription(text, &d, &problem)) << problem;
+  ASSERT_EQ(d.tags.size(), 4u);
+  const struct {
+    const char* name;
+    int from;
+    int to;
+  } tags[] = {{"all", 0, 5}, {"walk", 1, 3}, {"idle", 0, 0}, {"last", 4, 5}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(d.tags[i].name, tags[i].name);
+    EXPECT_EQ(d.tags[i].from, tags[i].from);
+    EXPECT_EQ(d.tags[i].to, tags[i].to);
+    EXPECT_EQ(d.tags[i].direction, picture::kTagForward);
+  }
+  EXPECT_EQ(d.notes, std::vector<std::string>{
+                         "animations \"back\", \"gap\", \"ghost\", \"empty\", \"odd\", \"num\", "
+                         "\"\" are no runs of consecutive frames and give no tags"});
+
+  // One entry, a long name, many entries, and no object at all.
+  const std::string long_name(60, 'n');
+  std::string many = "{\"frames\": {" + frames + "}, \"animations\": {";
+  for (int i = 0; i < 10; ++i) many += (i ? ", \"" : "\"") + std::to_string(i) + "\": [1]";
+  many += "}, " + Meta() + "}";
+  const struct {
+    std::string text;
+    std::string note;
+  } notes[] = {
+      {"{\"frames\": {" + frames + "}, \"animations\": {\"" + long_name + "\": [\"f2.png\", " +
+           "\"f1.png\"]}, " + Meta() + "}",
+       "animation \"" + std::string(40, 'n') +
+           "...\" is no run of consecutive frames and gives no tag"},
+      {many,
+       "animations \"0\", \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"7\" and 2 more are no runs "
+       "of consecutive frames and give no tags"},
+      {"{\"frames\": {" + frames + "}, \"animations\": [\"f0.png\"], " + Meta() + "}",
+       "\"animations\" is not an object of frame lists and gives no tags"},
+  };
+  for (const auto& c : notes) {
+    ASSERT_TRUE(ParseSheetDescription(c.text, &d, &problem)) << problem;
+    EXPECT_TRUE(d.tags.empty());
+    EXPECT_EQ(d.notes, std::vector<std::string>{c.note});
+  }
+}
+
+TEST(ReadSheetDescriptionFile, DevicesFifosFoldersAndHugeFilesAreRefusedWithTheirReason) {
+  test::ScratchDir dir;
+  for (const test::HostileFile& file :
+       test::MakeHostileFiles(dir, "walk", ".json", kMaxDescriptionBytes,
+                              "it is larger than 8 MiB, more than any sheet description needs")) {
+    SCOPED_TRACE(file.kind);
+    SheetDescription d;
+    std::string problem;
+    EXPECT_FALSE(ReadSheetDescriptionFile(file.path.c_str(), &d, &problem));
+    EXPECT_EQ(problem, file.reason == "not a regular file" ? "it cannot be read: " + file.reason
+                                                           : file.reason);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -16,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "picture/file_bytes.h"
+#include "common/file_reader.h"
 #include "picture/image.h"
+#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "playback/bmp_file.h"
 #include "support/recording_message_sink.h"
@@ -216,7 +218,15 @@ TEST_F(CliExportTest, ExportRefusesBadInput) {
   EXPECT_EQ(RunCli(dir, "export ./missing.tmb out.gif").exit_code, 1);
   std::filesystem::create_directory(dir.File("folder.tmb"));
   EXPECT_EQ(RunCli(dir, "export ./folder.tmb out.gif").exit_code, 1);
-  EXPECT_EQ(dir.Read("err.txt"), "tamblin-cli export: cannot read settings file './folder.tmb'\n");
+  EXPECT_EQ(dir.Read("err.txt"),
+            "tamblin-cli export: cannot read settings file './folder.tmb': not a regular file\n");
+  // The system's reason when the GIF cannot be made.
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  WriteSettings("time=5\n", "width=30\nheight=20\n");
+  EXPECT_EQ(RunCli(dir, "export ./run.tmb nowhere/out.gif").exit_code, 1);
+  EXPECT_EQ(dir.Read("err.txt"),
+            "tamblin-cli export: nowhere/out.gif: cannot create the GIF file: No such file or "
+            "directory\n");
   EXPECT_EQ(RunCli(dir, "export ./run.tmb").exit_code, 2);
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks x").exit_code, 2);
   EXPECT_EQ(RunCli(dir, "export ./run.tmb out.gif --ticks 0").exit_code, 2);
@@ -367,6 +377,24 @@ TEST_F(CliExportTest, WatchKeepsWatchingWhenTheFirstRenderFailsAndEndsOnCtrlC) {
   EXPECT_TRUE(WholeGif(dir.File("out.gif"), 2));
 }
 
+// A sheet that is a FIFO or a device is no picture: the render says so at once and the watch
+// goes on until a picture takes its place.
+TEST_F(CliExportTest, WatchSaysWhyASheetThatIsNoFileIsNotWrittenAndWatchesOn) {
+  WriteSettings("time=30\n", "width=30\nheight=20\n");
+  ASSERT_EQ(::mkfifo(dir.File("sheet.bmp").c_str(), 0600), 0);
+  WatchRun run(dir, {"export", "run.tmb", "out.gif", "--ticks", "2", "--watch"});
+  const std::string refused = "not written: sheet.bmp: Could not open file: not a regular file.";
+  ASSERT_EQ(run.Lines(1), std::vector<std::string>{refused}) << dir.Read("watch-err.txt");
+  std::filesystem::remove(dir.File("sheet.bmp"));
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  ASSERT_EQ(run.Lines(2).back(), "wrote out.gif (2 frames)");
+  std::filesystem::remove(dir.File("sheet.bmp"));
+  std::filesystem::create_symlink("/dev/zero", dir.File("sheet.bmp"));
+  EXPECT_EQ(run.Lines(3).back(), refused);
+  EXPECT_EQ(run.Stop(SIGINT), 0);
+  EXPECT_TRUE(WholeGif(dir.File("out.gif"), 2));
+}
+
 TEST_F(CliExportTest, FramesReportsTheCutAndWritesTopRowFirst) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   std::string first_png;
@@ -425,7 +453,8 @@ TEST_F(CliExportTest, FramesAreWrittenInTheColoursTheyAreShownIn) {
 
     test::RecordingMessageSink quiet;
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(picture::ReadFileBytes(dir.File("f" + number + "/frame-000.png").c_str(), &bytes));
+    ASSERT_TRUE(common::ReadWholeFile(dir.File("f" + number + "/frame-000.png").c_str(),
+                                      picture::kMaxPictureFileBytes, &bytes));
     std::unique_ptr<picture::Image, void (*)(picture::Image*)> frame(
         picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr), picture::ImageFree);
     ASSERT_NE(frame, nullptr);
@@ -520,6 +549,29 @@ TEST_F(CliSheetTest, FramesCutsGridsAndDescriptionsAndReportsDurationsAndTags) {
     EXPECT_EQ(RunCli(dir, u.arguments).exit_code, 2) << u.arguments;
     EXPECT_NE(dir.Read("err.txt").find(u.problem), std::string::npos) << u.arguments;
   }
+}
+
+// A packer's form: durations with a fraction, tags from "animations", and a note on stderr
+// for the animation that is no run of frames.
+TEST_F(CliSheetTest, FramesReadsAPackersAnimationsAndPrintsTheNoteOnTheRest) {
+  std::string frames;
+  for (int f = 0; f < 4; ++f) {
+    frames += (f ? ", " : "") + std::string("\"f") + std::to_string(f) +
+              ".png\": {\"frame\": {\"x\": " + std::to_string(3 * f) +
+              ", \"y\": 0, \"w\": 3, \"h\": 2}, \"duration\": 100.0}";
+  }
+  dir.Write("packed.json", "{\"frames\": {" + frames +
+                               "}, \"animations\": {\"walk\": [\"f1.png\", \"f2.png\"], "
+                               "\"jump\": [\"f3.png\", \"f0.png\"]}, "
+                               "\"meta\": {\"image\": \"sheet.bmp\"}}");
+  const CliRun run = RunCli(dir, "frames packed.json --policy 0");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
+  EXPECT_EQ(run.out,
+            "frames: 4\nframe size: 3 x 2\nkey index: 7\npacked: yes\n"
+            "durations (ms): 100 100 100 100\ntags:\n  walk: 1 to 2, forward\n");
+  EXPECT_EQ(dir.Read("err.txt"),
+            "Message: packed.json: animation \"jump\" is no run of consecutive frames and gives "
+            "no tag\n");
 }
 
 TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_bytes.h"
+#include "common/file_reader.h"
 #include "picture/image.h"
+#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "playback/bmp_file.h"
 #include "support/recording_message_sink.h"
@@ -28,7 +29,7 @@ using ReadImage = std::unique_ptr<picture::Image, ImageDeleter>;
 ReadImage ReadPalettePng(const std::string& path) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!picture::ReadFileBytes(path.c_str(), &bytes)) return nullptr;
+  if (!common::ReadWholeFile(path.c_str(), picture::kMaxPictureFileBytes, &bytes)) return nullptr;
   ReadImage image(picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image != nullptr && image->kind != picture::ImageKind::Indexed) image.reset();
   return image;

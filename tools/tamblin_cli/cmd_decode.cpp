@@ -6,8 +6,9 @@
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "common/file_reader.h"
 #include "common/message_box.h"
-#include "picture/file_bytes.h"
+#include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture/png_chunks.h"
 #include "picture_output.h"
@@ -106,11 +107,14 @@ OutputPicture FromImage(const picture::Image& image) {
 // Whether a PNG file is a palette picture (its header says so); false for anything unreadable,
 // which the reader then refuses with its own message.
 bool IsPalettePng(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
+  // The signature and IHDR.
+  std::uint8_t head[33];
+  common::FileReader reader;
   picture::PngChunks chunks;
   std::string reason;
-  return picture::ReadFileBytes(path.c_str(), &bytes) &&
-         picture::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason) &&
+  return reader.Open(path.c_str(), picture::kMaxPictureFileBytes) &&
+         reader.remaining() >= sizeof head && reader.Read(head, sizeof head) &&
+         picture::ReadPngHeaderChunks(head, sizeof head, &chunks, &reason) &&
          chunks.header.color_type == picture::PngColorType::kPalette;
 }
 

@@ -20,10 +20,6 @@
 #include "playback/reload_animation.h"
 #include "playback/tick.h"
 #include "settings/play_state.h"
-#include "settings/settings.h"
-#include "settings/settings_file.h"
-#include "settings/settings_path.h"
-#include "settings/validate_settings.h"
 
 namespace tamblin::cli {
 namespace {
@@ -130,8 +126,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
 
 // A render in the watch loop: its boxes and problem become the one line it prints, and it is
 // made from the settings file and the pictures that names.
-WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out,
-                             long ticks) {
+WatchedRender RenderForWatch(const std::string& settings_path, const std::string& out, long ticks) {
   WatchedRender rendered;
   rendered.files.push_back(settings_path);
   RenderResult result;
@@ -139,13 +134,11 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
-    // The pictures where validation finds them, also when validation refused the settings.
-    const settings::Settings& named = settings::current_settings;
-    if (named.anim[0] != '\0') {
-      const std::string& origin = settings::current_settings_file;
-      const std::string anim = settings::PictureFilePath(named.anim, origin);
-      const std::string background = settings::PictureFilePath(named.background, origin);
-      for (std::string& file : playback::AnimationFilesOf(anim.c_str(), background.c_str())) {
+    // The files of the animation the settings name, as the render's load found them; when
+    // validation refused the settings, the names it found them under, which it puts in the
+    // play state first.
+    if (settings::play_state.anim_file[0] != '\0') {
+      for (std::string& file : playback::AnimationFiles()) {
         rendered.files.push_back(std::move(file));
       }
     }

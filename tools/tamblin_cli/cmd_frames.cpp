@@ -74,10 +74,11 @@ std::string JsonText(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::int32_t DurationOf(const picture::PicStruct* pic, std::int32_t index) {
+// Frame `index` of the list, null past its end.
+const picture::FrameNode* FrameNodeAt(const picture::PicStruct* pic, std::int32_t index) {
   const picture::FrameNode* node = pic->first_frame;
   for (std::int32_t i = 0; node != nullptr && i < index; ++i) node = node->next;
-  return node != nullptr ? node->duration : picture::kNoDuration;
+  return node;
 }
 
 // What the run reports: the frames first..last, their durations and the sheet's tags.
@@ -85,8 +86,10 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
             bool kept_plain, std::int32_t first, std::int32_t last) {
   const std::int32_t frames = last - first + 1;
   std::string durations;
-  for (std::int32_t i = first; i <= last; ++i) {
-    const std::int32_t duration = DurationOf(pic, i);
+  // One walk of the list: a walk from the first frame for each would be quadratic.
+  const picture::FrameNode* node = FrameNodeAt(pic, first);
+  for (std::int32_t i = first; i <= last; ++i, node = node != nullptr ? node->next : nullptr) {
+    const std::int32_t duration = node != nullptr ? node->duration : picture::kNoDuration;
     if (i > first) durations += json ? ", " : " ";
     durations += duration >= 0 ? std::to_string(duration) : (json ? "null" : "-");
   }
@@ -144,11 +147,12 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::
     palette[3 * i + 1] = shown[i].green;
     palette[3 * i + 2] = shown[i].blue;
   }
-  for (int index = first; index <= last; ++index) {
+  const picture::FrameNode* node = FrameNodeAt(pic, first);
+  for (int index = first; index <= last; ++index, node = node != nullptr ? node->next : nullptr) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%03d.png", index);
     const std::string path = (std::filesystem::path(folder) / name).string();
-    const std::vector<std::uint8_t> pixels = FramePixels(pic, index);
+    const std::vector<std::uint8_t> pixels = FramePixels(pic, node);
     std::string error;
     if (!WritePalettePng(path, pic->width, pic->height, pixels.data(), palette, 256, 0, &error)) {
       std::fprintf(stderr, "tamblin-cli frames: cannot write '%s': %s\n", path.c_str(),

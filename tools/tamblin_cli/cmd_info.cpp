@@ -1,5 +1,6 @@
 // tamblin-cli info: the header facts of a PCX, BMP or PNG file.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,8 @@
 #include "common/message_box.h"
 #include "picture/bmp_reader.h"
 #include "picture/byte_reader.h"
-#include "picture/file_bytes.h"
 #include "picture/pcx_reader.h"
+#include "picture/picture_file.h"
 #include "picture/picture_loader.h"
 #include "picture/png_chunks.h"
 
@@ -23,6 +24,20 @@ constexpr const char* kUsage =
     "width, height, bits_per_pixel, planes, colors, compression (PCX, BMP); format, width,\n"
     "height, bit_depth, color_type (gray, gray-alpha, rgb, rgba, palette), interlace (none,\n"
     "adam7), transparency (yes: an alpha channel or a tRNS chunk before the image data) (PNG).\n";
+
+constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+// Both headers of a BMP file fit in the 128 bytes of a PCX header.
+constexpr std::size_t kHeaderBytes = 128;
+
+picture::HeadVerdict HeaderOnly(const std::uint8_t*, std::size_t, std::uint64_t) {
+  return picture::HeadVerdict::kHeadOnly;
+}
+
+picture::HeadVerdict PngHeadCheck(const std::uint8_t* head, std::size_t, std::uint64_t) {
+  return std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0
+             ? picture::HeadVerdict::kReadOn
+             : picture::HeadVerdict::kHeadOnly;
+}
 
 void PrintFacts(const char* format, std::uint32_t width, std::uint32_t height, std::uint32_t bits,
                 std::uint32_t planes, std::uint64_t colours, const char* compression) {
@@ -108,11 +123,22 @@ int RunInfo(int argc, char** argv) {
     std::fprintf(stderr, "tamblin-cli info: %s: not a PCX, BMP or PNG file name\n", path.c_str());
     return kExitRefused;
   }
+  // The facts of a PCX or BMP file are all in its header; a PNG's reach up to the image data,
+  // which a file without the signature never gets to.
+  const bool png = format == picture::PictureFormat::Png;
+  const picture::HeadCheck check = png ? &PngHeadCheck : &HeaderOnly;
   std::vector<std::uint8_t> bytes;
-  if (!picture::ReadFileBytes(path.c_str(), &bytes)) {
-    common::ErrorBox("Could not open file.");
-    common::ErrorBox(path);
-    return kExitRefused;
+  switch (picture::ReadPictureFile(path.c_str(), png ? sizeof kPngSignature : kHeaderBytes, check,
+                                   &bytes)) {
+    case picture::PictureFileRead::kRead:
+      break;
+    case picture::PictureFileRead::kNotOpened:
+      common::ErrorBox("Could not open file.");
+      common::ErrorBox(path);
+      return kExitRefused;
+    case picture::PictureFileRead::kRefused:
+      common::ErrorBox(path);
+      return kExitRefused;
   }
   const int result = format == picture::PictureFormat::Pcx   ? PcxInfo(bytes)
                      : format == picture::PictureFormat::Bmp ? BmpInfoFacts(bytes)

@@ -19,6 +19,7 @@
 #include "common/sheet_description_name.h"
 #include "export/animation_format.h"
 #include "export/png_encoder.h"
+#include "memory_playback.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
@@ -189,10 +190,7 @@ bool LoadFrames(const Options& options, std::string* problem) {
     state.frames = settings::FramesChoiceOf(options.layout);
   } else {
     const std::string path = ShellPath(options.source);
-    if (!settings::ReadNamedSettings(path, nullptr)) {
-      *problem = "cannot read settings file '" + path + "'";
-      return false;
-    }
+    if (!ReadCommandSettings(path, problem)) return false;
     if (settings::ValidateSettings() == 0) return false;
     // The sheet alone, whole: no background, every frame, no tag.
     state.background_file[0] = '\0';

@@ -14,7 +14,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: tamblin-cli settings FILE [--write OUT]\n"
-    "Reads the settings file FILE (a missing file gives the defaults) and prints the settings\n"
+    "Reads the settings file FILE (a missing file gives the defaults; one that cannot be read,\n"
+    "is no regular file or is larger than 16 MiB is refused) and prints the settings\n"
     "as a settings file. With --write, also saves them into OUT, keeping OUT's other lines.\n";
 
 int UsageError(std::string_view problem) { return cli::UsageError("settings", problem, kUsage); }
@@ -52,7 +53,14 @@ int RunSettings(int argc, char** argv) {
   }
   if (!have_file) return UsageError("no settings file given");
 
-  settings::ReadSettings(ShellPath(file));
+  std::string cause;
+  // A missing file gives the defaults, as for the player; one that is there but cannot be read
+  // is not shown as if it held them.
+  if (settings::ReadSettings(ShellPath(file), &cause) == settings::FileReadStatus::Failed) {
+    std::fprintf(stderr, "tamblin-cli settings: cannot read settings file '%s': %s\n", file.c_str(),
+                 cause.c_str());
+    return kExitRefused;
+  }
   const std::string text = settings::SettingsFileText(settings::current_settings);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

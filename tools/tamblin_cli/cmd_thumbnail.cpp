@@ -1,6 +1,8 @@
 // tamblin-cli thumbnail INPUT OUT.png [--size N]: a small picture of a settings file or a frame
 // sheet for file managers, drawn by the same code that plays it and scaled without blurring.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "cli_arguments.h"
 #include "commands.h"
+#include "common/file_reader.h"
 #include "common/sheet_description_name.h"
 #include "frame_pixels.h"
 #include "memory_playback.h"
@@ -21,6 +24,7 @@
 #include "playback/tick.h"
 #include "png_writer.h"
 #include "settings/play_state.h"
+#include "settings/profile_file.h"
 
 namespace tamblin::cli {
 namespace {
@@ -49,12 +53,14 @@ bool IsSheetName(const std::string& name) {
 
 // Settings files are text. A binary file of a type the thumbnailer lists but no reader reads
 // yet would otherwise be read as empty settings and drawn as the defaults' pictures.
+// Read as the settings reader reads it, so that a FIFO cannot block the look.
 bool LooksLikeText(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;  // the settings reader says why it cannot be read
-  char head[4096];
-  const std::size_t got = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
+  common::FileReader file;
+  // The settings reader says why it cannot be read.
+  if (!file.Open(path.c_str(), settings::kMaxSettingsFileBytes)) return true;
+  std::uint8_t head[4096];
+  const auto got = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof head, file.size()));
+  if (!file.Read(head, got)) return true;
   return std::memchr(head, '\0', got) == nullptr;
 }
 

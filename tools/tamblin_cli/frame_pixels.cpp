@@ -9,13 +9,22 @@
 namespace tamblin::cli {
 
 std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index) {
+  const picture::FrameNode* frame = pic->first_frame;
+  if (index > 0) {
+    for (int step = 0; frame != nullptr && step < index; ++step) frame = frame->next;
+  }
+  return FramePixels(pic, frame);
+}
+
+std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic,
+                                      const picture::FrameNode* frame) {
   const int width = pic->width;
   const int height = pic->height;
   const int surface_width = (width + 3) & ~3;
   std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
   const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
                                       playback::orientation};
-  sprite::BlitObject(surfaces, pic, index, 0, 0);
+  sprite::BlitFrame(surfaces, pic, frame, 0, 0);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const int stored = playback::orientation > 0 ? height - 1 - y : y;

@@ -11,6 +11,9 @@ namespace tamblin::cli {
 // index 0 and returns its pixels top row first, width bytes a row, so packed frames and both
 // row orders come out alike.
 std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic, int index);
+// The same for a frame node of `pic`, for callers that walk the frame list themselves.
+std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic,
+                                      const picture::FrameNode* frame);
 
 // The sheet's colours after loading, as 256 red/green/blue triples.
 void SheetPalette(const picture::PicStruct* pic, std::uint8_t rgb[256 * 3]);

@@ -42,7 +42,12 @@ bool GifWriter::Open(const std::string& path, int width, int height,
   }
   // The GIF is written beside its target and renamed into place when it is complete, so a
   // failed export leaves no half file and an existing GIF is replaced only by a whole one.
-  if (!file_.Open(path)) return Fail(error, "cannot create the GIF file", E_GIF_ERR_OPEN_FAILED);
+  if (!file_.Open(path)) {
+    if (error != nullptr) {
+      *error = std::string("cannot create the GIF file: ") + std::strerror(file_.error());
+    }
+    return false;
+  }
   int code = 0;
   gif_ = EGifOpen(&file_, WriteToFile, &code);
   if (gif_ == nullptr) return Fail(error, "cannot create the GIF file", code);

@@ -16,12 +16,15 @@ MemoryPlayback::~MemoryPlayback() {
   picture::PicListClose();
 }
 
+bool ReadCommandSettings(const std::string& settings_path, std::string* problem) {
+  std::string reason;
+  if (settings::ReadNamedSettings(settings_path, &reason)) return true;
+  *problem = "cannot read settings file '" + settings_path + "': " + reason;
+  return false;
+}
+
 bool MemoryPlayback::Start(const std::string& settings_path, std::string* problem) {
-  // A folder, a FIFO or a huge file is no settings file either; defaults would be played.
-  if (!settings::ReadNamedSettings(settings_path, nullptr)) {
-    *problem = "cannot read settings file '" + settings_path + "'";
-    return false;
-  }
+  if (!ReadCommandSettings(settings_path, problem)) return false;
   if (settings::ValidateSettings() == 0) return false;
   playback::QueryOrientation();
   playback::ResetSystemPalette();

@@ -13,6 +13,11 @@
 
 namespace tamblin::cli {
 
+// Reads a settings file the user named as the commands that play one must: a missing, unreadable
+// or too large file, or one that is no regular file, is refused (defaults would be played), and
+// `problem` says "cannot read settings file 'PATH': " and the reason.
+bool ReadCommandSettings(const std::string& settings_path, std::string* problem);
+
 // The animation of a settings file, prepared exactly as the player prepares it but in a window
 // in memory, with a clock that never waits and no mouse. Everything it made is undone when it
 // goes away, so the commands that render (export, thumbnail) start from the same state.
