@@ -21,24 +21,24 @@
 #include <string_view>
 #include <vector>
 
+#include "animation/load_animation.h"
+#include "animation/prepare_animation.h"
 #include "common/installed.h"
 #include "common/replacing_file.h"
+#include "display/anim_area.h"
+#include "display/area_events.h"
+#include "display/memory_window.h"
+#include "display/orientation.h"
+#include "engine/clock.h"
+#include "engine/input_state.h"
+#include "engine/tick.h"
+#include "engine/virtual_clock.h"
 #include "export/apng_encoder.h"
 #include "export/png_encoder.h"
 #include "export/webp_animation_encoder.h"
 #include "picture/image.h"
 #include "picture/pic_struct.h"
 #include "picture/png_reader.h"
-#include "playback/anim_area.h"
-#include "playback/area_events.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/load_animation.h"
-#include "playback/memory_window.h"
-#include "playback/orientation.h"
-#include "playback/prepare_animation.h"
-#include "playback/tick.h"
-#include "playback/virtual_clock.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
@@ -90,27 +90,27 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
     std::fprintf(stderr, "cannot use settings file %s\n", settings_path.c_str());
     return 1;
   }
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
-  playback::MemoryWindowFactory factory;
-  playback::VirtualClock clock;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory(&factory);
-  common::ScopedInstall<playback::Clock> installed_clock(&clock);
-  common::ScopedInstall<playback::InputState> no_input(nullptr);
+  display::QueryOrientation();
+  display::ResetSystemPalette();
+  display::MemoryWindowFactory factory;
+  engine::VirtualClock clock;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory(&factory);
+  common::ScopedInstall<engine::Clock> installed_clock(&clock);
+  common::ScopedInstall<engine::InputState> no_input(nullptr);
   picture::PicListReset();
   int result = 1;
-  if (playback::LoadAnimation() != 0) {
-    playback::PrepareAnimation();
-    if (playback::anim_area.window != nullptr && factory.last != nullptr) {
-      playback::MemoryScreen& screen = factory.last->screen;
-      playback::PaintAnimArea(&screen);
+  if (animation::LoadAnimation() != 0) {
+    animation::PrepareAnimation();
+    if (display::anim_area.window != nullptr && factory.last != nullptr) {
+      display::MemoryScreen& screen = factory.last->screen;
+      display::PaintAnimArea(&screen);
       export_::AnimationFormat format;
       format.width = screen.width();
       format.height = screen.height();
       for (int i = 0; i < 256; ++i) {
-        format.palette[3 * i] = playback::anim_area.colours[i].red;
-        format.palette[3 * i + 1] = playback::anim_area.colours[i].green;
-        format.palette[3 * i + 2] = playback::anim_area.colours[i].blue;
+        format.palette[3 * i] = display::anim_area.colours[i].red;
+        format.palette[3 * i + 1] = display::anim_area.colours[i].green;
+        format.palette[3 * i + 2] = display::anim_area.colours[i].blue;
       }
       settings::PlayState& state = settings::play_state;
       std::ofstream list(dir + "/frames.txt");
@@ -122,7 +122,7 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
         std::size_t from = screen.presented.size();
         if (tick > 0) {
           if (state.keypress_mode != 0) state.step_request = 1;
-          playback::Tick();
+          engine::Tick();
           wait = state.last_wait;
           rect = Presented(screen.presented, from).value_or(sprite::Rect{0, 0, 0, 0});
         }
@@ -135,7 +135,7 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
       result = ok ? 0 : 1;
     }
   }
-  playback::CloseAnimArea();
+  display::CloseAnimArea();
   picture::PicListClose();
   return result;
 }

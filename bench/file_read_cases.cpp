@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "animation/load_animation.h"
 #include "cases.h"
 #include "common/installed.h"
 #include "common/message_box.h"
@@ -20,7 +21,6 @@
 #include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/bmp_writer.h"
-#include "playback/load_animation.h"
 #include "settings/play_state.h"
 #include "sprite/sheet_description.h"
 
@@ -139,7 +139,7 @@ void BM_LoadDescribedAnimation(benchmark::State& state) {
     play.pack_mode = 1;
     play.last_frame_no = -1;
     picture::PicListReset();
-    const bool loaded = playback::LoadAnimation() == 1 && play.anim_pic->frame_count == kFrames;
+    const bool loaded = animation::LoadAnimation() == 1 && play.anim_pic->frame_count == kFrames;
     picture::PicListClose();
     picture::PicListReset();
     return loaded;

@@ -11,18 +11,18 @@
 #include <utility>
 
 #include "cases.h"
+#include "display/anim_area.h"
+#include "display/area_window.h"
+#include "display/composition.h"
+#include "display/orientation.h"
+#include "display/presentation.h"
+#include "engine/tick.h"
 #include "paged_window.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "picture/png_reader.h"
-#include "playback/anim_area.h"
-#include "playback/area_window.h"
-#include "playback/composition.h"
-#include "playback/orientation.h"
-#include "playback/presentation.h"
-#include "playback/tick.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "sprite/blit_object.h"
@@ -70,22 +70,22 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 class ScopedAnimArea {
  public:
   explicit ScopedAnimArea(std::int32_t zoom) {
-    playback::SetRecommendedOrientation(kOrientation);
-    playback::QueryOrientation();
-    playback::anim_area.zoom = zoom;
+    display::SetRecommendedOrientation(kOrientation);
+    display::QueryOrientation();
+    display::anim_area.zoom = zoom;
     const Workload& w = TheWorkload();
-    ok_ = playback::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
+    ok_ = display::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
           factory_.last != nullptr;
     if (!ok_) return;
-    made_draw_ = std::exchange(playback::anim_area.draw_bits, surfaces_.draw.data());
-    made_clean_ = std::exchange(playback::anim_area.clean_bits, surfaces_.clean.data());
+    made_draw_ = std::exchange(display::anim_area.draw_bits, surfaces_.draw.data());
+    made_clean_ = std::exchange(display::anim_area.clean_bits, surfaces_.clean.data());
   }
   ~ScopedAnimArea() {
     if (ok_) {
-      playback::anim_area.draw_bits = made_draw_;
-      playback::anim_area.clean_bits = made_clean_;
+      display::anim_area.draw_bits = made_draw_;
+      display::anim_area.clean_bits = made_clean_;
     }
-    playback::CloseAnimArea();
+    display::CloseAnimArea();
   }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
@@ -96,7 +96,7 @@ class ScopedAnimArea {
 
  private:
   PagedWindowFactory factory_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
   SurfacePair surfaces_;
   std::uint8_t* made_draw_ = nullptr;
   std::uint8_t* made_clean_ = nullptr;
@@ -217,13 +217,13 @@ void BM_PresentRect(benchmark::State& state, std::int32_t zoom) {
     state.SkipWithError("no display surfaces");
     return;
   }
-  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
-  playback::GetScreenDC();
+  sprite::BlitObject(display::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
+  display::GetScreenDC();
   for (auto _ : state) {
-    playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+    display::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
     benchmark::ClobberMemory();
   }
-  playback::ReleaseScreenDC();
+  display::ReleaseScreenDC();
 }
 
 // The play state of the workload's animation: the packed sprite at `unclipped`, moving by
@@ -237,8 +237,8 @@ void StartWorkloadAnimation() {
   state.change_position = 1;
   state.pos_x = kPositions[0].x;
   state.pos_y = kPositions[0].y;
-  playback::old_x = state.pos_x;
-  playback::old_y = state.pos_y;
+  display::old_x = state.pos_x;
+  display::old_y = state.pos_y;
   settings::current_settings.BitBlt = 1;
 }
 
@@ -251,7 +251,7 @@ void BM_StepAnimation(benchmark::State& state) {
   PagedScreen& screen = area.screen();
   StartWorkloadAnimation();
   screen.recording = true;
-  playback::StepAnimation();
+  engine::StepAnimation();
   screen.recording = false;
   const Position moved{"moved", kPositions[0].x + 50, kPositions[0].y};
   const bool two_copies = screen.presented.size() == 2 && screen.presented[0].x == kRectX &&
@@ -262,7 +262,7 @@ void BM_StepAnimation(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    playback::StepAnimation();
+    engine::StepAnimation();
     benchmark::ClobberMemory();
   }
   settings::play_state = settings::PlayState{};
@@ -320,10 +320,10 @@ std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at) {
 std::vector<std::uint32_t> OurPresent(std::int32_t zoom) {
   ScopedAnimArea area(zoom);
   if (!area.ok()) return {};
-  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
-  playback::GetScreenDC();
-  playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
-  playback::ReleaseScreenDC();
+  sprite::BlitObject(display::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
+  display::GetScreenDC();
+  display::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+  display::ReleaseScreenDC();
   return ScreenRect(area.screen(), zoom);
 }
 

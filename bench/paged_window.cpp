@@ -12,14 +12,14 @@ PagedScreen::PagedScreen(std::int32_t width, std::int32_t height)
 
 void PagedScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
                           const sprite::Rect& rect, std::int32_t zoom) {
-  const std::int32_t scale = std::clamp(zoom, 1, playback::kMaxWindowZoom);
+  const std::int32_t scale = std::clamp(zoom, 1, display::kMaxWindowZoom);
   if (recording) {
     presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
   }
-  playback::CopyRectToWindow(surfaces, colours, rect, scale,
-                             playback::WindowImage{rgb_.data(), nullptr, width_, height_,
-                                                   static_cast<std::size_t>(width_), 0},
-                             colours_);
+  display::CopyRectToWindow(surfaces, colours, rect, scale,
+                            display::WindowImage{rgb_.data(), nullptr, width_, height_,
+                                                 static_cast<std::size_t>(width_), 0},
+                            colours_);
 }
 
 std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
@@ -28,10 +28,10 @@ std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
          0x00FFFFFFu;
 }
 
-std::unique_ptr<playback::AreaWindow> PagedWindowFactory::CreateAreaWindow(std::int32_t,
-                                                                           std::int32_t,
-                                                                           std::int32_t width,
-                                                                           std::int32_t height) {
+std::unique_ptr<display::AreaWindow> PagedWindowFactory::CreateAreaWindow(std::int32_t,
+                                                                          std::int32_t,
+                                                                          std::int32_t width,
+                                                                          std::int32_t height) {
   auto window = std::make_unique<PagedAreaWindow>(width, height);
   last = window.get();
   return window;

@@ -32,15 +32,15 @@
 #include <thread>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "app/test_animation_files.h"
 #include "common/message_collector.h"
+#include "display/orientation.h"
+#include "display/qt/area_widget.h"
 #include "picture/pic_struct.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/qt/area_widget.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
@@ -92,7 +92,7 @@ class PaintWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
-    const auto* area = dynamic_cast<playback::AreaWidget*>(watched);
+    const auto* area = dynamic_cast<display::AreaWidget*>(watched);
     if (area == nullptr) return false;
     const Clock::time_point now = Clock::now();
     paints.push_back(now);
@@ -189,7 +189,7 @@ bool Play(const std::string& settings_file, PaintWatch& watch,
   common::MessageCollector quiet;
   settings::ReadSettings(settings_file);
   picture::PicListReset();
-  if (settings::ValidateSettings() == 0 || playback::LoadAnimation() == 0) {
+  if (settings::ValidateSettings() == 0 || animation::LoadAnimation() == 0) {
     std::fprintf(stderr, "cannot load the animation: %s\n", quiet.Text().c_str());
     return false;
   }
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  playback::QueryOrientation();
+  display::QueryOrientation();
   PaintWatch watch;
   application.installEventFilter(&watch);
   bool ok = true;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "animation/load_animation.h"
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
+#include "display/orientation.h"
+#include "display/zoom.h"
 #include "picture/pic_struct.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/zoom.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -35,19 +35,19 @@ enum class PlayEnd {
 // released again unless it plays.
 PlayEnd LoadAndPlay(const CycleHooks& hooks) {
   picture::PicListReset();
-  playback::LoadFailure failure = playback::LoadFailure::None;
-  if (playback::LoadAnimation(&failure) == 0) {
+  animation::LoadFailure failure = animation::LoadFailure::None;
+  if (animation::LoadAnimation(&failure) == 0) {
     ReleaseAfterFailure();
-    return failure == playback::LoadFailure::Settings ? PlayEnd::Refused : PlayEnd::Failed;
+    return failure == animation::LoadFailure::Settings ? PlayEnd::Refused : PlayEnd::Failed;
   }
 
   settings::PlayState& state = settings::play_state;
   const std::int32_t fitting = hooks.largest_zoom != nullptr
                                    ? hooks.largest_zoom(state.area_width, state.area_height)
                                    : settings::kMaxZoom;
-  state.zoom = playback::LimitZoom(
+  state.zoom = display::LimitZoom(
       state.zoom,
-      std::min(fitting, playback::LargestZoomForArea(state.area_width, state.area_height)),
+      std::min(fitting, display::LargestZoomForArea(state.area_width, state.area_height)),
       state.doubled != 0);
   const ClientSize client = PlaybackClientSize();
   std::unique_ptr<Playback> window;
@@ -101,8 +101,8 @@ std::string PlaySettingsName(const std::string& name) {
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
   for (;;) {
-    playback::QueryOrientation();
-    playback::ResetSystemPalette();
+    display::QueryOrientation();
+    display::ResetSystemPalette();
     if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
     // Refused settings bring the dialog back, as in the dialog itself.
     if (LoadAndPlay(hooks) == PlayEnd::Failed) return kExitFailed;
@@ -110,8 +110,8 @@ int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
 }
 
 int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
+  display::QueryOrientation();
+  display::ResetSystemPalette();
   settings::Settings& settings = settings::current_settings;
   if (request.picture) {
     // The picture plays on its own: nothing of a settings file made for another sheet.

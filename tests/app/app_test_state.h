@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/test_animation_files.h"
+#include "display/anim_area.h"
+#include "display/composition.h"
+#include "display/orientation.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/composition.h"
-#include "playback/orientation.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -26,14 +26,14 @@ class AppStateTest : public ::testing::Test {
   void SetUp() override {
     settings::play_state = settings::PlayState{};
     settings::current_settings = settings::Settings{};
-    playback::anim_area = playback::AnimArea{};
-    playback::old_x = 0;
-    playback::old_y = 0;
+    display::anim_area = display::AnimArea{};
+    display::old_x = 0;
+    display::old_y = 0;
     picture::PicListReset();
   }
 
   void TearDown() override {
-    playback::CloseAnimArea();
+    display::CloseAnimArea();
     picture::PicListClose();
     picture::PicListReset();
   }

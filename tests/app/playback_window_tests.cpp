@@ -8,26 +8,26 @@
 #include <functional>
 #include <memory>
 
+#include "animation/load_animation.h"
 #include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/memory.h"
 #include "common/qt/qt_message_sink.h"
+#include "display/presentation.h"
+#include "display/qt/area_widget.h"
+#include "display/qt/qt_area_window.h"
+#include "display/zoom.h"
+#include "engine/input_state.h"
+#include "engine/tick.h"
 #include "picture/pic_struct.h"
-#include "playback/input_state.h"
-#include "playback/load_animation.h"
-#include "playback/presentation.h"
-#include "playback/qt/area_widget.h"
-#include "playback/qt/qt_area_window.h"
-#include "playback/tick.h"
-#include "playback/zoom.h"
 
 namespace tamblin::app {
 namespace {
 
-using playback::anim_area;
-using playback::AreaWidget;
+using display::anim_area;
+using display::AreaWidget;
 using settings::play_state;
 using test::WriteTestSettings;
 
@@ -216,20 +216,20 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   Open();
   const QPoint in_area(60, 40);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  ASSERT_TRUE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
+  ASSERT_TRUE(common::Installed<engine::InputState>::Current()->LeftButtonDown());
   const std::int32_t x_before = play_state.pos_x;
-  EXPECT_EQ(playback::Tick(), 1);
+  EXPECT_EQ(engine::Tick(), 1);
   EXPECT_EQ(play_state.pos_x, x_before);
 
   window->showMinimized();
   QTest::qWait(20);
-  EXPECT_EQ(playback::Tick(), 0);
+  EXPECT_EQ(engine::Tick(), 0);
   window->showNormal();
   QTest::qWait(20);
 
   QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  EXPECT_FALSE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
-  EXPECT_EQ(playback::Tick(), 0);
+  EXPECT_FALSE(common::Installed<engine::InputState>::Current()->LeftButtonDown());
+  EXPECT_EQ(engine::Tick(), 0);
 }
 
 TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
@@ -237,7 +237,7 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     playback_.reset();
     Open({{"double", doubled}});
     const int scale = doubled[0] == '1' ? 2 : 1;
-    for (int i = 0; i < 7; ++i) ASSERT_EQ(playback::Tick(), 0);
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(engine::Tick(), 0);
     // No event is processed between the steps and the look at the screen: the window system
     // must already have what the steps presented.
     const QImage on_screen =
@@ -260,7 +260,7 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
 
 TEST_F(PlaybackWindowTest, ARepaintShowsTheWholeDrawBuffer) {
   Open({{"double", "1"}});
-  for (int i = 0; i < 3; ++i) playback::Tick();
+  for (int i = 0; i < 3; ++i) engine::Tick();
   std::string first;
   EXPECT_EQ(Differences(area->grab().toImage(), 2, &first), 0) << first;
 }
@@ -314,12 +314,12 @@ using settings::play_state;
 
 TEST_F(PlaybackWindowTest, ARepaintWhileTheEngineHoldsTheScreenLeavesItHeld) {
   Open();
-  playback::GetScreenDC();
-  playback::Screen* held = anim_area.screen_dc;
+  display::GetScreenDC();
+  display::Screen* held = anim_area.screen_dc;
   ASSERT_NE(held, nullptr);
   area->repaint();
   EXPECT_EQ(anim_area.screen_dc, held);
-  playback::ReleaseScreenDC();
+  display::ReleaseScreenDC();
 }
 
 TEST_F(PlaybackWindowTest, TheAnimationStandsStillWhileAMessageBoxIsOpen) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "animation/prepare_animation.h"
 #include "app/app_test_state.h"
 #include "app/run_cycle.h"
 #include "common/installed.h"
 #include "dialog/fake_dialog.h"
-#include "playback/memory_window.h"
-#include "playback/prepare_animation.h"
+#include "display/memory_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_env.h"
 
@@ -29,10 +29,10 @@ using test::WriteTestSettings;
 // window does while it is made, and is closed by the user as soon as it runs.
 class MemoryPlayback : public Playback {
  public:
-  explicit MemoryPlayback(int* runs) : runs_(runs) { playback::PrepareAnimation(); }
+  explicit MemoryPlayback(int* runs) : runs_(runs) { animation::PrepareAnimation(); }
   void Run() override {
     ++*runs_;
-    playback::CloseAnimArea();
+    display::CloseAnimArea();
     picture::PicListClose();
   }
 
@@ -68,8 +68,8 @@ class RunCycleTest : public test::AppStateTest {
   int runs = 0;
 
  private:
-  playback::MemoryWindowFactory factory_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  display::MemoryWindowFactory factory_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
 };
 
 TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {
@@ -78,7 +78,7 @@ TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {
   EXPECT_TRUE(window_sizes.empty());
   EXPECT_TRUE(sink.boxes.empty());
   // The cycle asked the display for its row order before the dialog.
-  EXPECT_EQ(playback::orientation, -1);
+  EXPECT_EQ(display::orientation, -1);
 }
 
 TEST_F(RunCycleTest, ClosingTheWindowBringsTheDialogBackWithFreshPictures) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "common/bitmap_info.h"
+#include "display/orientation.h"
 #include "picture/aseprite_compositor.h"
 #include "picture/aseprite_reader.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -280,7 +280,7 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
   std::vector<Bytes> cut[2];
   std::int32_t sizes[2][2] = {};
   const char* const files[] = {"grid.tmb", "walk_tag.tmb"};
-  playback::orientation = -1;
+  display::orientation = -1;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(files[i]);
     settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + files[i]);
@@ -293,7 +293,7 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
     settings::current_settings.rle_encoding = 0;
     ASSERT_EQ(settings::ValidateSettings(), 1);
     picture::PicListReset();
-    ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
+    ASSERT_EQ(animation::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
     const picture::PicStruct* pic = settings::play_state.anim_pic;
     sizes[i][0] = pic->width;
     sizes[i][1] = pic->height;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "picture/picture_limits.h"
-#include "playback/bmp_file.h"
 #include "settings/settings_file.h"
 #include "sprite/sheet_description.h"
+#include "support/bmp_file.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"

@@ -15,13 +15,13 @@
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/message_box.h"
-#include "common/version.h"
 #include "common/qt/qt_message_sink.h"
+#include "common/version.h"
 #include "dialog/dialog_host.h"
 #include "dialog/file_chooser.h"
 #include "dialog/qt/qt_dialog_host.h"
 #include "dialog/qt/qt_file_chooser.h"
-#include "playback/tick.h"
+#include "engine/tick.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     app::PlaybackWindow* window = maker.current_window();
     if (window != nullptr) {
       QTimer::singleShot(200, window, [&ok, window, out_dir] {
-        for (int i = 0; i < kSteps; ++i) playback::Tick();
+        for (int i = 0; i < kSteps; ++i) engine::Tick();
         ok = Save(window, out_dir + "/playback.png") && ok;
         window->close();
       });

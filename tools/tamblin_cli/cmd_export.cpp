@@ -12,13 +12,13 @@
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_collector.h"
+#include "display/memory_screen.h"
+#include "engine/tick.h"
 #include "export_loop.h"
 #include "export_watch.h"
 #include "gif_writer.h"
 #include "memory_playback.h"
-#include "playback/memory_screen.h"
-#include "playback/reload_animation.h"
-#include "playback/tick.h"
+#include "reload/reload_animation.h"
 #include "settings/play_state.h"
 
 namespace tamblin::cli {
@@ -70,7 +70,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   RenderResult result;
   MemoryPlayback run;
   if (!run.Start(settings_path, &result.problem)) return result;
-  playback::MemoryScreen& screen = run.screen();
+  display::MemoryScreen& screen = run.screen();
   std::uint8_t palette[256 * 3];
   run.Palette(palette);
   settings::PlayState& state = settings::play_state;
@@ -92,7 +92,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   const long runs = whole_loop ? limit + 1 : limit;
   for (long tick = 0; written && tick < runs; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
-    playback::Tick();
+    engine::Tick();
     const AreaPicture picture = capture();
     const std::uint32_t wait = state.last_wait;
     if (whole_loop && loop.ClosesLoop(state, picture, wait)) {
@@ -138,7 +138,7 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
     // validation refused the settings, the names it found them under, which it puts in the
     // play state first.
     if (settings::play_state.anim_file[0] != '\0') {
-      for (std::string& file : playback::AnimationFiles()) {
+      for (std::string& file : reload::AnimationFiles()) {
         rendered.files.push_back(std::move(file));
       }
     }

@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
+#include "display/area_colours.h"
+#include "display/orientation.h"
 #include "frame_pixels.h"
 #include "picture/pic_struct.h"
-#include "playback/area_colours.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "png_writer.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
@@ -137,7 +137,7 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::
   common::RgbQuad shown[256];
   const common::RgbQuad* sheet_colours =
       pic->bitmap_info != nullptr ? pic->bitmap_info->colours : nullptr;
-  if (!playback::PolicyColours(settings::play_state.colour_policy, sheet_colours, shown)) {
+  if (!display::PolicyColours(settings::play_state.colour_policy, sheet_colours, shown)) {
     std::fprintf(stderr, "tamblin-cli frames: the sheet has no colour table\n");
     return false;
   }
@@ -230,10 +230,10 @@ int RunFrames(int argc, char** argv) {
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
   state.frames = settings::FramesChoiceOf(options.frames);
-  playback::orientation = options.orientation;
+  display::orientation = options.orientation;
 
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) {
+  if (animation::LoadAnimation() == 0) {
     picture::PicListClose();
     return kExitRefused;
   }

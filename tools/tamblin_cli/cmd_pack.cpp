@@ -13,18 +13,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/replacing_file.h"
 #include "common/sheet_description_name.h"
+#include "display/orientation.h"
 #include "export/animation_format.h"
 #include "export/png_encoder.h"
 #include "memory_playback.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
@@ -200,9 +200,9 @@ bool LoadFrames(const Options& options, std::string* problem) {
   state.pack_mode = 0;
   state.first_frame_no = 0;
   state.last_frame_no = -1;
-  playback::orientation = kTopDown;
+  display::orientation = kTopDown;
   picture::PicListReset();
-  return playback::LoadAnimation() != 0;
+  return animation::LoadAnimation() != 0;
 }
 
 // Frame names: those of the description the frames came from, or "SHEET N".

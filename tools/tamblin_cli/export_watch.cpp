@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "commands.h"
-#include "playback/file_watcher.h"
-#include "playback/linux/inotify_watch_system.h"
-#include "playback/settle_rule.h"
+#include "reload/file_watcher.h"
+#include "reload/linux/inotify_watch_system.h"
+#include "reload/settle_rule.h"
 
 namespace tamblin::cli {
 namespace {
@@ -58,14 +58,14 @@ int WatchAndRender(const std::string& output, const std::function<WatchedRender(
   sigaddset(&ending, SIGTERM);
   if (sigprocmask(SIG_BLOCK, &ending, nullptr) != 0) return kExitRefused;
   const FileDescriptor signals(signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
-  playback::InotifyWatchSystem system;
+  reload::InotifyWatchSystem system;
   if (signals.get() < 0 || system.fd() < 0) {
     std::fprintf(stderr, "tamblin-cli export: cannot watch files: %s\n", std::strerror(errno));
     return kExitRefused;
   }
-  playback::FileWatcher watcher(system);
+  reload::FileWatcher watcher(system);
   const std::string own_output = Normal(output);
-  playback::SettleRule settle;
+  reload::SettleRule settle;
   // The folders stay watched from one render to the next, so a save during a render counts too.
   for (bool render_now = true;;) {
     if (render_now) {
@@ -85,7 +85,7 @@ int WatchAndRender(const std::string& output, const std::function<WatchedRender(
     if ((waiting[0].revents & POLLIN) != 0) return kExitSuccess;
     if ((waiting[1].revents & POLLIN) != 0) {
       const std::uint32_t now = NowMs();
-      for (const playback::FileChange& change : watcher.ReadChanges()) {
+      for (const reload::FileChange& change : watcher.ReadChanges()) {
         if (Normal(change.file) != own_output) settle.NoteChange(change.file, now, change.finished);
       }
     }

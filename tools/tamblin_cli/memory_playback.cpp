@@ -1,18 +1,18 @@
 #include "memory_playback.h"
 
+#include "animation/load_animation.h"
+#include "animation/prepare_animation.h"
+#include "display/anim_area.h"
+#include "display/area_events.h"
+#include "display/orientation.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/area_events.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/prepare_animation.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 
 namespace tamblin::cli {
 
 MemoryPlayback::~MemoryPlayback() {
-  playback::CloseAnimArea();
+  display::CloseAnimArea();
   picture::PicListClose();
 }
 
@@ -26,21 +26,21 @@ bool ReadCommandSettings(const std::string& settings_path, std::string* problem)
 bool MemoryPlayback::Start(const std::string& settings_path, std::string* problem) {
   if (!ReadCommandSettings(settings_path, problem)) return false;
   if (settings::ValidateSettings() == 0) return false;
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
+  display::QueryOrientation();
+  display::ResetSystemPalette();
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) return false;
-  playback::PrepareAnimation();
-  if (playback::anim_area.window == nullptr || factory_.last == nullptr) return false;
-  playback::PaintAnimArea(&factory_.last->screen);
+  if (animation::LoadAnimation() == 0) return false;
+  animation::PrepareAnimation();
+  if (display::anim_area.window == nullptr || factory_.last == nullptr) return false;
+  display::PaintAnimArea(&factory_.last->screen);
   return true;
 }
 
 void MemoryPlayback::Palette(std::uint8_t rgb[256 * 3]) const {
   for (int i = 0; i < 256; ++i) {
-    rgb[3 * i] = playback::anim_area.colours[i].red;
-    rgb[3 * i + 1] = playback::anim_area.colours[i].green;
-    rgb[3 * i + 2] = playback::anim_area.colours[i].blue;
+    rgb[3 * i] = display::anim_area.colours[i].red;
+    rgb[3 * i + 1] = display::anim_area.colours[i].green;
+    rgb[3 * i + 2] = display::anim_area.colours[i].blue;
   }
 }
 

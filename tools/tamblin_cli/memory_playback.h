@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/installed.h"
-#include "playback/area_window.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/memory_screen.h"
-#include "playback/memory_window.h"
-#include "playback/virtual_clock.h"
+#include "display/area_window.h"
+#include "display/memory_screen.h"
+#include "display/memory_window.h"
+#include "engine/clock.h"
+#include "engine/input_state.h"
+#include "engine/virtual_clock.h"
 
 namespace tamblin::cli {
 
@@ -35,15 +35,15 @@ class MemoryPlayback {
 
   // The area window's pixels as indices, and its colours as 256 red/green/blue triples; valid
   // after a successful Start.
-  playback::MemoryScreen& screen() { return factory_.last->screen; }
+  display::MemoryScreen& screen() { return factory_.last->screen; }
   void Palette(std::uint8_t rgb[256 * 3]) const;
 
  private:
-  playback::MemoryWindowFactory factory_;
-  playback::VirtualClock clock_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
-  common::ScopedInstall<playback::Clock> installed_clock_{&clock_};
-  common::ScopedInstall<playback::InputState> no_input_{nullptr};
+  display::MemoryWindowFactory factory_;
+  engine::VirtualClock clock_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<engine::Clock> installed_clock_{&clock_};
+  common::ScopedInstall<engine::InputState> no_input_{nullptr};
 };
 
 }  // namespace tamblin::cli

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "app/qt/playback_window.h"
-#include "playback/key_actions.h"
-#include "playback/qt/qt_key_map.h"
+#include "engine/key_actions.h"
+#include "engine/qt/qt_key_map.h"
 
 namespace tamblin::app {
 
@@ -12,10 +12,10 @@ bool PlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* press = static_cast<QKeyEvent*>(event);
     // Auto-repeated presses arrive as presses of their own and act each time.
-    if (const auto key = playback::KeyFromQt(press->key(), press->modifiers())) {
-      playback::ApplyKey(*key);
+    if (const auto key = engine::KeyFromQt(press->key(), press->modifiers())) {
+      engine::ApplyKey(*key);
       // The title names the tag that plays.
-      if (*key == playback::Key::T) {
+      if (*key == engine::Key::T) {
         if (auto* window = dynamic_cast<PlaybackWindow*>(watched)) window->ShowTitle();
       }
     }

@@ -10,14 +10,15 @@
 #include <cmath>
 
 #include "app/window_title.h"
+#include "display/anim_area.h"
+#include "display/presentation.h"
+#include "display/qt/area_widget.h"
+#include "display/zoom.h"
+#include "engine/current_clock.h"
+#include "engine/frame_tags.h"
+#include "engine/shorten_text.h"
+#include "engine/step_rate.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/clock.h"
-#include "playback/frame_tags.h"
-#include "playback/qt/area_widget.h"
-#include "playback/shorten_text.h"
-#include "playback/step_rate.h"
-#include "playback/zoom.h"
 #include "settings/play_state.h"
 
 namespace tamblin::app {
@@ -44,9 +45,9 @@ std::int32_t LargestZoomOnScreen(const QScreen* screen, std::int32_t area_width,
   const auto device = [ratio](int logical) {
     return static_cast<std::int64_t>(std::floor(logical * ratio + 1e-9));
   };
-  return playback::LargestFittingZoom(area_width, area_height,
-                                      static_cast<std::int64_t>(std::ceil(strip_height * ratio)),
-                                      device(available.width()), device(available.height()));
+  return display::LargestFittingZoom(area_width, area_height,
+                                     static_cast<std::int64_t>(std::ceil(strip_height * ratio)),
+                                     device(available.width()), device(available.height()));
 }
 
 int PlaybackWindow::StripHeight() { return QFontMetrics(QApplication::font()).height() + 6; }
@@ -86,8 +87,8 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
 void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t client_height) {
   const qreal ratio = devicePixelRatioF();
   area_client_ = QSize(std::max(client_width, 1), std::max(client_height, 1));
-  const QSize area(playback::LogicalPixels(area_client_.width(), ratio),
-                   playback::LogicalPixels(area_client_.height(), ratio));
+  const QSize area(display::LogicalPixels(area_client_.width(), ratio),
+                   display::LogicalPixels(area_client_.height(), ratio));
   strip_->setGeometry(0, area.height(), area.width(), StripHeight());
   client_size_ = area;
   if (!strip_->isHidden()) client_size_.rheight() += StripHeight();
@@ -102,7 +103,7 @@ std::int32_t PlaybackWindow::LargestZoom() const {
   const settings::PlayState& state = settings::play_state;
   return std::min(LargestZoomOnScreen(screen(), state.area_width, state.area_height,
                                       strip_->isHidden() ? 0 : StripHeight(), frame),
-                  playback::LargestZoomForArea(state.area_width, state.area_height));
+                  display::LargestZoomForArea(state.area_width, state.area_height));
 }
 
 void PlaybackWindow::FollowPlayState() {
@@ -123,16 +124,16 @@ void PlaybackWindow::FollowPlayState() {
   // screen is checked again when the zoom or the strip changed, and now and then besides: the
   // window's frame, its screen and (after a reload) the area's size may change under it.
   const bool check_fit =
-      resized || state.zoom != playback::anim_area.zoom || since_fit_check_.hasExpired(kFitCheckMs);
-  if (check_fit && playback::anim_area.window != nullptr &&
-      playback::anim_area.screen_dc == nullptr) {
+      resized || state.zoom != display::anim_area.zoom || since_fit_check_.hasExpired(kFitCheckMs);
+  if (check_fit && display::anim_area.window != nullptr &&
+      display::anim_area.screen_dc == nullptr) {
     since_fit_check_.restart();
-    state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled != 0);
-    if (state.zoom != playback::anim_area.zoom) {
-      if (playback::SetAreaZoom(state.zoom)) {
+    state.zoom = display::LimitZoom(state.zoom, LargestZoom(), state.doubled != 0);
+    if (state.zoom != display::anim_area.zoom) {
+      if (display::SetAreaZoom(state.zoom)) {
         resized = true;
       } else {
-        state.zoom = playback::anim_area.zoom;
+        state.zoom = display::anim_area.zoom;
       }
     }
   }
@@ -149,11 +150,11 @@ void PlaybackWindow::RefreshStatus() {
   strip_stale_ = false;
   // After the close work the frame sheet the play state names is freed.
   if (closed_ || strip_->isHidden()) return;
-  status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
-  status_info_.tag = playback::PlayingTagName();
-  status_text_ = playback::StatusText(settings::play_state, status_info_);
+  status_info_.fps = engine::step_rate.PerSecond(engine::CurrentClock().NowMs());
+  status_info_.tag = engine::PlayingTagName();
+  status_text_ = engine::StatusText(settings::play_state, status_info_);
   const QFontMetrics metrics(strip_->font());
-  const std::string fitted = playback::ShortenToWidth(
+  const std::string fitted = engine::ShortenToWidth(
       status_text_, strip_->contentsRect().width(), [&metrics](std::string_view part) {
         return metrics.horizontalAdvance(
             QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
@@ -186,14 +187,14 @@ void PlaybackWindow::ShowReload(std::string_view result, std::string_view error)
 }
 
 void PlaybackWindow::ShowTitle() {
-  setWindowTitle(QString::fromStdString(PlaybackTitle(playback::PlayingTagName(), reload_error_)));
+  setWindowTitle(QString::fromStdString(PlaybackTitle(engine::PlayingTagName(), reload_error_)));
 }
 
 void PlaybackWindow::CloseWork() {
   if (closed_) return;
   closed_ = true;
   strip_timer_.stop();
-  playback::CloseAnimArea();
+  display::CloseAnimArea();
   picture::PicListClose();
 }
 

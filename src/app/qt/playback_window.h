@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "common/installed.h"
-#include "playback/status_line.h"
-#include "playback/step_observer.h"
+#include "engine/status_line.h"
+#include "engine/step_observer.h"
 
 class QScreen;
 
@@ -25,7 +25,7 @@ namespace tamblin::app {
 // The strip names what the area shows: its text is renewed after each step, before the tick
 // waits, and painted at once. Text too long for the strip is cut after a word with "…" (the
 // whole text is its tool tip).
-class PlaybackWindow : public QWidget, public playback::StepObserver {
+class PlaybackWindow : public QWidget, public engine::StepObserver {
  public:
   static constexpr QRgb kWorkspaceColour = 0xFFABABAB;
 
@@ -54,7 +54,7 @@ class PlaybackWindow : public QWidget, public playback::StepObserver {
 
   // What the strip shows beside the play state; the tag and the last reload's result are
   // filled in by the window itself.
-  playback::StatusInfo& status_info() { return status_info_; }
+  engine::StatusInfo& status_info() { return status_info_; }
   // Puts the strip's text up to date at once.
   void RefreshStatus();
   const QLabel* status_strip() const { return strip_; }
@@ -81,11 +81,11 @@ class PlaybackWindow : public QWidget, public playback::StepObserver {
   QElapsedTimer since_refresh_;
   QElapsedTimer since_fit_check_;
   bool strip_stale_ = true;  // something the strip shows changed outside the play state
-  playback::StatusInfo status_info_;
+  engine::StatusInfo status_info_;
   std::string status_text_;
   bool closed_ = false;
   std::string reload_error_;
-  common::ScopedInstall<playback::StepObserver> observing_steps_{this};
+  common::ScopedInstall<engine::StepObserver> observing_steps_{this};
 };
 
 // The largest zoom from 1 to 8 at which an area of area_width x area_height (area pixels),

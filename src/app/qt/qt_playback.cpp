@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
+#include "animation/prepare_animation.h"
 #include "app/qt/message_loop.h"
 #include "app/qt/playback_key_filter.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/reload_watcher.h"
-#include "playback/prepare_animation.h"
 #include "settings/play_state.h"
 
 namespace tamblin::app {
@@ -36,7 +36,7 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   input_.SetMainWindow(window.get());
   current_ = window.get();
   // The area and its surfaces belong to the window from its creation on.
-  playback::PrepareAnimation();
+  animation::PrepareAnimation();
   // The tag the settings name plays from the start.
   window->ShowTitle();
   window->FollowPlayState();

@@ -5,8 +5,8 @@
 
 #include "app/run_cycle.h"
 #include "common/installed.h"
-#include "playback/qt/qt_area_window.h"
-#include "playback/qt/qt_input_state.h"
+#include "display/qt/qt_area_window.h"
+#include "engine/qt/qt_input_state.h"
 
 namespace tamblin::app {
 
@@ -32,10 +32,10 @@ class QtPlaybackMaker {
   PlaybackWindow* current_window() const;
 
  private:
-  playback::QtAreaWindowFactory factory_;
-  playback::QtInputState input_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
-  common::ScopedInstall<playback::InputState> installed_input_{&input_};
+  display::QtAreaWindowFactory factory_;
+  engine::QtInputState input_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<engine::InputState> installed_input_{&input_};
   QPointer<PlaybackWindow> current_;
 };
 
