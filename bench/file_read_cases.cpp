@@ -22,7 +22,7 @@
 #include "picture/picture_loader.h"
 #include "picture_writers/bmp_writer.h"
 #include "settings/play_state.h"
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 
 namespace tamblin::bench {
 
@@ -59,8 +59,8 @@ std::string EmptyObjectsInMeta() {
       "\"meta\": {\"image\": \"sheet.png\", \"layers\": [{}";
   const std::string tail = "]}}";
   std::string text = head;
-  const std::size_t objects = (sprite::kMaxDescriptionBytes - head.size() - tail.size()) / 3;
-  text.reserve(sprite::kMaxDescriptionBytes);
+  const std::size_t objects = (sheet::kMaxDescriptionBytes - head.size() - tail.size()) / 3;
+  text.reserve(sheet::kMaxDescriptionBytes);
   for (std::size_t i = 0; i < objects; ++i) text += ",{}";
   return text + tail;
 }
@@ -75,16 +75,15 @@ std::string WriteOnce(const std::string& name, const std::string& text) {
 void BM_ReadDescription(benchmark::State& state, const std::string& text, std::size_t frames) {
   const std::string path =
       WriteOnce("tamblin-bench-" + std::to_string(text.size()) + ".json", text);
-  sprite::SheetDescription description;
+  sheet::SheetDescription description;
   std::string problem;
-  if (!sprite::ReadSheetDescriptionFile(path.c_str(), &description, &problem) ||
+  if (!sheet::ReadSheetDescriptionFile(path.c_str(), &description, &problem) ||
       description.frames.size() != frames) {
     state.SkipWithError(("the description was not read: " + problem).c_str());
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        sprite::ReadSheetDescriptionFile(path.c_str(), &description, &problem));
+    benchmark::DoNotOptimize(sheet::ReadSheetDescriptionFile(path.c_str(), &description, &problem));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["frames"] = static_cast<double>(frames);

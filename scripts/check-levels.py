@@ -28,6 +28,7 @@ LEVELS = {
     "settings": 1,
     "picture": 1,
     "sprite": 2,
+    "sheet": 3,
     "display": 3,
     "engine": 4,
     "dialog": 4,

@@ -19,9 +19,9 @@
 #include "picture/picture_loader.h"
 #include "settings/play_state.h"
 #include "settings/validate_settings.h"
-#include "sprite/frame_cutter.h"
-#include "sprite/grid_cells.h"
-#include "sprite/placed_frame_cutter.h"
+#include "sheet/frame_cutter.h"
+#include "sheet/grid_cells.h"
+#include "sheet/placed_frame_cutter.h"
 
 namespace tamblin::animation {
 
@@ -40,27 +40,27 @@ bool Stopped(const LoadContext& context) { return context.stop != nullptr && con
 bool CutByLayout(settings::PlayState& state, std::int32_t row_order, LoadFailure* why) {
   const settings::FramesChoice& frames = state.frames;
   if (frames.layout != settings::kGridLayout) {
-    if (sprite::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0) return true;
+    if (sheet::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0) return true;
     common::ErrorBox(state.anim_file);
     *why = LoadFailure::Files;
     return false;
   }
-  const sprite::GridCells grid{frames.cell_width, frames.cell_height, frames.margin, frames.spacing,
-                               frames.count};
-  std::vector<sprite::FramePlacement> cells;
-  switch (sprite::PlanGridCells(state.anim_pic, grid, &cells)) {
-    case sprite::GridPlan::Cells:
+  const sheet::GridCells grid{frames.cell_width, frames.cell_height, frames.margin, frames.spacing,
+                              frames.count};
+  std::vector<sheet::FramePlacement> cells;
+  switch (sheet::PlanGridCells(state.anim_pic, grid, &cells)) {
+    case sheet::GridPlan::Cells:
       break;
-    case sprite::GridPlan::SettingsRefused:
+    case sheet::GridPlan::SettingsRefused:
       *why = LoadFailure::Settings;
       return false;
-    case sprite::GridPlan::NoFrames:
+    case sheet::GridPlan::NoFrames:
       common::ErrorBox(state.anim_file);
       *why = LoadFailure::Files;
       return false;
   }
-  if (sprite::CutPlacedFrames(state.anim_pic, cells, frames.cell_width, frames.cell_height,
-                              state.pack_mode, row_order)) {
+  if (sheet::CutPlacedFrames(state.anim_pic, cells, frames.cell_width, frames.cell_height,
+                             state.pack_mode, row_order)) {
     return true;
   }
   common::ErrorBox(state.anim_file);
@@ -101,7 +101,7 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   if (failure != nullptr) *failure = LoadFailure::None;
   picture::PicList& pictures = *context.pictures;
   const bool described = common::IsSheetDescriptionName(state.anim_file);
-  sprite::SheetDescription description;
+  sheet::SheetDescription description;
   state.sheet_file[0] = '\0';
   std::string sheet_path = state.anim_file;
   if (described) {

@@ -11,8 +11,8 @@
 #include "engine/tick.h"
 #include "picture/picture_limits.h"
 #include "reload/reload_animation.h"
+#include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
-#include "sprite/sheet_description.h"
 #include "support/bmp_file.h"
 #include "support/hostile_files.h"
 #include "support/playback_fixture.h"
@@ -337,7 +337,7 @@ TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - last_lines.size(), lines.end()), last_lines);
   };
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "walk", ".json", sprite::kMaxDescriptionBytes,
+       MakeHostileFiles(dir, "walk", ".json", sheet::kMaxDescriptionBytes,
                         "it is larger than 8 MiB, more than any sheet description needs")) {
     SCOPED_TRACE("description: " + file.kind);
     Write(Json(""));

@@ -18,7 +18,7 @@
 #include "reload/settle_rule.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 #include "support/bmp_file.h"
 #include "support/hostile_files.h"
 #include "support/playback_fixture.h"
@@ -623,7 +623,7 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
 // As many frames as a description may list, as tamblin-reload-latency reloads on the real
 // window: a load that lasts many ticks, and one that a parser slower than linear in the
 // frames would not finish within the test's patience.
-constexpr int kLargeFrames = static_cast<int>(sprite::kMaxDescribedFrames);
+constexpr int kLargeFrames = static_cast<int>(sheet::kMaxDescribedFrames);
 
 TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();

@@ -8,8 +8,8 @@
 
 #include "picture/pic_struct.h"
 #include "reference_blit.h"
+#include "sheet/frame_cutter.h"
 #include "sheet_builder.h"
-#include "sprite/frame_cutter.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::sprite {
@@ -116,7 +116,7 @@ TEST(BlitObject, CutFramesAppearUprightInBothRowOrders) {
         });
       }
       const Bytes interior = sheet.Interior(12, 1, 10, 9);
-      ASSERT_EQ(CutFrames(sheet.pic, pack, orientation), 1);
+      ASSERT_EQ(sheet::CutFrames(sheet.pic, pack, orientation), 1);
       for (int y = -9; y <= sh + 1; ++y) {
         for (int x = -9; x <= sw + 1; ++x) {
           Bytes draw = Background(sw, sh);

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "sheet/frame_cutter.h"
 #include "sheet_builder.h"
-#include "sprite/frame_cutter.h"
 #include "sprite/packed_blitter.h"
 
 namespace tamblin::sprite {
@@ -80,8 +80,8 @@ TEST(PackFrame, PackedFramesUnpackToThePlainFrames) {
     Sheet packed(56, 14);
     draw(plain);
     draw(packed);
-    ASSERT_EQ(CutFrames(plain.pic, 0, orientation), 1);
-    ASSERT_EQ(CutFrames(packed.pic, 1, orientation), 1);
+    ASSERT_EQ(sheet::CutFrames(plain.pic, 0, orientation), 1);
+    ASSERT_EQ(sheet::CutFrames(packed.pic, 1, orientation), 1);
     ASSERT_EQ(packed.pic->frame_count, 3);
     EXPECT_EQ(packed.pic->packed, 1);
     for (int k = 0; k < 3; ++k) {

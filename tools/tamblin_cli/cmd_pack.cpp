@@ -29,9 +29,9 @@
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
-#include "sprite/drawn_bounds.h"
-#include "sprite/rect_packer.h"
-#include "sprite/sheet_description.h"
+#include "sheet/drawn_bounds.h"
+#include "sheet/rect_packer.h"
+#include "sheet/sheet_description.h"
 
 namespace tamblin::cli {
 namespace {
@@ -80,7 +80,7 @@ TrimmedFrame Trim(const picture::FrameNode* node, std::int32_t width, std::int32
     return data[static_cast<std::size_t>(y) * width + x] != 0;
   };
   // A frame with nothing drawn keeps one transparent pixel: a rectangle is at least 1 x 1.
-  TrimmedFrame trimmed{sprite::DrawnBounds(width, height, drawn).value_or(sprite::Rect{0, 0, 1, 1}),
+  TrimmedFrame trimmed{sheet::DrawnBounds(width, height, drawn).value_or(sprite::Rect{0, 0, 1, 1}),
                        {}};
   const sprite::Rect& r = trimmed.rect;
   trimmed.pixels.reserve(static_cast<std::size_t>(r.w) * r.h);
@@ -210,11 +210,11 @@ std::vector<std::string> FrameNames(std::int32_t count) {
   const settings::PlayState& state = settings::play_state;
   std::vector<std::string> names;
   if (common::IsSheetDescriptionName(state.anim_file)) {
-    sprite::SheetDescription description;
+    sheet::SheetDescription description;
     std::string ignored;
-    if (sprite::ReadSheetDescriptionFile(state.anim_file, &description, &ignored) &&
+    if (sheet::ReadSheetDescriptionFile(state.anim_file, &description, &ignored) &&
         description.frames.size() == static_cast<std::size_t>(count)) {
-      for (const sprite::DescribedFrame& frame : description.frames) names.push_back(frame.name);
+      for (const sheet::DescribedFrame& frame : description.frames) names.push_back(frame.name);
       return names;
     }
   }
@@ -233,14 +233,14 @@ int Pack(const Options& options) {
   const std::int32_t canvas_w = pic->width;
   const std::int32_t canvas_h = pic->height;
   // What the player refuses to read back is not written.
-  if (static_cast<std::size_t>(pic->frame_count) > sprite::kMaxDescribedFrames) {
+  if (static_cast<std::size_t>(pic->frame_count) > sheet::kMaxDescribedFrames) {
     picture::PicListClose();
     return Refused("the sheet has " + std::to_string(pic->frame_count) +
                    " frames, more than a sheet description may list");
   }
   if (std::uint64_t{static_cast<std::uint32_t>(canvas_w)} * static_cast<std::uint32_t>(canvas_h) *
           static_cast<std::uint32_t>(pic->frame_count) >
-      sprite::kMaxDescribedPixels) {
+      sheet::kMaxDescribedPixels) {
     picture::PicListClose();
     return Refused("the frames together have more pixels than a sheet description may give");
   }
@@ -251,7 +251,7 @@ int Pack(const Options& options) {
   std::vector<std::size_t> distinct;
   std::unordered_map<std::string, std::int32_t> seen;
   std::vector<std::int32_t> durations;
-  std::vector<sprite::PackSize> sizes;
+  std::vector<sheet::PackSize> sizes;
   std::int64_t trimmed_area = 0;
   for (const picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
     trimmed.push_back(Trim(node, canvas_w, canvas_h));
@@ -267,9 +267,9 @@ int Pack(const Options& options) {
     }
     stored_as.push_back(at->second);
   }
-  sprite::PackedSheet sheet;
-  if (!sprite::PackRectangles(sizes, options.padding, options.pot, export_::kMaxAnimationSide,
-                              &sheet, picture::kHalftoneDitherSide)) {
+  sheet::PackedSheet sheet;
+  if (!sheet::PackRectangles(sizes, options.padding, options.pot, export_::kMaxAnimationSide,
+                             &sheet, picture::kHalftoneDitherSide)) {
     picture::PicListClose();
     return Refused("the frames do not fit on a sheet of " +
                    std::to_string(export_::kMaxAnimationSide) + " pixels each way");

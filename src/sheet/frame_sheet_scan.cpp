@@ -1,11 +1,11 @@
-#include "sprite/frame_sheet_scan.h"
+#include "sheet/frame_sheet_scan.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "picture/pic_struct.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -69,4 +69,4 @@ FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32
   return {w, h};
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

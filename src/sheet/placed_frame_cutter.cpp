@@ -1,4 +1,4 @@
-#include "sprite/placed_frame_cutter.h"
+#include "sheet/placed_frame_cutter.h"
 
 #include <cstddef>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "picture/pic_struct.h"
 #include "sprite/packed_frame.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -82,7 +82,7 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
     DrawCanvas(pic, place, canvas_w, canvas_h, orientation, canvas.data());
     std::uint8_t* out = packing.data();
     for (std::int32_t r = 0; r < canvas_h; ++r) {
-      out = PackRow(canvas.data() + static_cast<std::size_t>(r) * canvas_w, canvas_w, out);
+      out = sprite::PackRow(canvas.data() + static_cast<std::size_t>(r) * canvas_w, canvas_w, out);
     }
     const auto length = static_cast<std::size_t>(out - packing.data());
     auto* frame = static_cast<std::uint8_t*>(common::lmalloc(length));
@@ -112,4 +112,4 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
   return true;
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

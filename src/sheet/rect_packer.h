@@ -6,7 +6,7 @@
 
 #include "sprite/rectangles.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Sizes to place, w x h each, at least 1 x 1, and the column and row (modulo the packing's
 // period) that each must start at.
@@ -22,7 +22,7 @@ struct PackSize {
 struct PackedSheet {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::vector<Rect> places;
+  std::vector<sprite::Rect> places;
 };
 
 // Places rectangles of `sizes` on one sheet, none overlapping and `padding` pixels apart (none
@@ -35,4 +35,4 @@ struct PackedSheet {
 bool PackRectangles(std::span<const PackSize> sizes, std::int32_t padding, bool power_of_two,
                     std::int32_t max_side, PackedSheet* sheet, std::int32_t period = 1);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Where one frame's pixels lie on a sheet (x, y, w, h, rows top-down) and where they go in the
 // frame's canvas (left, top). A rectangle the size of the canvas at (0, 0) is the frame whole;
@@ -16,4 +16,4 @@ struct FramePlacement {
   std::int32_t top;
 };
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "sprite/frame_placement.h"
+#include "sheet/frame_placement.h"
 
 namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Frames in equal cells: cell (c, r) starts at (margin + c (cell_width + spacing),
 // margin + r (cell_height + spacing)); only cells wholly on the sheet are frames, read left to
@@ -37,4 +37,4 @@ enum class GridPlan {
 GridPlan PlanGridCells(const picture::PicStruct* pic, const GridCells& grid,
                        std::vector<FramePlacement>* cells);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

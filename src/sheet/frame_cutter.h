@@ -6,7 +6,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Cuts the bordered frames out of a loaded frame sheet (one frame node, 8-bit pixels, rows
 // top-down, key colour already at index 0) and turns the picture into the animation: one node
@@ -14,4 +14,4 @@ namespace tamblin::sprite {
 // `orientation` (+1 bottom-up, -1 top-down). A failure has shown its error box.
 int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientation);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

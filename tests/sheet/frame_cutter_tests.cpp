@@ -1,4 +1,4 @@
-#include "sprite/frame_cutter.h"
+#include "sheet/frame_cutter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
-#include "sheet_builder.h"
-#include "sprite/frame_sheet_scan.h"
+#include "sheet/frame_sheet_scan.h"
+#include "sprite/sheet_builder.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 namespace {
 
 using test::NthFrame;
@@ -109,9 +109,9 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
        20,
        {{1, 1}, {1, 11}, {24, 11}},
        [](Sheet& s) {
-         s.At(12, 13) = 7;         // a stray pixel
-         s.Border(14, 11, 9, 9);   // a frame one pixel narrower
-         s.At(35, 19) = 7;         // the bottom-right pixel
+         s.At(12, 13) = 7;        // a stray pixel
+         s.Border(14, 11, 9, 9);  // a frame one pixel narrower
+         s.At(35, 19) = 7;        // the bottom-right pixel
        }},
   };
   for (const Case& c : cases) {
@@ -443,4 +443,4 @@ TEST(CutFrames, PackScratchFailureIsReported) {
 }
 
 }  // namespace
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

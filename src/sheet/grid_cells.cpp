@@ -1,4 +1,4 @@
-#include "sprite/grid_cells.h"
+#include "sheet/grid_cells.h"
 
 #include <cstddef>
 #include <string>
@@ -6,7 +6,7 @@
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -97,4 +97,4 @@ GridPlan PlanGridCells(const picture::PicStruct* pic, const GridCells& grid,
   return GridPlan::Cells;
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

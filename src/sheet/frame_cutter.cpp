@@ -1,16 +1,16 @@
-#include "sprite/frame_cutter.h"
+#include "sheet/frame_cutter.h"
 
 #include <vector>
 
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
-#include "sprite/cut_table.h"
-#include "sprite/frame_sheet_edit.h"
-#include "sprite/frame_sheet_scan.h"
+#include "sheet/cut_table.h"
+#include "sheet/frame_sheet_edit.h"
+#include "sheet/frame_sheet_scan.h"
 #include "sprite/packed_frame.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -37,7 +37,7 @@ const char* FirstFrameRefusal(FrameSize size, std::int32_t pack) {
   if (size.h < kMinOuterSize) return "Height - Frame too small";
   if (size.w > kMaxOuterSize) return "Width - Frame too big";
   if (size.h > kMaxOuterSize) return "Height - Frame too big";
-  if (pack != 0 && size.w > kMaxPackedOuterWidth) {
+  if (pack != 0 && size.w > sprite::kMaxPackedOuterWidth) {
     return "Frame too big for pack-mode please don't use '-p' option";
   }
   return nullptr;
@@ -86,7 +86,7 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
       CopyFrameInterior(pic, corner.x, corner.y, size.w, size.h, orientation, buffer);
     } else {
       const std::int32_t length =
-          PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
+          sprite::PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
       if (StorePackedFrame(length) == nullptr) {
         Refuse("Not enough memory for anim");
         return false;
@@ -175,4 +175,4 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
   return 1;
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

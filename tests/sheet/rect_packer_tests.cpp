@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "sprite/rect_packer.h"
+#include "sheet/rect_packer.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 namespace {
 
 // Every placement has its size, lies on the sheet, and keeps `padding` from every other.
@@ -15,7 +15,7 @@ void ExpectSoundPacking(const std::vector<PackSize>& sizes, std::int32_t padding
                         const PackedSheet& sheet) {
   ASSERT_EQ(sheet.places.size(), sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const Rect& a = sheet.places[i];
+    const sprite::Rect& a = sheet.places[i];
     EXPECT_EQ(a.w, sizes[i].w);
     EXPECT_EQ(a.h, sizes[i].h);
     EXPECT_GE(a.x, 0);
@@ -23,7 +23,7 @@ void ExpectSoundPacking(const std::vector<PackSize>& sizes, std::int32_t padding
     EXPECT_LE(a.x + a.w, sheet.width);
     EXPECT_LE(a.y + a.h, sheet.height);
     for (std::size_t j = i + 1; j < sizes.size(); ++j) {
-      const Rect& b = sheet.places[j];
+      const sprite::Rect& b = sheet.places[j];
       const bool apart = a.x + a.w + padding <= b.x || b.x + b.w + padding <= a.x ||
                          a.y + a.h + padding <= b.y || b.y + b.h + padding <= a.y;
       EXPECT_TRUE(apart) << "rectangles " << i << " and " << j;
@@ -109,4 +109,4 @@ TEST(RectPackerTest, RefusesWhatCannotBePacked) {
 }
 
 }  // namespace
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // The frame cutter's module state: the buffers of the frames cut so far, in cutting order, and
 // the scratch buffer frames are packed into. One instance per thread, not re-entrant. The table
@@ -37,4 +37,4 @@ void MarkCutFramesAttached(std::int32_t count);
 // empties the table.
 void FreeCutFrames();
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

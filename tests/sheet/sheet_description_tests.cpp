@@ -1,4 +1,4 @@
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 namespace {
 
 // A frame entry with rectangle x, y, w, h and the extra members `more` (", ..." or empty).
@@ -339,4 +339,4 @@ TEST(RectanglesFitSheet, NamesTheFirstRectangleOffTheSheet) {
 }
 
 }  // namespace
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

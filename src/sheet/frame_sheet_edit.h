@@ -6,7 +6,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Changes to a frame sheet while frames are cut out of it (sheet coordinates as in
 // frame_sheet_scan.h). Each takes the outer rectangle of a frame, border included.
@@ -26,4 +26,4 @@ void ClearRect(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int
 void CopyFrameInterior(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int32_t w,
                        std::int32_t h, std::int32_t orientation, std::uint8_t* buffer);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sprite/frame_placement.h"
+#include "sheet/frame_placement.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Limits that keep a hostile description from exhausting the program: larger files, nesting
 // deeper than kMaxDescriptionDepth levels (the top-level object is one), more frames or tags, and
@@ -72,4 +72,4 @@ bool ReadSheetDescriptionFile(const char* path, SheetDescription* out, std::stri
 bool RectanglesFitSheet(const SheetDescription& description, std::int32_t sheet_w,
                         std::int32_t sheet_h, std::string* problem);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

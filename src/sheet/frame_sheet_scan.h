@@ -6,7 +6,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // Searches on a frame sheet: the first frame's pixels, `height` rows of `stride` bytes, top row
 // first, `width` pixels used per row; (column, row) from the top-left pixel.
@@ -38,4 +38,4 @@ SheetPoint FindCornerFrom(const picture::PicStruct* pic, SheetPoint from);
 // downwards (to its bottom row at most).
 FrameSize MeasureFrame(const picture::PicStruct* pic, std::int32_t x, std::int32_t y);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <span>
 
-#include "sprite/frame_placement.h"
+#include "sheet/frame_placement.h"
 
 namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 // The widest frame the packed form can hold: its counts and the reader's row position are bytes.
 inline constexpr std::int32_t kMaxPackedWidth = 255;
@@ -25,4 +25,4 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
                      std::int32_t canvas_w, std::int32_t canvas_h, std::int32_t pack,
                      std::int32_t orientation);
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -1,10 +1,10 @@
-#include "sprite/rect_packer.h"
+#include "sheet/rect_packer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -31,14 +31,14 @@ std::int64_t NextPowerOfTwo(std::int64_t value) {
 // `height_limit` high. Fills `places` and the extent used; false when something does not fit.
 bool PackAtWidth(std::span<const PackSize> sizes, const std::vector<std::size_t>& order,
                  std::int64_t padding, std::int64_t period, std::int64_t width,
-                 std::int64_t height_limit, std::vector<Rect>* places, std::int64_t* used_w,
+                 std::int64_t height_limit, std::vector<sprite::Rect>* places, std::int64_t* used_w,
                  std::int64_t* used_h) {
   // Each rectangle takes its padding on its right and below; the sheet's own right and bottom
   // edges need none, so the bin is that much larger.
   const std::int64_t bin_w = width + padding;
   const std::int64_t bin_h = height_limit + padding;
   std::vector<Segment> skyline{{0, 0, bin_w}};
-  places->assign(sizes.size(), Rect{});
+  places->assign(sizes.size(), sprite::Rect{});
   *used_w = 0;
   *used_h = 0;
   for (const std::size_t index : order) {
@@ -68,8 +68,8 @@ bool PackAtWidth(std::span<const PackSize> sizes, const std::vector<std::size_t>
     if (!found) return false;
     const std::int64_t x = best_x;
     const std::int64_t best_top = best_y + h;
-    (*places)[index] = Rect{static_cast<std::int32_t>(x), static_cast<std::int32_t>(best_y),
-                            sizes[index].w, sizes[index].h};
+    (*places)[index] = sprite::Rect{static_cast<std::int32_t>(x), static_cast<std::int32_t>(best_y),
+                                    sizes[index].w, sizes[index].h};
     *used_w = std::max(*used_w, x + sizes[index].w);
     *used_h = std::max(*used_h, best_y + sizes[index].h);
     // The new segment replaces what lies under it; a segment it covers in part keeps its rest.
@@ -153,7 +153,7 @@ bool PackRectangles(std::span<const PackSize> sizes, std::int32_t padding, bool 
   bool found = false;
   std::int64_t best_area = 0;
   std::int64_t best_side = 0;
-  std::vector<Rect> places;
+  std::vector<sprite::Rect> places;
   for (const std::vector<std::size_t>& order : orders) {
     for (const std::int64_t width : widths) {
       std::int64_t used_w = 0;
@@ -181,4 +181,4 @@ bool PackRectangles(std::span<const PackSize> sizes, std::int32_t padding, bool 
   return found;
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

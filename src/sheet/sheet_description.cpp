@@ -1,4 +1,4 @@
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +14,7 @@
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -583,4 +583,4 @@ bool RectanglesFitSheet(const SheetDescription& description, std::int32_t sheet_
   return true;
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -1,4 +1,4 @@
-#include "sprite/frame_sheet_edit.h"
+#include "sheet/frame_sheet_edit.h"
 
 #include <cstddef>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "picture/pic_struct.h"
 #include "sprite/surface_clip.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -32,7 +32,7 @@ void ClearRect(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int
                std::int32_t h) {
   // The rectangle has the first frame's size, not the one measured here, so it may reach past
   // the sheet's right or bottom edge.
-  const SurfaceClip clip = ClipToSurface(x, y, w, h, pic->width, pic->height);
+  const sprite::SurfaceClip clip = sprite::ClipToSurface(x, y, w, h, pic->width, pic->height);
   if (!clip.visible) return;
   for (std::int32_t row = clip.y; row < clip.y + clip.h; ++row) {
     std::memset(Row(pic, row) + clip.x, 0, static_cast<std::size_t>(clip.w));
@@ -53,4 +53,4 @@ void CopyFrameInterior(picture::PicStruct* pic, std::int32_t x, std::int32_t y, 
   }
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -5,14 +5,14 @@
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
-#include "sheet_builder.h"
+#include "sheet/grid_cells.h"
+#include "sheet/placed_frame_cutter.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "sprite/grid_cells.h"
-#include "sprite/placed_frame_cutter.h"
+#include "sprite/sheet_builder.h"
 #include "support/recording_message_sink.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 namespace {
 
 using test::RecordingMessageSink;
@@ -26,7 +26,8 @@ Bytes Drawn(const picture::PicStruct* pic, int index, int orientation) {
   const int h = pic->height;
   const int surface_w = (w + 3) / 4 * 4;
   Bytes surface(static_cast<std::size_t>(surface_w) * h, 0);
-  BlitObject(DrawSurfaces{surface.data(), nullptr, surface_w, h, orientation}, pic, index, 0, 0);
+  sprite::BlitObject(sprite::DrawSurfaces{surface.data(), nullptr, surface_w, h, orientation}, pic,
+                     index, 0, 0);
   Bytes pixels;
   for (int y = 0; y < h; ++y) {
     const int stored = orientation > 0 ? h - 1 - y : y;
@@ -230,4 +231,4 @@ TEST(CutPlacedFrames, AFailedAllocationLeavesTheSheetAsItWas) {
 }
 
 }  // namespace
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet

@@ -1,11 +1,11 @@
-#include "sprite/cut_table.h"
+#include "sheet/cut_table.h"
 
 #include <cstddef>
 #include <cstring>
 
 #include "common/memory.h"
 
-namespace tamblin::sprite {
+namespace tamblin::sheet {
 
 namespace {
 
@@ -95,4 +95,4 @@ void FreeCutFrames() {
   ReleaseSlots();
 }
 
-}  // namespace tamblin::sprite
+}  // namespace tamblin::sheet
