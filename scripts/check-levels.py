@@ -26,16 +26,18 @@ import sys
 LEVELS = {
     "common": 0,
     "settings": 1,
-    "picture": 1,
-    "sprite": 2,
-    "sheet": 3,
-    "display": 3,
-    "engine": 4,
-    "dialog": 4,
-    "animation": 5,
-    "reload": 6,
-    "export": 7,
-    "app": 8,
+    "png": 1,
+    "picture": 2,
+    "sprite": 3,
+    "aseprite": 3,
+    "sheet": 4,
+    "display": 4,
+    "engine": 5,
+    "dialog": 5,
+    "animation": 6,
+    "reload": 7,
+    "export": 8,
+    "app": 9,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

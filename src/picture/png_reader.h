@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "picture/image.h"
-#include "picture/png_chunks.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::picture {
 
@@ -25,6 +25,6 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 
 // The size of the image data a header announces once inflated: every row of every Adam7 pass
 // (or of the whole picture), each with its filter-type byte.
-std::uint64_t PngFilteredSize(const PngHeader& header);
+std::uint64_t PngFilteredSize(const png::PngHeader& header);
 
 }  // namespace tamblin::picture

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "animation/load_animation.h"
+#include "aseprite/aseprite_compositor.h"
+#include "aseprite/aseprite_reader.h"
 #include "common/bitmap_info.h"
 #include "display/orientation.h"
-#include "picture/aseprite_compositor.h"
-#include "picture/aseprite_reader.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
@@ -336,21 +336,21 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.name);
     const std::string file = Committed(sample.name);
-    picture::AsepriteDocument document;
+    aseprite::AsepriteDocument document;
     std::string reason;
-    ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                              file.size(), &document, &reason))
+    ASSERT_TRUE(aseprite::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                               file.size(), &document, &reason))
         << reason;
     ASSERT_EQ(document.frames.size(), 12u);
     EXPECT_EQ(document.layers.size(), sample.layers);
     EXPECT_EQ(document.tags.size(), sample.tags);
-    picture::AsepriteLayerSet figure;
-    ASSERT_TRUE(picture::NamedAsepriteLayers(document, {sample.figure_layer}, &figure, &reason));
+    aseprite::AsepriteLayerSet figure;
+    ASSERT_TRUE(aseprite::NamedAsepriteLayers(document, {sample.figure_layer}, &figure, &reason));
     std::vector<std::uint8_t> rgba(std::size_t{document.width} * document.height * 4);
     int mismatches = 0;
     for (std::uint32_t f = 0; f < 12; ++f) {
       EXPECT_EQ(document.frames[f].duration_ms, durations[f]) << f;
-      ASSERT_TRUE(picture::ComposeAsepriteFrame(document, f, figure, rgba.data()));
+      ASSERT_TRUE(aseprite::ComposeAsepriteFrame(document, f, figure, rgba.data()));
       for (std::uint32_t y = 0; y < document.height; ++y) {
         for (std::uint32_t x = 0; x < document.width; ++x) {
           const std::int32_t cx = static_cast<std::int32_t>(x) - 8;
@@ -371,11 +371,11 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
   picture::ImageFree(grid);
 
   const std::string file = Committed("walk_indexed.aseprite");
-  picture::AsepriteDocument indexed;
+  aseprite::AsepriteDocument indexed;
   std::string reason;
-  ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                            file.size(), &indexed, &reason));
-  EXPECT_TRUE(picture::AsepriteComposesExactly(indexed, picture::VisibleAsepriteLayers(indexed)));
+  ASSERT_TRUE(aseprite::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                             file.size(), &indexed, &reason));
+  EXPECT_TRUE(aseprite::AsepriteComposesExactly(indexed, aseprite::VisibleAsepriteLayers(indexed)));
 }
 
 }  // namespace

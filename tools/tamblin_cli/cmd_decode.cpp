@@ -10,8 +10,8 @@
 #include "common/message_box.h"
 #include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
-#include "picture/png_chunks.h"
 #include "picture_output.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::cli {
 
@@ -110,12 +110,12 @@ bool IsPalettePng(const std::string& path) {
   // The signature and IHDR.
   std::uint8_t head[33];
   common::FileReader reader;
-  picture::PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
   return reader.Open(path.c_str(), picture::kMaxPictureFileBytes) &&
          reader.remaining() >= sizeof head && reader.Read(head, sizeof head) &&
-         picture::ReadPngHeaderChunks(head, sizeof head, &chunks, &reason) &&
-         chunks.header.color_type == picture::PngColorType::kPalette;
+         png::ReadPngHeaderChunks(head, sizeof head, &chunks, &reason) &&
+         chunks.header.color_type == png::PngColorType::kPalette;
 }
 
 }  // namespace
