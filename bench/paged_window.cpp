@@ -10,13 +10,13 @@ PagedScreen::PagedScreen(std::int32_t width, std::int32_t height)
       height_(std::max(height, 0)),
       rgb_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
-void PagedScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void PagedScreen::Present(const sprite::Surface& source, const common::RgbQuad* colours,
                           const sprite::Rect& rect, std::int32_t zoom) {
   const std::int32_t scale = std::clamp(zoom, 1, display::kMaxWindowZoom);
   if (recording) {
     presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
   }
-  display::CopyRectToWindow(surfaces, colours, rect, scale,
+  display::CopyRectToWindow(source, colours, rect, scale,
                             display::WindowImage{rgb_.data(), nullptr, width_, height_,
                                                  static_cast<std::size_t>(width_), 0},
                             colours_);

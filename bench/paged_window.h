@@ -19,7 +19,7 @@ class PagedScreen : public display::Screen {
  public:
   PagedScreen(std::int32_t width, std::int32_t height);
 
-  void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+  void Present(const sprite::Surface& source, const common::RgbQuad* colours,
                const sprite::Rect& rect, std::int32_t zoom) override;
 
   // Colour at window point (x, y), 0x00RRGGBB.

@@ -181,7 +181,8 @@ std::uint32_t PaletteRgb(std::uint8_t index) {
 SurfacePair::SurfacePair() : draw(TheWorkload().background), clean(TheWorkload().background) {}
 
 sprite::DrawSurfaces SurfacePair::View() {
-  return {draw.data(), clean.data(), kSurfaceWidth, kSurfaceHeight, kOrientation};
+  return sprite::IndexedSurfaces(draw.data(), clean.data(), kSurfaceWidth, kSurfaceHeight,
+                                 kOrientation);
 }
 
 }  // namespace tamblin::bench

@@ -87,8 +87,8 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
   static Surfaces surfaces;
   std::memset(surfaces.draw, 0x11, sizeof surfaces.draw);
   std::memset(surfaces.clean, 0x22, sizeof surfaces.clean);
-  const sprite::DrawSurfaces target{surfaces.draw, surfaces.clean, kSurfaceWidth, kSurfaceHeight,
-                                    orientation};
+  const sprite::DrawSurfaces target = sprite::IndexedSurfaces(
+      surfaces.draw, surfaces.clean, kSurfaceWidth, kSurfaceHeight, orientation);
   const std::int32_t w = pic->width;
   const std::int32_t h = pic->height;
   // Inside, hanging over each edge and corner, wholly outside, and two taken from the input.

@@ -41,7 +41,8 @@ constexpr std::int64_t kMaxSheetPixels = std::int64_t{1} << 20;
 
 void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation) {
   static std::uint8_t draw[kSurfaceWidth * kSurfaceHeight];
-  const sprite::DrawSurfaces target{draw, nullptr, kSurfaceWidth, kSurfaceHeight, orientation};
+  const sprite::DrawSurfaces target =
+      sprite::IndexedSurfaces(draw, nullptr, kSurfaceWidth, kSurfaceHeight, orientation);
   const std::int32_t w = pic->width;
   const std::int32_t h = pic->height;
   const std::int32_t positions[][2] = {{0, 0},

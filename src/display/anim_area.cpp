@@ -106,8 +106,8 @@ void CloseAnimArea() {
 }
 
 sprite::DrawSurfaces AnimAreaSurfaces() {
-  return {anim_area.draw_bits, anim_area.clean_bits, anim_area.width, anim_area.height,
-          orientation};
+  return sprite::IndexedSurfaces(anim_area.draw_bits, anim_area.clean_bits, anim_area.width,
+                                 anim_area.height, orientation);
 }
 
 void FailSurfacesAfter(long successes) { surfaces.Set(successes); }

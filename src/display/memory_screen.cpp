@@ -13,11 +13,11 @@ MemoryScreen::MemoryScreen(std::int32_t width, std::int32_t height)
       indices_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0),
       rgb_(indices_.size(), kUnpainted) {}
 
-void MemoryScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void MemoryScreen::Present(const sprite::Surface& source, const common::RgbQuad* colours,
                            const sprite::Rect& rect, std::int32_t zoom) {
   const std::int32_t scale = std::clamp(zoom, 1, kMaxWindowZoom);
   presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
-  CopyRectToWindow(surfaces, colours, rect, scale,
+  CopyRectToWindow(source, colours, rect, scale,
                    WindowImage{rgb_.data(), keep_indices ? indices_.data() : nullptr, width_,
                                height_, static_cast<std::size_t>(width_), 0},
                    colours_);

@@ -18,7 +18,7 @@ class MemoryScreen : public Screen {
 
   MemoryScreen(std::int32_t width, std::int32_t height);
 
-  void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+  void Present(const sprite::Surface& source, const common::RgbQuad* colours,
                const sprite::Rect& rect, std::int32_t zoom) override;
 
   std::int32_t width() const { return width_; }

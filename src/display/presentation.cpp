@@ -14,7 +14,7 @@ void PresentRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h)
   const sprite::SurfaceClip clip =
       sprite::ClipToSurface(x, y, w, h, anim_area.width, anim_area.height);
   if (!clip.visible) return;
-  anim_area.screen_dc->Present(AnimAreaSurfaces(), anim_area.colours,
+  anim_area.screen_dc->Present(AnimAreaSurfaces().draw, anim_area.colours,
                                {clip.x, clip.y, clip.w, clip.h}, anim_area.zoom);
 }
 

@@ -168,7 +168,7 @@ RowFunction<kRgb, kIndices> RowFor(std::int64_t zoom) {
 }
 
 template <bool kRgb, bool kIndices>
-void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, std::int64_t left,
+void CopyRows(const sprite::Surface& source, const WindowImage& image, std::int64_t left,
               std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t zoom,
               const std::uint32_t* colour_of) {
   // Columns shown whole, and how much of the next one the window's right edge leaves.
@@ -181,24 +181,24 @@ void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, st
   const RowFunction<kRgb, kIndices> zoom_row = zoom > 1 ? RowFor<kRgb, kIndices>(zoom) : nullptr;
   for (std::int64_t row = top; row < bottom; ++row) {
     // Area row `row` (y downward) lies in memory by the surfaces' row order.
-    const std::int64_t stored = surfaces.orientation > 0 ? surfaces.height - 1 - row : row;
-    const std::uint8_t* source = surfaces.draw_bits + static_cast<std::size_t>(stored) *
-                                                          static_cast<std::size_t>(surfaces.width);
+    const std::int64_t stored = source.orientation > 0 ? source.height - 1 - row : row;
+    const std::uint8_t* pixels = source.pixels + static_cast<std::size_t>(stored) *
+                                                     static_cast<std::size_t>(source.bytes_per_row);
     const std::size_t line = static_cast<std::size_t>(row * zoom) * image.stride;
     std::uint32_t* rgb = kRgb ? image.rgb + line : nullptr;
     std::uint8_t* indices = kIndices ? image.indices + line : nullptr;
     if (zoom_row == nullptr) {
-      ConvertRow<kRgb, kIndices>(source + left, kRgb ? rgb + left : nullptr,
+      ConvertRow<kRgb, kIndices>(pixels + left, kRgb ? rgb + left : nullptr,
                                  kIndices ? indices + left : nullptr, right - left, colour_of);
       continue;
     }
     // 2x, the zoom of `double`, is called directly so that it inlines here.
     if (zoom == 2) {
-      DoubleRow<kRgb, kIndices>(source + left, kRgb ? rgb + first : nullptr,
+      DoubleRow<kRgb, kIndices>(pixels + left, kRgb ? rgb + first : nullptr,
                                 kIndices ? indices + first : nullptr, full_columns - left,
                                 last_width, colour_of);
     } else {
-      zoom_row(source + left, kRgb ? rgb + first : nullptr, kIndices ? indices + first : nullptr,
+      zoom_row(pixels + left, kRgb ? rgb + first : nullptr, kIndices ? indices + first : nullptr,
                full_columns - left, last_width, colour_of);
     }
     // The window rows below repeat this one, down to the window's bottom edge.
@@ -213,10 +213,12 @@ void CopyRows(const sprite::DrawSurfaces& surfaces, const WindowImage& image, st
 
 }  // namespace
 
-void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom, const WindowImage& image,
                       WindowColours& converted) {
-  if (surfaces.draw_bits == nullptr || image.width <= 0 || image.height <= 0) return;
+  if (source.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
+  // Window pixels come from the colour table: only palette indices are shown this way.
+  if (source.format != sprite::PixelFormat::kIndexed8) return;
   if (image.rgb == nullptr && image.indices == nullptr) return;
   if (image.rgb != nullptr && colours == nullptr) return;
 
@@ -224,7 +226,7 @@ void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQua
   // the window shows at least one pixel.
   const std::int64_t scale = std::clamp<std::int64_t>(zoom, 1, kMaxWindowZoom);
   const sprite::SurfaceClip on_surface =
-      sprite::ClipToSurface(rect.x, rect.y, rect.w, rect.h, surfaces.width, surfaces.height);
+      sprite::ClipToSurface(rect.x, rect.y, rect.w, rect.h, source.width, source.height);
   if (!on_surface.visible) return;
   const sprite::SurfaceClip shown =
       sprite::ClipToSurface(on_surface.x, on_surface.y, on_surface.w, on_surface.h, image.width,
@@ -249,11 +251,11 @@ void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQua
   }
   const std::uint32_t* colour_of = converted.pixel;
   if (image.rgb != nullptr && image.indices != nullptr) {
-    CopyRows<true, true>(surfaces, image, left, top, right, bottom, scale, colour_of);
+    CopyRows<true, true>(source, image, left, top, right, bottom, scale, colour_of);
   } else if (image.rgb != nullptr) {
-    CopyRows<true, false>(surfaces, image, left, top, right, bottom, scale, colour_of);
+    CopyRows<true, false>(source, image, left, top, right, bottom, scale, colour_of);
   } else {
-    CopyRows<false, true>(surfaces, image, left, top, right, bottom, scale, colour_of);
+    CopyRows<false, true>(source, image, left, top, right, bottom, scale, colour_of);
   }
 }
 

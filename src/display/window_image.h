@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/bitmap_info.h"
-#include "sprite/draw_surfaces.h"
 #include "sprite/rectangles.h"
+#include "sprite/surface.h"
 
 namespace tamblin::display {
 
@@ -32,11 +32,11 @@ struct WindowImage {
 // The largest zoom a window image is drawn at.
 inline constexpr std::int32_t kMaxWindowZoom = 8;
 
-// Copies a rectangle of the draw buffer (area pixels, already clipped to the surfaces) into the
+// Copies a rectangle of the 8-bit surface `source` (area pixels, already clipped to it) into the
 // window image through the colour table, each pixel an exact zoom x zoom block (zoom 1 to 8;
 // anything else counts as the nearer end). What falls outside the image's width x height is
 // not drawn. Both screens (memory and Qt) show rectangles through this.
-void CopyRectToWindow(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom, const WindowImage& image,
                       WindowColours& converted);
 

@@ -64,9 +64,8 @@ std::uint8_t* AllocFrameBuffer(std::int32_t w, std::int32_t h) {
   return AppendOrFree(static_cast<std::uint8_t*>(common::lmalloc(bytes)));
 }
 
-bool AllocPackScratch(std::int32_t w, std::int32_t h) {
+bool AllocPackScratch(std::size_t bytes) {
   common::lfree(pack_scratch);
-  const std::size_t bytes = 3 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   pack_scratch = static_cast<std::uint8_t*>(common::lmalloc(bytes));
   return pack_scratch != nullptr;
 }

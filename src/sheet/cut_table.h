@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tamblin::sheet {
@@ -19,8 +20,8 @@ void ResetCutTable();
 // (W - 2) x (H - 2) bytes for a plain frame, appended to the table.
 std::uint8_t* AllocFrameBuffer(std::int32_t w, std::int32_t h);
 
-// The scratch buffer of 3 x W x H bytes that PackFrame writes into.
-bool AllocPackScratch(std::int32_t w, std::int32_t h);
+// The scratch buffer of `bytes` bytes that PackFrame writes into.
+bool AllocPackScratch(std::size_t bytes);
 std::uint8_t* PackScratch();
 
 // A buffer of exactly `length` bytes holding the first `length` bytes of the scratch buffer,

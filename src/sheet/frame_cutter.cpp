@@ -8,7 +8,7 @@
 #include "sheet/cut_table.h"
 #include "sheet/frame_sheet_edit.h"
 #include "sheet/frame_sheet_scan.h"
-#include "sprite/packed_frame.h"
+#include "sheet/pack_frame.h"
 
 namespace tamblin::sheet {
 
@@ -37,7 +37,8 @@ const char* FirstFrameRefusal(FrameSize size, std::int32_t pack) {
   if (size.h < kMinOuterSize) return "Height - Frame too small";
   if (size.w > kMaxOuterSize) return "Width - Frame too big";
   if (size.h > kMaxOuterSize) return "Height - Frame too big";
-  if (pack != 0 && size.w > sprite::kMaxPackedOuterWidth) {
+  // The outer width, border included, is held to the packed form's widest row.
+  if (pack != 0 && size.w > SheetFrameDrawer().MaxPackedWidth()) {
     return "Frame too big for pack-mode please don't use '-p' option";
   }
   return nullptr;
@@ -67,7 +68,8 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
   const auto take_first = [&](FrameSize size) {
     first = size;
     const char* refusal = FirstFrameRefusal(size, pack);
-    if (refusal == nullptr && pack != 0 && !AllocPackScratch(size.w, size.h)) {
+    if (refusal == nullptr && pack != 0 &&
+        !AllocPackScratch(SheetFrameDrawer().PackedBound(size.w, size.h))) {
       refusal = "Not enough memory for anim";
     }
     if (refusal != nullptr) Refuse(refusal);
@@ -86,7 +88,7 @@ int CutFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t orientati
       CopyFrameInterior(pic, corner.x, corner.y, size.w, size.h, orientation, buffer);
     } else {
       const std::int32_t length =
-          sprite::PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
+          PackFrame(pic, corner.x, corner.y, size.w, size.h, orientation, PackScratch());
       if (StorePackedFrame(length) == nullptr) {
         Refuse("Not enough memory for anim");
         return false;

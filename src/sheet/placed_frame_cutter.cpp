@@ -7,7 +7,7 @@
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
-#include "sprite/packed_frame.h"
+#include "sheet/pack_frame.h"
 
 namespace tamblin::sheet {
 
@@ -65,13 +65,14 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
       pic->first_frame->data == nullptr || placements.empty() || canvas_w <= 0 || canvas_h <= 0) {
     return Refuse("Picture is empty");
   }
-  const bool packed = pack != 0 && canvas_w <= kMaxPackedWidth;
+  const sprite::FrameDrawer& drawer = SheetFrameDrawer();
+  const bool packed = pack != 0 && canvas_w <= drawer.MaxPackedWidth();
   const std::size_t canvas_bytes =
       static_cast<std::size_t>(canvas_w) * static_cast<std::size_t>(canvas_h);
   MadeFrames made;
   // Packed frames are drawn into one canvas and packed from there; plain ones are drawn in place.
   std::vector<std::uint8_t> canvas(packed ? canvas_bytes : 0);
-  std::vector<std::uint8_t> packing(packed ? 3 * canvas_bytes : 0);
+  std::vector<std::uint8_t> packing(packed ? drawer.PackedBound(canvas_w, canvas_h) : 0);
   for (const FramePlacement& place : placements) {
     if (!packed) {
       auto* frame = static_cast<std::uint8_t*>(common::lmalloc(canvas_bytes));
@@ -80,11 +81,8 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
       continue;
     }
     DrawCanvas(pic, place, canvas_w, canvas_h, orientation, canvas.data());
-    std::uint8_t* out = packing.data();
-    for (std::int32_t r = 0; r < canvas_h; ++r) {
-      out = sprite::PackRow(canvas.data() + static_cast<std::size_t>(r) * canvas_w, canvas_w, out);
-    }
-    const auto length = static_cast<std::size_t>(out - packing.data());
+    const std::size_t length =
+        drawer.Pack(canvas.data(), canvas_w, canvas_w, canvas_h, packing.data());
     auto* frame = static_cast<std::uint8_t*>(common::lmalloc(length));
     if (!made.Add(frame)) return Refuse("Not enough memory for anim");
     std::memcpy(frame, packing.data(), length);

@@ -49,7 +49,7 @@ TEST_F(AnimAreaTest, SurfacesFollowTheRowOrder) {
   for (int order : {-1, 1}) {
     display::orientation = order;
     ASSERT_EQ(display::InitAnimArea(0, 0, 32, 20, 1, nullptr, 0), 1);
-    EXPECT_EQ(display::AnimAreaSurfaces().orientation, order);
+    EXPECT_EQ(display::AnimAreaSurfaces().draw.orientation, order);
     display::CloseAnimArea();
   }
 }

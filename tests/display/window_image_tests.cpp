@@ -27,13 +27,13 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 // What the window must show at (x, y) after the copy, computed one pixel at a time.
-std::uint32_t Expected(const sprite::DrawSurfaces& s, const common::RgbQuad* colours,
+std::uint32_t Expected(const sprite::Surface& s, const common::RgbQuad* colours,
                        const sprite::Rect& r, std::int32_t scale, std::int32_t x, std::int32_t y) {
   const std::int32_t column = x / scale;
   const std::int32_t row = y / scale;
   if (column < r.x || column >= r.x + r.w || row < r.y || row >= r.y + r.h) return kUntouched;
   const std::int32_t stored = s.orientation > 0 ? s.height - 1 - row : row;
-  const common::RgbQuad& c = colours[s.draw_bits[stored * s.width + column]];
+  const common::RgbQuad& c = colours[s.pixels[stored * s.bytes_per_row + column]];
   return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
 }
 
@@ -50,7 +50,8 @@ TEST_P(WindowImageTest, MatchesThePixelByPixelReferenceForEveryRectangle) {
     colours[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                   static_cast<std::uint8_t>(i * 3), 0};
   }
-  const sprite::DrawSurfaces surfaces{draw.data(), nullptr, kWidth, kHeight, c.orientation};
+  const sprite::Surface surfaces =
+      sprite::IndexedSurface(draw.data(), kWidth, kHeight, c.orientation);
   const std::size_t stride = static_cast<std::size_t>(c.window_width) + 3;  // rows with slack
   WindowColours converted;
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowImage, IndexPlaneAloneNeedsNoColourTable) {
   std::vector<std::uint8_t> draw = {1, 2, 3, 4, 5, 6, 7, 8};  // 4 x 2, top-down
-  const sprite::DrawSurfaces surfaces{draw.data(), nullptr, 4, 2, -1};
+  const sprite::Surface surfaces = sprite::IndexedSurface(draw.data(), 4, 2, -1);
   std::vector<std::uint8_t> image(8 * 4, 0);
   WindowColours converted;
   CopyRectToWindow(surfaces, nullptr, sprite::Rect{1, 0, 2, 2}, 2,
@@ -115,7 +116,7 @@ TEST(WindowImage, IndexPlaneAloneNeedsNoColourTable) {
 
 TEST(WindowImage, AChangedColourTableIsConvertedAgain) {
   std::vector<std::uint8_t> draw = {7};
-  const sprite::DrawSurfaces surfaces{draw.data(), nullptr, 1, 1, -1};
+  const sprite::Surface surfaces = sprite::IndexedSurface(draw.data(), 1, 1, -1);
   common::RgbQuad colours[256] = {};
   colours[7] = {0x30, 0x20, 0x10, 0};
   std::uint32_t pixel = 0;

@@ -268,9 +268,10 @@ TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
   EXPECT_EQ(play_state.tag.index, 0);
   // The trimmed frame sits at (1, 1) of its canvas: 10 11 on the lower row only.
   MakeArea(8, 4);
-  sprite::BlitObject({display::anim_area.draw_bits, nullptr, display::anim_area.width,
-                      display::anim_area.height, display::orientation},
-                     pic, 1, 0, 0);
+  sprite::BlitObject(
+      sprite::IndexedSurfaces(display::anim_area.draw_bits, nullptr, display::anim_area.width,
+                              display::anim_area.height, display::orientation),
+      pic, 1, 0, 0);
   EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 0, 0), 0);
   EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 1, 1), 10);
   EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 2, 1), 11);

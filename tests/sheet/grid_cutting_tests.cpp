@@ -26,8 +26,8 @@ Bytes Drawn(const picture::PicStruct* pic, int index, int orientation) {
   const int h = pic->height;
   const int surface_w = (w + 3) / 4 * 4;
   Bytes surface(static_cast<std::size_t>(surface_w) * h, 0);
-  sprite::BlitObject(sprite::DrawSurfaces{surface.data(), nullptr, surface_w, h, orientation}, pic,
-                     index, 0, 0);
+  sprite::BlitObject(sprite::IndexedSurfaces(surface.data(), nullptr, surface_w, h, orientation),
+                     pic, index, 0, 0);
   Bytes pixels;
   for (int y = 0; y < h; ++y) {
     const int stored = orientation > 0 ? h - 1 - y : y;

@@ -17,10 +17,10 @@ int LogicalPixels(int device, qreal device_pixel_ratio) {
   return static_cast<int>(std::ceil(device / device_pixel_ratio - 1e-9));
 }
 
-void AreaWidget::WidgetScreen::Present(const sprite::DrawSurfaces& surfaces,
+void AreaWidget::WidgetScreen::Present(const sprite::Surface& source,
                                        const common::RgbQuad* colours, const sprite::Rect& rect,
                                        std::int32_t zoom) {
-  widget_->Draw(surfaces, colours, rect, zoom);
+  widget_->Draw(source, colours, rect, zoom);
   if (live_) widget_->RepaintNow(rect, zoom);
 }
 
@@ -47,11 +47,11 @@ bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height) {
   return true;
 }
 
-void AreaWidget::Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void AreaWidget::Draw(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom) {
   if (image_.isNull()) return;
   CopyRectToWindow(
-      surfaces, colours, rect, zoom,
+      source, colours, rect, zoom,
       WindowImage{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr, image_.width(),
                   image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF},
       colours_);

@@ -7,8 +7,8 @@
 #include "common/bitmap_info.h"
 #include "display/screen.h"
 #include "display/window_image.h"
-#include "sprite/draw_surfaces.h"
 #include "sprite/rectangles.h"
+#include "sprite/surface.h"
 
 namespace tamblin::display {
 
@@ -29,8 +29,8 @@ class AreaWidget : public QWidget {
   // for the image, with the old one kept.
   bool SetWindowSize(std::int32_t width, std::int32_t height);
   // Converts `rect` (surface pixels, already clipped to the surfaces) into the image.
-  void Draw(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
-            const sprite::Rect& rect, std::int32_t zoom);
+  void Draw(const sprite::Surface& source, const common::RgbQuad* colours, const sprite::Rect& rect,
+            std::int32_t zoom);
   // Puts the image's part under `rect` on the window before returning.
   void RepaintNow(const sprite::Rect& rect, std::int32_t zoom);
 
@@ -48,7 +48,7 @@ class AreaWidget : public QWidget {
   class WidgetScreen : public Screen {
    public:
     WidgetScreen(AreaWidget* widget, bool live) : widget_(widget), live_(live) {}
-    void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+    void Present(const sprite::Surface& source, const common::RgbQuad* colours,
                  const sprite::Rect& rect, std::int32_t zoom) override;
 
    private:
