@@ -86,7 +86,10 @@ std::optional<sprite::Rect> Presented(const std::vector<sprite::Rect>& rects, st
 }
 
 int Render(const std::string& settings_path, const std::string& dir, long ticks) {
-  if (!settings::ReadNamedSettings(settings_path, nullptr) || settings::ValidateSettings() == 0) {
+  settings::PlayState state{};
+  display::AnimArea area{};
+  if (!settings::ReadNamedSettings(settings_path, nullptr) ||
+      settings::ValidateSettings(settings::current_settings, state) == 0) {
     std::fprintf(stderr, "cannot use settings file %s\n", settings_path.c_str());
     return 1;
   }
@@ -99,20 +102,19 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
   common::ScopedInstall<engine::InputState> no_input(nullptr);
   picture::PicListReset();
   int result = 1;
-  if (animation::LoadAnimation() != 0) {
-    animation::PrepareAnimation();
-    if (display::anim_area.window != nullptr && factory.last != nullptr) {
+  if (animation::LoadAnimation(state) != 0) {
+    animation::PrepareAnimation(state, area);
+    if (area.window != nullptr && factory.last != nullptr) {
       display::MemoryScreen& screen = factory.last->screen;
-      display::PaintAnimArea(&screen);
+      display::PaintAnimArea(area, state.zoom, &screen);
       export_::AnimationFormat format;
       format.width = screen.width();
       format.height = screen.height();
       for (int i = 0; i < 256; ++i) {
-        format.palette[3 * i] = display::anim_area.colours[i].red;
-        format.palette[3 * i + 1] = display::anim_area.colours[i].green;
-        format.palette[3 * i + 2] = display::anim_area.colours[i].blue;
+        format.palette[3 * i] = area.colours[i].red;
+        format.palette[3 * i + 1] = area.colours[i].green;
+        format.palette[3 * i + 2] = area.colours[i].blue;
       }
-      settings::PlayState& state = settings::play_state;
       std::ofstream list(dir + "/frames.txt");
       std::string error;
       bool ok = true;
@@ -122,7 +124,7 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
         std::size_t from = screen.presented.size();
         if (tick > 0) {
           if (state.keypress_mode != 0) state.step_request = 1;
-          engine::Tick();
+          engine::Tick(state, area);
           wait = state.last_wait;
           rect = Presented(screen.presented, from).value_or(sprite::Rect{0, 0, 0, 0});
         }
@@ -135,7 +137,7 @@ int Render(const std::string& settings_path, const std::string& dir, long ticks)
       result = ok ? 0 : 1;
     }
   }
-  display::CloseAnimArea();
+  display::CloseAnimArea(area);
   picture::PicListClose();
   return result;
 }

@@ -131,14 +131,14 @@ void BM_LoadDescribedAnimation(benchmark::State& state) {
       WriteOnce("tamblin-bench-walk.json", ManyFrames(false, 1, "tamblin-bench-sheet.bmp"));
   CountingSink sink;
   const common::ScopedInstall<common::MessageSink> quiet(&sink);
-  settings::PlayState& play = settings::play_state;
+  settings::PlayState play{};
   const auto load = [&] {
     play = settings::PlayState{};
     std::snprintf(play.anim_file, sizeof play.anim_file, "%s", path.c_str());
     play.pack_mode = 1;
     play.last_frame_no = -1;
     picture::PicListReset();
-    const bool loaded = animation::LoadAnimation() == 1 && play.anim_pic->frame_count == kFrames;
+    const bool loaded = animation::LoadAnimation(play) == 1 && play.anim_pic->frame_count == kFrames;
     picture::PicListClose();
     picture::PicListReset();
     return loaded;

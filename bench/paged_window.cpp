@@ -12,11 +12,10 @@ PagedScreen::PagedScreen(std::int32_t width, std::int32_t height)
 
 void PagedScreen::Present(const sprite::Surface& source, const common::RgbQuad* colours,
                           const sprite::Rect& rect, std::int32_t zoom) {
-  const std::int32_t scale = std::clamp(zoom, 1, display::kMaxWindowZoom);
   if (recording) {
-    presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
+    presented.push_back({rect.x * zoom, rect.y * zoom, rect.w * zoom, rect.h * zoom});
   }
-  display::CopyRectToWindow(source, colours, rect, scale,
+  display::CopyRectToWindow(source, colours, rect, zoom,
                             display::WindowImage{rgb_.data(), nullptr, width_, height_,
                                                  static_cast<std::size_t>(width_), 0},
                             colours_);
@@ -31,7 +30,8 @@ std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
 std::unique_ptr<display::AreaWindow> PagedWindowFactory::CreateAreaWindow(std::int32_t,
                                                                           std::int32_t,
                                                                           std::int32_t width,
-                                                                          std::int32_t height) {
+                                                                          std::int32_t height,
+                                                                          std::int32_t) {
   auto window = std::make_unique<PagedAreaWindow>(width, height);
   last = window.get();
   return window;

@@ -42,7 +42,7 @@ class PagedAreaWindow : public display::AreaWindow {
   void Show() override {}
   display::Screen* GetScreen() override { return &screen; }
   void ReleaseScreen(display::Screen*) override {}
-  bool Resize(std::int32_t, std::int32_t) override { return false; }
+  bool Resize(std::int32_t, std::int32_t, std::int32_t) override { return false; }
 
   PagedScreen screen;
 };
@@ -50,8 +50,8 @@ class PagedAreaWindow : public display::AreaWindow {
 class PagedWindowFactory : public display::AreaWindowFactory {
  public:
   std::unique_ptr<display::AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y,
-                                                        std::int32_t width,
-                                                        std::int32_t height) override;
+                                                        std::int32_t width, std::int32_t height,
+                                                        std::int32_t zoom) override;
 
   PagedAreaWindow* last = nullptr;
 };

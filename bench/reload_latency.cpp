@@ -189,13 +189,17 @@ bool Play(const std::string& settings_file, PaintWatch& watch,
   common::MessageCollector quiet;
   settings::ReadSettings(settings_file);
   picture::PicListReset();
-  if (settings::ValidateSettings() == 0 || animation::LoadAnimation() == 0) {
+  // The run's one play state and area, as the run cycle owns them.
+  settings::PlayState state{};
+  display::AnimArea area{};
+  if (settings::ValidateSettings(settings::current_settings, state) == 0 ||
+      animation::LoadAnimation(state) == 0) {
     std::fprintf(stderr, "cannot load the animation: %s\n", quiet.Text().c_str());
     return false;
   }
   app::QtPlaybackMaker maker;
-  const app::ClientSize client = app::PlaybackClientSize();
-  std::unique_ptr<app::Playback> playback = maker.Make(client.width, client.height);
+  const app::ClientSize client = app::PlaybackClientSize(state);
+  std::unique_ptr<app::Playback> playback = maker.Make(state, area, client.width, client.height);
   if (playback == nullptr) return false;
   app::PlaybackWindow* window = maker.current_window();
   watch.paints.clear();

@@ -111,11 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write("run.tmb", text);
 
   settings::current_settings = settings::Settings{};
-  settings::play_state = settings::PlayState{};
+  // The run's one play state and area, as the run cycle owns them.
+  settings::PlayState state{};
+  display::AnimArea area{};
   if (!settings::ReadNamedSettings(fuzz::FuzzTempDir() + "/run.tmb", nullptr)) __builtin_trap();
   InFolder(settings::current_settings.anim);
   InFolder(settings::current_settings.background);
-  if (settings::ValidateSettings() == 0) return 0;
+  if (settings::ValidateSettings(settings::current_settings, state) == 0) return 0;
 
   display::MemoryWindowFactory factory;
   engine::VirtualClock clock;
@@ -125,24 +127,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   display::QueryOrientation();
   display::ResetSystemPalette();
   picture::PicListReset();
-  settings::PlayState& state = settings::play_state;
-  if (animation::LoadAnimation() != 0) {
+  if (animation::LoadAnimation(state) != 0) {
     const std::int64_t zoom = state.zoom > 0 ? state.zoom : 1;
     const std::int64_t pixels = std::int64_t{state.area_width} * state.area_height * zoom * zoom;
     if (state.area_width > 0 && state.area_height > 0 && pixels <= kMaxScreenPixels) {
-      animation::PrepareAnimation();
-      if (display::anim_area.window != nullptr) {
+      animation::PrepareAnimation(state, area);
+      if (area.window != nullptr) {
         for (int tick = 0; tick < ticks; ++tick) {
           if (tick < static_cast<int>(keys.size())) {
-            engine::ApplyKey(kKeys[keys[tick] % std::size(kKeys)]);
+            engine::ApplyKey(kKeys[keys[tick] % std::size(kKeys)], state, area);
           }
           if (state.keypress_mode != 0) state.step_request = 1;
-          engine::Tick();
+          engine::Tick(state, area);
         }
       }
     }
   }
-  display::CloseAnimArea();
+  display::CloseAnimArea(area);
   picture::PicListClose();
   return 0;
 }

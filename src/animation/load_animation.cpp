@@ -25,8 +25,6 @@
 
 namespace tamblin::animation {
 
-LoadBasis load_basis;
-
 namespace {
 
 std::int32_t Fail(LoadFailure* failure, LoadFailure why) {
@@ -89,10 +87,9 @@ void KeepSheetFile(settings::PlayState& state, const std::string& path) {
 
 }  // namespace
 
-std::int32_t LoadAnimation(LoadFailure* failure) {
-  settings::PlayState& state = settings::play_state;
-  load_basis = {state.first_frame_no, state.last_frame_no, state.area_width, state.area_height,
-                state.background_colour};
+std::int32_t LoadAnimation(settings::PlayState& state, LoadFailure* failure) {
+  state.load_basis = {state.first_frame_no, state.last_frame_no, state.area_width,
+                      state.area_height, state.background_colour};
   return LoadAnimationFor(state, {&picture::ProgramPicList(), display::orientation}, failure);
 }
 
@@ -155,10 +152,6 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   }
   FitAreaToFrames(state);
   return 1;
-}
-
-void SwapTransparentIndex(picture::PicStruct* pic) {
-  SwapTransparentIndex(settings::play_state, pic);
 }
 
 void SwapTransparentIndex(settings::PlayState& state, picture::PicStruct* pic) {

@@ -13,20 +13,6 @@ struct PicStruct;
 
 namespace tamblin::animation {
 
-// The play-state values that loading and preparing start from and then resolve or correct (a
-// last frame of "the sheet's last", the area size a background overrides, the frame range, the
-// background colour that follows the key colour). LoadAnimation keeps them, so that a reload
-// can start from the same values as the Start it replays.
-struct LoadBasis {
-  std::int32_t first_frame_no = 0;
-  std::int32_t last_frame_no = 0;
-  std::int32_t area_width = 0;
-  std::int32_t area_height = 0;
-  std::uint8_t background_colour = 0;
-};
-
-extern LoadBasis load_basis;
-
 // Why LoadAnimation gave 0.
 enum class LoadFailure {
   None,
@@ -44,29 +30,28 @@ struct LoadContext {
   const std::atomic<bool>* stop = nullptr;
 };
 
-// Loads the frame sheet `anim_file` of the play state, moves its key colour to index 0, maps it
+// Loads the frame sheet `anim_file` of `state`, moves its key colour to index 0, maps it
 // to the halftone palette under colour policy 2, cuts the frames (packed in pack mode) by
 // the [Frames] layout, finds the tag the settings name, resolves a negative last frame, and
 // loads the background, whose stride and height then fix the area size. An Animation named
 // "*.json" is a sheet description: its picture is loaded and cut as it says, with its frames'
 // durations and its tags. A background whose size the window cannot hold is refused as
 // ValidateBackgroundSize says; then FitAreaToFrames gives a picture played from the command
-// line its area and start position. A failure has shown the failing step's message, and gives its
-// reason in `failure` when asked. Keeps the values it started from in `load_basis` first.
-std::int32_t LoadAnimation(LoadFailure* failure = nullptr);
+// line its area and start position. The pictures it made are the state's `anim_pic` and
+// `background_pic`, on the program-wide picture list. A failure has shown the failing step's
+// message, and gives its reason in `failure` when asked. Keeps the values it started from in the
+// state's `load_basis` first.
+std::int32_t LoadAnimation(settings::PlayState& state, LoadFailure* failure = nullptr);
 
-// LoadAnimation for `state`, with the pictures going to the context's list, and without
-// keeping `load_basis`: it touches nothing program-wide, so a reload loads with it on a thread
+// LoadAnimation with the pictures going to the context's list, and without keeping
+// `load_basis`: it touches nothing program-wide, so a reload loads with it on a thread
 // of its own. The messages go to the sink of the calling thread.
 std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& context,
                               LoadFailure* failure = nullptr);
 
 // Moves the key colour of a one-frame picture (rows top-down), the index of its bottom-right
 // pixel, to index 0: the key and 0 trade places in every pixel and in the colour table, so the
-// picture looks the same. The key before the swap goes to the play state's
-// `transparent_index`.
-void SwapTransparentIndex(picture::PicStruct* pic);
-// The same with the key going to `state`.
+// picture looks the same. The key before the swap goes to the state's `transparent_index`.
 void SwapTransparentIndex(settings::PlayState& state, picture::PicStruct* pic);
 
 }  // namespace tamblin::animation

@@ -83,32 +83,29 @@ bool FillSurfaces(settings::PlayState& state, display::AnimArea& area, bool made
 
 }  // namespace
 
-bool PrepareSurfaces() {
-  settings::PlayState& state = settings::play_state;
+bool PrepareSurfaces(settings::PlayState& state, display::AnimArea& area) {
   // The window's sides stay within what a window can be; validation keeps `double` inside it.
-  state.zoom = display::LimitZoom(state.zoom,
-                                  display::LargestZoomForArea(state.area_width, state.area_height),
-                                  state.doubled != 0);
-  display::anim_area.zoom = state.zoom;
+  state.zoom =
+      display::ShownZoom(state.zoom, state.doubled != 0, state.area_width, state.area_height);
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   common::RgbQuad colours[256];
   const bool made =
       StateColours(state, colours) &&
-      display::InitAnimArea(0, 0, static_cast<std::int16_t>(state.area_width),
-                            static_cast<std::int16_t>(state.area_height), 1, colours, 0) != 0;
-  return FillSurfaces(state, display::anim_area, made);
-}
-
-bool PrepareSurfaces(settings::PlayState& state, display::AnimArea& area) {
-  common::RgbQuad colours[256];
-  const bool made =
-      StateColours(state, colours) &&
-      display::MakeAreaSurfaces(area, static_cast<std::int16_t>(state.area_width),
-                                static_cast<std::int16_t>(state.area_height), 1, colours, 0) != 0;
+      display::InitAnimArea(area, 0, 0, static_cast<std::int16_t>(state.area_width),
+                            static_cast<std::int16_t>(state.area_height), 1, colours, 0,
+                            state.zoom) != 0;
   return FillSurfaces(state, area, made);
 }
 
-void CorrectFrameRange() { CorrectFrameRange(settings::play_state); }
+bool PrepareSurfacesWithoutWindow(settings::PlayState& state, display::AnimArea& area,
+                                  std::int32_t row_order) {
+  common::RgbQuad colours[256];
+  const bool made = StateColours(state, colours) &&
+                    display::MakeAreaSurfaces(area, static_cast<std::int16_t>(state.area_width),
+                                              static_cast<std::int16_t>(state.area_height), 1,
+                                              colours, 0, row_order) != 0;
+  return FillSurfaces(state, area, made);
+}
 
 void CorrectFrameRange(settings::PlayState& state) {
   const std::int32_t frame_count = state.anim_pic != nullptr ? state.anim_pic->frame_count : 0;
@@ -124,14 +121,13 @@ void CorrectFrameRange(settings::PlayState& state) {
   }
 }
 
-void PrepareAnimation() {
-  settings::PlayState& state = settings::play_state;
+void PrepareAnimation(settings::PlayState& state, display::AnimArea& area) {
   state.frames_since_position = 0;
   state.direction = settings::kForward;
   state.positions_since_frame = 0;
 
-  PrepareSurfaces();
-  CorrectFrameRange();
+  PrepareSurfaces(state, area);
+  CorrectFrameRange(state);
 
   state.pos_x = state.start_x;
   state.pos_y = state.start_y;
@@ -142,7 +138,7 @@ void PrepareAnimation() {
   state.tag.all_last = state.last_frame_no;
   state.tag.all_mode = state.play_mode;
   state.duration_offset = 0;
-  if (state.tag.index >= 0) engine::PlayTag(state.tag.index);
+  if (state.tag.index >= 0) engine::PlayTag(state, state.tag.index);
   // Until the first tick the status strip shows the wait the settings ask for.
   state.shown_frame = -1;
   state.last_wait = engine::TickWait(state, state.frame_no);

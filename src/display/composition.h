@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
+#include "display/anim_area.h"
+#include "settings/play_state.h"
 
 namespace tamblin::display {
 
-// Where the previous ComposeFrame drew the sprite; 0, 0 at program start and kept from one
-// playback to the next.
-extern std::int32_t old_x;
-extern std::int32_t old_y;
-
-// One step's picture: restores the background where the sprite was, draws frame `frame_no` at
-// (`pos_x`, `pos_y`) and shows the changed rectangles, merged when they overlap.
-void ComposeFrame();
+// One step's picture on `area`: restores the background where the sprite was drawn last
+// (`old_x`, `old_y`, by the block copy when `BitBlt` is set), draws frame `frame_no` of
+// `anim_pic` at (`pos_x`, `pos_y`) and shows the changed rectangles at the state's zoom, merged
+// when they overlap. The frame drawn becomes `shown_frame`, its place the new old one.
+void ComposeFrame(settings::PlayState& state, AnimArea& area);
 
 }  // namespace tamblin::display

@@ -15,9 +15,8 @@ MemoryScreen::MemoryScreen(std::int32_t width, std::int32_t height)
 
 void MemoryScreen::Present(const sprite::Surface& source, const common::RgbQuad* colours,
                            const sprite::Rect& rect, std::int32_t zoom) {
-  const std::int32_t scale = std::clamp(zoom, 1, kMaxWindowZoom);
-  presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
-  CopyRectToWindow(source, colours, rect, scale,
+  presented.push_back({rect.x * zoom, rect.y * zoom, rect.w * zoom, rect.h * zoom});
+  CopyRectToWindow(source, colours, rect, zoom,
                    WindowImage{rgb_.data(), keep_indices ? indices_.data() : nullptr, width_,
                                height_, static_cast<std::size_t>(width_), 0},
                    colours_);

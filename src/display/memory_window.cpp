@@ -14,7 +14,7 @@ void MemoryAreaWindow::ReleaseScreen(Screen* released) {
   if (released == &screen) --screens_held;
 }
 
-bool MemoryAreaWindow::Resize(std::int32_t width, std::int32_t height) {
+bool MemoryAreaWindow::Resize(std::int32_t width, std::int32_t height, std::int32_t new_zoom) {
   if (width <= 0 || height <= 0) return false;
   const bool keep_indices = screen.keep_indices;
   try {
@@ -23,17 +23,19 @@ bool MemoryAreaWindow::Resize(std::int32_t width, std::int32_t height) {
     return false;
   }
   screen.keep_indices = keep_indices;
+  zoom = new_zoom;
   return true;
 }
 
 std::unique_ptr<AreaWindow> MemoryWindowFactory::CreateAreaWindow(std::int32_t x, std::int32_t y,
                                                                   std::int32_t width,
-                                                                  std::int32_t height) {
+                                                                  std::int32_t height,
+                                                                  std::int32_t zoom) {
   if (fail) return nullptr;
   std::unique_ptr<MemoryAreaWindow> window;
   // No room for the window's pixels: the window cannot be made, as on the desktop.
   try {
-    window = std::make_unique<MemoryAreaWindow>(x, y, width, height);
+    window = std::make_unique<MemoryAreaWindow>(x, y, width, height, zoom);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -12,16 +12,18 @@ namespace tamblin::display {
 // The screen it lends can be refused, to exercise the paths where no screen is to be had.
 class MemoryAreaWindow : public AreaWindow {
  public:
-  MemoryAreaWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-      : x(x), y(y), screen(width, height) {}
+  MemoryAreaWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                   std::int32_t zoom)
+      : x(x), y(y), zoom(zoom), screen(width, height) {}
 
   void Show() override { shown = true; }
   Screen* GetScreen() override;
   void ReleaseScreen(Screen* released) override;
-  bool Resize(std::int32_t width, std::int32_t height) override;
+  bool Resize(std::int32_t width, std::int32_t height, std::int32_t zoom) override;
 
   std::int32_t x;
   std::int32_t y;
+  std::int32_t zoom;  // what the window was last sized for
   MemoryScreen screen;
   bool shown = false;
   bool refuse_screen = false;
@@ -33,7 +35,7 @@ class MemoryAreaWindow : public AreaWindow {
 class MemoryWindowFactory : public AreaWindowFactory {
  public:
   std::unique_ptr<AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y, std::int32_t width,
-                                               std::int32_t height) override;
+                                               std::int32_t height, std::int32_t zoom) override;
 
   bool fail = false;
   int created = 0;

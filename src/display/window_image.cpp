@@ -224,7 +224,7 @@ void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colo
 
   // Clipping is decided once, before any pixel is touched: surface columns and rows of which
   // the window shows at least one pixel.
-  const std::int64_t scale = std::clamp<std::int64_t>(zoom, 1, kMaxWindowZoom);
+  const std::int64_t scale = std::clamp<std::int64_t>(zoom, settings::kMinZoom, settings::kMaxZoom);
   const sprite::SurfaceClip on_surface =
       sprite::ClipToSurface(rect.x, rect.y, rect.w, rect.h, source.width, source.height);
   if (!on_surface.visible) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/bitmap_info.h"
+#include "settings/play_state.h"
 #include "sprite/rectangles.h"
 #include "sprite/surface.h"
 
@@ -29,12 +30,10 @@ struct WindowImage {
   std::uint32_t alpha;  // top byte of every colour written
 };
 
-// The largest zoom a window image is drawn at.
-inline constexpr std::int32_t kMaxWindowZoom = 8;
-
 // Copies a rectangle of the 8-bit surface `source` (area pixels, already clipped to it) into the
-// window image through the colour table, each pixel an exact zoom x zoom block (zoom 1 to 8;
-// anything else counts as the nearer end). What falls outside the image's width x height is
+// window image through the colour table, each pixel an exact zoom x zoom block (zoom
+// settings::kMinZoom to kMaxZoom, the range its row routines are made for; anything else counts
+// as the nearer end). What falls outside the image's width x height is
 // not drawn. Both screens (memory and Qt) show rectangles through this.
 void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom, const WindowImage& image,

@@ -26,6 +26,12 @@ std::int32_t LargestZoomForArea(std::int32_t area_width, std::int32_t area_heigh
       std::clamp<std::int64_t>(kMaxWindowSide / side, settings::kMinZoom, settings::kMaxZoom));
 }
 
+std::int32_t ShownZoom(std::int32_t wanted, bool doubled, std::int32_t area_width,
+                       std::int32_t area_height, std::int32_t screen_limit) {
+  return LimitZoom(wanted, std::min(screen_limit, LargestZoomForArea(area_width, area_height)),
+                   doubled);
+}
+
 std::int32_t LimitZoom(std::int32_t wanted, std::int32_t largest_fitting, bool doubled) {
   const std::int32_t floor = doubled ? 2 : 1;
   const std::int32_t limited = std::min(wanted, std::max(largest_fitting, floor));

@@ -2,7 +2,16 @@
 
 #include <cstdint>
 
+#include "settings/play_state.h"
+
 namespace tamblin::display {
+
+// The zoom an area of area_width x area_height is shown at when `wanted` (1 to 8) is asked for:
+// no more than `screen_limit` (what the screen holds) nor than keeps the window's sides within
+// what a window may be (LargestZoomForArea), and no less than `double` alone gives. Every place
+// that shows the area at a zoom takes it from here.
+std::int32_t ShownZoom(std::int32_t wanted, bool doubled, std::int32_t area_width,
+                       std::int32_t area_height, std::int32_t screen_limit = settings::kMaxZoom);
 
 // The largest zoom from 1 to 8 at which an area of area_width x area_height, shown as blocks of
 // zoom x zoom pixels with `extra_height` pixels below, fits into available_width x

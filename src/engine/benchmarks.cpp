@@ -3,12 +3,9 @@
 #include <cstdint>
 
 #include "common/message_box.h"
-#include "display/anim_area.h"
 #include "display/presentation.h"
 #include "engine/current_clock.h"
 #include "picture/pic_struct.h"
-#include "settings/play_state.h"
-#include "settings/settings.h"
 #include "sprite/blit_object.h"
 
 namespace tamblin::engine {
@@ -21,11 +18,10 @@ std::int32_t Elapsed(std::uint32_t start, std::uint32_t end) {
 
 }  // namespace
 
-void BenchBlitters() {
-  const settings::PlayState& state = settings::play_state;
+void BenchBlitters(const settings::PlayState& state, display::AnimArea& area) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr) return;
-  const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces();
+  const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces(area);
   Clock& clock = CurrentClock();
 
   std::uint32_t start = clock.NowMs();
@@ -36,25 +32,24 @@ void BenchBlitters() {
 
   start = clock.NowMs();
   for (int i = 0; i < kBenchRuns; ++i) {
-    sprite::BlitBackground(surfaces, settings::current_settings.BitBlt != 0, state.pos_x,
+    sprite::BlitBackground(surfaces, state.BitBlt != 0, state.pos_x,
                            state.pos_y, pic->width, pic->height);
   }
   common::NumberBox("500 * BlitBackground (millisec):", Elapsed(start, clock.NowMs()));
 }
 
-void BenchPresent() {
-  const settings::PlayState& state = settings::play_state;
+void BenchPresent(const settings::PlayState& state, display::AnimArea& area) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr) return;
   Clock& clock = CurrentClock();
 
-  display::GetScreenDC();
+  display::GetScreenDC(area);
   const std::uint32_t start = clock.NowMs();
   for (int i = 0; i < kBenchRuns; ++i)
-    display::PresentRect(state.pos_x, state.pos_y, pic->width, pic->height);
+    display::PresentRect(area, state.zoom, state.pos_x, state.pos_y, pic->width, pic->height);
   const std::int32_t elapsed = Elapsed(start, clock.NowMs());
   // Handed back first: a repaint while the box is open takes the screen over.
-  display::ReleaseScreenDC();
+  display::ReleaseScreenDC(area);
   common::NumberBox("500 * WinGBitBlt (millisec):", elapsed);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/frame_tags.h"
 
 #include "picture/pic_struct.h"
-#include "settings/play_state.h"
 
 namespace tamblin::engine {
 
@@ -23,8 +22,7 @@ std::string TagListText(const picture::PicStruct* pic) {
   return names;
 }
 
-void PlayTag(std::int32_t index) {
-  settings::PlayState& state = settings::play_state;
+void PlayTag(settings::PlayState& state, std::int32_t index) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr || index < 0 || index >= pic->tag_count) {
     state.tag.index = -1;
@@ -63,15 +61,13 @@ std::int32_t TagStartDirection(std::int32_t direction) {
   return backward ? settings::kBackward : settings::kForward;
 }
 
-void PlayNextTag() {
-  const settings::PlayState& state = settings::play_state;
+void PlayNextTag(settings::PlayState& state) {
   if (state.anim_pic == nullptr || state.anim_pic->tag_count == 0) return;
   const std::int32_t next = state.tag.index + 1;
-  PlayTag(next < state.anim_pic->tag_count ? next : -1);
+  PlayTag(state, next < state.anim_pic->tag_count ? next : -1);
 }
 
-std::string_view PlayingTagName() {
-  const settings::PlayState& state = settings::play_state;
+std::string_view PlayingTagName(const settings::PlayState& state) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr || state.tag.index < 0 || state.tag.index >= pic->tag_count) return {};
   return pic->tags[state.tag.index].name;

@@ -4,24 +4,21 @@
 
 #include "common/message_box.h"
 #include "common/wrapping.h"
-#include "display/anim_area.h"
 #include "display/orientation.h"
 #include "engine/benchmarks.h"
 #include "engine/frame_tags.h"
 #include "engine/frame_timing.h"
-#include "settings/play_state.h"
 
 namespace tamblin::engine {
 
 using common::WrapAdd;
 using common::WrapSub;
 
-bool AnimationIsLive() {
-  return display::anim_area.draw_bits != nullptr && settings::play_state.anim_pic != nullptr;
+bool AnimationIsLive(const settings::PlayState& state, const display::AnimArea& area) {
+  return area.draw_bits != nullptr && state.anim_pic != nullptr;
 }
 
-void ApplyKey(Key key) {
-  settings::PlayState& state = settings::play_state;
+void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area) {
   switch (key) {
     case Key::Space:
       state.step_request = 1;
@@ -56,7 +53,7 @@ void ApplyKey(Key key) {
       }
       break;
     case Key::T:
-      PlayNextTag();
+      PlayNextTag(state);
       break;
     case Key::K:
       state.keypress_mode = state.keypress_mode != 0 ? 0 : 1;
@@ -90,10 +87,10 @@ void ApplyKey(Key key) {
       break;
     case Key::F1:
       // A key that arrives after the window closed would find the frame sheet freed.
-      if (AnimationIsLive()) BenchBlitters();
+      if (AnimationIsLive(state, area)) BenchBlitters(state, area);
       break;
     case Key::F2:
-      if (AnimationIsLive()) BenchPresent();
+      if (AnimationIsLive(state, area)) BenchPresent(state, area);
       break;
     case Key::S:
       state.status_shown = state.status_shown != 0 ? 0 : 1;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "display/anim_area.h"
+#include "settings/play_state.h"
+
 namespace tamblin::engine {
 
 // The physical keys that act during playback; the windowing layer maps its key codes onto
@@ -27,13 +30,14 @@ enum class Key {
   ZoomOut,  // - on the main keys or the keypad
 };
 
-// What a key press does to the play state: speed (the frame durations' offset while they
+// What a key press does to `state`: speed (the frame durations' offset while they
 // play), steps, play mode, keypress mode, a step request, the next tag, the orientation box,
 // the benchmarks (F1, F2), which are ignored while no animation is live, the status strip and
-// the zoom (1 to 8; the window follows the play state). Auto-repeats count as separate presses.
-void ApplyKey(Key key);
+// the zoom (1 to 8; the window follows the play state). The orientation box and the benchmarks
+// show `area`. Auto-repeats count as separate presses.
+void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.
-bool AnimationIsLive();
+bool AnimationIsLive(const settings::PlayState& state, const display::AnimArea& area);
 
 }  // namespace tamblin::engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/wrapping.h"
-#include "display/anim_area.h"
 #include "display/composition.h"
 #include "engine/between_steps.h"
 #include "engine/current_clock.h"
@@ -42,20 +41,19 @@ void WaitSince(Clock& clock, std::uint32_t start, std::uint32_t delay) {
 
 }  // namespace
 
-std::int32_t Tick() {
-  settings::PlayState& state = settings::play_state;
+std::int32_t Tick(settings::PlayState& state, display::AnimArea& area) {
   if (state.keypress_mode != 0 && state.step_request == 0) return 1;
   state.step_request = 0;
   InputState* input = common::Installed<InputState>::Current();
   if (input != nullptr && input->LeftButtonDown() && !input->MainWindowMinimised()) return 1;
   // Without the area nothing will ever be drawn: the loop waits for events (the close) rather
   // than polling for ever.
-  if (display::anim_area.window == nullptr) return 1;
+  if (area.window == nullptr) return 1;
 
   Clock& clock = CurrentClock();
   const std::uint32_t start = clock.NowMs();
   step_rate.Record(start);
-  StepAnimation();
+  StepAnimation(state, area);
   const std::uint32_t delay = TickWait(state, state.shown_frame);
   state.last_wait = delay;
   if (StepObserver* observer = common::Installed<StepObserver>::Current()) observer->StepShown();
@@ -63,10 +61,9 @@ std::int32_t Tick() {
   return 0;
 }
 
-void StepAnimation() {
-  settings::PlayState& state = settings::play_state;
-  const std::int32_t area_w = display::anim_area.width;
-  const std::int32_t area_h = display::anim_area.height;
+void StepAnimation(settings::PlayState& state, display::AnimArea& area) {
+  const std::int32_t area_w = area.width;
+  const std::int32_t area_h = area.height;
   const std::int32_t fw = state.anim_pic != nullptr ? state.anim_pic->width : 0;
   const std::int32_t fh = state.anim_pic != nullptr ? state.anim_pic->height : 0;
 
@@ -82,15 +79,15 @@ void StepAnimation() {
   if (state.pos_x < WrapNeg(fw)) state.pos_x = area_w;
   if (state.pos_y < WrapNeg(fh)) state.pos_y = area_h;
 
-  display::ComposeFrame();
+  display::ComposeFrame(state, area);
 
   if (state.new_frame_after > 1 && state.positions_since_frame == state.new_frame_after) {
-    AdvanceFrame();
+    AdvanceFrame(state);
     state.positions_since_frame = 0;
   }
   if (state.change_frame != 0) {
     state.frames_since_position = WrapAdd(state.frames_since_position, 1);
-    AdvanceFrame();
+    AdvanceFrame(state);
   }
   // This move is wrapped only by the next step.
   if (state.new_pos_after > 1 && state.frames_since_position == state.new_pos_after) {
@@ -100,8 +97,7 @@ void StepAnimation() {
   }
 }
 
-void AdvanceFrame() {
-  settings::PlayState& state = settings::play_state;
+void AdvanceFrame(settings::PlayState& state) {
   if (state.direction == settings::kForward) {
     state.frame_no = WrapAdd(state.frame_no, 1);
     if (state.frame_no > state.last_frame_no) {

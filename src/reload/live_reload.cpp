@@ -5,8 +5,13 @@
 
 namespace tamblin::reload {
 
-LiveReload::LiveReload(std::function<void()> on_loaded, Loader loader)
-    : files_(AnimationFiles()), loader_(std::move(loader)), worker_(std::move(on_loaded)) {}
+LiveReload::LiveReload(settings::PlayState& state, display::AnimArea& area,
+                       std::function<void()> on_loaded, Loader loader)
+    : state_(state),
+      area_(area),
+      files_(AnimationFiles(state)),
+      loader_(std::move(loader)),
+      worker_(std::move(on_loaded)) {}
 
 std::unique_ptr<LoadedAnimation> LiveReload::DefaultLoader(const ReloadRequest& request,
                                                            const std::atomic<bool>& stop) {
@@ -31,7 +36,7 @@ bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
   if (load_wanted_) {
     // Every change of the same save starts it again.
     load_wanted_ = false;
-    worker_.Submit([request = ReloadRequestNow(), loader = loader_](const std::atomic<bool>& stop) {
+    worker_.Submit([request = ReloadRequestNow(state_), loader = loader_](const std::atomic<bool>& stop) {
       return loader(request, stop);
     });
   }
@@ -44,7 +49,7 @@ bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
     return false;
   }
   settle_.Clear();
-  const ReloadOutcome outcome = TakeOver(*loaded);
+  const ReloadOutcome outcome = TakeOver(*loaded, state_, area_);
   last_reloaded_ = outcome.reloaded;
   if (outcome.reloaded) {
     // The new animation may be made from other files (a description naming another picture).

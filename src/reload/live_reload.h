@@ -26,10 +26,11 @@ class LiveReload {
   using Loader = std::function<std::unique_ptr<LoadedAnimation>(const ReloadRequest& request,
                                                                 const std::atomic<bool>& stop)>;
 
-  // Watches the files of the animation that plays now. `on_loaded` runs on the loading thread
-  // when a load is done (the platform wakes its UI thread with it); `loader` loads (tests hold
-  // it at a gate).
-  explicit LiveReload(std::function<void()> on_loaded = {}, Loader loader = DefaultLoader);
+  // Watches the files of the animation that plays in `state` and `area` now, and lets reloads
+  // take over there. `on_loaded` runs on the loading thread when a load is done (the platform
+  // wakes its UI thread with it); `loader` loads (tests hold it at a gate).
+  LiveReload(settings::PlayState& state, display::AnimArea& area,
+             std::function<void()> on_loaded = {}, Loader loader = DefaultLoader);
 
   // The files to watch: those of the animation that plays, and those a failed reload was to be
   // made from.
@@ -58,6 +59,8 @@ class LiveReload {
                                                         const std::atomic<bool>& stop);
 
  private:
+  settings::PlayState& state_;
+  display::AnimArea& area_;
   std::vector<std::string> files_;
   SettleRule settle_;
   Loader loader_;

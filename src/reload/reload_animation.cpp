@@ -23,9 +23,8 @@ namespace {
 // on when the new sheet has one of that name, at the same frame if it lies in the tag. A
 // direction the file changed is taken; otherwise the play mode stays what the keys made it.
 // A note when the tag is gone.
-std::string KeepPlayingTag(const settings::PlayState& running, const std::string& playing_tag,
-                           std::int32_t playing_direction) {
-  settings::PlayState& state = settings::play_state;
+std::string KeepPlayingTag(settings::PlayState& state, const settings::PlayState& running,
+                           const std::string& playing_tag, std::int32_t playing_direction) {
   state.tag.all_first = state.first_frame_no;
   state.tag.all_last = state.last_frame_no;
   state.tag.all_mode = running.tag.all_mode;
@@ -39,7 +38,7 @@ std::string KeepPlayingTag(const settings::PlayState& running, const std::string
       state.direction = engine::TagStartDirection(tag.direction);
     }
   } else if (!playing_tag.empty()) {
-    engine::PlayTag(-1);
+    engine::PlayTag(state, -1);
     return "no tag \"" + playing_tag + "\" any more, all frames play";
   }
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
@@ -58,19 +57,18 @@ std::int32_t PlayingTagDirection(const settings::PlayState& state) {
 // the new sheet's picture of the frame that was shown (clamped into the range), so that a
 // paused or keypress-mode animation shows the save at once; the next step goes on from there.
 // Then the whole area goes to the window at once.
-void ShowNewArea(std::int32_t shown_frame) {
-  settings::PlayState& state = settings::play_state;
+void ShowNewArea(settings::PlayState& state, display::AnimArea& area, std::int32_t shown_frame) {
   if (shown_frame >= 0) {
     state.shown_frame = std::clamp(shown_frame, state.first_frame_no,
                                    std::max(state.first_frame_no, state.last_frame_no));
-    sprite::BlitObject(display::AnimAreaSurfaces(), state.anim_pic, state.shown_frame,
-                       display::old_x, display::old_y);
+    sprite::BlitObject(display::AnimAreaSurfaces(area), state.anim_pic, state.shown_frame,
+                       state.old_x, state.old_y);
   } else {
     state.shown_frame = -1;  // nothing was drawn yet
   }
-  display::anim_area.screen_dc = display::anim_area.window->GetScreen();
-  display::PresentRect(0, 0, display::anim_area.width, display::anim_area.height);
-  display::ReleaseScreenDC();
+  area.screen_dc = area.window->GetScreen();
+  display::PresentRect(area, state.zoom, 0, 0, area.width, area.height);
+  display::ReleaseScreenDC(area);
 }
 
 }  // namespace
@@ -79,8 +77,6 @@ LoadedAnimation::~LoadedAnimation() {
   display::FreeAreaSurfaces(area);
   picture::PicListFree(pictures);
 }
-
-std::vector<std::string> AnimationFiles() { return AnimationFiles(settings::play_state); }
 
 std::vector<std::string> AnimationFiles(const settings::PlayState& state) {
   std::vector<std::string> files{state.anim_file};
@@ -92,10 +88,10 @@ std::vector<std::string> AnimationFiles(const settings::PlayState& state) {
   return files;
 }
 
-ReloadRequest ReloadRequestNow() {
-  ReloadRequest request{settings::play_state, display::orientation};
+ReloadRequest ReloadRequestNow(const settings::PlayState& running) {
+  ReloadRequest request{running, display::orientation};
   settings::PlayState& state = request.state;
-  const animation::LoadBasis& basis = animation::load_basis;
+  const settings::LoadBasis& basis = running.load_basis;
   state.first_frame_no = basis.first_frame_no;
   state.last_frame_no = basis.last_frame_no;
   state.area_width = basis.area_width;
@@ -119,7 +115,9 @@ std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
   bool made = animation::LoadAnimationFor(state, {&loaded->pictures, request.orientation, stop},
                                           &failure) != 0;
   if (failure == animation::LoadFailure::Stopped) return nullptr;
-  if (made) made = animation::PrepareSurfaces(state, loaded->area);
+  if (made) {
+    made = animation::PrepareSurfacesWithoutWindow(state, loaded->area, request.orientation);
+  }
   if (made) animation::CorrectFrameRange(state);
   if (stop != nullptr && stop->load()) return nullptr;
 
@@ -135,33 +133,31 @@ std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
   return loaded;
 }
 
-ReloadOutcome TakeOver(LoadedAnimation& loaded) {
+ReloadOutcome TakeOver(LoadedAnimation& loaded, settings::PlayState& state,
+                       display::AnimArea& area) {
   if (!loaded.made) return {false, loaded.text};
-  settings::PlayState& state = settings::play_state;
   const settings::PlayState& found = loaded.state;
-  if (display::anim_area.window == nullptr) return {false, "Animation-Window"};
+  if (area.window == nullptr) return {false, "Animation-Window"};
 
   // The window stays; it takes the new size (at the zoom that fits it) before anything of the
   // new area is shown, and refuses it with nothing changed.
-  const std::int32_t zoom = display::LimitZoom(
-      state.zoom, display::LargestZoomForArea(found.area_width, found.area_height),
-      state.doubled != 0);
-  display::ReleaseScreenDC();
-  if ((loaded.area.width != display::anim_area.width ||
-       loaded.area.height != display::anim_area.height || zoom != display::anim_area.zoom) &&
-      !display::anim_area.window->Resize(loaded.area.width * zoom, loaded.area.height * zoom)) {
+  const std::int32_t zoom =
+      display::ShownZoom(state.zoom, state.doubled != 0, found.area_width, found.area_height);
+  display::ReleaseScreenDC(area);
+  if ((loaded.area.width != area.width || loaded.area.height != area.height ||
+       zoom != state.zoom) &&
+      !area.window->Resize(loaded.area.width * zoom, loaded.area.height * zoom, zoom)) {
     return {false, "Animation-Window"};
   }
   display::AnimArea next = loaded.area;
-  next.window = display::anim_area.window;
+  next.window = area.window;
   next.screen_dc = nullptr;
-  next.zoom = zoom;
-  display::FreeAreaSurfaces(display::anim_area);
-  display::anim_area = next;
+  display::FreeAreaSurfaces(area);
+  area = next;
   loaded.area = display::AnimArea{};
 
   const settings::PlayState running = state;
-  const std::string playing_tag(engine::PlayingTagName());
+  const std::string playing_tag(engine::PlayingTagName(running));
   const std::int32_t playing_direction = PlayingTagDirection(running);
   picture::PicFree(running.anim_pic);
   picture::PicMoveToList(found.anim_pic, picture::ProgramPicList());
@@ -176,8 +172,8 @@ ReloadOutcome TakeOver(LoadedAnimation& loaded) {
   state.area_height = found.area_height;
   state.zoom = zoom;
   std::memcpy(state.sheet_file, found.sheet_file, sizeof state.sheet_file);
-  const std::string note = KeepPlayingTag(running, playing_tag, playing_direction);
-  ShowNewArea(running.shown_frame);
+  const std::string note = KeepPlayingTag(state, running, playing_tag, playing_direction);
+  ShowNewArea(state, area, running.shown_frame);
 
   std::string text = loaded.text;
   if (!note.empty()) text += (text.empty() ? "" : "; ") + note;

@@ -12,11 +12,9 @@
 
 namespace tamblin::reload {
 
-// The files the animation of the play state is made from: the frame sheet, the picture a sheet
-// description names (as the last load found it; none when the description could not be read),
-// and the background.
-std::vector<std::string> AnimationFiles();
-// The same for the animation `state` loads or plays.
+// The files the animation `state` loads or plays is made from: the frame sheet, the picture a
+// sheet description names (as the last load found it; none when the description could not be
+// read), and the background.
 std::vector<std::string> AnimationFiles(const settings::PlayState& state);
 
 // What a reload did, for the status line and the title.
@@ -29,7 +27,7 @@ struct ReloadOutcome {
 };
 
 // What a reload loads from, taken on the UI thread when the load starts: the running play state
-// with the values Start began with (`load_basis`) and without the settings' tag (the tag that
+// with the values Start began with (its `load_basis`) and without the settings' tag (the tag that
 // plays is kept by its name when the new animation takes over), and the row order. The load
 // reads nothing else of the program.
 struct ReloadRequest {
@@ -37,7 +35,7 @@ struct ReloadRequest {
   std::int32_t orientation;
 };
 
-ReloadRequest ReloadRequestNow();
+ReloadRequest ReloadRequestNow(const settings::PlayState& running);
 
 // A reload's new animation, made apart from the one that plays: the play-state values loading
 // and preparing found, the surfaces (filled, no window) and the pictures. It owns them until
@@ -67,13 +65,14 @@ std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
                                                const std::atomic<bool>* stop = nullptr);
 
 // On the UI thread, between two ticks: a load that succeeded takes over from the animation that
-// plays. The running values stay: the frame number (clamped into the new range), the position,
+// plays in `state` and `area`. The running values stay: the frame number (clamped into the new range), the position,
 // the play mode, the tick time, the steps, the zoom and the tag that plays (by its name, in its
 // new range and, when the file changed it, its new direction; a tag that is gone leaves all
 // frames playing, which the outcome says). The area window stays, resized when the area's size
 // changed; the new area is complete (the background in both surfaces, the sprite drawn again
 // where it was, in the new picture of the frame that was shown) before it is presented, and it
 // is presented whole. A load that failed changes nothing. No message box is shown either way.
-ReloadOutcome TakeOver(LoadedAnimation& loaded);
+ReloadOutcome TakeOver(LoadedAnimation& loaded, settings::PlayState& state,
+                       display::AnimArea& area);
 
 }  // namespace tamblin::reload

@@ -12,8 +12,6 @@
 namespace tamblin::test {
 namespace {
 
-using settings::play_state;
-
 class LoadAnimationTest : public PlaybackTest {
  protected:
   void Name(char* field, const std::string& path) { std::strncpy(field, path.c_str(), 1023); }
@@ -34,7 +32,7 @@ TEST_F(LoadAnimationTest, LoadsSwapsAndCutsTheSheet) {
       play_state.last_frame_no = -1;
       play_state.area_width = 100;
       play_state.area_height = 50;
-      ASSERT_EQ(animation::LoadAnimation(), 1);
+      ASSERT_EQ(animation::LoadAnimation(play_state), 1);
       const picture::PicStruct* pic = play_state.anim_pic;
       EXPECT_EQ(pic->frame_count, 3);
       EXPECT_EQ(pic->width, 8);
@@ -81,7 +79,7 @@ TEST_F(LoadAnimationTest, KeyColourAloneIsTransparentUnderEveryPolicy) {
       Name(play_state.anim_file, path);
       play_state.colour_policy = policy;
       play_state.last_frame_no = -1;
-      ASSERT_EQ(animation::LoadAnimation(), 1);
+      ASSERT_EQ(animation::LoadAnimation(play_state), 1);
       EXPECT_TRUE(sink.Lines().empty());
       const picture::PicStruct* pic = play_state.anim_pic;
       ASSERT_EQ(pic->frame_count, 2);
@@ -116,7 +114,7 @@ TEST_F(LoadAnimationTest, BackgroundFixesTheAreaAndIsFlippedForBottomUpSurfaces)
     play_state.area_width = 640;
     play_state.area_height = 480;
     play_state.last_frame_no = 1;
-    ASSERT_EQ(animation::LoadAnimation(), 1);
+    ASSERT_EQ(animation::LoadAnimation(play_state), 1);
     EXPECT_EQ(play_state.area_width, 300);
     EXPECT_EQ(play_state.area_height, 200);
     EXPECT_EQ(play_state.transparent_index, 0);
@@ -124,18 +122,18 @@ TEST_F(LoadAnimationTest, BackgroundFixesTheAreaAndIsFlippedForBottomUpSurfaces)
     const int stored_top = order < 0 ? 0 : 199;
     EXPECT_EQ(rows[stored_top * 300], 41);
 
-    animation::PrepareAnimation();
-    EXPECT_EQ(display::anim_area.width, 300);
-    EXPECT_EQ(SurfacePixel(display::anim_area.clean_bits, 0, 0), 41);
-    EXPECT_EQ(SurfacePixel(display::anim_area.clean_bits, 1, 0), 40);
-    display::CloseAnimArea();
+    animation::PrepareAnimation(play_state, anim_area);
+    EXPECT_EQ(anim_area.width, 300);
+    EXPECT_EQ(SurfacePixel(anim_area.clean_bits, 0, 0), 41);
+    EXPECT_EQ(SurfacePixel(anim_area.clean_bits, 1, 0), 40);
+    display::CloseAnimArea(anim_area);
   }
 }
 
 TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   // A missing sheet: the reader's message, then the loader names the file; nothing more.
   Name(play_state.anim_file, dir.File("missing.bmp"));
-  EXPECT_EQ(animation::LoadAnimation(), 0);
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   ASSERT_FALSE(sink.Lines().empty());
   EXPECT_EQ(sink.Lines().back(), "ERROR: " + dir.File("missing.bmp"));
 
@@ -143,14 +141,14 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   sink.Clear();
   const std::string gif = dir.Write("sheet.gif", "GIF89a");
   Name(play_state.anim_file, gif);
-  EXPECT_EQ(animation::LoadAnimation(), 0);
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   EXPECT_EQ(sink.Lines(),
             std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
                                      " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
   sink.Clear();
   Name(play_state.anim_file, dir.Write("sheet.bmp", BmpBytes(FrameSheet(1, 0))));
   Name(play_state.background_file, gif);
-  EXPECT_EQ(animation::LoadAnimation(), 0);
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   EXPECT_EQ(sink.Lines(),
             std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
                                      " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
@@ -162,7 +160,7 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   sink.Clear();
   const std::string empty = dir.Write("empty.bmp", BmpBytes(TestPicture(16, 16, 3)));
   Name(play_state.anim_file, empty);
-  EXPECT_EQ(animation::LoadAnimation(), 0);
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: No animation-frames on picture!",
                                                     "ERROR: " + empty}));
 
@@ -170,7 +168,7 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   sink.Clear();
   Name(play_state.anim_file, dir.Write("sheet.bmp", BmpBytes(FrameSheet(1, 0))));
   Name(play_state.background_file, dir.File("nothing.bmp"));
-  EXPECT_EQ(animation::LoadAnimation(), 0);
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   ASSERT_FALSE(sink.Lines().empty());
   EXPECT_EQ(sink.Lines().back(), "ERROR: " + dir.File("nothing.bmp"));
 }
@@ -238,7 +236,7 @@ TEST_F(LoadAnimationTest, PngSheetWithTransparentBackgroundCutsAsThePaletteSheet
     play_state.colour_policy = policy;
     play_state.pack_mode = 0;
     play_state.last_frame_no = -1;
-    EXPECT_EQ(animation::LoadAnimation(), 1) << name << " policy " << policy;
+    EXPECT_EQ(animation::LoadAnimation(play_state), 1) << name << " policy " << policy;
     return play_state.anim_pic;
   };
   for (const int policy : {0, 1}) {

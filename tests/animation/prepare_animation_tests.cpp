@@ -9,9 +9,6 @@
 namespace tamblin::test {
 namespace {
 
-using display::anim_area;
-using settings::play_state;
-
 class PrepareTest : public PlaybackTest {
  protected:
   // A 4 x 2 one-frame picture (stride 4) with the given rows, top row first.
@@ -52,7 +49,7 @@ TEST_F(PrepareTest, SwapTransparentIndexTradesTheKeyAndZero) {
   picture::PicStruct* pic = MakeSheet({1, 0, 0, 5, 0, 5, 2, 5}, 4, 4, 2);
   const common::RgbQuad old0 = pic->bitmap_info->colours[0];
   const common::RgbQuad old5 = pic->bitmap_info->colours[5];
-  animation::SwapTransparentIndex(pic);
+  animation::SwapTransparentIndex(play_state, pic);
   EXPECT_EQ(play_state.transparent_index, 5);
   const std::vector<std::uint8_t> expected{1, 5, 5, 0, 5, 0, 2, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(pic->first_frame->data, pic->first_frame->data + 8),
@@ -71,7 +68,7 @@ TEST_F(PrepareTest, SwapTransparentIndexTradesTheKeyAndZero) {
 TEST_F(PrepareTest, SwapTakesTheKeyFromTheLastPixelNotTheRowFill) {
   // Width 3, stride 4: the fill byte at the end of each row is not a pixel.
   picture::PicStruct* pic = MakeSheet({0, 3, 7, 9, 7, 0, 3, 9}, 3, 4, 2);
-  animation::SwapTransparentIndex(pic);
+  animation::SwapTransparentIndex(play_state, pic);
   EXPECT_EQ(play_state.transparent_index, 3);
   const std::vector<std::uint8_t> expected{3, 0, 7, 9, 7, 3, 0, 9};
   EXPECT_EQ(std::vector<std::uint8_t>(pic->first_frame->data, pic->first_frame->data + 8),
@@ -81,7 +78,7 @@ TEST_F(PrepareTest, SwapTakesTheKeyFromTheLastPixelNotTheRowFill) {
 TEST_F(PrepareTest, SheetWithKeyZeroIsLeftAlone) {
   picture::PicStruct* pic = MakeSheet({1, 0, 0, 5, 0, 5, 2, 0}, 4, 4, 2);
   play_state.transparent_index = 9;
-  animation::SwapTransparentIndex(pic);
+  animation::SwapTransparentIndex(play_state, pic);
   EXPECT_EQ(play_state.transparent_index, 0);
   const std::vector<std::uint8_t> expected{1, 0, 0, 5, 0, 5, 2, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(pic->first_frame->data, pic->first_frame->data + 8),
@@ -103,13 +100,13 @@ TEST_F(PrepareTest, BackgroundColourFollowsTheKeyUnderPicturePolicies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "policy " << c.policy << " key " << int{c.key} << " colour " << int{c.colour});
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     picture::PicListClose();
     picture::PicListReset();
     play_state = settings::PlayState{};
     Loaded(c.policy, c.key);
     play_state.background_colour = c.colour;
-    animation::PrepareAnimation();
+    animation::PrepareAnimation(play_state, anim_area);
     ASSERT_NE(anim_area.draw_bits, nullptr);
     for (std::int32_t i = 0; i < anim_area.size; ++i) {
       ASSERT_EQ(anim_area.draw_bits[i], c.fill);
@@ -120,19 +117,19 @@ TEST_F(PrepareTest, BackgroundColourFollowsTheKeyUnderPicturePolicies) {
 
 TEST_F(PrepareTest, PolicyChoosesTheSurfaceColours) {
   Loaded(0, 0);
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   ASSERT_NE(TestColour(12).red, picture::halftone_rgb[12].red);
   EXPECT_EQ(anim_area.colours[12].red, TestColour(12).red);
-  display::CloseAnimArea();
+  display::CloseAnimArea(anim_area);
   play_state.colour_policy = 3;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(anim_area.colours[12].red, picture::halftone_rgb[12].red);
 }
 
 TEST_F(PrepareTest, AreaWidthIsRoundedAndFilledEntirely) {
   Loaded(2, 0, 641, 10);
   play_state.background_colour = 33;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(anim_area.width, 644);
   EXPECT_EQ(play_state.area_width, 641);
   for (std::int32_t i = 0; i < 644 * 10; ++i) ASSERT_EQ(anim_area.clean_bits[i], 33);
@@ -141,7 +138,7 @@ TEST_F(PrepareTest, AreaWidthIsRoundedAndFilledEntirely) {
 TEST_F(PrepareTest, BackgroundIsSwappedCopiedAndFreed) {
   for (int policy : {0, 2}) {
     SCOPED_TRACE(policy);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     picture::PicListClose();
     picture::PicListReset();
     play_state = settings::PlayState{};
@@ -150,7 +147,7 @@ TEST_F(PrepareTest, BackgroundIsSwappedCopiedAndFreed) {
     play_state.background_pic =
         MakeSheet({0, 5, 7, 5, 1, 0, 0, 2, 9, 9, 9, 9, 4, 4, 4, 4}, 8, 8, 2);
     EXPECT_EQ(picture::PicListCount(), 2);
-    animation::PrepareAnimation();
+    animation::PrepareAnimation(play_state, anim_area);
     const std::vector<std::uint8_t> swapped{5, 0, 7, 0, 1, 5, 5, 2, 9, 9, 9, 9, 4, 4, 4, 4};
     const std::vector<std::uint8_t> original{0, 5, 7, 5, 1, 0, 0, 2, 9, 9, 9, 9, 4, 4, 4, 4};
     const auto& expected = policy < 2 ? swapped : original;
@@ -167,7 +164,7 @@ TEST_F(PrepareTest, BackgroundCopyNeverReadsPastThePicture) {
   Loaded(2, 0, 16, 4);
   std::strcpy(play_state.background_file, "background.bmp");
   play_state.background_pic = MakeSheet({3, 3, 3, 3, 3, 3, 3, 3}, 8, 8, 1);
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(anim_area.size, 64);
   EXPECT_EQ(anim_area.draw_bits[7], 3);
   EXPECT_EQ(anim_area.draw_bits[8], 0);
@@ -183,14 +180,14 @@ TEST_F(PrepareTest, StartValuesAreSet) {
   play_state.positions_since_frame = 4;
   play_state.frames_since_position = 3;
   play_state.zoom = 5;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(play_state.pos_x, 12);
   EXPECT_EQ(play_state.pos_y, -7);
   EXPECT_EQ(play_state.frame_no, 1);
   EXPECT_EQ(play_state.direction, settings::kBackward);
   EXPECT_EQ(play_state.positions_since_frame, 0);
   EXPECT_EQ(play_state.frames_since_position, 0);
-  EXPECT_EQ(anim_area.zoom, 5);
+  EXPECT_EQ(play_state.zoom, 5);
   EXPECT_TRUE(sink.Lines().empty());
 }
 
@@ -198,7 +195,7 @@ TEST_F(PrepareTest, FrameRangeBeyondTheSheetIsCorrectedWithWarnings) {
   Loaded(2, 0);
   play_state.first_frame_no = 2;  // equal to the frame count
   play_state.last_frame_no = 7;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(sink.Lines(),
             (std::vector<std::string>{
                 "ERROR: firstframe-num. to high, setting to 0", "Max frame-number 1",
@@ -214,7 +211,7 @@ TEST_F(PrepareTest, UnknownPolicyMakesNoSurfacesAndStillStarts) {
   play_state.background_pic = MakeSheet({0, 5, 7, 5, 1, 0, 0, 2}, 4, 4, 2);
   play_state.start_x = 3;
   play_state.first_frame_no = 1;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(anim_area.draw_bits, nullptr);
   EXPECT_EQ(factory.created, 0);
   EXPECT_EQ(play_state.pos_x, 3);
@@ -228,7 +225,7 @@ TEST_F(PrepareTest, FailedAreaStillSetsTheStartValues) {
   factory.fail = true;
   play_state.start_x = 9;
   play_state.first_frame_no = 1;
-  animation::PrepareAnimation();
+  animation::PrepareAnimation(play_state, anim_area);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Animation-Window"}));
   EXPECT_EQ(play_state.pos_x, 9);
   EXPECT_EQ(play_state.frame_no, 1);

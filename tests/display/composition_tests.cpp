@@ -7,8 +7,6 @@
 
 namespace tamblin::test {
 namespace {
-
-using settings::play_state;
 using sprite::Rect;
 
 std::string Describe(const std::vector<Rect>& rects) {
@@ -24,12 +22,12 @@ class CompositionTest : public PlaybackTest {
  protected:
   // Composes one step with the old position (ox, oy) and the sprite now at (x, y).
   std::string ComposeFrom(int ox, int oy, int x, int y) {
-    display::old_x = ox;
-    display::old_y = oy;
+    play_state.old_x = ox;
+    play_state.old_y = oy;
     play_state.pos_x = x;
     play_state.pos_y = y;
     Screen().presented.clear();
-    display::ComposeFrame();
+    display::ComposeFrame(play_state, anim_area);
     return Describe(Screen().presented);
   }
 };
@@ -46,40 +44,40 @@ TEST_F(CompositionTest, ChangedRectanglesReachTheScreenMergedOnlyWhenACornerIsIn
   EXPECT_EQ(ComposeFrom(100, 100, 110, 100), "(100,100,40,30)(110,100,40,30)");
   // Wholly outside: only the restored old rectangle is copied.
   EXPECT_EQ(ComposeFrom(100, 100, 644, 10), "(100,100,40,30)");
-  EXPECT_EQ(display::old_x, 644);
+  EXPECT_EQ(play_state.old_x, 644);
   EXPECT_EQ(Window().screens_held, 0);
 }
 
 TEST_F(CompositionTest, PresentRectClipsToTheSurface) {
   MakeArea(644, 200);
-  display::GetScreenDC();
-  display::PresentRect(-10, 190, 40, 30);
-  display::PresentRect(640, -5, 40, 10);
-  display::PresentRect(644, 0, 10, 10);            // wholly right of the surface
-  display::PresentRect(0, -30, 10, 30);            // ends on the top edge
-  display::PresentRect(INT32_MAX - 5, 0, 40, 30);  // far outside, no overflow
-  display::ReleaseScreenDC();
+  display::GetScreenDC(anim_area);
+  display::PresentRect(anim_area, play_state.zoom, -10, 190, 40, 30);
+  display::PresentRect(anim_area, play_state.zoom, 640, -5, 40, 10);
+  display::PresentRect(anim_area, play_state.zoom, 644, 0, 10, 10);            // wholly right of the surface
+  display::PresentRect(anim_area, play_state.zoom, 0, -30, 10, 30);            // ends on the top edge
+  display::PresentRect(anim_area, play_state.zoom, INT32_MAX - 5, 0, 40, 30);  // far outside, no overflow
+  display::ReleaseScreenDC(anim_area);
   EXPECT_EQ(Describe(Screen().presented), "(0,190,30,10)(640,0,4,5)");
 }
 
 TEST_F(CompositionTest, DoubledCopiesAreStretchedToTwiceTheSize) {
-  display::anim_area.zoom = 2;
+  play_state.zoom = 2;
   MakeArea(644, 200);
   EXPECT_EQ(Screen().width(), 1288);
   EXPECT_EQ(Screen().height(), 400);
-  display::GetScreenDC();
-  display::PresentRect(10, 20, 40, 30);
-  display::PresentRect(-10, 190, 40, 30);
-  display::ReleaseScreenDC();
+  display::GetScreenDC(anim_area);
+  display::PresentRect(anim_area, play_state.zoom, 10, 20, 40, 30);
+  display::PresentRect(anim_area, play_state.zoom, -10, 190, 40, 30);
+  display::ReleaseScreenDC(anim_area);
   EXPECT_EQ(Describe(Screen().presented), "(20,40,80,60)(0,380,60,20)");
 }
 
 TEST_F(CompositionTest, NothingIsCopiedWithoutAHeldScreen) {
   MakeArea(64, 48);
-  display::PresentRect(0, 0, 10, 10);
+  display::PresentRect(anim_area, play_state.zoom, 0, 0, 10, 10);
   Window().refuse_screen = true;
-  display::GetScreenDC();
-  display::PresentRect(0, 0, 10, 10);
+  display::GetScreenDC(anim_area);
+  display::PresentRect(anim_area, play_state.zoom, 0, 0, 10, 10);
   EXPECT_TRUE(Screen().presented.empty());
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: GetScreenDC"}));
 }
@@ -89,15 +87,15 @@ TEST_F(CompositionTest, RepaintShowsTheWholeDrawBufferSpriteIncluded) {
   MakeArea(64, 48, 7);
   play_state.pos_x = 20;
   play_state.pos_y = 10;
-  display::ComposeFrame();
+  display::ComposeFrame(play_state, anim_area);
   display::MemoryScreen repaint(64, 48);
-  display::PaintAnimArea(&repaint);
+  display::PaintAnimArea(anim_area, play_state.zoom, &repaint);
   EXPECT_EQ(Describe(repaint.presented), "(0,0,64,48)");
   EXPECT_EQ(repaint.Index(20, 10), 1);
   EXPECT_EQ(repaint.Index(27, 15), 1);
   EXPECT_EQ(repaint.Index(28, 15), 7);
   EXPECT_EQ(repaint.Index(0, 0), 7);
-  EXPECT_EQ(display::anim_area.screen_dc, nullptr);
+  EXPECT_EQ(anim_area.screen_dc, nullptr);
 }
 
 TEST_F(CompositionTest, ClickMovesTheSpriteToTheAreaPixelShownThere) {
@@ -108,14 +106,14 @@ TEST_F(CompositionTest, ClickMovesTheSpriteToTheAreaPixelShownThere) {
     std::int32_t y;
   } cases[] = {{0, 101, 51}, {1, 101, 51}, {2, 50, 25}, {3, 33, 17}, {7, 14, 7}, {8, 12, 6}};
   for (const auto& c : cases) {
-    display::anim_area.zoom = c.zoom;
-    display::ClickAnimArea(101, 51);
+    play_state.zoom = c.zoom;
+    display::ClickAnimArea(play_state, 101, 51, play_state.zoom);
     EXPECT_EQ(play_state.pos_x, c.x) << c.zoom;
     EXPECT_EQ(play_state.pos_y, c.y) << c.zoom;
   }
   // The window reports unsigned 16-bit coordinates.
-  display::anim_area.zoom = 1;
-  display::ClickAnimArea(-1, 70000);
+  play_state.zoom = 1;
+  display::ClickAnimArea(play_state, -1, 70000, play_state.zoom);
   EXPECT_EQ(play_state.pos_x, 65535);
   EXPECT_EQ(play_state.pos_y, 4464);
 }
@@ -138,27 +136,27 @@ std::uint8_t Backdrop(int x, int y) { return static_cast<std::uint8_t>(200 + (x 
 
 TEST_P(RowOrderTest, ScreenShowsTheAreaTopRowFirstInEitherRowOrder) {
   display::orientation = GetParam().orientation;
-  settings::current_settings.BitBlt = GetParam().block_copy;
+  play_state.BitBlt = GetParam().block_copy;
   play_state.anim_pic = MakeAnimation(1, 8, 6, Pattern);
   MakeArea(32, 24);
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 32; ++x) {
       const int stored = display::orientation > 0 ? 23 - y : y;
-      display::anim_area.draw_bits[stored * 32 + x] = Backdrop(x, y);
-      display::anim_area.clean_bits[stored * 32 + x] = Backdrop(x, y);
+      anim_area.draw_bits[stored * 32 + x] = Backdrop(x, y);
+      anim_area.clean_bits[stored * 32 + x] = Backdrop(x, y);
     }
   }
-  display::old_x = 4;
-  display::old_y = 3;
+  play_state.old_x = 4;
+  play_state.old_y = 3;
   play_state.pos_x = 4;
   play_state.pos_y = 3;
-  display::ComposeFrame();  // the first sprite
+  display::ComposeFrame(play_state, anim_area);  // the first sprite
   play_state.pos_x = 26;
   play_state.pos_y = 20;
-  display::ComposeFrame();  // moved, and clipped at the right and bottom edges
+  display::ComposeFrame(play_state, anim_area);  // moved, and clipped at the right and bottom edges
 
   display::MemoryScreen shown(32, 24);
-  display::PaintAnimArea(&shown);
+  display::PaintAnimArea(anim_area, play_state.zoom, &shown);
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 32; ++x) {
       std::uint8_t expected = Backdrop(x, y);
@@ -168,7 +166,7 @@ TEST_P(RowOrderTest, ScreenShowsTheAreaTopRowFirstInEitherRowOrder) {
         expected = Pattern(0, fx, fy);
       }
       ASSERT_EQ(shown.Index(x, y), expected) << "at " << x << "," << y;
-      const common::RgbQuad& colour = display::anim_area.colours[expected];
+      const common::RgbQuad& colour = anim_area.colours[expected];
       ASSERT_EQ(shown.Rgb(x, y), (std::uint32_t{colour.red} << 16) |
                                      (std::uint32_t{colour.green} << 8) | colour.blue);
     }

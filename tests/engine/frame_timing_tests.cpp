@@ -21,8 +21,6 @@
 namespace tamblin::test {
 namespace {
 
-using settings::play_state;
-
 struct TagSpec {
   const char* name;
   int from;
@@ -63,9 +61,9 @@ class FrameTimingTest : public PlaybackTest {
     std::string seen;
     for (int i = 0; i < count; ++i) {
       const std::uint32_t before = clock.now();
-      engine::Tick();
+      engine::Tick(play_state, anim_area);
       const int frame =
-          SurfacePixel(display::anim_area.draw_bits, display::old_x, display::old_y) - 1;
+          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1;
       // The clock costs a millisecond a reading, so the tick lasts the wait or a little more.
       EXPECT_GE(clock.now() - before, play_state.last_wait);
       EXPECT_LE(clock.now() - before, play_state.last_wait + 3);
@@ -89,19 +87,19 @@ TEST_F(FrameTimingTest, EachFrameWaitsItsOwnDurationUnlessTheSettingsOrKeypressS
 
 TEST_F(FrameTimingTest, SpeedKeysMoveAnOffsetThatNeverMakesAWaitNegative) {
   Start({30, 0, 70, 10});
-  engine::ApplyKey(engine::Key::Down);  // 50 slower
+  engine::ApplyKey(engine::Key::Down, play_state, anim_area);  // 50 slower
   EXPECT_EQ(Ticks(4), "0/80 1/50 2/120 3/60");
-  engine::ApplyKey(engine::Key::Right);  // 1 faster
+  engine::ApplyKey(engine::Key::Right, play_state, anim_area);  // 1 faster
   EXPECT_EQ(Ticks(1), "0/79");
-  for (int i = 0; i < 4; ++i) engine::ApplyKey(engine::Key::Up);  // stops at -70
+  for (int i = 0; i < 4; ++i) engine::ApplyKey(engine::Key::Up, play_state, anim_area);  // stops at -70
   EXPECT_EQ(play_state.duration_offset, -70);
   EXPECT_EQ(Ticks(4), "1/0 2/0 3/0 0/0");
-  engine::ApplyKey(engine::Key::Left);  // the first press back is felt at once
+  engine::ApplyKey(engine::Key::Left, play_state, anim_area);  // the first press back is felt at once
   EXPECT_EQ(Ticks(3), "1/0 2/1 3/0");
   // The tick time is left alone while durations play, and takes the keys again after.
   EXPECT_EQ(play_state.delay, 100);
   play_state.frames.durations = 0;
-  engine::ApplyKey(engine::Key::Up);
+  engine::ApplyKey(engine::Key::Up, play_state, anim_area);
   EXPECT_EQ(play_state.delay, 50);
   EXPECT_EQ(play_state.duration_offset, -69);
 }
@@ -120,22 +118,22 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     picture::PicListClose();
     picture::PicListReset();
     Start({10, 10, 10, 10, 10, 10});
     AddTags(play_state.anim_pic, {{"walk", 1, 3, c.direction}});
-    engine::PlayTag(0);
+    engine::PlayTag(play_state, 0);
     EXPECT_EQ(play_state.play_mode, c.play_mode);
     std::string frames;
     for (int i = 0; i < 7; ++i) {
-      engine::Tick();
+      engine::Tick(play_state, anim_area);
       if (!frames.empty()) frames += ' ';
       frames += std::to_string(
-          SurfacePixel(display::anim_area.draw_bits, display::old_x, display::old_y) - 1);
+          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
     }
     EXPECT_EQ(frames, c.frames);
-    EXPECT_EQ(engine::PlayingTagName(), "walk");
+    EXPECT_EQ(engine::PlayingTagName(play_state), "walk");
   }
 }
 
@@ -146,16 +144,16 @@ TEST_F(FrameTimingTest, TCyclesTheTagsThenAllFramesKeepingThePosition) {
           {{"idle", 0, 1, picture::kTagForward}, {"run", 2, 4, picture::kTagPingPongReverse}});
   play_state.pos_x = 17;
   play_state.pos_y = 9;
-  engine::ApplyKey(engine::Key::T);
-  EXPECT_EQ(engine::PlayingTagName(), "idle");
+  engine::ApplyKey(engine::Key::T, play_state, anim_area);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "idle");
   EXPECT_EQ(play_state.frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 1);
-  engine::ApplyKey(engine::Key::T);
-  EXPECT_EQ(engine::PlayingTagName(), "run");
+  engine::ApplyKey(engine::Key::T, play_state, anim_area);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "run");
   EXPECT_EQ(play_state.frame_no, 4);
   EXPECT_EQ(play_state.direction, settings::kBackward);
-  engine::ApplyKey(engine::Key::T);
-  EXPECT_EQ(engine::PlayingTagName(), "");
+  engine::ApplyKey(engine::Key::T, play_state, anim_area);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 4);
   EXPECT_EQ(play_state.play_mode, settings::kPlayReverse);
@@ -166,7 +164,7 @@ TEST_F(FrameTimingTest, TCyclesTheTagsThenAllFramesKeepingThePosition) {
   // Without tags T changes nothing.
   picture::PicFreeTags(play_state.anim_pic);
   const settings::PlayState before = play_state;
-  engine::ApplyKey(engine::Key::T);
+  engine::ApplyKey(engine::Key::T, play_state, anim_area);
   EXPECT_EQ(std::memcmp(&before, &play_state, sizeof before), 0);
 }
 
@@ -195,7 +193,7 @@ class GridLoadTest : public PlaybackTest {
 TEST_F(GridLoadTest, AGridSheetIsCutAndAMissingTagSendsTheUserBack) {
   LoadGrid("");
   animation::LoadFailure failure = animation::LoadFailure::Files;
-  ASSERT_EQ(animation::LoadAnimation(&failure), 1);
+  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 1);
   EXPECT_EQ(failure, animation::LoadFailure::None);
   const picture::PicStruct* pic = play_state.anim_pic;
   EXPECT_EQ(pic->frame_count, 5);
@@ -208,7 +206,7 @@ TEST_F(GridLoadTest, AGridSheetIsCutAndAMissingTagSendsTheUserBack) {
   picture::PicListClose();
   picture::PicListReset();
   LoadGrid("walk");
-  ASSERT_EQ(animation::LoadAnimation(&failure), 0);
+  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 0);
   EXPECT_EQ(failure, animation::LoadFailure::Settings);
   EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] tag: " + dir.File("grid.bmp") +
                                      " has no tag \"walk\"; its tags: none");
@@ -216,7 +214,7 @@ TEST_F(GridLoadTest, AGridSheetIsCutAndAMissingTagSendsTheUserBack) {
   picture::PicListClose();
   picture::PicListReset();
   LoadGrid("", 7);
-  ASSERT_EQ(animation::LoadAnimation(&failure), 0);
+  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 0);
   EXPECT_EQ(failure, animation::LoadFailure::Settings);
   EXPECT_EQ(sink.Lines().back(), "ERROR: [Frames] count: the sheet holds 6 cells, not 7");
 }
@@ -255,7 +253,7 @@ TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
            ", \"frameTags\": [{\"name\": \"one\", \"from\": 1, \"to\": 1}]"));
   std::strcpy(play_state.frames.tag, "one");
   animation::LoadFailure failure = animation::LoadFailure::Files;
-  ASSERT_EQ(animation::LoadAnimation(&failure), 1) << ::testing::PrintToString(sink.Lines());
+  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 1) << ::testing::PrintToString(sink.Lines());
   const picture::PicStruct* pic = play_state.anim_pic;
   ASSERT_EQ(pic->frame_count, 2);
   EXPECT_EQ(pic->width, 3);
@@ -269,12 +267,12 @@ TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
   // The trimmed frame sits at (1, 1) of its canvas: 10 11 on the lower row only.
   MakeArea(8, 4);
   sprite::BlitObject(
-      sprite::IndexedSurfaces(display::anim_area.draw_bits, nullptr, display::anim_area.width,
-                              display::anim_area.height, display::orientation),
+      sprite::IndexedSurfaces(anim_area.draw_bits, nullptr, anim_area.width,
+                              anim_area.height, display::orientation),
       pic, 1, 0, 0);
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 0, 0), 0);
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 1, 1), 10);
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 2, 1), 11);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 0, 0), 0);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 1, 1), 10);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 2, 1), 11);
   EXPECT_TRUE(sink.Lines().empty());
 }
 
@@ -309,7 +307,7 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
     Write(c.json);
     std::strcpy(play_state.frames.tag, c.tag.c_str());
     animation::LoadFailure failure = animation::LoadFailure::None;
-    EXPECT_EQ(animation::LoadAnimation(&failure), 0);
+    EXPECT_EQ(animation::LoadAnimation(play_state, &failure), 0);
     EXPECT_EQ(failure, c.failure);
     ASSERT_FALSE(sink.Lines().empty());
     const std::string file = dir.File("walk.json");
@@ -330,7 +328,7 @@ TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
     picture::PicListClose();
     picture::PicListReset();
     animation::LoadFailure failure = animation::LoadFailure::None;
-    EXPECT_EQ(animation::LoadAnimation(&failure), 0);
+    EXPECT_EQ(animation::LoadAnimation(play_state, &failure), 0);
     EXPECT_EQ(failure, animation::LoadFailure::Files);
     EXPECT_EQ(play_state.anim_pic, nullptr);
     const std::vector<std::string> lines = sink.Lines();
@@ -355,7 +353,7 @@ TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
     const std::string name = std::filesystem::path(file.path).filename().string();
     Write(Json("\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 3, \"h\": 2}}", "", name));
     load_fails(refusal);
-    EXPECT_EQ(reload::AnimationFiles(),
+    EXPECT_EQ(reload::AnimationFiles(play_state),
               (std::vector<std::string>{dir.File("walk.json"), file.path}));
     std::strcpy(play_state.anim_file, file.path.c_str());
     load_fails(refusal);
@@ -369,7 +367,7 @@ TEST_F(DescribedLoadTest, APackersAnimationsAreTagsAndTheOthersANoteNamingTheFil
       "\"duration\": 99.5}}, \"animations\": {\"both\": [\"a\", \"b\"], \"back\": [\"b\", "
       "\"a\"]}, \"meta\": {\"image\": \"art/sheet.bmp\"}}");
   std::strcpy(play_state.frames.tag, "both");
-  ASSERT_EQ(animation::LoadAnimation(), 1);
+  ASSERT_EQ(animation::LoadAnimation(play_state), 1);
   const picture::PicStruct* pic = play_state.anim_pic;
   ASSERT_EQ(pic->tag_count, 1);
   EXPECT_STREQ(pic->tags[0].name, "both");

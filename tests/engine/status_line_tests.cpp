@@ -18,7 +18,6 @@ namespace {
 
 using engine::StatusInfo;
 using engine::StatusText;
-using settings::play_state;
 
 // The play state of the example line: frame 3 of 8 shown, 100 ms, at (250, 300), Ping-Pong, 2x.
 settings::PlayState ExampleState(picture::PicStruct* sheet) {
@@ -164,7 +163,7 @@ TEST_F(StatusTickTest, TheTickLeavesWhatTheStatusLineShows) {
   play_state.delay = 25;
   MakeArea(64, 48);
   engine::step_rate.Clear();
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(engine::Tick(), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
   // The third step drew frame 2 (shown as 3) and moved on to frame 3.
   EXPECT_EQ(play_state.shown_frame, 2);
   EXPECT_EQ(play_state.frame_no, 3);
@@ -175,7 +174,7 @@ TEST_F(StatusTickTest, TheTickLeavesWhatTheStatusLineShows) {
   EXPECT_GE(rate, 1000.0 / 28);
   // A negative delay waits nothing and says so.
   play_state.delay = -5;
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   EXPECT_EQ(play_state.last_wait, 0u);
 }
 

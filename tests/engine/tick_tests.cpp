@@ -8,8 +8,6 @@
 namespace tamblin::test {
 namespace {
 
-using settings::play_state;
-
 class FakeInput : public engine::InputState {
  public:
   bool LeftButtonDown() override { return button_down; }
@@ -35,12 +33,12 @@ class TickTest : public PlaybackTest {
   std::string RunTicks(int count, bool with_y = false) {
     std::string drawn;
     for (int i = 0; i < count; ++i) {
-      EXPECT_EQ(engine::Tick(), 0);
-      const int x = display::old_x;
-      const int y = display::old_y;
+      EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
+      const int x = play_state.old_x;
+      const int y = play_state.old_y;
       int frame = -1;
-      if (x >= 0 && y >= 0 && x < display::anim_area.width && y < display::anim_area.height) {
-        frame = SurfacePixel(display::anim_area.draw_bits, x, y) - 1;
+      if (x >= 0 && y >= 0 && x < anim_area.width && y < anim_area.height) {
+        frame = SurfacePixel(anim_area.draw_bits, x, y) - 1;
       }
       if (!drawn.empty()) drawn += ' ';
       drawn += std::to_string(frame) + "@" + std::to_string(x);
@@ -53,10 +51,10 @@ class TickTest : public PlaybackTest {
   std::string Frames(int count) {
     std::string frames;
     for (int i = 0; i < count; ++i) {
-      engine::Tick();
+      engine::Tick(play_state, anim_area);
       if (!frames.empty()) frames += ' ';
       frames += std::to_string(
-          SurfacePixel(display::anim_area.draw_bits, display::old_x, display::old_y) - 1);
+          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
     }
     return frames;
   }
@@ -89,7 +87,7 @@ TEST_F(TickTest, PlayModesRunThroughTheRangeAsTheRuleSays) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     Start(c.frames);
     play_state.change_frame = 1;
     play_state.first_frame_no = c.first;
@@ -113,7 +111,7 @@ TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
       for (const int first : {1, 2}) {
         SCOPED_TRACE(::testing::Message() << "mode " << mode << " direction " << direction
                                           << " range " << first << "..2");
-        display::CloseAnimArea();
+        display::CloseAnimArea(anim_area);
         Start(4);
         play_state.change_frame = 1;
         play_state.first_frame_no = first;
@@ -126,7 +124,7 @@ TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
           EXPECT_EQ(drawn, "2 2 2 2 2 2");
         }
         for (int i = 0; i < 6; ++i) {
-          engine::Tick();
+          engine::Tick(play_state, anim_area);
           EXPECT_GE(play_state.frame_no, first);
           EXPECT_LE(play_state.frame_no, 2);
         }
@@ -134,7 +132,7 @@ TEST_F(TickTest, ShortRangesKeepTheFrameInsideInEveryMode) {
     }
   }
   // Ping-Pong over two frames alternates them.
-  display::CloseAnimArea();
+  display::CloseAnimArea(anim_area);
   Start(4);
   play_state.change_frame = 1;
   play_state.first_frame_no = 1;
@@ -165,9 +163,9 @@ TEST_F(TickTest, FlagAndCounterCombinations) {
     SCOPED_TRACE(::testing::Message() << "change_frame " << c.change_frame << " change_position "
                                       << c.change_position << " new_pos_after " << c.new_pos_after
                                       << " new_frame_after " << c.new_frame_after);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     play_state = settings::PlayState{};
-    display::old_x = display::old_y = 0;
+    play_state.old_x = play_state.old_y = 0;
     Start(4);
     play_state.change_frame = c.change_frame;
     play_state.change_position = c.change_position;
@@ -209,7 +207,7 @@ TEST_F(TickTest, SpriteWrapsOnceWhollyOutside) {
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     Start(1, 640, 100, 40, 30);
     play_state.change_position = 1;
     play_state.pos_x = c.start_x;
@@ -219,9 +217,9 @@ TEST_F(TickTest, SpriteWrapsOnceWhollyOutside) {
     std::string drawn;
     const std::string expected = c.expected;
     for (std::size_t i = 0, n = 1 + std::count(expected.begin(), expected.end(), ' '); i < n; ++i) {
-      engine::Tick();
+      engine::Tick(play_state, anim_area);
       if (!drawn.empty()) drawn += ' ';
-      drawn += std::to_string(display::old_x) + "," + std::to_string(display::old_y);
+      drawn += std::to_string(play_state.old_x) + "," + std::to_string(play_state.old_y);
     }
     EXPECT_EQ(drawn, expected);
   }
@@ -233,10 +231,10 @@ TEST_F(TickTest, PositionsWrapAroundThe32BitRangeWithoutFault) {
   play_state.pos_x = 0;
   play_state.step_x = INT32_MAX;
   play_state.positions_since_frame = INT32_MAX;
-  engine::Tick();  // INT32_MAX > width: placed at -fw
+  engine::Tick(play_state, anim_area);  // INT32_MAX > width: placed at -fw
   EXPECT_EQ(play_state.pos_x, -8);
   EXPECT_EQ(play_state.positions_since_frame, INT32_MIN);
-  engine::Tick();  // -8 + INT32_MAX wraps to a large positive value, again placed at -fw
+  engine::Tick(play_state, anim_area);  // -8 + INT32_MAX wraps to a large positive value, again placed at -fw
   EXPECT_EQ(play_state.pos_x, -8);
 }
 
@@ -244,13 +242,13 @@ TEST_F(TickTest, KeypressModeStepsOncePerSpace) {
   Start(4);
   play_state.change_frame = 1;
   play_state.keypress_mode = 1;
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.frame_no, 0);
   play_state.step_request = 1;  // Space
-  EXPECT_EQ(engine::Tick(), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
   EXPECT_EQ(play_state.frame_no, 1);
   EXPECT_EQ(play_state.step_request, 0);
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.frame_no, 1);
 }
 
@@ -258,7 +256,7 @@ TEST_F(TickTest, SpaceOutsideKeypressModeIsClearedWithoutExtraStep) {
   Start(4);
   play_state.change_frame = 1;
   play_state.step_request = 1;
-  EXPECT_EQ(engine::Tick(), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
   EXPECT_EQ(play_state.step_request, 0);
   EXPECT_EQ(play_state.frame_no, 1);
 }
@@ -269,14 +267,14 @@ TEST_F(TickTest, HeldButtonStopsUnlessMinimised) {
   const common::ScopedInstall<engine::InputState> installed(&input);
   play_state.change_frame = 1;
   input.button_down = true;
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.frame_no, 0);
   input.minimised = true;
-  EXPECT_EQ(engine::Tick(), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
   EXPECT_EQ(play_state.frame_no, 1);
   input.minimised = false;
   input.button_down = false;
-  EXPECT_EQ(engine::Tick(), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
   EXPECT_EQ(play_state.frame_no, 2);
 }
 
@@ -288,10 +286,10 @@ TEST_F(TickTest, SpaceWhileButtonHeldInKeypressModeIsUsedUpWithoutStep) {
   play_state.keypress_mode = 1;
   play_state.step_request = 1;
   input.button_down = true;
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.step_request, 0);
   input.button_down = false;
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.frame_no, 0);
 }
 
@@ -301,8 +299,8 @@ TEST_F(TickTest, WithoutAreaWindowNothingIsDrawnAndTheLoopWaits) {
   play_state.anim_pic = MakeSolidAnimation(2, 8, 6);
   play_state.change_frame = 1;
   play_state.last_frame_no = 1;
-  EXPECT_EQ(display::InitAnimArea(0, 0, 64, 48, 1, nullptr, 0), 0);
-  EXPECT_EQ(engine::Tick(), 1);
+  EXPECT_EQ(display::InitAnimArea(anim_area, 0, 0, 64, 48, 1, nullptr, 0, play_state.zoom), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.frame_no, 0);
   EXPECT_EQ(clock.readings, 0u);
 }
@@ -311,7 +309,7 @@ TEST_F(TickTest, WaitSleepsAllButTheLastMillisecondFromTheStepsStart) {
   Start(4);
   play_state.delay = 30;
   const std::uint32_t start = clock.now();
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{28}));
   EXPECT_GE(clock.now() - start, 30u);
   EXPECT_LE(clock.now() - start, 32u);
@@ -320,7 +318,8 @@ TEST_F(TickTest, WaitSleepsAllButTheLastMillisecondFromTheStepsStart) {
 // Work that comes at `at` on the virtual clock; the waits before it sleep on the clock.
 class WorkAt : public engine::BetweenSteps {
  public:
-  WorkAt(engine::VirtualClock& clock, std::uint32_t at) : clock_(clock), at_(at) {}
+  WorkAt(engine::VirtualClock& clock, std::uint32_t at, const settings::PlayState& state)
+      : clock_(clock), at_(at), state_(state) {}
   bool WaitForWork(std::uint32_t ms) override {
     if (!came_ && clock_.now() + ms >= at_) {
       clock_.Advance(at_ - clock_.now());
@@ -332,7 +331,7 @@ class WorkAt : public engine::BetweenSteps {
   }
   void DoWork() override {
     done_at.push_back(clock_.now());
-    frame_then = play_state.frame_no;
+    frame_then = state_.frame_no;
   }
   std::vector<std::uint32_t> done_at;
   std::int32_t frame_then = -1;
@@ -340,6 +339,7 @@ class WorkAt : public engine::BetweenSteps {
  private:
   engine::VirtualClock& clock_;
   std::uint32_t at_;
+  const settings::PlayState& state_;
   bool came_ = false;
 };
 
@@ -348,9 +348,9 @@ TEST_F(TickTest, WorkDuringTheWaitIsDoneAtOnceAfterTheStepAndTheTickKeepsItsTime
   play_state.change_frame = 1;
   play_state.delay = 100;
   const std::uint32_t start = clock.now();
-  WorkAt work(clock, start + 30);
+  WorkAt work(clock, start + 30, play_state);
   const common::ScopedInstall<engine::BetweenSteps> installed(&work);
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   EXPECT_EQ(work.done_at, (std::vector<std::uint32_t>{start + 30}));
   EXPECT_EQ(work.frame_then, 1);  // the step was done before the work
   EXPECT_GE(clock.now() - start, 100u);
@@ -365,7 +365,7 @@ TEST_F(TickTest, WaitMeasuresAcrossTheClocksWrapAround) {
   clock = engine::VirtualClock(0xFFFFFFF0u, 1);
   Start(4);
   play_state.delay = 40;
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   EXPECT_EQ(clock.sleeps, (std::vector<std::uint32_t>{38}));
   EXPECT_EQ(clock.now(), 0xFFFFFFF0u + 41u);
 }
@@ -375,7 +375,7 @@ TEST_F(TickTest, StepLongerThanDelayDoesNotWait) {
   clock = engine::VirtualClock(0, 50);
   Start(4);
   play_state.delay = 20;
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   EXPECT_TRUE(clock.sleeps.empty());
   EXPECT_EQ(clock.readings, 2u);
 }
@@ -387,7 +387,7 @@ TEST_F(TickTest, ZeroAndNegativeDelaysDoNotWait) {
     clock.sleeps.clear();
     clock.readings = 0;
     play_state.delay = delay;
-    EXPECT_EQ(engine::Tick(), 0);
+    EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
     EXPECT_TRUE(clock.sleeps.empty());
     EXPECT_EQ(clock.readings, 2u);
   }

@@ -27,13 +27,11 @@
 namespace tamblin::test {
 namespace {
 
-using settings::play_state;
-
 // TakeOver of a load made at once, on this thread: a reload without the settle time.
-reload::ReloadOutcome ReloadNow() {
+reload::ReloadOutcome ReloadNow(settings::PlayState& state, display::AnimArea& area) {
   const std::unique_ptr<reload::LoadedAnimation> loaded =
-      reload::LoadForReload(reload::ReloadRequestNow());
-  return reload::TakeOver(*loaded);
+      reload::LoadForReload(reload::ReloadRequestNow(state));
+  return reload::TakeOver(*loaded, state, area);
 }
 
 // ReloadIfDue at `now_ms` until the load it waits for is done, at most ten seconds of real time.
@@ -142,10 +140,10 @@ class ReloadTest : public PlaybackTest {
   }
   void Start() {
     settings::ReadSettings(dir.File("run.tmb"));
-    ASSERT_EQ(settings::ValidateSettings(), 1);
-    ASSERT_EQ(animation::LoadAnimation(), 1);
-    animation::PrepareAnimation();
-    ASSERT_NE(display::anim_area.window, nullptr);
+    ASSERT_EQ(settings::ValidateSettings(settings::current_settings, play_state), 1);
+    ASSERT_EQ(animation::LoadAnimation(play_state), 1);
+    animation::PrepareAnimation(play_state, anim_area);
+    ASSERT_NE(anim_area.window, nullptr);
   }
   // The editor's usual save: a new file written beside the old one, then renamed over it.
   void SaveByRename(const std::string& name, const std::string& bytes) {
@@ -159,7 +157,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
   WriteSettings("", "lastframe=0\n");
   Start();
-  for (int i = 0; i < 3; ++i) engine::Tick();
+  for (int i = 0; i < 3; ++i) engine::Tick(play_state, anim_area);
   // What the keys may have changed meanwhile.
   play_state.delay = 70;
   play_state.play_mode = settings::kPlayPingPong;
@@ -172,7 +170,7 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   TestPicture sheet = FrameSheet(2, 5);
   sheet.colours[5] = {1, 2, 3, 0};
   SaveByRename("sheet.bmp", BmpBytes(sheet));
-  const reload::ReloadOutcome outcome = ReloadNow();
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
   ASSERT_TRUE(outcome.reloaded) << outcome.text;
   EXPECT_EQ(outcome.text, "");
   EXPECT_NE(play_state.anim_pic, old_pic);
@@ -184,19 +182,19 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   EXPECT_EQ(play_state.pos_x, 17);
   EXPECT_EQ(play_state.step_x, 2);
-  EXPECT_EQ(display::anim_area.colours[0].blue, 1);
+  EXPECT_EQ(anim_area.colours[0].blue, 1);
   // The fill colour 5 is the key: it stays index 0, not swapped a second time.
-  EXPECT_EQ(display::anim_area.draw_bits[0], 0);
+  EXPECT_EQ(anim_area.draw_bits[0], 0);
   EXPECT_EQ(play_state.background_colour, 0);
   EXPECT_TRUE(sink.boxes.empty());
 
   // Frame 2 was on screen at (3, 2): the new sheet's last frame is there at once, shown.
   EXPECT_EQ(play_state.shown_frame, 1);
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 3 + 1, 2), 21);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 2), 21);
   EXPECT_EQ(Screen().indices()[2 * Screen().width() + 3 + 1], 21);
-  engine::Tick();
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 17 + 1, 2), 21);  // new frame 1
-  EXPECT_EQ(SurfacePixel(display::anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
+  engine::Tick(play_state, anim_area);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 17 + 1, 2), 21);  // new frame 1
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
 }
 
 TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
@@ -204,10 +202,10 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   dir.Write("sheet.bmp", good);
   WriteSettings("", "lastframe=0\n");
   Start();
-  engine::Tick();
+  engine::Tick(play_state, anim_area);
   const picture::PicStruct* old_pic = play_state.anim_pic;
   const display::MemoryAreaWindow* old_window = factory.last;
-  const std::uint8_t* old_bits = display::anim_area.draw_bits;
+  const std::uint8_t* old_bits = anim_area.draw_bits;
   const settings::PlayState before = play_state;
 
   const struct {
@@ -226,12 +224,12 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
     } else {
       dir.Write("sheet.bmp", bad.bytes);  // written in place
     }
-    const reload::ReloadOutcome outcome = ReloadNow();
+    const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
     EXPECT_FALSE(outcome.reloaded);
     EXPECT_NE(outcome.text.find(bad.reason), std::string::npos) << outcome.text;
     EXPECT_EQ(play_state.anim_pic, old_pic);
-    EXPECT_EQ(display::anim_area.draw_bits, old_bits);
-    EXPECT_EQ(display::anim_area.window, static_cast<const display::AreaWindow*>(old_window));
+    EXPECT_EQ(anim_area.draw_bits, old_bits);
+    EXPECT_EQ(anim_area.window, static_cast<const display::AreaWindow*>(old_window));
     EXPECT_EQ(play_state.frame_no, before.frame_no);
     EXPECT_EQ(play_state.last_frame_no, before.last_frame_no);
     EXPECT_EQ(play_state.area_width, before.area_width);
@@ -240,11 +238,11 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
     EXPECT_EQ(picture::PicListCount(), 1);
     EXPECT_TRUE(sink.boxes.empty());
   }
-  engine::Tick();  // still plays
+  engine::Tick(play_state, anim_area);  // still plays
   EXPECT_EQ(play_state.anim_pic, old_pic);
 
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(5, 5)));
-  EXPECT_TRUE(ReloadNow().reloaded);
+  EXPECT_TRUE(ReloadNow(play_state, anim_area).reloaded);
   EXPECT_EQ(play_state.anim_pic->frame_count, 5);
 }
 
@@ -256,25 +254,25 @@ TEST_F(ReloadTest, BackgroundOfANewSizeResizesTheArea) {
   EXPECT_EQ(factory.last->screen.width(), 40);
 
   SaveByRename("back.bmp", BmpBytes(TestPicture(52, 24, 8)));
-  ASSERT_TRUE(ReloadNow().reloaded);
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
   EXPECT_EQ(play_state.area_width, 52);
   EXPECT_EQ(play_state.area_height, 24);
-  EXPECT_EQ(display::anim_area.width, 52);
+  EXPECT_EQ(anim_area.width, 52);
   EXPECT_EQ(factory.created, 1);  // the window stays and takes the new size
   EXPECT_EQ(factory.last->screen.width(), 52);
   EXPECT_EQ(factory.last->screen.height(), 24);
-  EXPECT_EQ(display::anim_area.clean_bits[52 * 24 - 1], 8);
+  EXPECT_EQ(anim_area.clean_bits[52 * 24 - 1], 8);
   EXPECT_EQ(picture::PicListCount(), 1);  // the background is freed once copied
 
   // No room for the bigger surfaces: the smaller area plays on.
   SaveByRename("back.bmp", BmpBytes(TestPicture(80, 40, 9)));
   display::FailSurfacesAfter(1);
-  const reload::ReloadOutcome outcome = ReloadNow();
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
   EXPECT_FALSE(outcome.reloaded);
   EXPECT_EQ(outcome.text, "InitAnimArea-BackBuf2");
-  EXPECT_EQ(display::anim_area.width, 52);
+  EXPECT_EQ(anim_area.width, 52);
   EXPECT_EQ(play_state.area_width, 52);
-  EXPECT_EQ(display::anim_area.clean_bits[52 * 24 - 1], 8);
+  EXPECT_EQ(anim_area.clean_bits[52 * 24 - 1], 8);
   display::FailSurfacesAfter(-1);
   EXPECT_TRUE(sink.boxes.empty());
 }
@@ -284,7 +282,7 @@ TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
   WriteSettings("", "firstframe=1\nlastframe=3\n");
   Start();
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
-  const reload::ReloadOutcome outcome = ReloadNow();
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
   ASSERT_TRUE(outcome.reloaded);
   EXPECT_EQ(outcome.text, "lastframe-num. to high, setting to lastframe; Max frame-number 1");
   EXPECT_EQ(play_state.first_frame_no, 1);
@@ -292,7 +290,7 @@ TEST_F(ReloadTest, RangeBeyondTheNewSheetIsCorrectedWithoutABox) {
   EXPECT_TRUE(sink.boxes.empty());
   // Back to four frames: the range is the one of the settings again.
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(4, 5)));
-  ASSERT_TRUE(ReloadNow().reloaded);
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
   EXPECT_EQ(play_state.last_frame_no, 3);
 }
 
@@ -303,6 +301,7 @@ TEST_F(ReloadTest, AFinishedSaveTakesOverOnceLoadedAWrittenFileOnceSettledOrClos
   Start();
   std::atomic<int> loads{0};
   reload::LiveReload live(
+      play_state, anim_area,
       {}, [&loads](const reload::ReloadRequest& request, const std::atomic<bool>& stop) {
         ++loads;
         return reload::LoadForReload(request, &stop);
@@ -394,40 +393,40 @@ class DescribedReloadTest : public ReloadTest {
     play_state.area_height = 20;
     play_state.delay = 50;
     play_state.change_frame = 1;
-    ASSERT_EQ(animation::LoadAnimation(), 1);
-    animation::PrepareAnimation();
+    ASSERT_EQ(animation::LoadAnimation(play_state), 1);
+    animation::PrepareAnimation(play_state, anim_area);
   }
 };
 
 TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
   StartDescribed();
-  EXPECT_EQ(reload::AnimationFiles(),
+  EXPECT_EQ(reload::AnimationFiles(play_state),
             (std::vector<std::string>{dir.File("walk.json"), dir.File("art/sheet.bmp")}));
-  engine::PlayNextTag();
-  ASSERT_EQ(engine::PlayingTagName(), "walk");
+  engine::PlayNextTag(play_state);
+  ASSERT_EQ(engine::PlayingTagName(play_state), "walk");
   play_state.frame_no = 1;
   play_state.play_mode = settings::kPlayPingPong;  // P while the tag plays
 
   // The tags trade places: walk is frames 2 and 3 now.
   WriteDescription(Tag("run", 0, 1) + ", " + Tag("walk", 2, 3));
-  ASSERT_TRUE(ReloadNow().reloaded);
-  EXPECT_EQ(engine::PlayingTagName(), "walk");
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "walk");
   EXPECT_EQ(play_state.first_frame_no, 2);
   EXPECT_EQ(play_state.last_frame_no, 3);
   EXPECT_EQ(play_state.frame_no, 2);
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   // After the last tag, T comes back to all frames of the new sheet.
-  engine::PlayNextTag();
-  EXPECT_EQ(engine::PlayingTagName(), "");
+  engine::PlayNextTag(play_state);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
 
   // A tag the new description lacks: all frames play.
-  engine::PlayNextTag();
-  ASSERT_EQ(engine::PlayingTagName(), "run");
+  engine::PlayNextTag(play_state);
+  ASSERT_EQ(engine::PlayingTagName(play_state), "run");
   WriteDescription(Tag("walk", 0, 3));
-  ASSERT_TRUE(ReloadNow().reloaded);
-  EXPECT_EQ(engine::PlayingTagName(), "");
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
   EXPECT_TRUE(sink.boxes.empty());
@@ -435,7 +434,7 @@ TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
 
 TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   StartDescribed();
-  reload::LiveReload live;
+  reload::LiveReload live(play_state, anim_area);
   TestPicture wider(15, 2, 7);
   for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
   SaveByRename("art/sheet.bmp", BmpBytes(wider));
@@ -480,7 +479,7 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
     const std::string name = std::filesystem::path(file.path).filename().string();
     std::string text = dir.Read("walk.json");
     dir.Write("walk.json", text.replace(text.find("art/sheet.bmp"), 13, "art/" + name));
-    const reload::ReloadOutcome outcome = ReloadNow();
+    const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
     EXPECT_FALSE(outcome.reloaded);
     EXPECT_EQ(outcome.text, file.path + ": Could not open file: " + file.reason + ".");
     EXPECT_EQ(play_state.anim_pic, playing);
@@ -488,26 +487,26 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
   }
   ::unlink(dir.File("art/sheet.bmp").c_str());
   ASSERT_EQ(::mkfifo(dir.File("art/sheet.bmp").c_str(), 0600), 0);
-  EXPECT_FALSE(ReloadNow().reloaded);
+  EXPECT_FALSE(ReloadNow(play_state, anim_area).reloaded);
   EXPECT_EQ(play_state.anim_pic, playing);
   EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(DescribedReloadTest, ATagRenamedInTheFilePlaysAllFramesAndReloadsGoOn) {
   StartDescribed("walk");
-  ASSERT_EQ(engine::PlayingTagName(), "walk");
+  ASSERT_EQ(engine::PlayingTagName(play_state), "walk");
   WriteDescription(Tag("stroll", 0, 1) + ", " + Tag("run", 2, 3));
-  const reload::ReloadOutcome outcome = ReloadNow();
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
   ASSERT_TRUE(outcome.reloaded) << outcome.text;
   EXPECT_EQ(outcome.text, "no tag \"walk\" any more, all frames play");
-  EXPECT_EQ(engine::PlayingTagName(), "");
+  EXPECT_EQ(engine::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
   // Later saves reload as ever, and T finds the new names.
   WriteDescription(Tag("stroll", 1, 2) + ", " + Tag("run", 2, 3));
-  ASSERT_TRUE(ReloadNow().reloaded);
-  engine::PlayNextTag();
-  EXPECT_EQ(engine::PlayingTagName(), "stroll");
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
+  engine::PlayNextTag(play_state);
+  EXPECT_EQ(engine::PlayingTagName(play_state), "stroll");
   EXPECT_EQ(play_state.first_frame_no, 1);
   EXPECT_TRUE(sink.boxes.empty());
 }
@@ -526,14 +525,14 @@ TEST_F(DescribedReloadTest, ATagsDirectionEditedInTheFileTakesOver) {
     SCOPED_TRACE(c.direction);
     StartDescribed("walk", Tag("walk", 0, 3, "pingpong"));
     ASSERT_EQ(play_state.play_mode, settings::kPlayPingPong);
-    for (int i = 0; i < 2; ++i) engine::Tick();
+    for (int i = 0; i < 2; ++i) engine::Tick(play_state, anim_area);
     WriteDescription(Tag("walk", 1, 3, c.direction));
-    ASSERT_TRUE(ReloadNow().reloaded);
+    ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
     EXPECT_EQ(play_state.play_mode, c.play_mode);
     EXPECT_EQ(play_state.direction, c.runs);
     EXPECT_EQ(play_state.frame_no, 2);  // the frame it was at stays
     EXPECT_EQ(play_state.first_frame_no, 1);
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     picture::PicListClose();
     picture::PicListReset();
   }
@@ -545,12 +544,12 @@ TEST_F(ReloadTest, TheNewAreaIsCompleteBeforeItIsShownAndShownWhole) {
   dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
   WriteSettings(dir.File("back.bmp"), "lastframe=0\n");
   Start();
-  for (int i = 0; i < 3; ++i) engine::Tick();
+  for (int i = 0; i < 3; ++i) engine::Tick(play_state, anim_area);
   ASSERT_EQ(play_state.shown_frame, 2);
 
   SaveByRename("back.bmp", BmpBytes(TestPicture(40, 20, 8)));
   const std::size_t presented = Screen().presented.size();
-  ASSERT_TRUE(ReloadNow().reloaded);
+  ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
   // One copy of the whole area, made when everything was in place.
   ASSERT_EQ(Screen().presented.size(), presented + 1);
   const sprite::Rect whole = Screen().presented.back();
@@ -565,7 +564,7 @@ TEST_F(ReloadTest, TheNewAreaIsCompleteBeforeItIsShownAndShownWhole) {
       const bool sprite = x >= 3 && x < 11 && y >= 2 && y < 8;
       const std::uint8_t expected = !sprite ? 8 : (x == 3 && y == 2 ? 5 : 22);
       wrong += Screen().Index(x, y) != expected;
-      wrong += SurfacePixel(display::anim_area.clean_bits, x, y) != 8;
+      wrong += SurfacePixel(anim_area.clean_bits, x, y) != 8;
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -576,7 +575,7 @@ TEST_F(ReloadTest, TheLoadTouchesNothingTheAnimationUses) {
   WriteSettings("", "lastframe=0\n");
   Start();
   const picture::PicStruct* playing = play_state.anim_pic;
-  const reload::ReloadRequest request = reload::ReloadRequestNow();
+  const reload::ReloadRequest request = reload::ReloadRequestNow(play_state);
   // While the loads run on their own thread the animation plays on this one.
   std::unique_ptr<reload::LoadedAnimation> good;
   std::unique_ptr<reload::LoadedAnimation> broken;
@@ -585,7 +584,7 @@ TEST_F(ReloadTest, TheLoadTouchesNothingTheAnimationUses) {
     dir.Write("sheet.bmp", BmpBytes(TestPicture(16, 16, 3)));
     broken = reload::LoadForReload(request);
   });
-  for (int i = 0; i < 200; ++i) engine::Tick();
+  for (int i = 0; i < 200; ++i) engine::Tick(play_state, anim_area);
   loading.join();
   EXPECT_EQ(play_state.anim_pic, playing);
   EXPECT_EQ(picture::PicListCount(), 1);
@@ -595,7 +594,7 @@ TEST_F(ReloadTest, TheLoadTouchesNothingTheAnimationUses) {
   EXPECT_TRUE(good->made);
   EXPECT_EQ(good->pictures.count, 1);
   EXPECT_EQ(good->state.anim_pic->frame_count, 4);
-  EXPECT_NE(good->area.draw_bits, display::anim_area.draw_bits);
+  EXPECT_NE(good->area.draw_bits, anim_area.draw_bits);
   EXPECT_EQ(good->area.window, nullptr);
   ASSERT_NE(broken, nullptr);
   EXPECT_FALSE(broken->made);
@@ -629,7 +628,7 @@ TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();
   clock = engine::VirtualClock(1000, 1);
   Gate gate;
-  reload::LiveReload live({}, gate.Loader());
+  reload::LiveReload live(play_state, anim_area, {}, gate.Loader());
   WriteLargeDescription(dir, kLargeFrames);
   live.Changed({dir.File("walk.json"), true}, clock.now());
 
@@ -645,7 +644,7 @@ TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
     const std::uint32_t start = clock.now();
     latest = std::max(latest, start - expected_start);
     const std::int32_t frame = play_state.frame_no;
-    engine::Tick();
+    engine::Tick(play_state, anim_area);
     frames_seen += play_state.shown_frame == frame;
     expected_start = start + play_state.last_wait;
   };
@@ -681,7 +680,7 @@ TEST_F(ReloadTest, ANewerSaveSupersedesALoadStillRunning) {
   WriteSettings("", "lastframe=0\n");
   Start();
   Gate gate;
-  reload::LiveReload live({}, gate.Loader());
+  reload::LiveReload live(play_state, anim_area, {}, gate.Loader());
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
   live.Changed({dir.File("sheet.bmp"), true}, 1000);
   EXPECT_FALSE(live.ReloadIfDue(1000));
@@ -713,7 +712,7 @@ TEST_F(ReloadTest, ClosingWhileALoadRunsStopsItAndKeepsNothing) {
   Start();
   Gate gate;
   std::atomic<int> told{0};
-  auto live = std::make_unique<reload::LiveReload>([&] { ++told; }, gate.Loader());
+  auto live = std::make_unique<reload::LiveReload>(play_state, anim_area, [&] { ++told; }, gate.Loader());
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(2, 5)));
   live->Changed({dir.File("sheet.bmp"), true}, 1000);
   live->ReloadIfDue(1000);

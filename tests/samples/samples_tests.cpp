@@ -276,6 +276,7 @@ TEST_F(SamplesTest, SettingsFilesAreWhatTheProgramWrites) {
 // The grid sheet cut by grid.tmb and by its description gives the same walking frames; the
 // description adds the idle frames, the durations and the two tags.
 TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
+  settings::PlayState play_state{};
   test::RecordingMessageSink sink;
   std::vector<Bytes> cut[2];
   std::int32_t sizes[2][2] = {};
@@ -291,10 +292,10 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
                   anim.c_str());
     settings::current_settings.background[0] = '\0';
     settings::current_settings.rle_encoding = 0;
-    ASSERT_EQ(settings::ValidateSettings(), 1);
+    ASSERT_EQ(settings::ValidateSettings(settings::current_settings, play_state), 1);
     picture::PicListReset();
-    ASSERT_EQ(animation::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
-    const picture::PicStruct* pic = settings::play_state.anim_pic;
+    ASSERT_EQ(animation::LoadAnimation(play_state), 1) << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = play_state.anim_pic;
     sizes[i][0] = pic->width;
     sizes[i][1] = pic->height;
     const std::size_t bytes = static_cast<std::size_t>(pic->width) * pic->height;
@@ -305,7 +306,7 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
       ASSERT_EQ(pic->tag_count, 2);
       EXPECT_STREQ(pic->tags[0].name, "walk");
       EXPECT_EQ(pic->tags[1].direction, picture::kTagPingPong);
-      EXPECT_EQ(settings::play_state.tag.index, 0);
+      EXPECT_EQ(play_state.tag.index, 0);
       EXPECT_EQ(pic->last_frame->duration, 200);
     }
     picture::PicListClose();

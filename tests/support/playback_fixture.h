@@ -30,24 +30,21 @@ inline common::RgbQuad TestColour(int i) {
           static_cast<std::uint8_t>(i ^ 0x55), 0};
 }
 
-// Gives every test fresh program-wide records: empty play state and area, a memory window
-// factory, a virtual clock, no input state, and the picture list open.
+// Gives every test its own empty play state and area, as the run cycle owns them, fresh
+// program-wide records, a memory window factory, a virtual clock, no input state, and the
+// picture list open.
 class PlaybackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings::play_state = settings::PlayState{};
     settings::current_settings = settings::Settings{};
     settings::current_settings.BitBlt = 1;
-    display::anim_area = display::AnimArea{};
-    display::old_x = 0;
-    display::old_y = 0;
     display::orientation = -1;
     display::FailSurfacesAfter(-1);
     picture::PicListReset();
   }
 
   void TearDown() override {
-    display::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     display::FailSurfacesAfter(-1);
     picture::PicListClose();
     picture::PicListReset();
@@ -86,24 +83,25 @@ class PlaybackTest : public ::testing::Test {
 
   // Surfaces of w x h under the halftone palette, filled with `fill`, with a memory window.
   void MakeArea(int w, int h, std::uint8_t fill = 0) {
-    ASSERT_EQ(display::InitAnimArea(0, 0, static_cast<std::int16_t>(w),
-                                    static_cast<std::int16_t>(h), 1, nullptr, 0),
+    ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 1, nullptr, 0, play_state.zoom),
               1);
-    std::memset(display::anim_area.draw_bits, fill,
-                static_cast<std::size_t>(display::anim_area.size));
-    std::memset(display::anim_area.clean_bits, fill,
-                static_cast<std::size_t>(display::anim_area.size));
+    std::memset(anim_area.draw_bits, fill,
+                static_cast<std::size_t>(anim_area.size));
+    std::memset(anim_area.clean_bits, fill,
+                static_cast<std::size_t>(anim_area.size));
   }
 
   display::MemoryAreaWindow& Window() { return *factory.last; }
   display::MemoryScreen& Screen() { return factory.last->screen; }
 
   // Pixel (x, y) of a surface in area coordinates.
-  static std::uint8_t SurfacePixel(const std::uint8_t* bits, int x, int y) {
-    const int stored = display::orientation > 0 ? display::anim_area.height - 1 - y : y;
-    return bits[stored * display::anim_area.width + x];
+  std::uint8_t SurfacePixel(const std::uint8_t* bits, int x, int y) {
+    const int stored = display::orientation > 0 ? anim_area.height - 1 - y : y;
+    return bits[stored * anim_area.width + x];
   }
 
+  settings::PlayState play_state{};
+  display::AnimArea anim_area{};
   RecordingMessageSink sink;
   display::MemoryWindowFactory factory;
   engine::VirtualClock clock{1000, 1};

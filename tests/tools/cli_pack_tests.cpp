@@ -55,10 +55,10 @@ class InFolder {
 // sheet (cut by `frames`), every frame, plain and top-down, under colour policy `policy`.
 bool Load(const std::string& source, bool settings_file, const settings::FramesChoice& frames,
           std::int32_t policy, ShownFrames* shown) {
-  settings::PlayState& state = settings::play_state;
-  state = settings::PlayState{};
+  settings::PlayState state{};
   if (settings_file) {
-    if (!settings::ReadNamedSettings("./" + source, nullptr) || settings::ValidateSettings() == 0) {
+    if (!settings::ReadNamedSettings("./" + source, nullptr) ||
+        settings::ValidateSettings(settings::current_settings, state) == 0) {
       return false;
     }
     state.background_file[0] = '\0';
@@ -73,7 +73,7 @@ bool Load(const std::string& source, bool settings_file, const settings::FramesC
   state.last_frame_no = -1;
   display::orientation = -1;
   picture::PicListReset();
-  const bool loaded = animation::LoadAnimation() != 0;
+  const bool loaded = animation::LoadAnimation(state) != 0;
   if (loaded) {
     const picture::PicStruct* pic = state.anim_pic;
     *shown = ShownFrames{pic->width, pic->height, {}, {}, {}};

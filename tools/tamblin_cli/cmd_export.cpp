@@ -60,6 +60,10 @@ int DelayCentiseconds(std::int32_t delay_ms) {
 // note when the loop was cut.
 struct RenderResult {
   bool written = false;
+  // The files of the animation the settings name, as the render's load found them; when
+  // validation refused the settings, the names it found them under, which it puts in the play
+  // state first. None when validation did not get that far.
+  std::vector<std::string> files;
   long frames = 0;
   std::string problem;
   std::string note;
@@ -69,11 +73,13 @@ struct RenderResult {
 RenderResult Render(const std::string& settings_path, const std::string& out, long ticks) {
   RenderResult result;
   MemoryPlayback run;
-  if (!run.Start(settings_path, &result.problem)) return result;
+  const bool started = run.Start(settings_path, &result.problem);
+  settings::PlayState& state = run.state();
+  if (state.anim_file[0] != '\0') result.files = reload::AnimationFiles(state);
+  if (!started) return result;
   display::MemoryScreen& screen = run.screen();
   std::uint8_t palette[256 * 3];
   run.Palette(palette);
-  settings::PlayState& state = settings::play_state;
   const bool whole_loop = ticks < 0;
   const long limit = whole_loop ? kMaxLoopTicks : ticks;
   const auto capture = [&] {
@@ -92,7 +98,7 @@ RenderResult Render(const std::string& settings_path, const std::string& out, lo
   const long runs = whole_loop ? limit + 1 : limit;
   for (long tick = 0; written && tick < runs; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
-    engine::Tick();
+    engine::Tick(state, run.area());
     const AreaPicture picture = capture();
     const std::uint32_t wait = state.last_wait;
     if (whole_loop && loop.ClosesLoop(state, picture, wait)) {
@@ -134,14 +140,7 @@ WatchedRender RenderForWatch(const std::string& settings_path, const std::string
   {
     common::MessageCollector boxes;
     result = Render(settings_path, out, ticks);
-    // The files of the animation the settings name, as the render's load found them; when
-    // validation refused the settings, the names it found them under, which it puts in the
-    // play state first.
-    if (settings::play_state.anim_file[0] != '\0') {
-      for (std::string& file : reload::AnimationFiles()) {
-        rendered.files.push_back(std::move(file));
-      }
-    }
+    for (std::string& file : result.files) rendered.files.push_back(std::move(file));
     reason = boxes.LoadFailure(rendered.files);
   }
   if (result.written) {

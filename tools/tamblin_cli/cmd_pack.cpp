@@ -174,9 +174,8 @@ struct Options {
   bool pot = false;
 };
 
-// Loads the frames into the play state's picture; false after the messages.
-bool LoadFrames(const Options& options, std::string* problem) {
-  settings::PlayState& state = settings::play_state;
+// Loads the frames into the state's picture; false after the messages.
+bool LoadFrames(const Options& options, settings::PlayState& state, std::string* problem) {
   const bool is_sheet =
       common::IsSheetDescriptionName(options.source) ||
       picture::PictureFormatOf(options.source.c_str()) != picture::PictureFormat::Unknown;
@@ -191,7 +190,7 @@ bool LoadFrames(const Options& options, std::string* problem) {
   } else {
     const std::string path = ShellPath(options.source);
     if (!ReadCommandSettings(path, problem)) return false;
-    if (settings::ValidateSettings() == 0) return false;
+    if (settings::ValidateSettings(settings::current_settings, state) == 0) return false;
     // The sheet alone, whole: no background, every frame, no tag.
     state.background_file[0] = '\0';
     state.frames.tag[0] = '\0';
@@ -202,12 +201,11 @@ bool LoadFrames(const Options& options, std::string* problem) {
   state.last_frame_no = -1;
   display::orientation = kTopDown;
   picture::PicListReset();
-  return animation::LoadAnimation() != 0;
+  return animation::LoadAnimation(state) != 0;
 }
 
 // Frame names: those of the description the frames came from, or "SHEET N".
-std::vector<std::string> FrameNames(std::int32_t count) {
-  const settings::PlayState& state = settings::play_state;
+std::vector<std::string> FrameNames(const settings::PlayState& state, std::int32_t count) {
   std::vector<std::string> names;
   if (common::IsSheetDescriptionName(state.anim_file)) {
     sheet::SheetDescription description;
@@ -225,11 +223,12 @@ std::vector<std::string> FrameNames(std::int32_t count) {
 
 int Pack(const Options& options) {
   std::string problem;
-  if (!LoadFrames(options, &problem)) {
+  settings::PlayState state{};
+  if (!LoadFrames(options, state, &problem)) {
     picture::PicListClose();
     return problem.empty() ? kExitRefused : Refused(problem);
   }
-  const picture::PicStruct* pic = settings::play_state.anim_pic;
+  const picture::PicStruct* pic = state.anim_pic;
   const std::int32_t canvas_w = pic->width;
   const std::int32_t canvas_h = pic->height;
   // What the player refuses to read back is not written.
@@ -313,7 +312,7 @@ int Pack(const Options& options) {
   }
 
   nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-  const std::vector<std::string> names = FrameNames(static_cast<std::int32_t>(trimmed.size()));
+  const std::vector<std::string> names = FrameNames(state, static_cast<std::int32_t>(trimmed.size()));
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const sprite::Rect& drawn = trimmed[i].rect;
     const sprite::Rect& place = sheet.places[static_cast<std::size_t>(stored_as[i])];

@@ -12,7 +12,7 @@
 namespace tamblin::cli {
 
 MemoryPlayback::~MemoryPlayback() {
-  display::CloseAnimArea();
+  display::CloseAnimArea(area_);
   picture::PicListClose();
 }
 
@@ -25,22 +25,22 @@ bool ReadCommandSettings(const std::string& settings_path, std::string* problem)
 
 bool MemoryPlayback::Start(const std::string& settings_path, std::string* problem) {
   if (!ReadCommandSettings(settings_path, problem)) return false;
-  if (settings::ValidateSettings() == 0) return false;
+  if (settings::ValidateSettings(settings::current_settings, state_) == 0) return false;
   display::QueryOrientation();
   display::ResetSystemPalette();
   picture::PicListReset();
-  if (animation::LoadAnimation() == 0) return false;
-  animation::PrepareAnimation();
-  if (display::anim_area.window == nullptr || factory_.last == nullptr) return false;
-  display::PaintAnimArea(&factory_.last->screen);
+  if (animation::LoadAnimation(state_) == 0) return false;
+  animation::PrepareAnimation(state_, area_);
+  if (area_.window == nullptr || factory_.last == nullptr) return false;
+  display::PaintAnimArea(area_, state_.zoom, &factory_.last->screen);
   return true;
 }
 
 void MemoryPlayback::Palette(std::uint8_t rgb[256 * 3]) const {
   for (int i = 0; i < 256; ++i) {
-    rgb[3 * i] = display::anim_area.colours[i].red;
-    rgb[3 * i + 1] = display::anim_area.colours[i].green;
-    rgb[3 * i + 2] = display::anim_area.colours[i].blue;
+    rgb[3 * i] = area_.colours[i].red;
+    rgb[3 * i + 1] = area_.colours[i].green;
+    rgb[3 * i + 2] = area_.colours[i].blue;
   }
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "common/installed.h"
+#include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/memory_screen.h"
 #include "display/memory_window.h"
 #include "engine/clock.h"
 #include "engine/input_state.h"
 #include "engine/virtual_clock.h"
+#include "settings/play_state.h"
 
 namespace tamblin::cli {
 
@@ -33,12 +35,19 @@ class MemoryPlayback {
   // says why unless a message box has told it already.
   bool Start(const std::string& settings_path, std::string* problem);
 
+  // The play state and the area it plays in, which it owns as the player's run cycle owns
+  // them; after Start the state holds what validation, loading and preparing made of it.
+  settings::PlayState& state() { return state_; }
+  display::AnimArea& area() { return area_; }
+
   // The area window's pixels as indices, and its colours as 256 red/green/blue triples; valid
   // after a successful Start.
   display::MemoryScreen& screen() { return factory_.last->screen; }
   void Palette(std::uint8_t rgb[256 * 3]) const;
 
  private:
+  settings::PlayState state_{};
+  display::AnimArea area_{};
   display::MemoryWindowFactory factory_;
   engine::VirtualClock clock_;
   common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};

@@ -12,12 +12,12 @@ bool PlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* press = static_cast<QKeyEvent*>(event);
     // Auto-repeated presses arrive as presses of their own and act each time.
-    if (const auto key = engine::KeyFromQt(press->key(), press->modifiers())) {
-      engine::ApplyKey(*key);
+    auto* window = dynamic_cast<PlaybackWindow*>(watched);
+    const auto key = engine::KeyFromQt(press->key(), press->modifiers());
+    if (window != nullptr && key) {
+      engine::ApplyKey(*key, window->state(), window->area());
       // The title names the tag that plays.
-      if (*key == engine::Key::T) {
-        if (auto* window = dynamic_cast<PlaybackWindow*>(watched)) window->ShowTitle();
-      }
+      if (*key == engine::Key::T) window->ShowTitle();
     }
   }
   return false;

@@ -19,7 +19,7 @@ ReloadWatcher::ReloadWatcher(PlaybackWindow* window)
     : QObject(window),
       window_(window),
       // Runs on the loading thread; the UI thread takes the new animation over.
-      live_([this] { loaded_.Wake(); }) {
+      live_(window->state(), window->area(), [this] { loaded_.Wake(); }) {
   if (!watcher_.Watch(live_.files())) window_->ShowReload(WatchProblem(), "");
   // Without a descriptor there is nothing to wait on (the kernel gave none; the status strip
   // says that nothing is watched).
@@ -79,7 +79,7 @@ void ReloadWatcher::RunDueReload() {
     return;
   }
   if (live_.last_reloaded()) {
-    const ClientSize client = PlaybackClientSize();
+    const ClientSize client = PlaybackClientSize(window_->state());
     window_->SetClientSize(client.width, client.height);
   }
   if (live_.files() != watcher_.files()) watcher_.Watch(live_.files());

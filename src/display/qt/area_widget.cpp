@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/anim_area.h"
 #include "display/area_events.h"
 #include "display/window_image.h"
 
@@ -24,17 +23,18 @@ void AreaWidget::WidgetScreen::Present(const sprite::Surface& source,
   if (live_) widget_->RepaintNow(rect, zoom);
 }
 
-AreaWidget::AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height)
-    : QWidget(parent) {
+AreaWidget::AreaWidget(QWidget* parent, settings::PlayState& state, AnimArea& area, std::int32_t x,
+                       std::int32_t y, std::int32_t width, std::int32_t height,
+                       std::int32_t zoom)
+    : QWidget(parent), state_(state), area_(area) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   const qreal ratio = devicePixelRatioF();
   move(LogicalPixels(x, ratio), LogicalPixels(y, ratio));
-  SetWindowSize(width, height);
+  SetWindowSize(width, height, zoom);
 }
 
-bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height) {
+bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height, std::int32_t zoom) {
   const qreal ratio = devicePixelRatioF();
   // The image is the window's device pixels, so every block of the zoom is exact whatever the
   // desktop's scale.
@@ -43,6 +43,7 @@ bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height) {
   image.setDevicePixelRatio(ratio);
   image.fill(kUnpainted);
   image_ = std::move(image);
+  zoom_ = zoom;
   setFixedSize(LogicalPixels(width, ratio), LogicalPixels(height, ratio));
   return true;
 }
@@ -59,13 +60,12 @@ void AreaWidget::Draw(const sprite::Surface& source, const common::RgbQuad* colo
 
 void AreaWidget::RepaintNow(const sprite::Rect& rect, std::int32_t zoom) {
   if (!isVisible()) return;
-  const int scale = std::clamp(zoom, 1, kMaxWindowZoom);
   const qreal ratio = image_.devicePixelRatio();
-  // Rounded outwards, so a fractional scale never leaves a device pixel unshown.
-  const int left = static_cast<int>(std::floor(rect.x * scale / ratio));
-  const int top = static_cast<int>(std::floor(rect.y * scale / ratio));
-  const int right = LogicalPixels((rect.x + rect.w) * scale, ratio);
-  const int bottom = LogicalPixels((rect.y + rect.h) * scale, ratio);
+  // Rounded outwards, so a fractional zoom never leaves a device pixel unshown.
+  const int left = static_cast<int>(std::floor(rect.x * zoom / ratio));
+  const int top = static_cast<int>(std::floor(rect.y * zoom / ratio));
+  const int right = LogicalPixels((rect.x + rect.w) * zoom, ratio);
+  const int bottom = LogicalPixels((rect.y + rect.h) * zoom, ratio);
   repainting_ = true;
   repaint(left, top, right - left, bottom - top);
   repainting_ = false;
@@ -75,9 +75,9 @@ void AreaWidget::paintEvent(QPaintEvent* event) {
   if (!repainting_) {
     // The window system wants the whole area: the engine presents the draw buffer through the
     // paint screen. A screen held by the engine at that moment stays held afterwards.
-    Screen* held = anim_area.screen_dc;
-    PaintAnimArea(&paint_screen_);
-    anim_area.screen_dc = held;
+    Screen* held = area_.screen_dc;
+    PaintAnimArea(area_, zoom_, &paint_screen_);
+    area_.screen_dc = held;
   }
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -93,8 +93,8 @@ void AreaWidget::mousePressEvent(QMouseEvent* event) {
   // The engine counts in window pixels, which are device pixels here.
   const qreal ratio = image_.devicePixelRatio();
   const QPointF at = event->position() * ratio;
-  ClickAnimArea(static_cast<std::int32_t>(std::floor(at.x())),
-                static_cast<std::int32_t>(std::floor(at.y())));
+  ClickAnimArea(state_, static_cast<std::int32_t>(std::floor(at.x())),
+                static_cast<std::int32_t>(std::floor(at.y())), zoom_);
 }
 
 }  // namespace tamblin::display

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "common/bitmap_info.h"
+#include "display/anim_area.h"
 #include "display/screen.h"
 #include "display/window_image.h"
+#include "settings/play_state.h"
 #include "sprite/rectangles.h"
 #include "sprite/surface.h"
 
@@ -16,18 +18,19 @@ namespace tamblin::display {
 // of exactly its size in device pixels, light grey until something is drawn. Rectangles of the
 // draw buffer are converted into the image through the surfaces' colour table (each pixel an
 // exact zoom x zoom block, never smoothed) and shown at once; a paint request from the
-// window system shows the whole draw buffer. A left-button press places the sprite.
+// window system shows the whole draw buffer of `area`. A left-button press places the sprite of
+// `state`.
 class AreaWidget : public QWidget {
  public:
   static constexpr QRgb kUnpainted = 0xFFC0C0C0;
 
   // (x, y) and the size are in device pixels of the parent's client area.
-  AreaWidget(QWidget* parent, std::int32_t x, std::int32_t y, std::int32_t width,
-             std::int32_t height);
+  AreaWidget(QWidget* parent, settings::PlayState& state, AnimArea& area, std::int32_t x,
+             std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t zoom);
 
-  // A new size in device pixels, with a new image of light grey; false when there is no room
-  // for the image, with the old one kept.
-  bool SetWindowSize(std::int32_t width, std::int32_t height);
+  // A new size in device pixels for showing the area at `zoom`, with a new image of light grey;
+  // false when there is no room for the image, with the old one kept.
+  bool SetWindowSize(std::int32_t width, std::int32_t height, std::int32_t zoom);
   // Converts `rect` (surface pixels, already clipped to the surfaces) into the image.
   void Draw(const sprite::Surface& source, const common::RgbQuad* colours, const sprite::Rect& rect,
             std::int32_t zoom);
@@ -56,6 +59,9 @@ class AreaWidget : public QWidget {
     bool live_;
   };
 
+  settings::PlayState& state_;
+  AnimArea& area_;
+  std::int32_t zoom_ = 1;  // what a window pixel is worth: the area's pixels are zoom_ x zoom_
   QImage image_;
   WindowColours colours_;
   WidgetScreen live_screen_{this, true};

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/qt/area_widget.h"
 
@@ -20,7 +21,7 @@ class QtAreaWindow : public AreaWindow {
   Screen* GetScreen() override;
   // The screen holds nothing between Present calls, so there is nothing to hand back.
   void ReleaseScreen(Screen* screen) override {}
-  bool Resize(std::int32_t width, std::int32_t height) override;
+  bool Resize(std::int32_t width, std::int32_t height, std::int32_t zoom) override;
 
   AreaWidget* widget() const { return widget_; }
 
@@ -28,17 +29,23 @@ class QtAreaWindow : public AreaWindow {
   QPointer<AreaWidget> widget_;
 };
 
-// Makes the area windows as children of the playback window named with SetParent; none while
-// there is no parent.
+// Makes the area windows as children of the playback window named with SetParent, showing the
+// area and placing the sprite of the records named with it; none while there is no parent.
 class QtAreaWindowFactory : public AreaWindowFactory {
  public:
-  void SetParent(QWidget* parent) { parent_ = parent; }
+  void SetParent(QWidget* parent, settings::PlayState& state, AnimArea& area) {
+    parent_ = parent;
+    state_ = &state;
+    area_ = &area;
+  }
 
   std::unique_ptr<AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y, std::int32_t width,
-                                               std::int32_t height) override;
+                                               std::int32_t height, std::int32_t zoom) override;
 
  private:
   QPointer<QWidget> parent_;
+  settings::PlayState* state_ = nullptr;
+  AnimArea* area_ = nullptr;
 };
 
 }  // namespace tamblin::display
