@@ -24,9 +24,9 @@ std::vector<Pixel> DrawContactSheet(const ContactLayout& layout,
           cell.pixels + static_cast<std::size_t>(y / scale) * layout.frame_width;
       Pixel* row = origin + y * stride;
       for (std::int32_t x = 0; x < layout.cell_width; ++x) {
-        const std::uint8_t index_here = source[x / scale];
-        if (index_here != 0) {
-          row[x] = colours.frame[index_here];
+        const std::uint8_t shown = source[x / scale];
+        if (shown != 0) {
+          row[x] = colours.frame[shown];
         } else {
           row[x] = (x / kCheckerSide + y / kCheckerSide) % 2 == 0 ? colours.checker_light
                                                                   : colours.checker_dark;
