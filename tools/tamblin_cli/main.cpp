@@ -25,6 +25,7 @@ constexpr Command kCommands[] = {
     {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N] [--watch]   render an animation to a GIF"},
     {"pack", tamblin::cli::RunPack, "pack SETTINGS-OR-SHEET OUT.png OUT.json [...]   trim and pack the frames onto a new sheet"},
     {"thumbnail", tamblin::cli::RunThumbnail, "thumbnail INPUT OUT.png [--size N]   a small picture of a settings file or sheet"},
+    {"contact", tamblin::cli::RunContact, "contact SETTINGS-OR-SHEET OUT.png [...]   every frame side by side on one picture"},
 };
 
 void PrintUsage(std::FILE* out) {
