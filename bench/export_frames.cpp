@@ -28,7 +28,7 @@
 #include "export/webp_animation_encoder.h"
 #include "picture/image.h"
 #include "picture/pic_struct.h"
-#include "picture/png_reader.h"
+#include "picture/picture_formats.h"
 #include "playback/anim_area.h"
 #include "playback/area_events.h"
 #include "playback/clock.h"
@@ -154,12 +154,13 @@ bool ReadSequence(const std::string& dir, export_::AnimationFormat* format,
                           frame.presented.w >> frame.presented.h;
        ++i) {
     const std::string path = FramePath(dir, i);
-    picture::Image* image = picture::ReadPNG(path.c_str(), path.c_str());
-    if (image == nullptr || image->kind != picture::ImageKind::Indexed) {
+    picture::DecodedPicture read;
+    if (!picture::ReadPicture(path.c_str(), &read) ||
+        read.image->kind != picture::ImageKind::Indexed) {
       std::fprintf(stderr, "%s is no palette PNG\n", path.c_str());
-      if (image != nullptr) picture::ImageFree(image);
       return false;
     }
+    picture::Image* image = read.image.release();
     format->width = static_cast<std::int32_t>(image->width);
     format->height = static_cast<std::int32_t>(image->height);
     for (std::uint32_t c = 0; c < image->colormap.count && c < 256; ++c) {
