@@ -15,6 +15,9 @@ namespace tamblin::export_ {
 namespace {
 
 constexpr char kListName[] = "ticks.json";
+// The pictures of a sequence are for other programs to read: measured on the samples, level 6
+// writes them in less than half the time of level 9 for an eighth more bytes.
+constexpr int kSequenceCompressionLevel = 6;
 constexpr std::string_view kPicturePrefix = "tick-";
 constexpr std::string_view kPictureSuffix = ".png";
 
@@ -97,7 +100,7 @@ bool PngSequenceSink::AddFrame(const AnimationFrame& frame, std::string* error) 
   }
   std::vector<std::uint8_t> png;
   const AnimationFormat& written = format_.form == PixelForm::kIndexed8 ? rgb_format_ : format_;
-  if (!EncodePng(written, pixels, stride, &png, error)) {
+  if (!EncodePng(written, pixels, stride, &png, error, kSequenceCompressionLevel)) {
     open_ = false;
     return false;
   }
