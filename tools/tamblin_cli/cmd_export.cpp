@@ -31,8 +31,8 @@
 namespace tamblin::cli {
 namespace {
 
-// The longest loop written without --ticks: a GIF that stays a sensible size (50 s at the
-// default 100 ms a tick; 17 MB for a 640 x 480 area).
+// The longest loop written without --ticks: a file that stays a sensible size (50 s at the
+// default 100 ms a tick; a 17 MB GIF for a 640 x 480 area).
 constexpr long kMaxLoopTicks = 500;
 
 constexpr char kUsageHead[] =
