@@ -22,6 +22,7 @@
 #include "frame_pixels.h"
 #include "memory_playback.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
 #include "playback/area_colours.h"
 #include "playback/load_animation.h"
@@ -89,7 +90,7 @@ struct Options {
 
 bool IsSheetName(const std::string& name) {
   return common::IsSheetDescriptionName(name) ||
-         picture::PictureFormatOf(name.c_str()) != picture::PictureFormat::Unknown;
+         picture::FindPictureFormat(name) != nullptr;
 }
 
 bool EndsInPng(std::string_view name) {
