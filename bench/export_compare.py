@@ -1,29 +1,33 @@
 #!/usr/bin/env python3
-"""Our APNG and WebP writers against ffmpeg and img2webp on the samples' animations.
+"""Our APNG and WebP exports against ffmpeg and img2webp on the samples' animations.
 
-For each sample settings file, tamblin-export-frames renders what `tamblin-cli export` shows
-(the prepared area, then one picture per tick) as a sequence of palette PNGs with the wait of
-each. Then four programs write that sequence as one animation, each as a whole process timed
-from outside over several runs:
+For each sample settings file, `tamblin-cli export SAMPLE DIR/` writes the animation as the
+player shows it: one RGB PNG a tick (tick-0000.png, ...) and ticks.json with each one's wait.
+Then four programs write that animation, each as a whole process timed from outside over
+several runs:
 
-  ours APNG     tamblin-export-frames encode apng DIR OUT.png
-  ffmpeg APNG   ffmpeg -f apng (image2 at the frames' rate, or the concat demuxer when the
-                waits differ; ffmpeg then rounds them to its time base)
-  ours WebP     tamblin-export-frames encode webp DIR OUT.webp   (lossless, exact, quality 75)
+  ours APNG     tamblin-cli export SAMPLE OUT.png    (plays the animation and writes it)
+  ffmpeg APNG   ffmpeg -f apng from the folder's pictures (image2 at the frames' rate, or the
+                concat demuxer when the waits differ; ffmpeg then rounds them to its time base)
+  ours WebP     tamblin-cli export SAMPLE OUT.webp   (lossless, exact, quality 75)
   img2webp      img2webp -lossless -loop 0 -d WAIT FRAME ...   (its defaults: quality 75)
 
-It prints each file's size and the median wall time, and the ratios ours/theirs against the
-targets: APNG at most 0.5 x ffmpeg's size and time, WebP at most 1.0 x img2webp's.
+Ours is timed from the settings file, the playing of every tick included; theirs from the
+pictures already on disk. Without --ticks every export is the one `tamblin-cli export` writes by
+default: one whole loop, at most 500 ticks. It prints each file's size and the median wall
+time, and the ratios ours/theirs against the targets: APNG at most 0.5 x ffmpeg's size and time,
+WebP at most 1.0 x img2webp's.
 
   bench/export_compare.py [--build DIR] [--runs N] [--ticks N] [SAMPLE.tmb ...]
 
-ffmpeg and img2webp are measured, never built or linked: install them for a measurement with
-`apt-get install ffmpeg webp` (Debian). Exit status 0 when every target is met, 1 when one is
-missed, 2 when a tool is missing or a step fails.
+Without samples named, every settings file in samples/. ffmpeg and img2webp are measured, never
+built or linked: install them for a measurement with `apt-get install ffmpeg webp` (Debian).
+Exit status 0 when every target is met, 1 when one is missed, 2 when a tool is missing or a
+step fails.
 """
 
 import argparse
-import os
+import json
 import pathlib
 import shutil
 import statistics
@@ -33,7 +37,7 @@ import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-DEFAULT_SAMPLES = ["walk.tmb", "pingpong.tmb", "doubled.tmb", "walk_tag.tmb", "idle_tag.tmb"]
+SAMPLES = ROOT / "samples"
 TARGETS = {"apng": 0.5, "webp": 1.0}
 
 
@@ -53,33 +57,31 @@ def timed(command, runs, cwd=None):
     return statistics.median(times)
 
 
-def read_waits(folder):
-    waits = []
-    for line in (folder / "frames.txt").read_text().splitlines():
-        if line.strip():
-            waits.append(int(line.split()[0]))
-    return waits
+def read_ticks(folder):
+    """The pictures' names and waits, as ticks.json lists them."""
+    ticks = json.loads((folder / "ticks.json").read_text())["ticks"]
+    return [tick["file"] for tick in ticks], [tick["duration"] for tick in ticks]
 
 
-def ffmpeg_command(folder, waits, out):
+def ffmpeg_command(folder, files, waits, out):
     base = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-y"]
     tail = ["-f", "apng", "-plays", "0", str(out)]
     if len(set(waits)) == 1 and waits[0] > 0:
         return base + ["-framerate", f"1000/{waits[0]}", "-i",
-                       str(folder / "frame-%05d.png")] + tail
+                       str(folder / "tick-%04d.png")] + tail
     listing = ["ffconcat version 1.0"]
-    for i, wait in enumerate(waits):
-        listing += [f"file 'frame-{i:05d}.png'", f"duration {wait / 1000:.3f}"]
-    listing.append(f"file 'frame-{len(waits) - 1:05d}.png'")
+    for name, wait in zip(files, waits):
+        listing += [f"file '{name}'", f"duration {wait / 1000:.3f}"]
+    listing.append(f"file '{files[-1]}'")
     (folder / "list.ffconcat").write_text("\n".join(listing) + "\n")
     return base + ["-f", "concat", "-safe", "0", "-i", str(folder / "list.ffconcat"),
                    "-fps_mode", "passthrough"] + tail
 
 
-def img2webp_command(folder, waits, out):
+def img2webp_command(folder, files, waits, out):
     command = ["img2webp", "-lossless", "-loop", "0"]
-    for i, wait in enumerate(waits):
-        command += ["-d", str(wait), str(folder / f"frame-{i:05d}.png")]
+    for name, wait in zip(files, waits):
+        command += ["-d", str(wait), str(folder / name)]
     return command + ["-o", str(out)]
 
 
@@ -87,49 +89,50 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build" / "release"))
     parser.add_argument("--runs", type=int, default=5)
-    parser.add_argument("--ticks", type=int, default=100)
-    parser.add_argument("samples", nargs="*", default=DEFAULT_SAMPLES)
+    parser.add_argument("--ticks", type=int)
+    parser.add_argument("samples", nargs="*")
     args = parser.parse_args(argv)
+    samples = args.samples or sorted(path.name for path in SAMPLES.glob("*.tmb"))
 
-    frames_tool = pathlib.Path(args.build) / "bench" / "tamblin-export-frames"
+    cli = pathlib.Path(args.build) / "tools" / "tamblin_cli" / "tamblin-cli"
     missing = [tool for tool in ("ffmpeg", "img2webp") if shutil.which(tool) is None]
-    if not frames_tool.exists():
-        missing.append(str(frames_tool) + " (build it: make build)")
+    if not cli.exists():
+        missing.append(str(cli) + " (build it: make build)")
     if missing:
         print("missing: " + ", ".join(missing) +
               "\n(ffmpeg and img2webp: apt-get install ffmpeg webp)", file=sys.stderr)
         return 2
+    ticks = ["--ticks", str(args.ticks)] if args.ticks else []
 
     met = True
-    header = (f"{'sample':<14}{'frames':>7}  {'format':<5}{'ours bytes':>12}{'theirs':>10}"
-              f"{'size':>7}{'ours s':>9}{'theirs s':>10}{'time':>7}  target")
-    print(header)
+    print(f"{'sample':<17}{'ticks':>6}  {'format':<5}{'ours bytes':>12}{'theirs':>10}"
+          f"{'size':>7}{'ours s':>9}{'theirs s':>10}{'time':>7}  target")
     with tempfile.TemporaryDirectory(prefix="export_compare.") as scratch:
-        for sample in args.samples:
-            folder = pathlib.Path(scratch) / pathlib.Path(sample).stem
-            folder.mkdir()
+        for sample in samples:
+            place = pathlib.Path(scratch) / pathlib.Path(sample).stem
+            folder = place / "ticks"
+            place.mkdir()
+            settings = "./" + sample
             try:
-                run([str(frames_tool), "render", "./" + sample, str(folder), "--ticks",
-                     str(args.ticks)], cwd=ROOT / "samples")
+                run([str(cli), "export", settings, str(folder) + "/"] + ticks, cwd=SAMPLES)
             except subprocess.CalledProcessError as failure:
-                print(f"{sample}: render failed: {failure.stderr.decode().strip()}",
+                print(f"{sample}: export failed: {failure.stderr.decode().strip()}",
                       file=sys.stderr)
                 return 2
-            waits = read_waits(folder)
+            files, waits = read_ticks(folder)
             pairs = {
-                "apng": ([str(frames_tool), "encode", "apng", str(folder), str(folder / "ours.png")],
-                         folder / "ours.png",
-                         ffmpeg_command(folder, waits, folder / "ffmpeg.apng"),
-                         folder / "ffmpeg.apng"),
-                "webp": ([str(frames_tool), "encode", "webp", str(folder),
-                          str(folder / "ours.webp")],
-                         folder / "ours.webp",
-                         img2webp_command(folder, waits, folder / "img2webp.webp"),
-                         folder / "img2webp.webp"),
+                "apng": ([str(cli), "export", settings, str(place / "ours.png")] + ticks,
+                         place / "ours.png",
+                         ffmpeg_command(folder, files, waits, place / "ffmpeg.apng"),
+                         place / "ffmpeg.apng"),
+                "webp": ([str(cli), "export", settings, str(place / "ours.webp")] + ticks,
+                         place / "ours.webp",
+                         img2webp_command(folder, files, waits, place / "img2webp.webp"),
+                         place / "img2webp.webp"),
             }
             for kind, (ours, ours_file, theirs, theirs_file) in pairs.items():
                 try:
-                    ours_time = timed(ours, args.runs)
+                    ours_time = timed(ours, args.runs, cwd=SAMPLES)
                     theirs_time = timed(theirs, args.runs)
                 except subprocess.CalledProcessError as failure:
                     print(f"{sample} {kind}: {' '.join(failure.cmd[:3])} failed: "
@@ -142,9 +145,9 @@ def main(argv):
                 target = TARGETS[kind]
                 ok = size_ratio <= target and time_ratio <= target
                 met = met and ok
-                print(f"{sample:<14}{len(waits):>7}  {kind:<5}{ours_size:>12}{theirs_size:>10}"
+                print(f"{sample:<17}{len(waits):>6}  {kind:<5}{ours_size:>12}{theirs_size:>10}"
                       f"{size_ratio:>7.2f}{ours_time:>9.3f}{theirs_time:>10.3f}{time_ratio:>7.2f}"
-                      f"  <= {target} {'met' if ok else 'MISSED'}")
+                      f"  <= {target} {'met' if ok else 'MISSED'}", flush=True)
     return 0 if met else 1
 
 

@@ -16,6 +16,7 @@
 #include "engine/frame_tags.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
 #include "settings/play_state.h"
 #include "settings/validate_settings.h"
@@ -108,9 +109,9 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
     sheet_path = DescribedImagePath(state.anim_file, description);
     KeepSheetFile(state, sheet_path);
     // The loader would say nothing about a name no reader takes.
-    if (picture::PictureFormatOf(sheet_path.c_str()) == picture::PictureFormat::Unknown) {
+    if (picture::FindPictureFormat(sheet_path) == nullptr) {
       common::ErrorBox(std::string(state.anim_file) + ": its image \"" + description.image +
-                       "\" is no PCX, BMP or PNG picture");
+                       "\" is no " + picture::FormatNames(picture::PictureFormats()) + " picture");
       return Fail(failure, LoadFailure::Files);
     }
   }

@@ -5,7 +5,7 @@
 
 #include "common/sheet_description_name.h"
 #include "common/version.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 
 namespace tamblin::app {
 
@@ -95,7 +95,10 @@ std::string OptionText(CommandLineOption option) {
              "Plays a sprite animation over a background picture. The settings dialog opens\n"
              "first, filled from SETTINGS-FILE when one is given (a name without a '/' is looked\n"
              "up in $XDG_CONFIG_HOME/tamblin/, or ~/.config/tamblin/), otherwise from tamblin.ini\n"
-             "there. A PICTURE (a name ending in pcx, bmp or png, all small or all capitals, or\n"
+             "there. A PICTURE (a name ending in " +
+             picture::EndingTexts(picture::PictureFormats()) + ", " +
+             picture::EndingCaseText(picture::PictureFormats()) +
+             ", or\n"
              "a sheet description *.json) opens the dialog with it as the frame sheet and\n"
              "everything else from tamblin.ini. Several arguments are joined with spaces into\n"
              "one file name. A picture a settings file names is read from the current folder,\n"
@@ -136,8 +139,7 @@ std::string JoinArguments(int argc, const char* const* argv) {
 
 bool IsPictureName(std::string_view name) {
   if (common::IsSheetDescriptionName(name)) return true;
-  const std::string terminated(name);
-  return picture::PictureFormatOf(terminated.c_str()) != picture::PictureFormat::Unknown;
+  return picture::FindPictureFormat(name) != nullptr;
 }
 
 StartRequest ParseStart(int argc, const char* const* argv) {

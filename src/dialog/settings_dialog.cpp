@@ -15,7 +15,7 @@
 #include "dialog/frames_dialog.h"
 #include "dialog/show_modal_dialog.h"
 #include "dialog/view_dialog.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -103,13 +103,13 @@ void HandleCommand(DialogWindow& dialog, int command) {
   char file_name[kChosenNameBytes];
   switch (command) {
     case kBrowseAnim:
-      if (ChooseFile(dialog.Handle(), file_name, "Open Animation", kAnimationFilter, false)) {
+      if (ChooseFile(dialog.Handle(), file_name, "Open Animation", AnimationFilter(), false)) {
         CopyName(current_settings.anim, file_name);
         dialog.SetItemText(kAnimName, current_settings.anim);
       }
       break;
     case kBrowseBackground:
-      if (ChooseFile(dialog.Handle(), file_name, "Open Background-Picture", kPictureFilter,
+      if (ChooseFile(dialog.Handle(), file_name, "Open Background-Picture", PictureFilter(),
                      false)) {
         CopyName(current_settings.background, file_name);
         ShowBackgroundName(dialog);
@@ -153,13 +153,13 @@ void HandleCommand(DialogWindow& dialog, int command) {
       current_settings.background[0] = '\0';
       break;
     case kLoadSettings:
-      if (ChooseFile(dialog.Handle(), file_name, "Load Settings", kSettingsFilter, false) &&
+      if (ChooseFile(dialog.Handle(), file_name, "Load Settings", SettingsFilter(), false) &&
           LoadSettingsFile(file_name)) {
         SettingsToControls(dialog);
       }
       break;
     case kSaveSettings:
-      if (ChooseFile(dialog.Handle(), file_name, "Save Settings", kSettingsFilter, true)) {
+      if (ChooseFile(dialog.Handle(), file_name, "Save Settings", SettingsFilter(), true)) {
         ControlsToSettings(dialog);
         SaveSettingsAs(file_name);
       }
@@ -236,7 +236,7 @@ bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
       // for a settings file.
       if (!message.dropped_files.empty()) {
         const std::string& name = message.dropped_files.front();
-        if (picture::PictureFormatOf(name.c_str()) != picture::PictureFormat::Unknown) {
+        if (picture::FindPictureFormat(name) != nullptr) {
           CopyName(current_settings.anim, name.c_str());
           dialog.SetItemText(kAnimName, current_settings.anim);
         } else if (LoadSettingsFile(name)) {

@@ -103,6 +103,19 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
   }
   candidate->rect = rect;
   candidate->blend_op = built == ApngPixels::Built::kOver ? kBlendOver : kBlendSource;
+  if (built != ApngPixels::Built::kOver) return true;
+  // Marking the pixels that stay is not always smaller: a sprite that changes in scattered
+  // pixels over a flat background (a figure that walks on the spot) keeps its long runs of one
+  // colour only as it is. Both are compressed, the smaller is kept.
+  pixels_.Rows(frame, under, rect, &rows_, false);
+  if (!image_data_.Encode(rows_.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
+                          pixels_.colour(), &source_stream_)) {
+    return Fail(error, "the compressor failed");
+  }
+  if (source_stream_.size() < candidate->stream.size()) {
+    candidate->stream.swap(source_stream_);
+    candidate->blend_op = kBlendSource;
+  }
   return true;
 }
 

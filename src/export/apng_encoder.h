@@ -31,9 +31,9 @@ namespace tamblin::export_ {
 // "previous" puts it back once the frame before has been shown). A sprite moving over a still
 // background thus stores each position once, not the old and the new position together.
 // Inside the rectangle, pixels that stay as they were are marked so ("over", apng_pixels.h)
-// wherever the colour type allows it. Indexed frames become a palette PNG, 0x00RRGGBB frames
-// an RGB PNG, 0xAARRGGBB frames an RGB PNG or, as soon as any pixel is less than opaque, an
-// RGBA one.
+// wherever the colour type allows it and that makes the frame smaller than it is as it is. Indexed
+// frames become a palette PNG, 0x00RRGGBB frames an RGB PNG, 0xAARRGGBB frames an RGB PNG or, as
+// soon as any pixel is less than opaque, an RGBA one.
 //
 // The frames are compressed as they arrive; the file is put together by Finish, because acTL,
 // before the first frame, counts them. Every call returns false with `error` set when it
@@ -87,6 +87,7 @@ class ApngEncoder {
   FrameCanvas under_;  // what the last stored frame was drawn onto
   png::PngImageData image_data_;
   std::vector<std::uint8_t> rows_;
+  std::vector<std::uint8_t> source_stream_;  // a frame drawn "source", to compare
   std::vector<StoredFrame> frames_;
 };
 

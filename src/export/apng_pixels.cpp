@@ -40,7 +40,8 @@ void ApngPixels::Reset(const AnimationFormat& format) {
 }
 
 ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanvas* base,
-                                   const sprite::Rect& rect, std::vector<std::uint8_t>* rows) {
+                                   const sprite::Rect& rect, std::vector<std::uint8_t>* rows,
+                                   bool over_allowed) {
   const PixelForm form = format_.form;
   const std::int64_t in_bytes = BytesPerPixel(form);
   const std::size_t out_bytes = static_cast<std::size_t>(png::PngPixelBytes(colour_));
@@ -69,7 +70,7 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
 
   // First what the rectangle asks for: "over" when every changed pixel is opaque, and room in
   // the colour type for every pixel written.
-  bool over = colour_ != png::PngColour::kRgb && base != nullptr;
+  bool over = over_allowed && colour_ != png::PngColour::kRgb && base != nullptr;
   for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y) {
     for (std::int32_t x = rect.x; x < rect.x + rect.w; ++x) {
       const std::uint8_t* pixel = source_at(x, y);

@@ -35,12 +35,13 @@ class ApngPixels {
   };
 
   // The PNG row bytes of `rect` of `frame`, to be drawn onto `base`, into `rows` (the rows back
-  // to back). Drawn "over" whenever the colour type can leave pixels as they were and every
-  // pixel that differs from `base` is opaque: the pixels alike to `base` then leave it as it
-  // was, which compresses to almost nothing. Without a base (the first frame, drawn onto the
-  // empty canvas) every pixel is written.
+  // to back). Drawn "over" whenever `over` allows it, the colour type can leave pixels as they
+  // were and every pixel that differs from `base` is opaque: the pixels alike to `base` then
+  // leave it as it was, which compresses to almost nothing. Without a base (the first frame,
+  // drawn onto the empty canvas) every pixel is written. Rows drawn "source" never need more
+  // palette entries than the same rows drawn "over": every pixel of the canvas has one.
   Built Rows(const AnimationFrame& frame, const FrameCanvas* base, const sprite::Rect& rect,
-             std::vector<std::uint8_t>* rows);
+             std::vector<std::uint8_t>* rows, bool over = true);
 
   // From now on RGBA. The rows stored so far convert with OldRowToRgba.
   void WidenToRgba();

@@ -12,7 +12,7 @@
 namespace tamblin::export_ {
 
 bool EncodePng(const AnimationFormat& format, const void* pixels, std::int64_t stride,
-               std::vector<std::uint8_t>* file, std::string* error) {
+               std::vector<std::uint8_t>* file, std::string* error, int level) {
   if (!CheckAnimationFormat(format, error) ||
       !CheckAnimationFrame(format, {pixels, stride, 0, std::nullopt}, error)) {
     return false;
@@ -29,7 +29,7 @@ bool EncodePng(const AnimationFormat& format, const void* pixels, std::int64_t s
       PngRowBytes(top_row + y * stride, format.width, format.form, colour,
                   rows.data() + static_cast<std::size_t>(y) * row_bytes);
     }
-    png::PngImageData image_data;
+    png::PngImageData image_data(level);
     std::vector<std::uint8_t> stream;
     if (!image_data.ok() || !image_data.Encode(rows.data(), static_cast<std::int64_t>(row_bytes),
                                                row_bytes, format.height, colour, &stream)) {

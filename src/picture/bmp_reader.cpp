@@ -242,23 +242,6 @@ bool ParseBmpHeader(ByteReader& reader, BmpInfo* info, const char** problem) {
   return true;
 }
 
-// The file header and the longer of the two info headers.
-constexpr std::size_t kHeadBytes = 14 + 4 + 36;
-
-// The headers, and the size of the image they ask for, are all that decoding checks before it
-// reads the colour table and the rows.
-HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
-  ByteReader reader(head, head_size);
-  BmpInfo info;
-  const char* problem;
-  if (!ParseBmpHeader(reader, &info, &problem)) return HeadVerdict::kHeadOnly;
-  const ImageKind kind = info.bit_count == 1   ? ImageKind::Bitmap
-                         : info.bit_count < 24 ? ImageKind::Indexed
-                                               : ImageKind::TrueColor;
-  return ImageSizeAllowed(kind, info.width, info.height, info.bit_count) ? HeadVerdict::kReadOn
-                                                                         : HeadVerdict::kHeadOnly;
-}
-
 }  // namespace
 
 int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
@@ -332,9 +315,18 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   return image;
 }
 
-Image* ReadBMP(const char* path, const char* name) {
-  return DecodePictureFile(path, name, kHeadBytes, &JudgeHead, &ReadBmpBytes,
-                           "Could not open file.");
+// The headers, and the size of the image they ask for, are all that decoding checks before it
+// reads the colour table and the rows.
+HeadVerdict JudgeBmpHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
+  ByteReader reader(head, head_size);
+  BmpInfo info;
+  const char* problem;
+  if (!ParseBmpHeader(reader, &info, &problem)) return HeadVerdict::kHeadOnly;
+  const ImageKind kind = info.bit_count == 1   ? ImageKind::Bitmap
+                         : info.bit_count < 24 ? ImageKind::Indexed
+                                               : ImageKind::TrueColor;
+  return ImageSizeAllowed(kind, info.width, info.height, info.bit_count) ? HeadVerdict::kReadOn
+                                                                         : HeadVerdict::kHeadOnly;
 }
 
 }  // namespace tamblin::picture

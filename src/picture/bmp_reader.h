@@ -5,6 +5,7 @@
 
 #include "picture/byte_reader.h"
 #include "picture/image.h"
+#include "picture/picture_file.h"
 
 namespace tamblin::picture {
 
@@ -27,10 +28,15 @@ inline constexpr std::uint32_t kBmpOs2Form = 2;
 // Reads and checks the headers at the reader's cursor, filling `info` when they are accepted.
 int ReadBmpHeader(ByteReader& reader, BmpInfo* info);
 
-// Reads a BMP file into an Image named after name (copied); null when the file is refused.
-Image* ReadBMP(const char* path, const char* name);
+// The file header and the longer of the two info headers: all that the look at a file's head
+// takes.
+inline constexpr std::size_t kBmpHeadBytes = 14 + 4 + 36;
 
-// The same for a file already in memory.
+// Whether the rest of a file whose head this is will be read (picture_file.h).
+HeadVerdict JudgeBmpHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t file_size);
+
+// Reads a BMP file held in memory into an Image named after name (copied); null when the file
+// is refused.
 Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* name);
 
 }  // namespace tamblin::picture

@@ -22,7 +22,6 @@ namespace tamblin::picture {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 128;
 constexpr std::uint8_t kPaletteMarker = 12;
 
 enum class DecodeMode { Bits1, Bits8 };
@@ -208,7 +207,7 @@ std::uint64_t NeededBytesPerLine(const PcxHeader& header, std::uint64_t width) {
 
 bool ReadPcxHeader(ByteReader& reader, PcxHeader* header) {
   const std::uint8_t* raw;
-  if (!reader.Take(kHeaderSize, &raw)) return false;
+  if (!reader.Take(kPcxHeadBytes, &raw)) return false;
   if (raw[0] != 10 || raw[1] > 5) return false;
   const std::uint16_t xmin = Le16(raw + 4);
   const std::uint16_t ymin = Le16(raw + 6);
@@ -280,11 +279,9 @@ Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   return image;
 }
 
-namespace {
-
 // Decoding checks the header, the colours, the line length and the size of the image before it
 // reads the stream; a header that fails any of them stops it there.
-HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
+HeadVerdict JudgePcxHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
   ByteReader reader(head, head_size);
   PcxHeader header;
   if (!ReadPcxHeader(reader, &header)) return HeadVerdict::kHeadOnly;
@@ -295,13 +292,6 @@ HeadVerdict JudgeHead(const std::uint8_t* head, std::size_t head_size, std::uint
   const ImageKind kind = total_bits == 1 ? ImageKind::Bitmap : ImageKind::Indexed;
   return ImageSizeAllowed(kind, header.width, header.height, 8) ? HeadVerdict::kReadOn
                                                                 : HeadVerdict::kHeadOnly;
-}
-
-}  // namespace
-
-Image* ReadPCX(const char* path, const char* name) {
-  // A file that cannot be opened has no message of its own; the loader names it.
-  return DecodePictureFile(path, name, kHeaderSize, &JudgeHead, &ReadPcxBytes, nullptr);
 }
 
 }  // namespace tamblin::picture

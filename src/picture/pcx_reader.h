@@ -5,6 +5,7 @@
 
 #include "picture/byte_reader.h"
 #include "picture/image.h"
+#include "picture/picture_file.h"
 
 namespace tamblin::picture {
 
@@ -24,10 +25,14 @@ struct PcxHeader {
 // decoding.
 bool ReadPcxHeader(ByteReader& reader, PcxHeader* header);
 
-// Reads a PCX file into an Image named after name (copied); null when the file is refused.
-Image* ReadPCX(const char* path, const char* name);
+// The header: all that the look at a file's head takes.
+inline constexpr std::size_t kPcxHeadBytes = 128;
 
-// The same for a file already in memory.
+// Whether the rest of a file whose head this is will be read (picture_file.h).
+HeadVerdict JudgePcxHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t file_size);
+
+// Reads a PCX file held in memory into an Image named after name (copied); null when the file
+// is refused.
 Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* name);
 
 }  // namespace tamblin::picture

@@ -50,19 +50,4 @@ PictureFileRead ReadPictureFile(const char* path, std::size_t head_size, HeadChe
   return PictureFileRead::kRead;
 }
 
-Image* DecodePictureFile(const char* path, const char* name, std::size_t head_size, HeadCheck check,
-                         PictureDecoder decode, const char* not_opened) {
-  std::vector<std::uint8_t> bytes;
-  switch (ReadPictureFile(path, head_size, check, &bytes)) {
-    case PictureFileRead::kRead:
-      return decode(bytes.data(), bytes.size(), name);
-    case PictureFileRead::kNotOpened:
-      if (not_opened != nullptr) common::ErrorBox(not_opened);
-      return nullptr;
-    case PictureFileRead::kRefused:
-      break;
-  }
-  return nullptr;
-}
-
 }  // namespace tamblin::picture

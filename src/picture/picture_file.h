@@ -36,12 +36,4 @@ enum class PictureFileRead {
 PictureFileRead ReadPictureFile(const char* path, std::size_t head_size, HeadCheck check,
                                 std::vector<std::uint8_t>* bytes);
 
-// A reader of a picture held in memory (ReadPcxBytes, ReadBmpBytes, ReadPngBytes).
-using PictureDecoder = Image* (*)(const std::uint8_t* bytes, std::size_t size, const char* name);
-
-// The file readers' one body: ReadPictureFile, then `decode` on what it read. A file that cannot
-// be opened shows `not_opened` (when given) in a box; null whenever the file is refused.
-Image* DecodePictureFile(const char* path, const char* name, std::size_t head_size, HeadCheck check,
-                         PictureDecoder decode, const char* not_opened);
-
 }  // namespace tamblin::picture

@@ -8,10 +8,8 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/bmp_reader.h"
 #include "picture/halftone.h"
-#include "picture/pcx_reader.h"
-#include "picture/png_reader.h"
+#include "picture/picture_formats.h"
 #include "picture/transparent_key.h"
 
 namespace tamblin::picture {
@@ -88,59 +86,85 @@ PicStruct* Convert(PicList& list, Image* image, bool frame_sheet) {
   return pic;
 }
 
-PicStruct* Load(PicList& list, const char* path, bool frame_sheet) {
-  if (PictureFormatOf(path) == PictureFormat::Unknown) {
-    common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
-                     kAcceptedPictureEndings + ")");
-    return nullptr;
+// The frames a reader stacked in its one image become frames of their own, each with its
+// duration, and the file's tags go onto the picture. The stack was converted as one picture,
+// so every frame has the picture's colours and key; each frame's rows are a part of the block.
+bool SplitFrames(PicStruct* pic, const DecodedPicture& decoded) {
+  const std::int32_t count = decoded.frame_count;
+  if (count < 1 || pic->height % count != 0 ||
+      (!decoded.durations.empty() && decoded.durations.size() != static_cast<std::size_t>(count))) {
+    return false;
   }
-  Image* image = ReadPicture(path);
-  if (image == nullptr) {
-    common::ErrorBox(path);
-    return nullptr;
+  for (const DecodedTag& tag : decoded.tags) {
+    if (tag.from < 0 || tag.from > tag.to || tag.to >= count) return false;
   }
-  return Convert(list, image, frame_sheet);
+  const std::int32_t height = pic->height / count;
+  const std::size_t frame_bytes =
+      Extent(pic->stride) * Extent(pic->bytes_per_pixel) * Extent(height);
+  for (std::int32_t i = 1; i < count; ++i) {
+    FrameNode* node = PicAddFrame(pic);
+    if (node == nullptr) return false;
+    node->data = static_cast<std::uint8_t*>(common::lmalloc(frame_bytes));
+    if (node->data == nullptr) return false;
+    std::memcpy(node->data, pic->first_frame->data + frame_bytes * static_cast<std::size_t>(i),
+                frame_bytes);
+  }
+  pic->height = height;
+  pic->bitmap_info->header.height = height;
+  if (!decoded.durations.empty()) {
+    std::size_t i = 0;
+    for (FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+      node->duration = decoded.durations[i++];
+    }
+  }
+  if (decoded.tags.empty()) return true;
+  pic->tags = static_cast<FrameTag*>(common::lcalloc(sizeof(FrameTag) * decoded.tags.size()));
+  if (pic->tags == nullptr) return false;
+  for (const DecodedTag& tag : decoded.tags) {
+    char* name = common::lstrdup(tag.name.c_str());
+    if (name == nullptr) return false;
+    pic->tags[pic->tag_count++] = {name, tag.from, tag.to, tag.direction};
+  }
+  return true;
 }
 
 }  // namespace
 
-PictureFormat PictureFormatOf(const char* path) {
-  const std::size_t length = std::strlen(path);
-  if (length < 3) return PictureFormat::Unknown;
-  const char* extension = path + length - 3;
-  if (std::strcmp(extension, "PCX") == 0 || std::strcmp(extension, "pcx") == 0) {
-    return PictureFormat::Pcx;
+PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
+                         bool frame_sheet) {
+  const PictureFormat* format = FindFormat(formats, path);
+  if (format == nullptr) {
+    common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
+                     EndingSpellings(formats) + ")");
+    return nullptr;
   }
-  if (std::strcmp(extension, "BMP") == 0 || std::strcmp(extension, "bmp") == 0) {
-    return PictureFormat::Bmp;
+  DecodedPicture decoded;
+  if (!ReadPictureAs(*format, path, &decoded)) {
+    common::ErrorBox(path);
+    return nullptr;
   }
-  if (std::strcmp(extension, "PNG") == 0 || std::strcmp(extension, "png") == 0) {
-    return PictureFormat::Png;
+  PicStruct* pic = Convert(list, decoded.image.release(), frame_sheet);
+  if (pic == nullptr) return nullptr;
+  const bool still = decoded.frame_count == 1 && decoded.durations.empty() && decoded.tags.empty();
+  if (!still && !SplitFrames(pic, decoded)) {
+    PicFree(pic);
+    common::ErrorBox(path);
+    return nullptr;
   }
-  return PictureFormat::Unknown;
+  return pic;
 }
 
-Image* ReadPicture(const char* path) {
-  switch (PictureFormatOf(path)) {
-    case PictureFormat::Pcx:
-      return ReadPCX(path, "PCX-Image");
-    case PictureFormat::Bmp:
-      return ReadBMP(path, "BMP-Image");
-    case PictureFormat::Png:
-      return ReadPNG(path, "PNG-Image");
-    case PictureFormat::Unknown:
-      break;
-  }
-  return nullptr;
+PicStruct* LoadPicture(const char* path) { return LoadPicture(ProgramPicList(), path); }
+
+PicStruct* LoadPicture(PicList& list, const char* path) {
+  return LoadPictureIn(PictureFormats(), list, path, false);
 }
 
-PicStruct* LoadPicture(const char* path) { return Load(ProgramPicList(), path, false); }
+PicStruct* LoadFrameSheet(const char* path) { return LoadFrameSheet(ProgramPicList(), path); }
 
-PicStruct* LoadPicture(PicList& list, const char* path) { return Load(list, path, false); }
-
-PicStruct* LoadFrameSheet(const char* path) { return Load(ProgramPicList(), path, true); }
-
-PicStruct* LoadFrameSheet(PicList& list, const char* path) { return Load(list, path, true); }
+PicStruct* LoadFrameSheet(PicList& list, const char* path) {
+  return LoadPictureIn(PictureFormats(), list, path, true);
+}
 
 PicStruct* ImageToPic8(Image* image) { return Convert(ProgramPicList(), image, false); }
 

@@ -1,29 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "picture/image.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_format.h"
 
 namespace tamblin::picture {
 
-// Which reader a file name asks for: its last three characters, exactly "PCX" or "pcx", "BMP"
-// or "bmp", "PNG" or "png" (letter case matters: "Pcx" is none of them).
-enum class PictureFormat { Unknown, Pcx, Bmp, Png };
-PictureFormat PictureFormatOf(const char* path);
-
-// Runs the reader the name asks for; null for an unknown name (no message) or a refused file
-// (the reader's own message, if any).
-Image* ReadPicture(const char* path);
-
-// The name endings LoadPicture accepts, as the refusal of another name lists them.
-inline constexpr char kAcceptedPictureEndings[] = "PCX, pcx, BMP, bmp, PNG or png";
-
-// Loads a PCX, BMP or PNG file, chosen by the last three characters of path ("PCX", "pcx",
-// "BMP", "bmp", "PNG", "png"), as an 8-bit picture with one frame; 24-bit pictures are reduced
-// to the halftone palette. Null when refused: a name with another ending is refused with an
-// error box naming the path and the accepted endings, and a reader's refusal also shows the
-// path in a box.
+// Loads a picture file, read by the format its name's ending asks for (picture_formats.h), as
+// an 8-bit picture: one frame for a still picture, and a file of several frames gives them
+// with their durations and tags; 24-bit pictures are reduced to the halftone palette. Null when
+// refused: a name no format has is refused with an error box naming the path and the accepted
+// endings, and a reader's refusal also shows the path in a box.
 PicStruct* LoadPicture(const char* path);
 // LoadPicture onto `list` instead of the program-wide list.
 PicStruct* LoadPicture(PicList& list, const char* path);
@@ -34,6 +24,11 @@ PicStruct* LoadPicture(PicList& list, const char* path);
 // over several indices and no longer be one colour to cut the frames from.
 PicStruct* LoadFrameSheet(const char* path);
 PicStruct* LoadFrameSheet(PicList& list, const char* path);
+
+// LoadPicture (or, with `frame_sheet`, LoadFrameSheet) onto `list` with the formats of
+// `formats` in place of PictureFormats().
+PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
+                         bool frame_sheet);
 
 // The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
 // true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction

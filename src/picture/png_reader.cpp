@@ -418,10 +418,9 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 
 namespace {
 
-// The signature and an IHDR chunk: 8 + 4 (length) + 4 (type) + 13 + 4 (CRC) bytes.
-constexpr std::size_t kPngHeadBytes = 33;
-
 constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+}  // namespace
 
 // The chunk walk checks the signature first and then the first chunk; when that chunk has IHDR's
 // length it lies wholly in the head, so a head that fails either is refused for the reason the
@@ -443,13 +442,6 @@ HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::u
   }
   RefusePictureSize();
   return HeadVerdict::kRefused;
-}
-
-}  // namespace
-
-Image* ReadPNG(const char* path, const char* name) {
-  return DecodePictureFile(path, name, kPngHeadBytes, &JudgePngHead, &ReadPngBytes,
-                           "Could not open file.");
 }
 
 }  // namespace tamblin::picture

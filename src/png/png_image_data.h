@@ -20,7 +20,7 @@ inline constexpr int kPngCompressionLevel = 9;
 // next.
 class PngImageData {
  public:
-  PngImageData() : compressor_(kPngCompressionLevel) {}
+  explicit PngImageData(int level = kPngCompressionLevel) : compressor_(level) {}
 
   // False when the compressor could not be made.
   bool ok() const { return compressor_.ok(); }

@@ -36,7 +36,7 @@ TEST(CaseBlindPatternTest, MatchesBothLetterCases) {
 
 TEST(QtNameFiltersTest, KeepTheDescriptions) {
   EXPECT_EQ(
-      QtNameFilters(kPictureFilter),
+      QtNameFilters(PictureFilter()),
       (QStringList{QStringLiteral("PCX,BMP (*.[pP][cC][xX] *.[bB][mM][pP])"),
                    QStringLiteral("PCX(*.[pP][cC][xX])"), QStringLiteral("BMP(*.[bB][mM][pP])"),
                    QStringLiteral("PNG(*.[pP][nN][gG])"),
@@ -63,7 +63,7 @@ TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Open Background-Picture"));
     EXPECT_EQ(shown->parentWidget(), &owner);
     EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(shown->nameFilters(), QtNameFilters(kPictureFilter));
+    EXPECT_EQ(shown->nameFilters(), QtNameFilters(PictureFilter()));
     auto* types = shown->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(types->currentText(), QStringLiteral("PCX,BMP"));
@@ -74,7 +74,7 @@ TEST_F(QtFileChooserTest, OpenChooserShowsTitleFiltersAndAnEmptyName) {
     static_cast<QDialog*>(shown)->accept();
   });
   char file[1024] = "previous name";
-  ASSERT_EQ(ChooseFile(&owner, file, "Open Background-Picture", kPictureFilter, false), 1);
+  ASSERT_EQ(ChooseFile(&owner, file, "Open Background-Picture", PictureFilter(), false), 1);
   EXPECT_EQ(std::string(file), wanted);
   EXPECT_TRUE(messages.boxes.empty());
 }
@@ -94,7 +94,7 @@ TEST_F(QtFileChooserTest, SaveChooserAsksBeforeReplacingAndAddsNoExtension) {
       EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptSave);
       EXPECT_FALSE(shown->testOption(QFileDialog::DontConfirmOverwrite));
       EXPECT_TRUE(shown->defaultSuffix().isEmpty());
-      EXPECT_EQ(shown->nameFilters(), QtNameFilters(kSettingsFilter));
+      EXPECT_EQ(shown->nameFilters(), QtNameFilters(SettingsFilter()));
       shown->selectFile(QString::fromStdString(existing));
       WhenShown([&] {
         auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -108,7 +108,7 @@ TEST_F(QtFileChooserTest, SaveChooserAsksBeforeReplacingAndAddsNoExtension) {
       if (still_open) shown->reject();
     });
     char file[1024];
-    EXPECT_EQ(ChooseFile(nullptr, file, "Save Settings", kSettingsFilter, true), replace ? 1 : 0);
+    EXPECT_EQ(ChooseFile(nullptr, file, "Save Settings", SettingsFilter(), true), replace ? 1 : 0);
     EXPECT_TRUE(asked);
     EXPECT_EQ(still_open, !replace);
     if (replace) {
@@ -123,7 +123,7 @@ TEST_F(QtFileChooserTest, SaveChooserAsksBeforeReplacingAndAddsNoExtension) {
     static_cast<QDialog*>(ShownChooser())->accept();
   });
   char file[1024];
-  ASSERT_EQ(ChooseFile(nullptr, file, "Save Settings", kSettingsFilter, true), 1);
+  ASSERT_EQ(ChooseFile(nullptr, file, "Save Settings", SettingsFilter(), true), 1);
   EXPECT_EQ(std::string(file), fresh);
   EXPECT_TRUE(messages.boxes.empty());
 }
@@ -134,7 +134,7 @@ TEST_F(QtFileChooserTest, CancelIsNoError) {
     ShownChooser()->reject();
   });
   char file[1024];
-  EXPECT_EQ(ChooseFile(nullptr, file, "Load Settings", kSettingsFilter, false), 0);
+  EXPECT_EQ(ChooseFile(nullptr, file, "Load Settings", SettingsFilter(), false), 0);
   EXPECT_EQ(chooser.ExtendedError(), 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(QtFileChooserTest, NameTooLongForTheBufferFailsWithItsCode) {
     static_cast<QDialog*>(ShownChooser())->accept();
   });
   char file[1024];
-  EXPECT_EQ(ChooseFile(nullptr, file, "Open Animation", kPictureFilter, false), 0);
+  EXPECT_EQ(ChooseFile(nullptr, file, "Open Animation", PictureFilter(), false), 0);
   EXPECT_EQ(chooser.ExtendedError(), kChooserBufferTooSmall);
   EXPECT_TRUE(box_seen);
 }

@@ -198,8 +198,8 @@ TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSetting
 // is reported and changes nothing, so the default file is never saved over with defaults.
 TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
   const std::string missing = scratch.File("missing.tmb");
-  const std::string box = "ERROR: Could not read settings from " + missing +
-                          ": No such file or directory";
+  const std::string box =
+      "ERROR: Could not read settings from " + missing + ": No such file or directory";
   fs::create_directories(scratch.File("folder.tmb"));
   chooser.answers.push_back({true, missing});
   Pass([&](FakeDialogWindow& dialog) {
@@ -314,10 +314,10 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
     bool save;
   };
   const Use uses[] = {
-      {kBrowseAnim, "Open Animation", kAnimationFilter, false},
-      {kBrowseBackground, "Open Background-Picture", kPictureFilter, false},
-      {kLoadSettings, "Load Settings", kSettingsFilter, false},
-      {kSaveSettings, "Save Settings", kSettingsFilter, true},
+      {kBrowseAnim, "Open Animation", AnimationFilter(), false},
+      {kBrowseBackground, "Open Background-Picture", PictureFilter(), false},
+      {kLoadSettings, "Load Settings", SettingsFilter(), false},
+      {kSaveSettings, "Save Settings", SettingsFilter(), true},
   };
   for (std::size_t i = 0; i < std::size(uses); ++i) chooser.answers.push_back({false, ""});
   FakeDialogWindow* shown = nullptr;
@@ -410,11 +410,12 @@ TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
 }
 
 TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakesOkOnly) {
-  const std::string json = scratch.Write(
-      "walk.json",
-      "{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1}}},"
-      " \"meta\": {\"image\": \"walk.png\", \"frameTags\": ["
-      "{\"name\": \"idle\", \"from\": 0, \"to\": 0}, {\"name\": \"walk\", \"from\": 0, \"to\": 0}]}}");
+  const std::string json =
+      scratch.Write("walk.json",
+                    "{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 1, \"h\": 1}}},"
+                    " \"meta\": {\"image\": \"walk.png\", \"frameTags\": ["
+                    "{\"name\": \"idle\", \"from\": 0, \"to\": 0}, {\"name\": \"walk\", \"from\": "
+                    "0, \"to\": 0}]}}");
   Pass([&](FakeDialogWindow& dialog) {
     std::strcpy(current_settings.anim, json.c_str());
     std::strcpy(current_settings.tag, "gone");

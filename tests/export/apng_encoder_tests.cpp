@@ -165,6 +165,37 @@ TEST(ApngEncoderTest, PaletteHoldsTheIndicesUsedAndOneTransparentEntry) {
   EXPECT_EQ(file.default_image.rgba[3], 0);
 }
 
+// A frame is drawn over the one before, its unchanged pixels marked as such, or as it is,
+// whichever is smaller: a block of noise that turns into one colour is smaller as it is.
+TEST(ApngEncoderTest, AFrameIsStoredAsItIsWhenThatIsSmallerThanItsChanges) {
+  TestAnimation animation;
+  animation.format.width = 48;
+  animation.format.height = 24;
+  animation.format.palette = test::TestPalette();
+  std::mt19937 random(7);
+  for (int f = 0; f < 3; ++f) {
+    TestFrame frame;
+    frame.stride = animation.format.width;
+    frame.wait_ms = 40;
+    frame.pixels.assign(48 * 24, 1);
+    for (int y = 4; y < 20; ++y) {
+      for (int x = 8; x < 40; ++x) {
+        frame.pixels[static_cast<std::size_t>(y * 48 + x)] =
+            f == 1 ? 50 : static_cast<std::uint8_t>(50 + random() % 2);
+      }
+    }
+    animation.frames.push_back(std::move(frame));
+  }
+  const ApngFile file = Read(Encode(animation, false));
+  ASSERT_EQ(file.frames.size(), 3u);
+  EXPECT_EQ(file.frames[1].blend_op, 0);
+  ExpectShowsAnimation(animation, file);
+  // The sprite over a picture keeps the background it leaves unchanged: drawn "over".
+  const ApngFile moving = Read(Encode(test::SpriteAnimation(PixelForm::kIndexed8)));
+  EXPECT_TRUE(std::any_of(moving.frames.begin(), moving.frames.end(),
+                          [](const test::ApngFrameRecord& frame) { return frame.blend_op == 1; }));
+}
+
 TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
   TestAnimation animation = test::SpriteAnimation(PixelForm::kIndexed8, {.frames = 4});
   animation.format.transparent_index = 250;

@@ -1,7 +1,6 @@
 // The animated WebP writer read back by libwebp's animation decoder, frame by frame with the
 // times the frames end at, and compared with what was handed in.
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "export/webp_animation_encoder.h"
 #include "random_animation.h"
 #include "test_animation.h"
+#include "webp_reader.h"
 
 namespace tamblin::export_ {
 namespace {
@@ -30,42 +30,12 @@ std::vector<std::uint8_t> Encode(const TestAnimation& animation, bool with_chang
   return file;
 }
 
-struct DecodedWebp {
-  int loop_count = -1;
-  int frames = 0;
-  Timeline shown;
-};
+using test::DecodedWebp;
 
 DecodedWebp Decode(const std::vector<std::uint8_t>& bytes) {
   DecodedWebp decoded;
-  const WebPData data{bytes.data(), bytes.size()};
-  WebPAnimDecoderOptions options;
-  EXPECT_TRUE(WebPAnimDecoderOptionsInit(&options));
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  EXPECT_NE(decoder, nullptr) << "libwebp does not read the file";
-  if (decoder == nullptr) return decoded;
-  WebPAnimInfo info;
-  EXPECT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
-  decoded.loop_count = static_cast<int>(info.loop_count);
-  int ended = 0;
-  while (WebPAnimDecoderHasMoreFrames(decoder)) {
-    std::uint8_t* rgba = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
-      ADD_FAILURE() << "a frame does not decode";
-      break;
-    }
-    const std::size_t size = 4 * std::size_t{info.canvas_width} * info.canvas_height;
-    decoded.shown.push_back({{static_cast<std::int32_t>(info.canvas_width),
-                              static_cast<std::int32_t>(info.canvas_height),
-                              std::vector<std::uint8_t>(rgba, rgba + size)},
-                             static_cast<std::uint64_t>(timestamp - ended)});
-    ended = timestamp;
-    ++decoded.frames;
-  }
-  WebPAnimDecoderDelete(decoder);
-  decoded.shown = test::Joined(decoded.shown);
+  std::string why;
+  EXPECT_TRUE(test::ReadWebp(bytes, &decoded, &why)) << why;
   return decoded;
 }
 

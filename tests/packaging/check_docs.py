@@ -17,7 +17,7 @@ import sys
 SOURCE, COMPLETIONS, CLI = sys.argv[1:4]
 GUI = sys.argv[4] if len(sys.argv) > 4 else None
 sys.path.insert(0, os.path.join(SOURCE, "scripts"))
-from completion_table import read_table, with_help  # noqa: E402
+from completion_table import FILE_KINDS, read_table, with_help  # noqa: E402
 
 OPTION = re.compile(r"(?<![\w-])--[a-z][a-z0-9-]*")
 problems = []
@@ -136,6 +136,34 @@ else:
         compare(f"'tamblin-cli {name} --help'", named, have,
                 f"the completion table of tamblin-cli {name}")
         check_scripts(program, name, sorted(named | {"--help"}))
+
+# The picture endings: the completions and the man pages name the ones the reader table has,
+# which "tamblin-cli decode --help" lists, every spelling of each.
+decode_help = " ".join(run(CLI, "decode", "--help").split())
+listed = re.search(r"reader chosen by PICTURE's [a-z ]+\(([^)]*)\)", decode_help)
+if not listed:
+    problems.append("'tamblin-cli decode --help' lists no picture endings")
+else:
+    spellings = [word.strip() for word in listed.group(1).split(",")]
+    endings = list(dict.fromkeys(word.lower() for word in spellings))
+    if FILE_KINDS["picture"] != endings:
+        problems.append(f"the completion kind picture completes {FILE_KINDS['picture']}, the "
+                        f"readers take {endings}")
+    for kind in ("sheet", "playable"):
+        for ending in sorted(set(endings) - set(FILE_KINDS[kind])):
+            problems.append(f"the completion kind {kind} lacks the picture ending {ending}")
+    decode_man = " ".join(man_sections("tamblin-cli").get("decode", "").split())
+    manual = re.search(r"of _PICTURE_ \(([^)]*)\)", decode_man)
+    if not manual or re.findall(r"\*([^*]+)\*", manual.group(1)) != spellings:
+        problems.append(f"tamblin-cli(1), section decode, does not list the endings {spellings}")
+    names = re.search(r"Runs the (.*?) reader chosen", decode_help)
+    info_man = " ".join(man_sections("tamblin-cli").get("info", "").split())
+    if names and f"header facts of a {names.group(1)} file" not in info_man:
+        problems.append(f"tamblin-cli(1), section info, does not name the formats {names.group(1)}")
+    gui_man = " ".join(man_sections("tamblin").get("DESCRIPTION", "").split())
+    ending_list = ", ".join(f"*{e}*" for e in endings[:-1]) + f" or *{endings[-1]}*"
+    if f"a name ending in {ending_list}" not in gui_man:
+        problems.append(f"tamblin(1), DESCRIPTION, does not name the endings {ending_list}")
 
 # The settings keys: "tamblin-cli settings" of a missing file prints every key with its default.
 defaults = {}

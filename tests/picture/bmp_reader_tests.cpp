@@ -2,6 +2,7 @@
 
 #include "picture/bmp_reader.h"
 #include "picture/picture_builders.h"
+#include "picture/picture_formats.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -203,7 +204,8 @@ TEST(BmpReaderTest, Refusals) {
     EXPECT_EQ(sink.Lines(), c.lines) << c.what;
   }
   RecordingMessageSink sink;
-  EXPECT_EQ(ReadBMP("/nonexistent/x.bmp", "BMP-Image"), nullptr);
+  DecodedPicture missing;
+  EXPECT_FALSE(ReadPicture("/nonexistent/x.bmp", &missing));
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Could not open file."}));
 }
 

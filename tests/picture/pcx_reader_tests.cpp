@@ -2,6 +2,7 @@
 
 #include "picture/pcx_reader.h"
 #include "picture/picture_builders.h"
+#include "picture/picture_formats.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -177,7 +178,11 @@ TEST(PcxReaderTest, Refusals) {
     EXPECT_EQ(read.image, nullptr) << c.what;
     EXPECT_EQ(sink.Lines(), c.lines) << c.what;
   }
-  EXPECT_EQ(ReadPCX("/nonexistent/x.pcx", "PCX-Image"), nullptr);
+  // A PCX file that is not there has no message of its own: the loader names it.
+  RecordingMessageSink sink;
+  DecodedPicture missing;
+  EXPECT_FALSE(ReadPicture("/nonexistent/x.pcx", &missing));
+  EXPECT_TRUE(sink.Lines().empty());
 }
 
 TEST(PcxReaderTest, HeaderFieldsComeFromTheWindowAndTheCursorStopsAfterTheHeader) {
@@ -242,10 +247,10 @@ TEST(PcxReaderTest, ReadsFromFile) {
   pcx.Size(8, 1).bytes_per_line = 1;
   pcx.stream = {0x0F};
   const Bytes bytes = pcx.Build();
-  Image* image = ReadPCX(dir.Write("a.pcx", bytes).c_str(), "PCX-Image");
-  ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->data[0], 0xF0);
-  ImageFree(image);
+  DecodedPicture read;
+  ASSERT_TRUE(ReadPicture(dir.Write("a.pcx", bytes).c_str(), &read));
+  EXPECT_STREQ(read.image->name, "PCX-Image");
+  EXPECT_EQ(read.image->data[0], 0xF0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/image.h"
+#include "picture/picture_formats.h"
 #include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
@@ -45,7 +46,8 @@ TEST_F(PictureFileTest, DevicesFifosFoldersAndHugeFilesAreRefusedWithTheirReason
       EXPECT_EQ(LoadFrameSheet(file.path.c_str()), nullptr);
       EXPECT_EQ(sink.Lines(), refusal);
       sink.Clear();
-      EXPECT_EQ(ReadPicture(file.path.c_str()), nullptr);
+      DecodedPicture read;
+      EXPECT_FALSE(ReadPicture(file.path.c_str(), &read));
       EXPECT_EQ(sink.Lines(), std::vector<std::string>{refusal[0]});
     }
   }

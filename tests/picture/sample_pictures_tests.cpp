@@ -4,8 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "picture/bmp_reader.h"
-#include "picture/pcx_reader.h"
+#include "picture/picture_formats.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -22,8 +21,8 @@ struct Loaded {
 
 Image* Read(const std::string& file) {
   const std::string path = (kData / file).string();
-  if (file.ends_with(".pcx")) return ReadPCX(path.c_str(), "PCX-Image");
-  return ReadBMP(path.c_str(), "BMP-Image");
+  DecodedPicture read;
+  return ReadPicture(path.c_str(), &read) ? read.image.release() : nullptr;
 }
 
 class SamplePicturesTest : public ::testing::Test {

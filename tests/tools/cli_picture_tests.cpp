@@ -66,6 +66,14 @@ TEST_F(CliPictureTest, DecodeWritesColoursThroughTheMap) {
   const std::string rgb_in = dir_.Write("b.bmp", bmp.Build());
   ASSERT_EQ(RunCli("decode " + rgb_in + " " + out).exit_code, 0);
   EXPECT_EQ(ReadPpm(out, &width, &height), (Bytes{6, 5, 4, 3, 2, 1}));
+
+  // A PPM is written whole beside its name and renamed over it, never in place: a second name
+  // of the file it replaces keeps the old pixels.
+  const std::string second_name = dir_.File("second-name.ppm");
+  std::filesystem::create_hard_link(out, second_name);
+  ASSERT_EQ(RunCli("decode " + in + " " + out).exit_code, 0);
+  EXPECT_EQ(ReadPpm(out, &width, &height), (Bytes{0, 0, 0, 255, 255, 255, 0, 0, 0}));
+  EXPECT_EQ(ReadPpm(second_name, &width, &height), (Bytes{6, 5, 4, 3, 2, 1}));
 }
 
 TEST_F(CliPictureTest, ConvertWritesTheLoadedPicture) {

@@ -1,15 +1,14 @@
 // tamblin-cli decode: what the reader alone makes of a picture file.
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli_arguments.h"
 #include "commands.h"
-#include "common/file_reader.h"
 #include "common/message_box.h"
-#include "picture/picture_limits.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 #include "picture_output.h"
 #include "png/png_chunks.h"
 
@@ -17,13 +16,27 @@ namespace tamblin::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tamblin-cli decode PICTURE OUT\n"
-    "Runs the PCX, BMP or PNG reader chosen by PICTURE's last three characters (PCX, pcx, BMP,\n"
-    "bmp, PNG, png) and writes the decoded image to OUT (.ppm: binary PPM, the stored red,\n"
-    "green and blue; .png: PNG). Two-colour and indexed pictures go through their colour map,\n"
-    "24-bit pictures as they are. A PNG keeps its transparency: a palette picture with tRNS as\n"
-    "a palette PNG with tRNS, any other as RGBA, or as RGB when every pixel is opaque.\n";
+// "last three characters" while every ending is three letters long.
+std::string EndingWords(std::span<const picture::PictureFormat> formats) {
+  for (const picture::PictureFormat& format : formats) {
+    for (const picture::PictureEnding& ending : format.endings) {
+      if (ending.text.size() != 3) return "ending";
+    }
+  }
+  return "last three characters";
+}
+
+std::string Usage() {
+  const std::span<const picture::PictureFormat> formats = picture::PictureFormats();
+  return "usage: tamblin-cli decode PICTURE OUT\n" +
+         WrapText("Runs the " + picture::FormatNames(formats) + " reader chosen by PICTURE's " +
+                  EndingWords(formats) + " (" + picture::EndingSpellings(formats, ", ") +
+                  ") and writes the decoded image to OUT (.ppm: binary PPM, the stored red, "
+                  "green and blue; .png: PNG). Two-colour and indexed pictures go through their "
+                  "colour map, 24-bit pictures as they are. A PNG keeps its transparency: a "
+                  "palette picture with tRNS as a palette PNG with tRNS, any other as RGBA, or "
+                  "as RGB when every pixel is opaque.");
+}
 
 // A PNG's pixels as RGBA, or RGB when every one is opaque: from an image with alpha in its
 // pixels, or through the colour map and per-entry alpha of a grey picture.
@@ -104,46 +117,46 @@ OutputPicture FromImage(const picture::Image& image) {
   return out;
 }
 
-// Whether a PNG file is a palette picture (its header says so); false for anything unreadable,
-// which the reader then refuses with its own message.
-bool IsPalettePng(const std::string& path) {
-  // The signature and IHDR.
-  std::uint8_t head[33];
-  common::FileReader reader;
+// Whether the file is a PNG file whose header says it is no palette picture.
+bool IsPngWithoutPalette(const std::vector<std::uint8_t>& bytes) {
   png::PngChunks chunks;
   std::string reason;
-  return reader.Open(path.c_str(), picture::kMaxPictureFileBytes) &&
-         reader.remaining() >= sizeof head && reader.Read(head, sizeof head) &&
-         png::ReadPngHeaderChunks(head, sizeof head, &chunks, &reason) &&
-         chunks.header.color_type == png::PngColorType::kPalette;
+  return png::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason) &&
+         chunks.header.color_type != png::PngColorType::kPalette;
 }
 
 }  // namespace
 
 int RunDecode(int argc, char** argv) {
+  const std::string usage = Usage();
   if (WantsHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage.c_str(), stdout);
     return kExitSuccess;
   }
-  if (argc != 2) return UsageError("decode", "a picture and the file to write are needed", kUsage);
+  if (argc != 2) {
+    return UsageError("decode", "a picture and the file to write are needed", usage.c_str());
+  }
   if (!IsPictureOutputPath(argv[1])) {
-    return UsageError("decode", "OUT must end in .ppm or .png", kUsage);
+    return UsageError("decode", "OUT must end in .ppm or .png", usage.c_str());
   }
   const std::string path = argv[0];
-  if (picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Unknown) {
-    std::fprintf(stderr, "tamblin-cli decode: %s: not a PCX, BMP or PNG file name\n", path.c_str());
+  const picture::PictureFormat* format = picture::FindPictureFormat(path);
+  if (format == nullptr) {
+    std::fprintf(stderr, "tamblin-cli decode: %s: not a %s file name\n", path.c_str(),
+                 picture::FormatNames(picture::PictureFormats()).c_str());
     return kExitRefused;
   }
-  picture::Image* image = picture::ReadPicture(path.c_str());
-  if (image == nullptr) {
+  std::vector<std::uint8_t> bytes;
+  picture::DecodedPicture decoded;
+  if (!picture::ReadPictureBytes(*format, path.c_str(), &bytes) ||
+      !format->read(bytes.data(), bytes.size(), format->image_name, &decoded)) {
     common::ErrorBox(path);
     return kExitRefused;
   }
+  const picture::Image& image = *decoded.image;
   // A grey PNG's image is indexed for the loader, but the picture is not a palette one.
-  const bool grey_png = picture::PictureFormatOf(path.c_str()) == picture::PictureFormat::Png &&
-                        image->kind == picture::ImageKind::Indexed && !IsPalettePng(path);
-  const OutputPicture out = grey_png ? RgbFromPng(*image) : FromImage(*image);
-  picture::ImageFree(image);
+  const bool grey_png = image.kind == picture::ImageKind::Indexed && IsPngWithoutPalette(bytes);
+  const OutputPicture out = grey_png ? RgbFromPng(image) : FromImage(image);
   std::string error;
   if (!WriteOutputPicture(argv[1], out, &error)) {
     std::fprintf(stderr, "tamblin-cli decode: %s\n", error.c_str());

@@ -1,7 +1,8 @@
-// tamblin-cli info: the header facts of a PCX, BMP or PNG file.
+// tamblin-cli info: the header facts of a picture file.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli_arguments.h"
@@ -11,19 +12,23 @@
 #include "picture/byte_reader.h"
 #include "picture/pcx_reader.h"
 #include "picture/picture_file.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 #include "png/png_chunks.h"
 
 namespace tamblin::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tamblin-cli info PICTURE\n"
-    "Prints the header facts of a PCX, BMP or PNG file, one 'key: value' per line: format,\n"
-    "width, height, bits_per_pixel, planes, colors, compression (PCX, BMP); format, width,\n"
-    "height, bit_depth, color_type (gray, gray-alpha, rgb, rgba, palette), interlace (none,\n"
-    "adam7), transparency (yes: an alpha channel or a tRNS chunk before the image data) (PNG).\n";
+std::string Usage() {
+  return "usage: tamblin-cli info PICTURE\n" +
+         WrapText("Prints the header facts of a " +
+                  picture::FormatNames(picture::PictureFormats()) +
+                  " file, one 'key: value' per line: format, width, height, bits_per_pixel, "
+                  "planes, colors, compression (PCX, BMP); format, width, height, bit_depth, "
+                  "color_type (gray, gray-alpha, rgb, rgba, palette), interlace (none, adam7), "
+                  "transparency (yes: an alpha channel or a tRNS chunk before the image data) "
+                  "(PNG).");
+}
 
 constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Both headers of a BMP file fit in the 128 bytes of a PCX header.
@@ -108,28 +113,53 @@ int PngInfoFacts(const std::vector<std::uint8_t>& bytes) {
   return kExitSuccess;
 }
 
+// How the facts of each picture format are read from its file and printed. The facts of a PCX
+// or BMP file are all in its header; a PNG's reach up to the image data, which a file without
+// the signature never gets to.
+struct FactsReader {
+  std::string_view format;  // the picture format's name
+  std::size_t head_size;
+  picture::HeadCheck check;
+  int (*print)(const std::vector<std::uint8_t>& bytes);
+};
+
+constexpr FactsReader kFactsReaders[] = {
+    {"PCX", kHeaderBytes, &HeaderOnly, &PcxInfo},
+    {"BMP", kHeaderBytes, &HeaderOnly, &BmpInfoFacts},
+    {"PNG", sizeof kPngSignature, &PngHeadCheck, &PngInfoFacts},
+};
+
+const FactsReader* FactsReaderOf(const picture::PictureFormat& format) {
+  for (const FactsReader& reader : kFactsReaders) {
+    if (reader.format == format.name) return &reader;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int RunInfo(int argc, char** argv) {
+  const std::string usage = Usage();
   if (WantsHelp(argc, argv)) {
-    std::fputs(kUsage, stdout);
+    std::fputs(usage.c_str(), stdout);
     return kExitSuccess;
   }
-  if (argc != 1) return UsageError("info", "one picture is needed", kUsage);
+  if (argc != 1) return UsageError("info", "one picture is needed", usage.c_str());
   const std::string path = argv[0];
-  const picture::PictureFormat format = picture::PictureFormatOf(path.c_str());
-
-  if (format == picture::PictureFormat::Unknown) {
-    std::fprintf(stderr, "tamblin-cli info: %s: not a PCX, BMP or PNG file name\n", path.c_str());
+  const picture::PictureFormat* format = picture::FindPictureFormat(path);
+  if (format == nullptr) {
+    std::fprintf(stderr, "tamblin-cli info: %s: not a %s file name\n", path.c_str(),
+                 picture::FormatNames(picture::PictureFormats()).c_str());
     return kExitRefused;
   }
-  // The facts of a PCX or BMP file are all in its header; a PNG's reach up to the image data,
-  // which a file without the signature never gets to.
-  const bool png = format == picture::PictureFormat::Png;
-  const picture::HeadCheck check = png ? &PngHeadCheck : &HeaderOnly;
+  const FactsReader* facts = FactsReaderOf(*format);
+  if (facts == nullptr) {
+    std::fprintf(stderr, "tamblin-cli info: %s: no header facts for %.*s files\n", path.c_str(),
+                 static_cast<int>(format->name.size()), format->name.data());
+    return kExitRefused;
+  }
   std::vector<std::uint8_t> bytes;
-  switch (picture::ReadPictureFile(path.c_str(), png ? sizeof kPngSignature : kHeaderBytes, check,
-                                   &bytes)) {
+  switch (picture::ReadPictureFile(path.c_str(), facts->head_size, facts->check, &bytes)) {
     case picture::PictureFileRead::kRead:
       break;
     case picture::PictureFileRead::kNotOpened:
@@ -140,9 +170,7 @@ int RunInfo(int argc, char** argv) {
       common::ErrorBox(path);
       return kExitRefused;
   }
-  const int result = format == picture::PictureFormat::Pcx   ? PcxInfo(bytes)
-                     : format == picture::PictureFormat::Bmp ? BmpInfoFacts(bytes)
-                                                             : PngInfoFacts(bytes);
+  const int result = facts->print(bytes);
   if (result != kExitSuccess) common::ErrorBox(path);
   return result;
 }

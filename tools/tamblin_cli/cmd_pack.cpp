@@ -24,7 +24,7 @@
 #include "memory_playback.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
@@ -39,7 +39,9 @@ namespace {
 constexpr char kUsageHead[] =
     "usage: tamblin-cli pack SETTINGS-OR-SHEET OUT.png OUT.json [--grid WxH] [--margin N]\n"
     "                        [--spacing N] [--count N] [--padding N] [--pot]\n"
-    "Cuts the frames of a frame sheet (a PCX, BMP or PNG picture, cut by the layout options,\n"
+    "Cuts the frames of a frame sheet (a ";
+constexpr char kUsagePictures[] =
+    " picture, cut by the layout options,\n"
     "or a sheet description *.json) or of the Animation a settings file names (cut by its\n"
     "[Frames] layout), as the player does with the sheet's own colours; trims each frame to\n"
     "its drawn pixels, packs them onto one new sheet (frames alike are stored once; each keeps\n"
@@ -54,7 +56,9 @@ constexpr char kUsageTail[] =
     "Each file is written to a temporary file and renamed over its name when both are whole.\n";
 
 const char* Usage() {
-  static const std::string text = std::string(kUsageHead) + settings::kGridOptionsHelp + kUsageTail;
+  static const std::string text = std::string(kUsageHead) +
+                                  picture::FormatNames(picture::PictureFormats()) + kUsagePictures +
+                                  settings::kGridOptionsHelp + kUsageTail;
   return text.c_str();
 }
 
@@ -176,9 +180,8 @@ struct Options {
 
 // Loads the frames into the state's picture; false after the messages.
 bool LoadFrames(const Options& options, settings::PlayState& state, std::string* problem) {
-  const bool is_sheet =
-      common::IsSheetDescriptionName(options.source) ||
-      picture::PictureFormatOf(options.source.c_str()) != picture::PictureFormat::Unknown;
+  const bool is_sheet = common::IsSheetDescriptionName(options.source) ||
+                        picture::FindPictureFormat(options.source) != nullptr;
   if (is_sheet) {
     if (options.source.size() >= sizeof state.anim_file) {
       *problem = "the frame sheet's name is too long";
@@ -372,7 +375,8 @@ int RunPack(int argc, char** argv) {
     if (read == settings::OptionRead::Refused) return UsageError(problem);
     if (read == settings::OptionRead::Read) continue;
     if (argument == "--padding") {
-      if (i + 1 >= argc || !settings::ParseWholeNumber(argv[++i], &options.padding) || options.padding > 1024) {
+      if (i + 1 >= argc || !settings::ParseWholeNumber(argv[++i], &options.padding) ||
+          options.padding > 1024) {
         return UsageError("--padding takes a number of pixels, 0 to 1024");
       }
     } else if (argument == "--pot") {
@@ -403,9 +407,8 @@ int RunPack(int argc, char** argv) {
   if (!problem.empty()) return UsageError(problem);
   // Every frame goes onto the packed sheet and every tag into its description.
   if (options.layout.tag_given) return UsageError("--tag is not an option of pack");
-  const bool is_sheet =
-      common::IsSheetDescriptionName(options.source) ||
-      picture::PictureFormatOf(options.source.c_str()) != picture::PictureFormat::Unknown;
+  const bool is_sheet = common::IsSheetDescriptionName(options.source) ||
+                        picture::FindPictureFormat(options.source) != nullptr;
   if (options.layout.grid && (!is_sheet || common::IsSheetDescriptionName(options.source))) {
     return UsageError("--grid is for a picture; a settings file or description gives its layout");
   }

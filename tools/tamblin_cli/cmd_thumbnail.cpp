@@ -21,7 +21,7 @@
 #include "memory_playback.h"
 #include "nearest_scale.h"
 #include "picture/pic_struct.h"
-#include "picture/picture_loader.h"
+#include "picture/picture_formats.h"
 #include "png_writer.h"
 #include "settings/play_state.h"
 #include "settings/profile_file.h"
@@ -47,8 +47,7 @@ constexpr char kUsage[] =
 int UsageError(std::string_view problem) { return cli::UsageError("thumbnail", problem, kUsage); }
 
 bool IsSheetName(const std::string& name) {
-  return common::IsSheetDescriptionName(name) ||
-         picture::PictureFormatOf(name.c_str()) != picture::PictureFormat::Unknown;
+  return common::IsSheetDescriptionName(name) || picture::FindPictureFormat(name) != nullptr;
 }
 
 // Settings files are text. A binary file of a type the thumbnailer lists but no reader reads

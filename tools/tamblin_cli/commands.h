@@ -16,5 +16,6 @@ int RunFrames(int argc, char** argv);
 int RunExport(int argc, char** argv);
 int RunPack(int argc, char** argv);
 int RunThumbnail(int argc, char** argv);
+int RunContact(int argc, char** argv);
 
 }  // namespace tamblin::cli

@@ -7,7 +7,7 @@
 
 namespace tamblin::cli {
 
-// Finds where an exported animation comes back to its start, so that a GIF that loops shows no
+// Finds where an exported animation comes back to its start, so that a file that loops shows no
 // seam. After every tick the exporter hands over the picture the tick made, the wait it showed
 // for and the play state it left. Once the play state and the picture are again those of the
 // first tick, the next pictures would repeat the ones already made: the pictures before this

@@ -1,5 +1,5 @@
 // Linux only: the player's file watcher (inotify on the folders of the watched files), and the
-// end signals taken through a signalfd, so that a signal never interrupts a render and the GIF
+// end signals taken through a signalfd, so that a signal never interrupts a render and what
 // it writes is always whole.
 #include "export_watch.h"
 
@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "commands.h"
 #include "reload/file_watcher.h"
@@ -26,12 +25,6 @@ std::uint32_t NowMs() {
   using namespace std::chrono;
   return static_cast<std::uint32_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// One spelling per file, for comparing a changed file with the output.
-std::string Normal(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::absolute(path, ignored).lexically_normal().string();
 }
 
 class FileDescriptor {
@@ -50,7 +43,8 @@ class FileDescriptor {
 
 }  // namespace
 
-int WatchAndRender(const std::string& output, const std::function<WatchedRender()>& render) {
+int WatchAndRender(const std::function<bool(const std::string&)>& own_output,
+                   const std::function<WatchedRender()>& render) {
   // The end signals wait in the signalfd until the loop asks, so no render is cut short.
   sigset_t ending;
   sigemptyset(&ending);
@@ -64,7 +58,6 @@ int WatchAndRender(const std::string& output, const std::function<WatchedRender(
     return kExitRefused;
   }
   reload::FileWatcher watcher(system);
-  const std::string own_output = Normal(output);
   reload::SettleRule settle;
   // The folders stay watched from one render to the next, so a save during a render counts too.
   for (bool render_now = true;;) {
@@ -86,7 +79,7 @@ int WatchAndRender(const std::string& output, const std::function<WatchedRender(
     if ((waiting[1].revents & POLLIN) != 0) {
       const std::uint32_t now = NowMs();
       for (const reload::FileChange& change : watcher.ReadChanges()) {
-        if (Normal(change.file) != own_output) settle.NoteChange(change.file, now, change.finished);
+        if (!own_output(change.file)) settle.NoteChange(change.file, now, change.finished);
       }
     }
     if (settle.Due(NowMs())) {

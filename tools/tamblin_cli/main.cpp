@@ -17,23 +17,34 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"decode", tamblin::cli::RunDecode, "decode PICTURE OUT      write what the picture reader decodes"},
-    {"convert", tamblin::cli::RunConvert, "convert PICTURE OUT     write the 8-bit picture the player loads"},
-    {"info", tamblin::cli::RunInfo, "info PICTURE            print the picture file's header facts"},
-    {"settings", tamblin::cli::RunSettings, "settings FILE [--write OUT]   print (and rewrite) a settings file"},
+    {"decode", tamblin::cli::RunDecode,
+     "decode PICTURE OUT      write what the picture reader decodes"},
+    {"convert", tamblin::cli::RunConvert,
+     "convert PICTURE OUT     write the 8-bit picture the player loads"},
+    {"info", tamblin::cli::RunInfo,
+     "info PICTURE            print the picture file's header facts"},
+    {"settings", tamblin::cli::RunSettings,
+     "settings FILE [--write OUT]   print (and rewrite) a settings file"},
     {"frames", tamblin::cli::RunFrames, "frames SHEET [...]      cut a frame sheet into frames"},
-    {"export", tamblin::cli::RunExport, "export SETTINGS OUT.gif [--ticks N] [--watch]   render an animation to a GIF"},
-    {"pack", tamblin::cli::RunPack, "pack SETTINGS-OR-SHEET OUT.png OUT.json [...]   trim and pack the frames onto a new sheet"},
-    {"thumbnail", tamblin::cli::RunThumbnail, "thumbnail INPUT OUT.png [--size N]   a small picture of a settings file or sheet"},
+    {"export", tamblin::cli::RunExport,
+     "export SETTINGS OUT [--ticks N] [--watch] [--quality N]   render an animation to a GIF, "
+     "APNG, WebP or PNG sequence"},
+    {"pack", tamblin::cli::RunPack,
+     "pack SETTINGS-OR-SHEET OUT.png OUT.json [...]   trim and pack the frames onto a new sheet"},
+    {"thumbnail", tamblin::cli::RunThumbnail,
+     "thumbnail INPUT OUT.png [--size N]   a small picture of a settings file or sheet"},
+    {"contact", tamblin::cli::RunContact,
+     "contact SETTINGS-OR-SHEET OUT.png [...]   every frame side by side on one picture"},
 };
 
 void PrintUsage(std::FILE* out) {
   std::fputs("usage: tamblin-cli COMMAND [ARGS...]\n\ncommands:\n", out);
   for (const Command& command : kCommands) std::fprintf(out, "  %s\n", command.summary);
-  std::fputs("\n'tamblin-cli COMMAND --help' describes one command.\n"
-             "'tamblin-cli --version' prints the version.\n"
-             "Exit codes: 0 success, 1 input refused, 2 usage error.\n",
-             out);
+  std::fputs(
+      "\n'tamblin-cli COMMAND --help' describes one command.\n"
+      "'tamblin-cli --version' prints the version.\n"
+      "Exit codes: 0 success, 1 input refused, 2 usage error.\n",
+      out);
 }
 
 }  // namespace

@@ -1,15 +1,8 @@
 #include "ppm_writer.h"
 
-#include <cstdio>
-#include <memory>
+#include "common/replacing_file.h"
 
 namespace tamblin::cli {
-
-namespace {
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-}  // namespace
 
 bool WriteRgbPpm(const std::string& path, int width, int height, const std::uint8_t* rgb,
                  std::string* error) {
@@ -17,16 +10,20 @@ bool WriteRgbPpm(const std::string& path, int width, int height, const std::uint
     if (error != nullptr) *error = "empty image";
     return false;
   }
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
+  // Written beside its name and renamed into place when whole, as every file the tool writes.
+  common::ReplacingFile file;
+  if (!file.Open(path)) {
     if (error != nullptr) *error = "cannot open " + path + " for writing";
     return false;
   }
+  const std::string header =
+      "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
   const std::size_t bytes = static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height);
-  const bool ok = std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height) > 0 &&
-                  std::fwrite(rgb, 1, bytes, file.get()) == bytes && std::fflush(file.get()) == 0;
-  if (!ok && error != nullptr) *error = "write error on " + path;
-  return ok;
+  if (!file.Write(header.data(), header.size()) || !file.Write(rgb, bytes) || !file.Commit()) {
+    if (error != nullptr) *error = "write error on " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tamblin::cli

@@ -29,7 +29,7 @@ QString CaseBlindPattern(std::string_view pattern) {
 QStringList QtNameFilters(std::span<const FileFilter> filter) {
   QStringList filters;
   for (const FileFilter& entry : filter) {
-    filters << QString::fromLatin1(entry.description) + QLatin1Char('(') +
+    filters << QString::fromStdString(entry.description) + QLatin1Char('(') +
                    CaseBlindPattern(entry.pattern) + QLatin1Char(')');
   }
   return filters;

@@ -1,4 +1,4 @@
-#include "gif_writer.h"
+#include "export/gif_sink.h"
 
 #include <gif_lib.h>
 
@@ -6,15 +6,15 @@
 #include <cstring>
 #include <vector>
 
-namespace tamblin::cli {
+#include "export/frame_canvas.h"
+
+namespace tamblin::export_ {
 
 namespace {
 
 bool Fail(std::string* error, const char* what, int code) {
-  if (error != nullptr) {
-    const char* reason = GifErrorString(code);
-    *error = std::string(what) + ": " + (reason != nullptr ? reason : "unknown error");
-  }
+  const char* reason = GifErrorString(code);
+  *error = std::string(what) + ": " + (reason != nullptr ? reason : "unknown error");
   return false;
 }
 
@@ -26,42 +26,47 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int size) {
 
 }  // namespace
 
-GifWriter::~GifWriter() {
-  if (gif_ != nullptr) {
-    int ignored = 0;
-    EGifCloseFile(gif_, &ignored);
-  }
+int GifDelay(std::uint32_t ms) {
+  const std::uint64_t shown = std::max<std::uint64_t>(20, ms);
+  return static_cast<int>(std::min<std::uint64_t>(65535, (shown + 5) / 10));
 }
 
-bool GifWriter::Open(const std::string& path, int width, int height,
-                     const std::uint8_t* palette_rgb, std::string* error) {
-  // The format counts sides in 16 bits.
-  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) {
-    if (error != nullptr) *error = "picture size does not fit a GIF";
+GifSink::~GifSink() { Close(); }
+
+void GifSink::Close() {
+  if (gif_ == nullptr) return;
+  int ignored = 0;
+  EGifCloseFile(gif_, &ignored);
+  gif_ = nullptr;
+}
+
+bool GifSink::Begin(const AnimationFormat& format, std::string* error) {
+  if (format.form != PixelForm::kIndexed8) {
+    *error = "a GIF holds palette pictures only";
     return false;
   }
-  // The GIF is written beside its target and renamed into place when it is complete, so a
-  // failed export leaves no half file and an existing GIF is replaced only by a whole one.
-  if (!file_.Open(path)) {
-    if (error != nullptr) {
-      *error = std::string("cannot create the GIF file: ") + std::strerror(file_.error());
-    }
+  // The format counts sides in 16 bits.
+  if (format.width <= 0 || format.height <= 0 || format.width > 65535 || format.height > 65535) {
+    *error = "picture size does not fit a GIF";
+    return false;
+  }
+  if (!file_.Open(path_)) {
+    *error = std::string("cannot create the GIF file: ") + std::strerror(file_.error());
     return false;
   }
   int code = 0;
   gif_ = EGifOpen(&file_, WriteToFile, &code);
   if (gif_ == nullptr) return Fail(error, "cannot create the GIF file", code);
-  width_ = width;
-  height_ = height;
+  format_ = format;
   EGifSetGifVersion(gif_, true);
 
   GifColorType colours[256];
   for (int i = 0; i < 256; ++i) {
-    colours[i] = {palette_rgb[3 * i], palette_rgb[3 * i + 1], palette_rgb[3 * i + 2]};
+    colours[i] = {format.palette[3 * i], format.palette[3 * i + 1], format.palette[3 * i + 2]};
   }
   ColorMapObject* map = GifMakeMapObject(256, colours);
   if (map == nullptr) return Fail(error, "cannot make the colour map", E_GIF_ERR_NOT_ENOUGH_MEM);
-  const int put = EGifPutScreenDesc(gif_, width, height, 8, 0, map);
+  const int put = EGifPutScreenDesc(gif_, format.width, format.height, 8, 0, map);
   GifFreeMapObject(map);
   if (put != GIF_OK) return Fail(error, "cannot write the screen descriptor", gif_->Error);
 
@@ -77,15 +82,16 @@ bool GifWriter::Open(const std::string& path, int width, int height,
   return true;
 }
 
-bool GifWriter::AddFrame(const std::uint8_t* indices, int delay_cs, std::string* error) {
+bool GifSink::AddFrame(const AnimationFrame& frame, std::string* error) {
   if (gif_ == nullptr) {
-    if (error != nullptr) *error = "the GIF file is not open";
+    *error = "the GIF file is not open";
     return false;
   }
+  if (!CheckAnimationFrame(format_, frame, error)) return false;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
-  control.DelayTime = std::clamp(delay_cs, 0, 65535);
+  control.DelayTime = GifDelay(frame.wait_ms);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -93,33 +99,34 @@ bool GifWriter::AddFrame(const std::uint8_t* indices, int delay_cs, std::string*
       GIF_OK) {
     return Fail(error, "cannot write the frame delay", gif_->Error);
   }
-  if (EGifPutImageDesc(gif_, 0, 0, width_, height_, false, nullptr) != GIF_OK) {
+  if (EGifPutImageDesc(gif_, 0, 0, format_.width, format_.height, false, nullptr) != GIF_OK) {
     return Fail(error, "cannot write the frame descriptor", gif_->Error);
   }
-  std::vector<GifPixelType> row(static_cast<std::size_t>(width_));
-  for (int y = 0; y < height_; ++y) {
-    std::copy_n(indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), width_,
-                row.begin());
-    if (EGifPutLine(gif_, row.data(), width_) != GIF_OK) {
+  // giflib takes a row it may not change as a pointer to changeable bytes.
+  std::vector<GifPixelType> row(static_cast<std::size_t>(format_.width));
+  for (std::int32_t y = 0; y < format_.height; ++y) {
+    std::copy_n(FrameRow(frame, y), format_.width, row.begin());
+    if (EGifPutLine(gif_, row.data(), format_.width) != GIF_OK) {
       return Fail(error, "cannot write the frame's pixels", gif_->Error);
     }
   }
   return true;
 }
 
-bool GifWriter::Close(std::string* error) {
-  if (gif_ == nullptr) return true;
+bool GifSink::Finish(std::string* error) {
+  if (gif_ == nullptr) {
+    *error = "the GIF file is not open";
+    return false;
+  }
   int code = 0;
   const int closed = EGifCloseFile(gif_, &code);
   gif_ = nullptr;
   if (closed != GIF_OK) return Fail(error, "cannot finish the GIF file", code);
   if (!file_.Commit()) {
-    if (error != nullptr) {
-      *error = std::string("cannot finish the GIF file: ") + std::strerror(file_.error());
-    }
+    *error = std::string("cannot finish the GIF file: ") + std::strerror(file_.error());
     return false;
   }
   return true;
 }
 
-}  // namespace tamblin::cli
+}  // namespace tamblin::export_
