@@ -24,11 +24,11 @@
 #include "display/anim_area.h"
 #include "display/memory_window.h"
 #include "display/orientation.h"
-#include "engine/clock.h"
+#include "clocks/clock.h"
 #include "engine/input_state.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
-#include "engine/virtual_clock.h"
+#include "clocks/virtual_clock.h"
 #include "fuzz_temp_dir.h"
 #include "picture/pic_struct.h"
 #include "quiet_message_sink.h"
@@ -120,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings::ValidateSettings(settings::current_settings, state) == 0) return 0;
 
   display::MemoryWindowFactory factory;
-  engine::VirtualClock clock;
+  clocks::VirtualClock clock;
   const common::ScopedInstall<display::AreaWindowFactory> installed_factory(&factory);
-  const common::ScopedInstall<engine::Clock> installed_clock(&clock);
+  const common::ScopedInstall<clocks::Clock> installed_clock(&clock);
   const common::ScopedInstall<engine::InputState> no_input(nullptr);
   display::QueryOrientation();
   display::ResetSystemPalette();

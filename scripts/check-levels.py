@@ -5,7 +5,8 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings and picture; sprite; playback and dialog; export; app
+  common; settings, clocks and png; picture; sprite and aseprite; sheet and display;
+  engine and dialog; animation; reload; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
 level do not include each other, so each can change without the other. Inside a subsystem the
@@ -26,6 +27,7 @@ import sys
 LEVELS = {
     "common": 0,
     "settings": 1,
+    "clocks": 1,
     "png": 1,
     "picture": 2,
     "sprite": 3,

@@ -4,7 +4,7 @@
 
 #include "common/message_box.h"
 #include "display/presentation.h"
-#include "engine/current_clock.h"
+#include "clocks/current_clock.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
 
@@ -22,7 +22,7 @@ void BenchBlitters(const settings::PlayState& state, display::AnimArea& area) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr) return;
   const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces(area);
-  Clock& clock = CurrentClock();
+  clocks::Clock& clock = clocks::CurrentClock();
 
   std::uint32_t start = clock.NowMs();
   for (int i = 0; i < kBenchRuns; ++i) {
@@ -41,7 +41,7 @@ void BenchBlitters(const settings::PlayState& state, display::AnimArea& area) {
 void BenchPresent(const settings::PlayState& state, display::AnimArea& area) {
   const picture::PicStruct* pic = state.anim_pic;
   if (pic == nullptr) return;
-  Clock& clock = CurrentClock();
+  clocks::Clock& clock = clocks::CurrentClock();
 
   display::GetScreenDC(area);
   const std::uint32_t start = clock.NowMs();

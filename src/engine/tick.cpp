@@ -5,7 +5,7 @@
 #include "common/wrapping.h"
 #include "display/composition.h"
 #include "engine/between_steps.h"
-#include "engine/current_clock.h"
+#include "clocks/current_clock.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/step_observer.h"
@@ -24,7 +24,7 @@ using common::WrapSub;
 // Waits until `delay` milliseconds have passed since `start`. Sleeps through all but the last
 // millisecond, which it spins, so the pace keeps the clock's resolution without burning a core.
 // Work that comes meanwhile is done at once, and the wait goes on after it.
-void WaitSince(Clock& clock, std::uint32_t start, std::uint32_t delay) {
+void WaitSince(clocks::Clock& clock, std::uint32_t start, std::uint32_t delay) {
   BetweenSteps* work = common::Installed<BetweenSteps>::Current();
   for (;;) {
     const std::uint32_t elapsed = clock.NowMs() - start;
@@ -50,7 +50,7 @@ std::int32_t Tick(settings::PlayState& state, display::AnimArea& area) {
   // than polling for ever.
   if (area.window == nullptr) return 1;
 
-  Clock& clock = CurrentClock();
+  clocks::Clock& clock = clocks::CurrentClock();
   const std::uint32_t start = clock.NowMs();
   step_rate.Record(start);
   StepAnimation(state, area);

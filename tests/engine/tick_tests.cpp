@@ -318,7 +318,7 @@ TEST_F(TickTest, WaitSleepsAllButTheLastMillisecondFromTheStepsStart) {
 // Work that comes at `at` on the virtual clock; the waits before it sleep on the clock.
 class WorkAt : public engine::BetweenSteps {
  public:
-  WorkAt(engine::VirtualClock& clock, std::uint32_t at, const settings::PlayState& state)
+  WorkAt(clocks::VirtualClock& clock, std::uint32_t at, const settings::PlayState& state)
       : clock_(clock), at_(at), state_(state) {}
   bool WaitForWork(std::uint32_t ms) override {
     if (!came_ && clock_.now() + ms >= at_) {
@@ -337,7 +337,7 @@ class WorkAt : public engine::BetweenSteps {
   std::int32_t frame_then = -1;
 
  private:
-  engine::VirtualClock& clock_;
+  clocks::VirtualClock& clock_;
   std::uint32_t at_;
   const settings::PlayState& state_;
   bool came_ = false;
@@ -362,7 +362,7 @@ TEST_F(TickTest, WorkDuringTheWaitIsDoneAtOnceAfterTheStepAndTheTickKeepsItsTime
 }
 
 TEST_F(TickTest, WaitMeasuresAcrossTheClocksWrapAround) {
-  clock = engine::VirtualClock(0xFFFFFFF0u, 1);
+  clock = clocks::VirtualClock(0xFFFFFFF0u, 1);
   Start(4);
   play_state.delay = 40;
   engine::Tick(play_state, anim_area);
@@ -372,7 +372,7 @@ TEST_F(TickTest, WaitMeasuresAcrossTheClocksWrapAround) {
 
 TEST_F(TickTest, StepLongerThanDelayDoesNotWait) {
   // Each reading costs 50 ms, so the first reading after the step is already past the delay.
-  clock = engine::VirtualClock(0, 50);
+  clock = clocks::VirtualClock(0, 50);
   Start(4);
   play_state.delay = 20;
   engine::Tick(play_state, anim_area);

@@ -626,7 +626,7 @@ constexpr int kLargeFrames = static_cast<int>(sheet::kMaxDescribedFrames);
 
 TEST_F(DescribedReloadTest, TicksGoOnWhileALargeDescriptionReloads) {
   StartDescribed();
-  clock = engine::VirtualClock(1000, 1);
+  clock = clocks::VirtualClock(1000, 1);
   Gate gate;
   reload::LiveReload live(play_state, anim_area, {}, gate.Loader());
   WriteLargeDescription(dir, kLargeFrames);

@@ -14,9 +14,9 @@
 #include "display/composition.h"
 #include "display/memory_window.h"
 #include "display/orientation.h"
-#include "engine/clock.h"
+#include "clocks/clock.h"
 #include "engine/input_state.h"
-#include "engine/virtual_clock.h"
+#include "clocks/virtual_clock.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -104,11 +104,11 @@ class PlaybackTest : public ::testing::Test {
   display::AnimArea anim_area{};
   RecordingMessageSink sink;
   display::MemoryWindowFactory factory;
-  engine::VirtualClock clock{1000, 1};
+  clocks::VirtualClock clock{1000, 1};
 
  private:
   common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory};
-  common::ScopedInstall<engine::Clock> installed_clock_{&clock};
+  common::ScopedInstall<clocks::Clock> installed_clock_{&clock};
   common::ScopedInstall<engine::InputState> no_input_{nullptr};
 };
 

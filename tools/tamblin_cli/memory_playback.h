@@ -8,9 +8,9 @@
 #include "display/area_window.h"
 #include "display/memory_screen.h"
 #include "display/memory_window.h"
-#include "engine/clock.h"
+#include "clocks/clock.h"
 #include "engine/input_state.h"
-#include "engine/virtual_clock.h"
+#include "clocks/virtual_clock.h"
 #include "settings/play_state.h"
 
 namespace tamblin::cli {
@@ -49,9 +49,9 @@ class MemoryPlayback {
   settings::PlayState state_{};
   display::AnimArea area_{};
   display::MemoryWindowFactory factory_;
-  engine::VirtualClock clock_;
+  clocks::VirtualClock clock_;
   common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
-  common::ScopedInstall<engine::Clock> installed_clock_{&clock_};
+  common::ScopedInstall<clocks::Clock> installed_clock_{&clock_};
   common::ScopedInstall<engine::InputState> no_input_{nullptr};
 };
 

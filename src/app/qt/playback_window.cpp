@@ -13,7 +13,7 @@
 #include "display/presentation.h"
 #include "display/qt/area_widget.h"
 #include "display/zoom.h"
-#include "engine/current_clock.h"
+#include "clocks/current_clock.h"
 #include "engine/frame_tags.h"
 #include "engine/shorten_text.h"
 #include "engine/step_rate.h"
@@ -152,7 +152,7 @@ void PlaybackWindow::RefreshStatus() {
   strip_stale_ = false;
   // After the close work the frame sheet the play state names is freed.
   if (closed_ || strip_->isHidden()) return;
-  status_info_.fps = engine::step_rate.PerSecond(engine::CurrentClock().NowMs());
+  status_info_.fps = engine::step_rate.PerSecond(clocks::CurrentClock().NowMs());
   status_info_.tag = engine::PlayingTagName(state_);
   status_text_ = engine::StatusText(state_, status_info_);
   const QFontMetrics metrics(strip_->font());

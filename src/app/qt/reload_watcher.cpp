@@ -7,7 +7,7 @@
 
 #include "app/qt/playback_window.h"
 #include "app/run_cycle.h"
-#include "engine/current_clock.h"
+#include "clocks/current_clock.h"
 
 namespace tamblin::app {
 
@@ -46,17 +46,17 @@ std::string ReloadWatcher::WatchProblem() const {
 }
 
 void ReloadWatcher::ReadChanges() {
-  const std::uint32_t now = engine::CurrentClock().NowMs();
+  const std::uint32_t now = clocks::CurrentClock().NowMs();
   for (const reload::FileChange& change : watcher_.ReadChanges()) live_.Changed(change, now);
 }
 
 void ReloadWatcher::WakeWhenDue() {
-  const auto wait = live_.MsUntilDue(engine::CurrentClock().NowMs());
+  const auto wait = live_.MsUntilDue(clocks::CurrentClock().NowMs());
   if (wait) wake_.start(static_cast<int>(*wait));
 }
 
 bool ReloadWatcher::WaitForWork(std::uint32_t ms) {
-  const auto due = live_.MsUntilDue(engine::CurrentClock().NowMs());
+  const auto due = live_.MsUntilDue(clocks::CurrentClock().NowMs());
   if (due == 0u) return true;
   // poll takes a signed time-out, in which a negative one waits for ever.
   const std::uint32_t wait = std::min({ms, due.value_or(ms), kLongestPollMs});
@@ -74,7 +74,7 @@ void ReloadWatcher::DoWork() {
 
 void ReloadWatcher::RunDueReload() {
   if (window_->closed()) return;
-  if (!live_.ReloadIfDue(engine::CurrentClock().NowMs())) {
+  if (!live_.ReloadIfDue(clocks::CurrentClock().NowMs())) {
     WakeWhenDue();
     return;
   }

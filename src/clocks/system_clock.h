@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/clock.h"
+#include "clocks/clock.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 // The monotonic clock of the standard library, in milliseconds; the default clock.
 class SystemClock : public Clock {
@@ -11,4 +11,4 @@ class SystemClock : public Clock {
   void SleepMs(std::uint32_t ms) override;
 };
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

@@ -4,7 +4,7 @@
 
 #include "common/installed.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 // The millisecond clock that paces the tick and times the benchmarks, installed as
 // Installed<Clock>: tests install a fake one that records the sleeps, the export a clock that
@@ -18,4 +18,4 @@ class Clock {
   virtual void SleepMs(std::uint32_t ms) = 0;
 };
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

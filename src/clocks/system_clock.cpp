@@ -1,9 +1,9 @@
-#include "engine/system_clock.h"
+#include "clocks/system_clock.h"
 
 #include <chrono>
 #include <thread>
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 std::uint32_t SystemClock::NowMs() {
   const auto since_start = std::chrono::steady_clock::now().time_since_epoch();
@@ -16,4 +16,4 @@ void SystemClock::SleepMs(std::uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

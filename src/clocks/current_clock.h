@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/clock.h"
+#include "clocks/clock.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 // The installed clock, or the system clock when none is; never null.
 Clock& CurrentClock();
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

@@ -1,8 +1,8 @@
-#include "engine/current_clock.h"
+#include "clocks/current_clock.h"
 
-#include "engine/system_clock.h"
+#include "clocks/system_clock.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 namespace {
 SystemClock system_clock;
@@ -13,4 +13,4 @@ Clock& CurrentClock() {
   return installed != nullptr ? *installed : system_clock;
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

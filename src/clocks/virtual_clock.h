@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/clock.h"
+#include "clocks/clock.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 // A clock that never waits: time moves only when it is read or slept on. Each reading costs
 // `ms_per_reading` milliseconds (so a spin on it ends), each sleep passes at once and is
@@ -30,4 +30,4 @@ class VirtualClock : public Clock {
   std::uint32_t ms_per_reading_;
 };
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks

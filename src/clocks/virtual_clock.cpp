@@ -1,6 +1,6 @@
-#include "engine/virtual_clock.h"
+#include "clocks/virtual_clock.h"
 
-namespace tamblin::engine {
+namespace tamblin::clocks {
 
 std::uint32_t VirtualClock::NowMs() {
   const std::uint32_t reading = now_;
@@ -14,4 +14,4 @@ void VirtualClock::SleepMs(std::uint32_t ms) {
   now_ += ms;
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::clocks
