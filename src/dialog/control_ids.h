@@ -31,6 +31,7 @@ inline constexpr int kPaletteFromAnim = 130;
 inline constexpr int kPaletteSystem = 131;
 inline constexpr int kPaletteMatchHalftone = 132;
 inline constexpr int kPaletteHalftone = 133;
+inline constexpr int kPaletteTrueColour = 134;
 inline constexpr int kStart = 140;
 inline constexpr int kExit = 141;
 inline constexpr int kAbout = 142;

@@ -69,6 +69,8 @@ constexpr ControlSpec kSettingsControls[] = {
     // Added after the original controls, in the free corner left of "Start".
     {kFramesButton, ControlKind::PushButton, "Frames...", 4, 225, 50, 14},
     {kViewButton, ControlKind::PushButton, "View...", 57, 225, 46, 14},
+    // Colour policy 4, in the free row above "Copy system colors".
+    {kPaletteTrueColour, ControlKind::RadioButton, "True colours", 138, 184, 60, 10},
 };
 
 constexpr ControlSpec kFramesControls[] = {

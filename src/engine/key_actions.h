@@ -26,15 +26,16 @@ enum class Key {
   F1,
   F2,
   S,        // the status strip shown or hidden
+  B,        // true colour: the next backdrop (colour, checkerboard, background picture)
   ZoomIn,   // + on the main keys or the keypad
   ZoomOut,  // - on the main keys or the keypad
 };
 
 // What a key press does to `state`: speed (the frame durations' offset while they
 // play), steps, play mode, keypress mode, a step request, the next tag, the orientation box,
-// the benchmarks (F1, F2), which are ignored while no animation is live, the status strip and
-// the zoom (1 to 8; the window follows the play state). The orientation box and the benchmarks
-// show `area`. Auto-repeats count as separate presses.
+// the benchmarks (F1, F2), which are ignored while no animation is live, the status strip, the
+// zoom (1 to 8; the window follows the play state) and the true-colour backdrop (B). The
+// orientation box, the benchmarks and the backdrop show `area`. Auto-repeats count as separate presses.
 void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.

@@ -11,6 +11,7 @@
 #include "picture/halftone.h"
 #include "picture/picture_formats.h"
 #include "picture/transparent_key.h"
+#include "picture/true_colour_picture.h"
 
 namespace tamblin::picture {
 
@@ -131,7 +132,7 @@ bool SplitFrames(PicStruct* pic, const DecodedPicture& decoded) {
 }  // namespace
 
 PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
-                         bool frame_sheet) {
+                         bool frame_sheet, PictureColours colours) {
   const PictureFormat* format = FindFormat(formats, path);
   if (format == nullptr) {
     common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
@@ -143,7 +144,9 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
     common::ErrorBox(path);
     return nullptr;
   }
-  PicStruct* pic = Convert(list, decoded.image.release(), frame_sheet);
+  PicStruct* pic = colours == PictureColours::kTrueColour
+                       ? ImageToTrueColourPic(list, decoded.image.release(), frame_sheet)
+                       : Convert(list, decoded.image.release(), frame_sheet);
   if (pic == nullptr) return nullptr;
   const bool still = decoded.frame_count == 1 && decoded.durations.empty() && decoded.tags.empty();
   if (!still && !SplitFrames(pic, decoded)) {
@@ -164,6 +167,14 @@ PicStruct* LoadFrameSheet(const char* path) { return LoadFrameSheet(ProgramPicLi
 
 PicStruct* LoadFrameSheet(PicList& list, const char* path) {
   return LoadPictureIn(PictureFormats(), list, path, true);
+}
+
+PicStruct* LoadTrueColourPicture(PicList& list, const char* path) {
+  return LoadPictureIn(PictureFormats(), list, path, false, PictureColours::kTrueColour);
+}
+
+PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path) {
+  return LoadPictureIn(PictureFormats(), list, path, true, PictureColours::kTrueColour);
 }
 
 PicStruct* ImageToPic8(Image* image) { return Convert(ProgramPicList(), image, false); }

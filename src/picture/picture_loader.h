@@ -25,10 +25,18 @@ PicStruct* LoadPicture(PicList& list, const char* path);
 PicStruct* LoadFrameSheet(const char* path);
 PicStruct* LoadFrameSheet(PicList& list, const char* path);
 
+// How a loaded picture keeps its colours: reduced to 8 bits with one palette, or each pixel in
+// its own colour and alpha (true_colour_picture.h).
+enum class PictureColours : std::uint8_t { kIndexed, kTrueColour };
+
 // LoadPicture (or, with `frame_sheet`, LoadFrameSheet) onto `list` with the formats of
-// `formats` in place of PictureFormats().
+// `formats` in place of PictureFormats(), in `colours`.
 PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
-                         bool frame_sheet);
+                         bool frame_sheet, PictureColours colours = PictureColours::kIndexed);
+
+// LoadPicture and LoadFrameSheet in true colour: 32-bit pictures, 0xAARRGGBB a pixel.
+PicStruct* LoadTrueColourPicture(PicList& list, const char* path);
+PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path);
 
 // The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
 // true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction

@@ -110,7 +110,20 @@ struct PlayState {
   std::int32_t old_y = 0;
   // What LoadAnimation started from.
   LoadBasis load_basis{};
+  // In true colour: what fills the area where no background picture is (kBackdropColour or
+  // kBackdropChecker), its colour 0x00RRGGBB, and what the area shows now (either of them, or
+  // kBackdropPicture over the chosen one; B changes it while playing).
+  std::int32_t backdrop = 0;
+  std::uint32_t backdrop_colour = 0;
+  std::int32_t backdrop_shown = 0;
 };
+
+// The colour policy that shows every picture in its own colours, 32 bits a pixel.
+inline constexpr std::int32_t kTrueColourPolicy = 4;
+
+inline constexpr std::int32_t kBackdropColour = 0;
+inline constexpr std::int32_t kBackdropChecker = 1;
+inline constexpr std::int32_t kBackdropPicture = 2;
 
 inline constexpr std::int32_t kMinZoom = 1;
 inline constexpr std::int32_t kMaxZoom = 8;

@@ -8,6 +8,7 @@
 
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
+#include "settings/backdrop_colour.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -28,6 +29,11 @@ void CopyPictureName(char (&target)[N], const char (&name)[N]) {
   const std::size_t length = std::min(kept.size(), N - 1);
   std::memset(target, 0, N);
   std::memcpy(target, kept.data(), length);
+}
+
+template <std::size_t N>
+std::string_view FieldView(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
 }
 
 void CopyIntoPlayState(const Settings& settings, PlayState& state) {
@@ -71,11 +77,34 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
                    ? settings.zoom
                    : (settings.output_double != 0 ? 2 : 1);
   state.status_shown = settings.status != 0 ? 1 : 0;
+  const std::string_view backdrop = FieldView(settings.backdrop);
+  state.backdrop = backdrop == kBackdropCheckerName ? kBackdropChecker : kBackdropColour;
+  std::uint32_t colour = 0;
+  state.backdrop_colour = ParseBackdropColour(FieldView(settings.backdrop_colour), &colour)
+                              ? colour
+                              : 0;
+  state.backdrop_shown = state.backdrop;
 }
 
 bool Refuse(const std::string& text) {
   common::ErrorBox(text);
   return false;
+}
+
+// The true-colour backdrop keys, which only their own texts can make unusable.
+bool CheckBackdrop(const Settings& settings) {
+  const std::string_view backdrop = FieldView(settings.backdrop);
+  if (!backdrop.empty() && backdrop != kBackdropColourName && backdrop != kBackdropCheckerName) {
+    return Refuse("[Window] backdrop: \"" + std::string(backdrop) +
+                  "\" is not a backdrop; use colour or checker");
+  }
+  const std::string_view colour = FieldView(settings.backdrop_colour);
+  std::uint32_t value = 0;
+  if (!colour.empty() && !ParseBackdropColour(colour, &value)) {
+    return Refuse("[Window] backdrop_colour: \"" + std::string(colour) +
+                  "\" is not a colour; write it as #RRGGBB, for example #336699");
+  }
+  return true;
 }
 
 // The [Frames] values that no sheet could use. A sheet description lays out its own frames, so
@@ -194,6 +223,7 @@ std::int32_t ValidateSettings(const Settings& settings, PlayState& state) {
     return 0;
   }
   if (!CheckFrames(settings, state)) return 0;
+  if (!CheckBackdrop(settings)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
     const std::string refusal = AreaSizeRefusal(

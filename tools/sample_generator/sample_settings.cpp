@@ -42,6 +42,8 @@ std::vector<Key> DefaultKeys() {
       {"Window", "double", "0"},
       {"Window", "zoom", "0"},
       {"Window", "status", "0"},
+      {"Window", "backdrop", "colour"},
+      {"Window", "backdrop_colour", "#000000"},
       {"Colors", "palette", "2"},
       {"Frames", "layout", "border"},
       {"Frames", "cell_width", "0"},
@@ -116,6 +118,18 @@ std::vector<SampleFile> SampleSettingsFiles() {
       {"policy0.tmb",
        SettingsText(
            {{"palette", "0"}, {"background", ""}, {"backcol", std::to_string(kSheetSky)}})},
+      // True colour: the PNG sheet in its own colours over the background picture, the
+      // described sheet over the checkerboard, and the PNG sheet over a colour of its own.
+      {"truecolour.tmb", SettingsText({{"anim", "Gehen.png"}, {"palette", "4"}})},
+      {"truecolour_checker.tmb", SettingsText({{"anim", "walk_grid.json"},
+                                               {"tag", "walk"},
+                                               {"background", ""},
+                                               {"backdrop", "checker"},
+                                               {"palette", "4"}})},
+      {"truecolour_backdrop.tmb", SettingsText({{"anim", "Gehen.png"},
+                                                {"background", ""},
+                                                {"backdrop_colour", "#87CEEB"},
+                                                {"palette", "4"}})},
   };
 }
 

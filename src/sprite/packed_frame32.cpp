@@ -1,0 +1,114 @@
+#include "sprite/packed_frame32.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "sprite/alpha_blend.h"
+#include "sprite/surface_clip.h"
+
+namespace tamblin::sprite {
+
+namespace {
+
+constexpr std::int32_t kMaxRun = 255;
+
+std::uint32_t LoadWord(const std::uint8_t* at) {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+void StoreWord(std::uint8_t* at, std::uint32_t word) { std::memcpy(at, &word, sizeof word); }
+
+// Pixels from `from` on, at most kMaxRun, for which `keep` holds.
+template <typename Keep>
+std::int32_t RunOf(const std::uint8_t* row, std::int32_t from, std::int32_t w, Keep keep) {
+  std::int32_t n = 0;
+  while (n < kMaxRun && from + n < w && keep(AlphaOf(LoadWord(row + 4 * (from + n))))) ++n;
+  return n;
+}
+
+}  // namespace
+
+std::size_t PackedSizeBound32(std::int32_t w, std::int32_t h) {
+  if (w <= 0 || h <= 0) return 0;
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 7;
+}
+
+std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, std::int32_t w,
+                       std::int32_t h, std::uint8_t* out) {
+  std::uint8_t* at = out;
+  const std::uint8_t* row = first_row;
+  for (std::int32_t r = 0; r < h; ++r) {
+    for (std::int32_t column = 0; column < w;) {
+      const std::int32_t skip = RunOf(row, column, w, [](std::uint32_t a) { return a == 0; });
+      const std::int32_t copy =
+          RunOf(row, column + skip, w, [](std::uint32_t a) { return a == 255; });
+      const std::int32_t blend = RunOf(row, column + skip + copy, w,
+                                       [](std::uint32_t a) { return a != 0 && a != 255; });
+      *at++ = static_cast<std::uint8_t>(skip);
+      *at++ = static_cast<std::uint8_t>(copy);
+      *at++ = static_cast<std::uint8_t>(blend);
+      column += skip;
+      for (std::int32_t i = 0; i < copy; ++i, at += 4) {
+        StoreWord(at, LoadWord(row + 4 * column++) & kRgbMask);
+      }
+      for (std::int32_t i = 0; i < blend; ++i, at += 4) StoreWord(at, LoadWord(row + 4 * column++));
+    }
+    // No step after the last row: it could point beyond the frame.
+    if (r + 1 < h) row += row_step;
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_t fh,
+                         const Surface& target, std::int32_t x, std::int32_t y) {
+  if (frame == nullptr || target.pixels == nullptr) return;
+  const SurfaceClip clip = ClipToSurface(x, y, fw, fh, target.width, target.height);
+  if (!clip.visible) return;
+  // Frame columns [first, last) are shown, `first` at target column clip.x, where `line` starts.
+  const std::int32_t first = clip.cut_left;
+  const std::int32_t last = clip.cut_left + clip.w;
+  const std::uint8_t* at = frame;
+  const std::int32_t end_row = clip.cut_top + clip.h;
+  for (std::int32_t r = 0; r < end_row; ++r) {
+    const bool shown = r >= clip.cut_top;
+    std::uint8_t* line = shown ? target.pixels +
+                                     static_cast<std::ptrdiff_t>(clip.y + r - clip.cut_top) *
+                                         target.bytes_per_row +
+                                     static_cast<std::ptrdiff_t>(clip.x) * 4
+                               : nullptr;
+    for (std::int32_t column = 0; column < fw;) {
+      const std::int32_t skip = at[0];
+      const std::int32_t copy = at[1];
+      const std::int32_t blend = at[2];
+      at += 3;
+      column += skip;
+      if (shown) {
+        // The opaque run's part inside [first, last), copied whole.
+        const std::int32_t from = std::max(column, first);
+        const std::int32_t to = std::min(column + copy, last);
+        if (from < to) {
+          std::memcpy(line + 4 * static_cast<std::ptrdiff_t>(from - first),
+                      at + 4 * static_cast<std::ptrdiff_t>(from - column),
+                      4 * static_cast<std::size_t>(to - from));
+        }
+      }
+      at += 4 * static_cast<std::ptrdiff_t>(copy);
+      column += copy;
+      if (shown) {
+        const std::int32_t from = std::max(column, first);
+        const std::int32_t to = std::min(column + blend, last);
+        for (std::int32_t c = from; c < to; ++c) {
+          std::uint8_t* pixel = line + 4 * static_cast<std::ptrdiff_t>(c - first);
+          StoreWord(pixel, BlendOver(LoadWord(at + 4 * static_cast<std::ptrdiff_t>(c - column)),
+                                     LoadWord(pixel)));
+        }
+      }
+      at += 4 * static_cast<std::ptrdiff_t>(blend);
+      column += blend;
+    }
+  }
+}
+
+}  // namespace tamblin::sprite
