@@ -136,6 +136,9 @@ void PrepareAnimation(settings::PlayState& state, display::AnimArea& area) {
   state.frames_since_position = 0;
   state.direction = settings::kForward;
   state.positions_since_frame = 0;
+  // A background picture is what true colour shows first; B goes on from there.
+  state.backdrop_shown =
+      state.background_file[0] != '\0' ? settings::kBackdropPicture : state.backdrop;
 
   PrepareSurfaces(state, area);
   CorrectFrameRange(state);

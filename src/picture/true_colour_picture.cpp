@@ -6,7 +6,6 @@
 #include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/picture_limits.h"
-#include "picture/picture_loader.h"
 #include "picture/transparent_key.h"
 
 namespace tamblin::picture {
@@ -109,12 +108,20 @@ PicStruct* ImageToTrueColourPic(PicList& list, Image* image, bool frame_sheet) {
                                   : static_cast<std::uint8_t*>(common::lmalloc(
                                         static_cast<std::size_t>(stride * height * 4)));
   if (pixels == nullptr) return nullptr;
-  // Pixels are written at or before the offset they are read from (4 bytes out for at most 4
-  // in), so the forward walk reads every source pixel before it is overwritten.
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t argb = source(i);
-    if (keyed && source.KeyOf(i) == key) argb &= ~kOpaque;
-    std::memcpy(pixels + 4 * i, &argb, 4);
+  // Each pixel goes to its place in rows `stride` pixels apart, at or after the offset it is
+  // read from (4 bytes out for at most 4 in): walked from the last pixel back, no pixel is
+  // overwritten before it has been read, also in place. The columns past the width are no part
+  // of the picture: transparent black.
+  const std::size_t w = static_cast<std::size_t>(width);
+  const std::size_t padded = static_cast<std::size_t>(stride);
+  for (std::size_t y = static_cast<std::size_t>(height); y-- > 0;) {
+    std::memset(pixels + (y * padded + w) * 4, 0, (padded - w) * 4);
+    for (std::size_t x = w; x-- > 0;) {
+      const std::size_t i = y * w + x;
+      std::uint32_t argb = source(i);
+      if (keyed && source.KeyOf(i) == key) argb &= ~kOpaque;
+      std::memcpy(pixels + (y * padded + x) * 4, &argb, 4);
+    }
   }
   if (in_place) image->data = nullptr;
 
@@ -143,11 +150,6 @@ PicStruct* ImageToTrueColourPic(PicList& list, Image* image, bool frame_sheet) {
   header.height = pic->height;
   header.planes = 1;
   header.bit_count = 32;
-  PicWidenRows(pic, pixels, 4);
-  // The columns past the width are no part of the picture: transparent black.
-  for (std::uint64_t y = 0; y < height; ++y) {
-    std::memset(pixels + (y * stride + width) * 4, 0, static_cast<std::size_t>(stride - width) * 4);
-  }
   return pic;
 }
 

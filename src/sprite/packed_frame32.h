@@ -16,7 +16,7 @@
 // Words are in the machine's byte order and may lie at any byte offset. A run longer than 255
 // pixels continues in the next segment. Example: a row of six pixels whose alphas are
 // 00 00 FF FF 80 00 is the segment (2, 2, 1) with its two opaque words and one soft word, then
-// the segment (1, 0, 0), 23 bytes in all.
+// the segment (1, 0, 0), 18 bytes in all.
 namespace tamblin::sprite {
 
 // The most bytes the packed form of a w x h frame can take: a segment for every pixel.
