@@ -11,11 +11,11 @@
 
 #include "common/replacing_file.h"
 #include "export/apng_delay.h"
-#include "export/png_chunk_payloads.h"
-#include "export/png_chunk_stream.h"
-#include "export/png_file_parts.h"
 #include "export/png_row_bytes.h"
-#include "picture/png_unfilter.h"
+#include "png/png_chunk_payloads.h"
+#include "png/png_chunk_stream.h"
+#include "png/png_file_parts.h"
+#include "png/png_unfilter.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::export_ {
@@ -95,8 +95,8 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
     if (!WidenToRgba(error)) return false;
     built = pixels_.Rows(frame, under, rect, &rows_);
   }
-  const std::size_t row_bytes =
-      static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+  const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
+                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!image_data_.Encode(rows_.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
                           pixels_.colour(), &candidate->stream)) {
     return Fail(error, "the compressor failed");
@@ -143,7 +143,7 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     }
     changed = *differs;
     StoredFrame& last = frames_.back();
-    const PngColour colour = pixels_.colour();
+    const png::PngColour colour = pixels_.colour();
     if (!Store(frame, shown_, changed, &chosen, error)) return false;
     // The other way: the frame before is put back once shown (never the first frame, which
     // has nothing under it, nor one shown in several pieces, whose last piece would be).
@@ -185,7 +185,7 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
 // Re-encodes the frames stored so far as RGBA: each stream is inflated, unfiltered, converted
 // and written again.
 bool ApngEncoder::WidenToRgba(std::string* error) {
-  const std::size_t old_bytes = static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   pixels_.WidenToRgba();
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
@@ -209,14 +209,14 @@ bool ApngEncoder::WidenToRgba(std::string* error) {
     const std::uint8_t* prior = nullptr;
     for (std::size_t y = 0; y < rows; ++y) {
       std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
-      if (!picture::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, old_bytes)) {
+      if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, old_bytes)) {
         return Fail(error, "a stored frame could not be read back");
       }
       prior = row + 1;
       pixels_.OldRowToRgba(row + 1, stored.rect.w, rgba.data() + y * rgba_row);
     }
     if (!image_data_.Encode(rgba.data(), static_cast<std::int64_t>(rgba_row), rgba_row,
-                            stored.rect.h, PngColour::kRgba, &stored.stream)) {
+                            stored.rect.h, png::PngColour::kRgba, &stored.stream)) {
       return Fail(error, "the compressor failed");
     }
   }
@@ -224,7 +224,7 @@ bool ApngEncoder::WidenToRgba(std::string* error) {
 }
 
 bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) {
-  const PngColour colour = pixels_.colour();
+  const png::PngColour colour = pixels_.colour();
   // Counted first: acTL, at the start, holds the number of frames.
   std::uint64_t frame_controls = 0;
   std::uint64_t sequence_numbers = 0;
@@ -233,34 +233,34 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
     frame_controls += pieces;
     sequence_numbers += 2 * pieces - 1;
     if (i > 0) {
-      sequence_numbers += PartsOf(frames_[i].stream.size(), PngChunkStream::kMaxChunkData - 4);
+      sequence_numbers += PartsOf(frames_[i].stream.size(), png::PngChunkStream::kMaxChunkData - 4);
     }
   }
   if (frame_controls > kLargestPngNumber || sequence_numbers > kLargestPngNumber) {
     return Fail(error, "the animation has more frames than an APNG file can count");
   }
 
-  PngChunkStream png;
+  png::PngChunkStream png;
   const std::uint8_t entry_0_transparent[1] = {0};
-  AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
-                  entry_0_transparent, &png);
-  png.Append("acTL", ActlData(static_cast<std::uint32_t>(frame_controls), 0));
+  png::AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
+                       entry_0_transparent, &png);
+  png.Append("acTL", png::ActlData(static_cast<std::uint32_t>(frame_controls), 0));
 
   std::uint32_t sequence = 0;
   const auto control = [&](const sprite::Rect& rect, const ApngDelay& delay, std::uint8_t dispose,
                            std::uint8_t blend) {
     png.Append(
         "fcTL",
-        FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
-                  static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
-                  static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
+        png::FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
+                       static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
+                       static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
   };
   const auto frame_data = [&](std::span<const std::uint8_t> stream) {
-    const std::size_t room = PngChunkStream::kMaxChunkData - 4;
+    const std::size_t room = png::PngChunkStream::kMaxChunkData - 4;
     std::size_t at = 0;
     do {
       const std::size_t part = std::min(room, stream.size() - at);
-      png.Append("fdAT", stream.subspan(at, part), FdatPrefix(sequence++));
+      png.Append("fdAT", stream.subspan(at, part), png::FdatPrefix(sequence++));
       at += part;
     } while (at < stream.size());
   };
@@ -270,13 +270,13 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
     const std::vector<ApngDelay> delays = ApngDelays(stored.wait_ms);
     control(stored.rect, delays[0], stored.dispose_op, stored.blend_op);
     if (i == 0) {
-      AppendIdat(stored.stream, &png);
+      png::AppendIdat(stored.stream, &png);
     } else {
       frame_data(stored.stream);
     }
     if (delays.size() == 1) continue;
     // The rest of a long wait: one pixel drawn again as it is, in the top-left corner.
-    const bool over = colour != PngColour::kRgb;
+    const bool over = colour != png::PngColour::kRgb;
     const std::span<const std::uint8_t> pixel =
         over ? pixels_.Unchanged() : std::span<const std::uint8_t>(stored.corner);
     if (!image_data_.Encode(pixel.data(), static_cast<std::int64_t>(pixel.size()), pixel.size(), 1,

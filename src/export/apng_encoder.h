@@ -7,7 +7,7 @@
 #include "export/animation_format.h"
 #include "export/apng_pixels.h"
 #include "export/frame_canvas.h"
-#include "export/png_image_data.h"
+#include "png/png_image_data.h"
 #include "sprite/rectangles.h"
 
 namespace tamblin::common {
@@ -85,7 +85,7 @@ class ApngEncoder {
   ApngPixels pixels_;
   FrameCanvas shown_;  // the last frame handed in
   FrameCanvas under_;  // what the last stored frame was drawn onto
-  PngImageData image_data_;
+  png::PngImageData image_data_;
   std::vector<std::uint8_t> rows_;
   std::vector<std::uint8_t> source_stream_;  // a frame drawn "source", to compare
   std::vector<StoredFrame> frames_;
