@@ -40,9 +40,10 @@ bool Stopped(const LoadContext& context) { return context.stop != nullptr && con
 bool CutByLayout(settings::PlayState& state, std::int32_t row_order, LoadFailure* why) {
   const settings::FramesChoice& frames = state.frames;
   if (frames.layout != settings::kGridLayout) {
-    const bool cut = state.anim_pic->bytes_per_pixel == 4
-                         ? sheet::CutTrueColourFrames(state.anim_pic, state.pack_mode, row_order) != 0
-                         : sheet::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0;
+    const bool cut =
+        state.anim_pic->bytes_per_pixel == 4
+            ? sheet::CutTrueColourFrames(state.anim_pic, state.pack_mode, row_order) != 0
+            : sheet::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0;
     if (cut) return true;
     common::ErrorBox(state.anim_file);
     *why = LoadFailure::Files;

@@ -32,7 +32,7 @@ bool StateColours(const settings::PlayState& state, common::RgbQuad (&colours)[2
 
 sprite::PixelFormat SurfaceFormat(const settings::PlayState& state) {
   return state.colour_policy == settings::kTrueColourPolicy ? sprite::PixelFormat::kRgb32
-                                                             : sprite::PixelFormat::kIndexed8;
+                                                            : sprite::PixelFormat::kIndexed8;
 }
 
 void FillFromBackground(settings::PlayState& state, display::AnimArea& area) {
@@ -100,11 +100,10 @@ bool PrepareSurfaces(settings::PlayState& state, display::AnimArea& area) {
       display::ShownZoom(state.zoom, state.doubled != 0, state.area_width, state.area_height);
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   common::RgbQuad colours[256];
-  const bool made =
-      StateColours(state, colours) &&
-      display::InitAnimArea(area, 0, 0, static_cast<std::int16_t>(state.area_width),
-                            static_cast<std::int16_t>(state.area_height), 1, colours, 0,
-                            state.zoom, SurfaceFormat(state)) != 0;
+  const bool made = StateColours(state, colours) &&
+                    display::InitAnimArea(area, 0, 0, static_cast<std::int16_t>(state.area_width),
+                                          static_cast<std::int16_t>(state.area_height), 1, colours,
+                                          0, state.zoom, SurfaceFormat(state)) != 0;
   return FillSurfaces(state, area, made);
 }
 

@@ -113,7 +113,8 @@ constexpr ControlSpec kAboutControls[] = {
 
 }  // namespace
 
-const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300, 244, kSettingsControls};
+const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300,
+                              244,        kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 136, kFramesControls};
 const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};

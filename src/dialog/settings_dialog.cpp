@@ -68,9 +68,8 @@ constexpr CheckField kCheckFields[] = {
 };
 
 constexpr std::array<int, 3> kPlayModeButtons = {kPlayStandard, kPlayReverse, kPlayPingPong};
-constexpr std::array<int, 5> kColourButtons = {kPaletteFromAnim, kPaletteSystem,
-                                               kPaletteMatchHalftone, kPaletteHalftone,
-                                               kPaletteTrueColour};
+constexpr std::array<int, 5> kColourButtons = {
+    kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone, kPaletteHalftone, kPaletteTrueColour};
 
 template <std::size_t N>
 void CopyName(char (&field)[N], const char* name) {

@@ -11,8 +11,8 @@ void FillBackdrop(const sprite::Surface& surface, std::int32_t backdrop, std::ui
   if (surface.pixels == nullptr || surface.format != sprite::PixelFormat::kRgb32) return;
   for (std::int32_t m = 0; m < surface.height; ++m) {
     // Surface rows are whole 32-bit words in a block of them.
-    auto* row = reinterpret_cast<std::uint32_t*>(
-        surface.pixels + static_cast<std::ptrdiff_t>(m) * surface.bytes_per_row);
+    auto* row = reinterpret_cast<std::uint32_t*>(surface.pixels + static_cast<std::ptrdiff_t>(m) *
+                                                                      surface.bytes_per_row);
     if (backdrop != settings::kBackdropChecker) {
       for (std::int32_t x = 0; x < surface.width; ++x) row[x] = colour;
       continue;

@@ -289,8 +289,8 @@ void CopyRows32(const sprite::Surface& source, const WindowImage& image, std::in
     const std::int64_t stored = source.orientation > 0 ? source.height - 1 - row : row;
     // Surface rows are whole 32-bit words in a block of them.
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(
-        source.pixels + static_cast<std::size_t>(stored) *
-                            static_cast<std::size_t>(source.bytes_per_row));
+        source.pixels +
+        static_cast<std::size_t>(stored) * static_cast<std::size_t>(source.bytes_per_row));
     std::uint32_t* rgb = image.rgb + static_cast<std::size_t>(row * zoom) * image.stride;
     if (zoom_row == nullptr) {
       CopyRow32(pixels + left, rgb + left, right - left, alpha);

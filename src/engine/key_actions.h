@@ -35,7 +35,8 @@ enum class Key {
 // play), steps, play mode, keypress mode, a step request, the next tag, the orientation box,
 // the benchmarks (F1, F2), which are ignored while no animation is live, the status strip, the
 // zoom (1 to 8; the window follows the play state) and the true-colour backdrop (B). The
-// orientation box, the benchmarks and the backdrop show `area`. Auto-repeats count as separate presses.
+// orientation box, the benchmarks and the backdrop show `area`. Auto-repeats count as separate
+// presses.
 void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.

@@ -80,9 +80,8 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   const std::string_view backdrop = FieldView(settings.backdrop);
   state.backdrop = backdrop == kBackdropCheckerName ? kBackdropChecker : kBackdropColour;
   std::uint32_t colour = 0;
-  state.backdrop_colour = ParseBackdropColour(FieldView(settings.backdrop_colour), &colour)
-                              ? colour
-                              : 0;
+  state.backdrop_colour =
+      ParseBackdropColour(FieldView(settings.backdrop_colour), &colour) ? colour : 0;
   state.backdrop_shown = state.backdrop;
 }
 

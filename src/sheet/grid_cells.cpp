@@ -24,7 +24,8 @@ bool CellIsEmpty(const picture::PicStruct* pic, const FramePlacement& cell) {
   if (pic->bytes_per_pixel == 4) {
     // A true-colour cell is empty where an 8-bit one is: every pixel would be keyed transparent.
     for (std::int32_t r = 0; r < cell.h; ++r) {
-      const std::uint8_t* row = sheet + (static_cast<std::size_t>(cell.y + r) * stride + cell.x) * 4;
+      const std::uint8_t* row =
+          sheet + (static_cast<std::size_t>(cell.y + r) * stride + cell.x) * 4;
       for (std::int32_t c = 0; c < cell.w; ++c) {
         if (!SheetPixelIsKey32(row + 4 * c)) return false;
       }

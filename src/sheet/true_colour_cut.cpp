@@ -94,15 +94,16 @@ int CutTrueColourFrames(picture::PicStruct* pic, std::int32_t pack, std::int32_t
     CutFrame& frame = frames[i];
     // The interior's rows in the surfaces' order: top row first for top-down surfaces.
     const std::int32_t first = orientation < 0 ? frame.y : frame.y + h - 1;
-    const std::uint8_t* first_row =
-        sheet + static_cast<std::ptrdiff_t>(first) * sheet_row + static_cast<std::ptrdiff_t>(frame.x) * 4;
+    const std::uint8_t* first_row = sheet + static_cast<std::ptrdiff_t>(first) * sheet_row +
+                                    static_cast<std::ptrdiff_t>(frame.x) * 4;
     const std::ptrdiff_t step = orientation < 0 ? sheet_row : -sheet_row;
     if (pack != 0) {
       const std::size_t length = drawer.Pack(first_row, step, w, h, packing.data());
       frame.data = static_cast<std::uint8_t*>(common::lmalloc(length));
       if (frame.data != nullptr) std::memcpy(frame.data, packing.data(), length);
     } else {
-      frame.data = static_cast<std::uint8_t*>(common::lmalloc(row_bytes * static_cast<std::size_t>(h)));
+      frame.data =
+          static_cast<std::uint8_t*>(common::lmalloc(row_bytes * static_cast<std::size_t>(h)));
       if (frame.data != nullptr) {
         const std::uint8_t* row = first_row;
         for (std::int32_t r = 0; r < h; ++r) {

@@ -44,8 +44,7 @@ void BlitFrame(const DrawSurfaces& surfaces, const picture::PicStruct* pic,
   // taken for pixels of another size and read past the frame's end.
   // (Frames of 4 bytes a pixel are true colour; every other picture is cut into 8-bit frames.)
   const bool true_colour_frames = pic->bytes_per_pixel == 4;
-  if (drawer == nullptr ||
-      true_colour_frames != (surfaces.draw.format == PixelFormat::kRgb32)) {
+  if (drawer == nullptr || true_colour_frames != (surfaces.draw.format == PixelFormat::kRgb32)) {
     return;
   }
   const std::int32_t row = MemoryRow(surfaces.draw, y, pic->height);

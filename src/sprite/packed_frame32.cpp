@@ -44,8 +44,8 @@ std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, s
       const std::int32_t skip = RunOf(row, column, w, [](std::uint32_t a) { return a == 0; });
       const std::int32_t copy =
           RunOf(row, column + skip, w, [](std::uint32_t a) { return a == 255; });
-      const std::int32_t blend = RunOf(row, column + skip + copy, w,
-                                       [](std::uint32_t a) { return a != 0 && a != 255; });
+      const std::int32_t blend =
+          RunOf(row, column + skip + copy, w, [](std::uint32_t a) { return a != 0 && a != 255; });
       *at++ = static_cast<std::uint8_t>(skip);
       *at++ = static_cast<std::uint8_t>(copy);
       *at++ = static_cast<std::uint8_t>(blend);
@@ -73,11 +73,11 @@ void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_
   const std::int32_t end_row = clip.cut_top + clip.h;
   for (std::int32_t r = 0; r < end_row; ++r) {
     const bool shown = r >= clip.cut_top;
-    std::uint8_t* line = shown ? target.pixels +
-                                     static_cast<std::ptrdiff_t>(clip.y + r - clip.cut_top) *
-                                         target.bytes_per_row +
-                                     static_cast<std::ptrdiff_t>(clip.x) * 4
-                               : nullptr;
+    std::uint8_t* line =
+        shown ? target.pixels +
+                    static_cast<std::ptrdiff_t>(clip.y + r - clip.cut_top) * target.bytes_per_row +
+                    static_cast<std::ptrdiff_t>(clip.x) * 4
+              : nullptr;
     for (std::int32_t column = 0; column < fw;) {
       const std::int32_t skip = at[0];
       const std::int32_t copy = at[1];

@@ -291,8 +291,12 @@ std::vector<std::vector<std::uint32_t>> DrawnFrames(const picture::PicStruct* pi
   const sprite::FrameDrawer& drawer = *sprite::FrameDrawerFor(sprite::PixelFormat::kRgb32);
   for (const picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
     std::vector<std::uint32_t> words(static_cast<std::size_t>(pic->width * pic->height));
-    const sprite::Surface black{reinterpret_cast<std::uint8_t*>(words.data()), pic->width,
-                                pic->height, pic->width * 4, sprite::PixelFormat::kRgb32, -1};
+    const sprite::Surface black{reinterpret_cast<std::uint8_t*>(words.data()),
+                                pic->width,
+                                pic->height,
+                                pic->width * 4,
+                                sprite::PixelFormat::kRgb32,
+                                -1};
     if (pic->packed != 0) {
       drawer.DrawPacked(node->data, pic->width, pic->height, black, 0, 0);
     } else {
@@ -342,8 +346,8 @@ TEST_F(LoadAnimationTest, TrueColourCutsTheFramesThatEightBitsCut) {
         for (const int pack : {0, 1}) {
           SCOPED_TRACE(::testing::Message() << name << (grid ? " grid" : " border") << " order "
                                             << order << " pack " << pack);
-          const picture::PicStruct* pic = load(name, bytes, settings::kTrueColourPolicy, pack,
-                                               order, grid);
+          const picture::PicStruct* pic =
+              load(name, bytes, settings::kTrueColourPolicy, pack, order, grid);
           ASSERT_NE(pic, nullptr);
           EXPECT_EQ(pic->bytes_per_pixel, 4);
           EXPECT_EQ(pic->packed, pack);

@@ -39,7 +39,8 @@ std::string SoftEdgedSheetPng() {
   png.color_type = 6;
   png.samples.assign(static_cast<std::size_t>(png.width) * png.height * 4, 0);
   const auto put = [&](int x, int y, const std::uint8_t rgba[4]) {
-    for (int k = 0; k < 4; ++k) png.samples[(static_cast<std::size_t>(y) * png.width + x) * 4 + k] = rgba[k];
+    for (int k = 0; k < 4; ++k)
+      png.samples[(static_cast<std::size_t>(y) * png.width + x) * 4 + k] = rgba[k];
   };
   const std::uint8_t border[4] = {255, 0, 255, 255};
   for (int f = 0; f < 2; ++f) {
@@ -136,16 +137,19 @@ TEST_F(TrueColourWindowTest, SoftEdgesAreBlendedExactlyOverA24BitBackgroundAtEve
     for (const char* pack : {"0", "1"}) {
       SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " pack " << pack);
       playback_.reset();
-      Open({{"anim", sheet}, {"background", background}, {"palette", "4"}, {"zoom", zoom},
+      Open({{"anim", sheet},
+            {"background", background},
+            {"palette", "4"},
+            {"zoom", zoom},
             {"rle_encoding", pack}});
       const int scale = zoom[0] - '0';
       ASSERT_EQ(play_state.zoom, scale);
       for (int i = 0; i < 5; ++i) ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
       ASSERT_GE(play_state.shown_frame, 0);
-      const QImage on_screen = window->screen()
-                                   ->grabWindow(window->winId(), 0, 0, kAreaWidth * scale,
-                                                kAreaHeight * scale)
-                                   .toImage();
+      const QImage on_screen =
+          window->screen()
+              ->grabWindow(window->winId(), 0, 0, kAreaWidth * scale, kAreaHeight * scale)
+              .toImage();
       std::string first;
       EXPECT_EQ(Differences(on_screen, scale, BackgroundRgb, &first), 0) << first;
       EXPECT_EQ(Differences(area->image(), scale, BackgroundRgb, &first), 0) << first;
@@ -156,7 +160,9 @@ TEST_F(TrueColourWindowTest, SoftEdgesAreBlendedExactlyOverA24BitBackgroundAtEve
 TEST_F(TrueColourWindowTest, BCyclesColourCheckerAndPicture) {
   const std::string sheet = dir.Write("soft.png", SoftEdgedSheetPng());
   const std::string background = dir.Write("sky.bmp", BackgroundBmp24());
-  Open({{"anim", sheet}, {"background", background}, {"palette", "4"},
+  Open({{"anim", sheet},
+        {"background", background},
+        {"palette", "4"},
         {"backdrop_colour", "#336699"}});
   for (int i = 0; i < 3; ++i) ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
   const auto colour = [](int, int) { return std::uint32_t{0x336699}; };

@@ -164,8 +164,8 @@ TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
 }
 
 // The controls added to the original table ("Frames...", "View..." and "True colours", its
-// last three) touch none of the others, which keep their places, and the added dialogs' controls touch none of
-// each other, in the tables as on the screen.
+// last three) touch none of the others, which keep their places, and the added dialogs' controls
+// touch none of each other, in the tables as on the screen.
 TEST(AddedControls, OverlapNothing) {
   const auto intersect = [](const ControlSpec& a, const ControlSpec& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
@@ -305,8 +305,8 @@ TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
     TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
     ASSERT_NE(dialog, nullptr);
     const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
-    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
-                          kPaletteHalftone, kPaletteTrueColour};
+    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone, kPaletteHalftone,
+                          kPaletteTrueColour};
     EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "10000100");
     Click(dialog, kPlayPingPong);
     EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "00100100");

@@ -50,15 +50,15 @@ std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
 Words MakeFrame(std::int32_t w, std::int32_t h) {
   Words frame(static_cast<std::size_t>(w) * h);
   for (std::int32_t y = 0; y < h; ++y) {
-    for (std::int32_t x = 0; x < w; ++x) frame[static_cast<std::size_t>(y) * w + x] = FramePixel(x, y);
+    for (std::int32_t x = 0; x < w; ++x)
+      frame[static_cast<std::size_t>(y) * w + x] = FramePixel(x, y);
   }
   return frame;
 }
 
 // The reference: every pixel by the formula, one at a time.
-void Reference(const Words& frame, std::int32_t fw, std::int32_t fh, Words& target,
-               std::int32_t tw, std::int32_t th, std::int32_t row_words, std::int32_t x,
-               std::int32_t y) {
+void Reference(const Words& frame, std::int32_t fw, std::int32_t fh, Words& target, std::int32_t tw,
+               std::int32_t th, std::int32_t row_words, std::int32_t x, std::int32_t y) {
   for (std::int32_t r = 0; r < fh; ++r) {
     for (std::int32_t c = 0; c < fw; ++c) {
       const std::int64_t tx = std::int64_t{x} + c;
@@ -80,9 +80,8 @@ TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
   for (const Size size : {Size{7, 5}, Size{300, 3}, Size{1, 1}}) {
     const Words frame = MakeFrame(size.w, size.h);
     std::vector<std::uint8_t> packed(drawer.PackedBound(size.w, size.h));
-    const std::size_t length =
-        drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()), size.w * 4, size.w,
-                    size.h, packed.data());
+    const std::size_t length = drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()),
+                                           size.w * 4, size.w, size.h, packed.data());
     ASSERT_LE(length, packed.size());
     packed.resize(length);
     // A target of 12 x 6 pixels, rows of 13 words (one of padding), 8 guard words either side.
@@ -93,13 +92,18 @@ TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
     for (std::int32_t y = -size.h - 1; y <= th + 1; ++y) {
       for (std::int32_t x = -size.w - 1; x <= tw + 1; ++x) {
         Words expected(words);
-        for (std::size_t i = 0; i < words; ++i) expected[i] = static_cast<std::uint32_t>(i * 0x010203u) & kRgbMask;
+        for (std::size_t i = 0; i < words; ++i)
+          expected[i] = static_cast<std::uint32_t>(i * 0x010203u) & kRgbMask;
         Words plain = expected;
         Words from_packed = expected;
         Reference(frame, size.w, size.h, expected, tw, th, row_words, x, y);
         const auto surface = [&](Words& block) {
-          return Surface{reinterpret_cast<std::uint8_t*>(block.data() + 8), tw, th, row_words * 4,
-                         PixelFormat::kRgb32, -1};
+          return Surface{reinterpret_cast<std::uint8_t*>(block.data() + 8),
+                         tw,
+                         th,
+                         row_words * 4,
+                         PixelFormat::kRgb32,
+                         -1};
         };
         drawer.DrawPlain(reinterpret_cast<const std::uint8_t*>(frame.data()), size.w, size.h,
                          surface(plain), x, y);
@@ -132,9 +136,9 @@ TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   // Runs of 256 and more go on in the next segment.
   const Words opaque(600, 0xFF445566u);
   out.assign(PackedSizeBound32(600, 1), 0);
-  ASSERT_EQ(PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1,
-                       out.data()),
-            3u * 3 + 600u * 4);
+  ASSERT_EQ(
+      PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1, out.data()),
+      3u * 3 + 600u * 4);
   EXPECT_EQ(out[1], 255);
   EXPECT_EQ(out[3 + 255 * 4 + 1], 255);
   EXPECT_EQ(out[2 * (3 + 255 * 4) + 1], 90);
