@@ -90,7 +90,8 @@ class ScopedAnimArea32 {
                                 sprite::PixelFormat::kRgb32) == 1 &&
           factory_.last != nullptr;
     if (!ok_) return;
-    made_draw_ = std::exchange(area_.draw_bits, reinterpret_cast<std::uint8_t*>(surfaces_.draw.data()));
+    made_draw_ =
+        std::exchange(area_.draw_bits, reinterpret_cast<std::uint8_t*>(surfaces_.draw.data()));
     made_clean_ =
         std::exchange(area_.clean_bits, reinterpret_cast<std::uint8_t*>(surfaces_.clean.data()));
   }

@@ -56,7 +56,8 @@ TrueColourWorkload Build() {
   for (std::int32_t y = 0; y < kSpriteHeight; ++y) {
     for (std::int32_t x = 0; x < kSpriteWidth; ++x) {
       const std::uint32_t a = SpriteAlpha(x, y);
-      const std::uint32_t rgb = a > 0 ? PaletteRgb(static_cast<std::uint8_t>(1 + ((x ^ y) % 255))) : 0;
+      const std::uint32_t rgb =
+          a > 0 ? PaletteRgb(static_cast<std::uint8_t>(1 + ((x ^ y) % 255))) : 0;
       w.sprite.push_back(a << 24 | rgb);
       opaque += a == 255 ? 1 : 0;
       soft += a > 0 && a < 255 ? 1 : 0;
@@ -84,8 +85,11 @@ SurfacePair32::SurfacePair32()
 
 sprite::DrawSurfaces SurfacePair32::View() {
   const auto surface = [](PageBuffer<std::uint32_t>& words) {
-    return sprite::Surface{reinterpret_cast<std::uint8_t*>(words.data()), kSurfaceWidth,
-                           kSurfaceHeight, kSurfaceWidth * 4, sprite::PixelFormat::kRgb32,
+    return sprite::Surface{reinterpret_cast<std::uint8_t*>(words.data()),
+                           kSurfaceWidth,
+                           kSurfaceHeight,
+                           kSurfaceWidth * 4,
+                           sprite::PixelFormat::kRgb32,
                            kOrientation};
   };
   return {surface(draw), surface(clean)};

@@ -62,6 +62,9 @@ inline constexpr int kFramesCancel = 311;
 // The View dialog.
 inline constexpr int kViewZoom = 401;
 inline constexpr int kViewStatus = 402;
+inline constexpr int kViewBackdropColour = 403;
+inline constexpr int kViewBackdropChecker = 404;
+inline constexpr int kViewBackdropColourText = 405;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
 

@@ -102,6 +102,13 @@ constexpr ControlSpec kViewControls[] = {
     {kViewZoom, ControlKind::EditField, "", 52, 6, 20, 12},
     {kLabelId, ControlKind::Label, "(1 to 8; 0 = as Output-double)", 76, 8, 108, 8},
     {kViewStatus, ControlKind::CheckBox, "Status strip below the area", 6, 26, 120, 10},
+    // True colours: what fills the area without a background picture.
+    {kLabelId, ControlKind::Label, "Backdrop:", 6, 45, 40, 8},
+    {kViewBackdropColour, ControlKind::RadioButton, "Colour", 52, 44, 40, 10},
+    {kViewBackdropChecker, ControlKind::RadioButton, "Checker", 100, 44, 44, 10},
+    {kLabelId, ControlKind::Label, "Colour:", 6, 62, 40, 8},
+    {kViewBackdropColourText, ControlKind::EditField, "", 52, 60, 40, 12},
+    {kLabelId, ControlKind::Label, "(#RRGGBB)", 96, 62, 50, 8},
     {kViewOk, ControlKind::PushButton, "OK", 88, 80, 46, 14},
     {kViewCancel, ControlKind::PushButton, "Cancel", 140, 80, 46, 14},
 };

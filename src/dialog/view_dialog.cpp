@@ -1,6 +1,8 @@
 #include "dialog/view_dialog.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
 #include "dialog/control_ids.h"
 #include "dialog/dialog_item_int.h"
@@ -14,15 +16,41 @@ namespace {
 
 using settings::current_settings;
 
+template <std::size_t N>
+std::string_view Text(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
+
+template <std::size_t N>
+void Store(char (&field)[N], std::string_view text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), length);
+}
+
 void SettingsToViewControls(DialogWindow& dialog) {
   SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
+  const std::string_view backdrop = Text(current_settings.backdrop);
+  // A backdrop without a button (a hand-edited file) leaves both unchecked and is kept.
+  dialog.CheckButton(kViewBackdropColour,
+                     backdrop == settings::kBackdropColourName || backdrop.empty());
+  dialog.CheckButton(kViewBackdropChecker, backdrop == settings::kBackdropCheckerName);
+  dialog.SetItemText(kViewBackdropColourText, Text(current_settings.backdrop_colour));
 }
 
 void ViewControlsToSettings(DialogWindow& dialog) {
   current_settings.zoom =
       std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
+  if (dialog.IsButtonChecked(kViewBackdropColour)) {
+    Store(current_settings.backdrop, settings::kBackdropColourName);
+  }
+  if (dialog.IsButtonChecked(kViewBackdropChecker)) {
+    Store(current_settings.backdrop, settings::kBackdropCheckerName);
+  }
+  // Kept as typed: "Start" refuses a text that is no colour, with what it should be.
+  Store(current_settings.backdrop_colour, dialog.GetItemText(kViewBackdropColourText));
 }
 
 }  // namespace
