@@ -214,7 +214,17 @@ void CopyRows(const sprite::Surface& source, const WindowImage& image, std::int6
 // A true-colour row at 1x: the surface's 0x00RRGGBB words with the window's alpha on top.
 void CopyRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict rgb,
                std::int64_t count, std::uint32_t alpha) {
-  for (std::int64_t i = 0; i < count; ++i) rgb[i] = source[i] | alpha;
+  std::int64_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels a move: the plain loop is left unvectorised next to the zoomed rows' calls.
+  const __m128i top = _mm_set1_epi32(static_cast<int>(alpha));
+  for (; i + 4 <= count; i += 4) {
+    __m128i four;
+    std::memcpy(&four, source + i, sizeof four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + i), _mm_or_si128(four, top));
+  }
+#endif
+  for (; i < count; ++i) rgb[i] = source[i] | alpha;
 }
 
 // A true-colour row zoomed across: `full` columns zoom pixels wide, then one column shown

@@ -99,7 +99,17 @@ void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_
       if (shown) {
         const std::int32_t from = std::max(column, first);
         const std::int32_t to = std::min(column + blend, last);
-        for (std::int32_t c = from; c < to; ++c) {
+        std::int32_t c = from;
+        for (; c + 4 <= to; c += 4) {
+          std::uint32_t soft[4];
+          std::uint32_t under[4];
+          std::uint8_t* pixel = line + 4 * static_cast<std::ptrdiff_t>(c - first);
+          std::memcpy(soft, at + 4 * static_cast<std::ptrdiff_t>(c - column), sizeof soft);
+          std::memcpy(under, pixel, sizeof under);
+          BlendOver4(soft, under);
+          std::memcpy(pixel, under, sizeof under);
+        }
+        for (; c < to; ++c) {
           std::uint8_t* pixel = line + 4 * static_cast<std::ptrdiff_t>(c - first);
           StoreWord(pixel, BlendOver(LoadWord(at + 4 * static_cast<std::ptrdiff_t>(c - column)),
                                      LoadWord(pixel)));

@@ -15,7 +15,21 @@ constexpr std::int32_t kMaxPacked32Width = 1 << 16;
 
 void BlendRow(const std::uint32_t* __restrict source, std::uint32_t* __restrict target,
               std::int32_t count) {
-  for (std::int32_t i = 0; i < count; ++i) {
+  std::int32_t i = 0;
+  // Sprites are mostly wholly opaque or wholly transparent: four pixels of one kind are copied
+  // or skipped together, and only the others go pixel by pixel.
+  for (; i + 4 <= count; i += 4) {
+    const std::uint32_t all = source[i] & source[i + 1] & source[i + 2] & source[i + 3];
+    const std::uint32_t any = source[i] | source[i + 1] | source[i + 2] | source[i + 3];
+    if ((any >> 24) == 0) continue;
+    if ((all >> 24) == 255) {
+      for (int k = 0; k < 4; ++k) target[i + k] = source[i + k] & kRgbMask;
+      continue;
+    }
+    // Exact for alpha 0 and 255 as well.
+    BlendOver4(source + i, target + i);
+  }
+  for (; i < count; ++i) {
     const std::uint32_t pixel = source[i];
     const std::uint32_t a = AlphaOf(pixel);
     if (a == 0) continue;
