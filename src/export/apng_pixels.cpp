@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/palette_bit_depth.h"
 #include "export/png_row_bytes.h"
 
 namespace tamblin::export_ {
@@ -136,6 +137,10 @@ void ApngPixels::OldRowToRgba(const std::uint8_t* row, std::int32_t count,
       out[3] = 255;
     }
   }
+}
+
+int ApngPixels::bit_depth() const {
+  return colour_ == PngColour::kPalette ? PaletteBitDepth(entries_.size() / 3) : 8;
 }
 
 std::span<const std::uint8_t> ApngPixels::Unchanged() const {

@@ -27,6 +27,8 @@ class ApngPixels {
   void Reset(const AnimationFormat& format);
 
   PngColour colour() const { return colour_; }
+  // Bits a pixel: the fewest that hold the palette so far, 8 for the other colour types.
+  int bit_depth() const;
 
   enum class Built {
     kOver,       // the rows are to be drawn with blend op "over"
