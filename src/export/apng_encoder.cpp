@@ -78,6 +78,8 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
   pixels_.Reset(format);
   stored_colour_ = pixels_.colour();
   stored_depth_ = pixels_.bit_depth();
+  packed_size_ = 0;
+  whole_size_ = 0;
   open_ = true;
   return true;
 }
@@ -121,11 +123,11 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
 }
 
 bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
-                          std::vector<std::uint8_t>* stream, std::string* error) {
+                          std::vector<std::uint8_t>* stream, std::string* error, int depth) {
   const std::size_t row_bytes =
       static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
   if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
-                          pixels_.colour(), stream, pixels_.bit_depth())) {
+                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
     return Fail(error, "the compressor failed");
   }
   return true;
@@ -184,6 +186,12 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
 
   // The palette may have outgrown the bit depth of the frames stored so far.
   if (pixels_.bit_depth() != stored_depth_ && !Recode(error)) return false;
+  if (stored_depth_ < 8) {
+    if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, stored_depth_)) return false;
+    packed_size_ += source_stream_.size();
+    if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, 8)) return false;
+    whole_size_ += source_stream_.size();
+  }
   StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
   const std::size_t row_bytes = static_cast<std::size_t>(chosen.rect.w) *
                                 static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
@@ -335,6 +343,10 @@ bool ApngEncoder::Finish(std::vector<std::uint8_t>* file, std::string* error) {
   if (frames_.empty()) return Fail(error, "the animation has no frames");
   bool done = false;
   try {
+    if (stored_depth_ < 8 && whole_size_ < packed_size_) {
+      pixels_.UseWholeBytes();
+      if (!Recode(error)) return false;
+    }
     done = Assemble(file, error);
   } catch (const std::bad_alloc&) {
     return Fail(error, "not enough memory for the file");

@@ -83,7 +83,7 @@ class ApngEncoder {
   bool Store(const AnimationFrame& frame, const FrameCanvas& base, const sprite::Rect& rect,
              Candidate* candidate, std::string* error);
   bool Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
-               std::vector<std::uint8_t>* stream, std::string* error);
+               std::vector<std::uint8_t>* stream, std::string* error, int depth = 0);
   bool Recode(std::string* error);
   bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
   bool Fail(std::string* error, std::string text);
@@ -95,6 +95,11 @@ class ApngEncoder {
   FrameCanvas under_;  // what the last stored frame was drawn onto
   PngColour stored_colour_ = PngColour::kRgb;
   int stored_depth_ = 8;
+  // Palette frames below 8 bits a pixel: their sizes under the quick compression as they are
+  // and at 8 bits. Fewer bits are not always smaller: pixels in pairs (a picture zoomed twice)
+  // pack into one byte each, but runs of odd lengths pack into bytes that repeat less.
+  std::uint64_t packed_size_ = 0;
+  std::uint64_t whole_size_ = 0;
   // Measured on the sample animations: comparing at level 6 and storing at level 10 gives
   // files as small as doing both at 10, in a third of the time.
   static constexpr int kStoredLevel = 10;

@@ -22,15 +22,20 @@ void PackIndices(const std::uint8_t* indices, std::int32_t count, int depth, std
   }
   const std::int32_t per_byte = 8 / depth;
   const unsigned mask = (1u << depth) - 1;
-  for (std::int32_t x = 0; x < count; x += per_byte) {
+  const std::int32_t whole = count / per_byte * per_byte;
+  std::int32_t x = 0;
+  for (; x < whole; x += per_byte) {
     unsigned byte = 0;
-    for (std::int32_t k = 0; k < per_byte; ++k) {
-      // Past the row's end the padding bits stay zero.
-      const unsigned index = x + k < count ? indices[x + k] & mask : 0;
-      byte = byte << depth | index;
-    }
+    for (std::int32_t k = 0; k < per_byte; ++k) byte = byte << depth | (indices[x + k] & mask);
     *out++ = static_cast<std::uint8_t>(byte);
   }
+  if (x == count) return;
+  // The last byte's bits past the row's end stay zero.
+  unsigned byte = 0;
+  for (std::int32_t k = 0; k < per_byte; ++k) {
+    byte = byte << depth | (x + k < count ? indices[x + k] & mask : 0u);
+  }
+  *out = static_cast<std::uint8_t>(byte);
 }
 
 void UnpackIndices(const std::uint8_t* packed, std::int32_t count, int depth, std::uint8_t* out) {
