@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "animation/load_animation.h"
 #include "cases.h"
 #include "common/installed.h"
 #include "common/message_box.h"
@@ -20,9 +21,8 @@
 #include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/bmp_writer.h"
-#include "playback/load_animation.h"
 #include "settings/play_state.h"
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 
 namespace tamblin::bench {
 
@@ -59,8 +59,8 @@ std::string EmptyObjectsInMeta() {
       "\"meta\": {\"image\": \"sheet.png\", \"layers\": [{}";
   const std::string tail = "]}}";
   std::string text = head;
-  const std::size_t objects = (sprite::kMaxDescriptionBytes - head.size() - tail.size()) / 3;
-  text.reserve(sprite::kMaxDescriptionBytes);
+  const std::size_t objects = (sheet::kMaxDescriptionBytes - head.size() - tail.size()) / 3;
+  text.reserve(sheet::kMaxDescriptionBytes);
   for (std::size_t i = 0; i < objects; ++i) text += ",{}";
   return text + tail;
 }
@@ -75,16 +75,15 @@ std::string WriteOnce(const std::string& name, const std::string& text) {
 void BM_ReadDescription(benchmark::State& state, const std::string& text, std::size_t frames) {
   const std::string path =
       WriteOnce("tamblin-bench-" + std::to_string(text.size()) + ".json", text);
-  sprite::SheetDescription description;
+  sheet::SheetDescription description;
   std::string problem;
-  if (!sprite::ReadSheetDescriptionFile(path.c_str(), &description, &problem) ||
+  if (!sheet::ReadSheetDescriptionFile(path.c_str(), &description, &problem) ||
       description.frames.size() != frames) {
     state.SkipWithError(("the description was not read: " + problem).c_str());
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        sprite::ReadSheetDescriptionFile(path.c_str(), &description, &problem));
+    benchmark::DoNotOptimize(sheet::ReadSheetDescriptionFile(path.c_str(), &description, &problem));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.counters["frames"] = static_cast<double>(frames);
@@ -132,14 +131,15 @@ void BM_LoadDescribedAnimation(benchmark::State& state) {
       WriteOnce("tamblin-bench-walk.json", ManyFrames(false, 1, "tamblin-bench-sheet.bmp"));
   CountingSink sink;
   const common::ScopedInstall<common::MessageSink> quiet(&sink);
-  settings::PlayState& play = settings::play_state;
+  settings::PlayState play{};
   const auto load = [&] {
     play = settings::PlayState{};
     std::snprintf(play.anim_file, sizeof play.anim_file, "%s", path.c_str());
     play.pack_mode = 1;
     play.last_frame_no = -1;
     picture::PicListReset();
-    const bool loaded = playback::LoadAnimation() == 1 && play.anim_pic->frame_count == kFrames;
+    const bool loaded =
+        animation::LoadAnimation(play) == 1 && play.anim_pic->frame_count == kFrames;
     picture::PicListClose();
     picture::PicListReset();
     return loaded;

@@ -11,8 +11,8 @@
 #include "cases.h"
 #include "page_buffer.h"
 #include "picture/pic_struct.h"
-#include "sprite/grid_cells.h"
-#include "sprite/placed_frame_cutter.h"
+#include "sheet/grid_cells.h"
+#include "sheet/placed_frame_cutter.h"
 
 namespace tamblin::bench {
 
@@ -62,12 +62,12 @@ picture::PicStruct* MakeSheet() {
 
 // Plans and cuts the grid; the frame count, or 0 when something failed.
 std::int32_t Cut(picture::PicStruct* pic, std::int32_t pack) {
-  std::vector<sprite::FramePlacement> cells;
-  if (sprite::PlanGridCells(pic, {kCellSide, kCellSide, 0, 0, 0}, &cells) !=
-      sprite::GridPlan::Cells) {
+  std::vector<sheet::FramePlacement> cells;
+  if (sheet::PlanGridCells(pic, {kCellSide, kCellSide, 0, 0, 0}, &cells) !=
+      sheet::GridPlan::Cells) {
     return 0;
   }
-  if (sprite::CutPlacedFrames(pic, cells, kCellSide, kCellSide, pack, -1) == 0) return 0;
+  if (sheet::CutPlacedFrames(pic, cells, kCellSide, kCellSide, pack, -1) == 0) return 0;
   return pic->frame_count;
 }
 

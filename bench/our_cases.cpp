@@ -11,18 +11,18 @@
 #include <utility>
 
 #include "cases.h"
+#include "display/anim_area.h"
+#include "display/area_window.h"
+#include "display/composition.h"
+#include "display/orientation.h"
+#include "display/presentation.h"
+#include "engine/tick.h"
 #include "paged_window.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "picture/png_reader.h"
-#include "playback/anim_area.h"
-#include "playback/area_window.h"
-#include "playback/composition.h"
-#include "playback/orientation.h"
-#include "playback/presentation.h"
-#include "playback/tick.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "sprite/blit_object.h"
@@ -69,35 +69,39 @@ std::ptrdiff_t FirstDifference(const std::vector<T>& a, const std::vector<T>& b)
 // aside for page-aligned ones while the area lives, and given back for CloseAnimArea to free.
 class ScopedAnimArea {
  public:
-  explicit ScopedAnimArea(std::int32_t zoom) {
-    playback::SetRecommendedOrientation(kOrientation);
-    playback::QueryOrientation();
-    playback::anim_area.zoom = zoom;
+  explicit ScopedAnimArea(std::int32_t zoom) : zoom_(zoom) {
+    display::SetRecommendedOrientation(kOrientation);
+    display::QueryOrientation();
     const Workload& w = TheWorkload();
-    ok_ = playback::InitAnimArea(0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0) == 1 &&
+    ok_ = display::InitAnimArea(area_, 0, 0, kSurfaceWidth, kSurfaceHeight, 1, w.palette, 0,
+                                zoom) == 1 &&
           factory_.last != nullptr;
     if (!ok_) return;
-    made_draw_ = std::exchange(playback::anim_area.draw_bits, surfaces_.draw.data());
-    made_clean_ = std::exchange(playback::anim_area.clean_bits, surfaces_.clean.data());
+    made_draw_ = std::exchange(area_.draw_bits, surfaces_.draw.data());
+    made_clean_ = std::exchange(area_.clean_bits, surfaces_.clean.data());
   }
   ~ScopedAnimArea() {
     if (ok_) {
-      playback::anim_area.draw_bits = made_draw_;
-      playback::anim_area.clean_bits = made_clean_;
+      area_.draw_bits = made_draw_;
+      area_.clean_bits = made_clean_;
     }
-    playback::CloseAnimArea();
+    display::CloseAnimArea(area_);
   }
   ScopedAnimArea(const ScopedAnimArea&) = delete;
   ScopedAnimArea& operator=(const ScopedAnimArea&) = delete;
 
   bool ok() const { return ok_; }
+  display::AnimArea& area() { return area_; }
+  std::int32_t zoom() const { return zoom_; }
   PagedScreen& screen() { return factory_.last->screen; }
   std::vector<std::uint8_t> DrawBuffer() const { return surfaces_.draw.ToVector(); }
 
  private:
   PagedWindowFactory factory_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
   SurfacePair surfaces_;
+  display::AnimArea area_{};
+  std::int32_t zoom_;
   std::uint8_t* made_draw_ = nullptr;
   std::uint8_t* made_clean_ = nullptr;
   bool ok_ = false;
@@ -217,19 +221,19 @@ void BM_PresentRect(benchmark::State& state, std::int32_t zoom) {
     state.SkipWithError("no display surfaces");
     return;
   }
-  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
-  playback::GetScreenDC();
+  sprite::BlitObject(display::AnimAreaSurfaces(area.area()), TheWorkload().packed, 0, kRectX,
+                     kRectY);
+  display::GetScreenDC(area.area());
   for (auto _ : state) {
-    playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+    display::PresentRect(area.area(), zoom, kRectX, kRectY, kSpriteWidth, kSpriteHeight);
     benchmark::ClobberMemory();
   }
-  playback::ReleaseScreenDC();
+  display::ReleaseScreenDC(area.area());
 }
 
 // The play state of the workload's animation: the packed sprite at `unclipped`, moving by
 // (50, 0) every step, one frame, background restored by the block copy.
-void StartWorkloadAnimation() {
-  settings::PlayState& state = settings::play_state;
+void StartWorkloadAnimation(settings::PlayState& state) {
   state = settings::PlayState{};
   state.anim_pic = TheWorkload().packed;
   state.step_x = 50;
@@ -237,35 +241,34 @@ void StartWorkloadAnimation() {
   state.change_position = 1;
   state.pos_x = kPositions[0].x;
   state.pos_y = kPositions[0].y;
-  playback::old_x = state.pos_x;
-  playback::old_y = state.pos_y;
-  settings::current_settings.BitBlt = 1;
+  state.old_x = state.pos_x;
+  state.old_y = state.pos_y;
+  state.BitBlt = 1;
 }
 
 void BM_StepAnimation(benchmark::State& state) {
-  ScopedAnimArea area(false);
+  ScopedAnimArea area(1);
   if (!area.ok()) {
     state.SkipWithError("no display surfaces");
     return;
   }
   PagedScreen& screen = area.screen();
-  StartWorkloadAnimation();
+  settings::PlayState play{};
+  StartWorkloadAnimation(play);
   screen.recording = true;
-  playback::StepAnimation();
+  engine::StepAnimation(play, area.area());
   screen.recording = false;
   const Position moved{"moved", kPositions[0].x + 50, kPositions[0].y};
   const bool two_copies = screen.presented.size() == 2 && screen.presented[0].x == kRectX &&
                           screen.presented[1].x == moved.x;
   if (area.DrawBuffer() != ExpectedBlit(moved) || !two_copies) {
     state.SkipWithError("a step did not restore, draw and present the sprite as expected");
-    settings::play_state = settings::PlayState{};
     return;
   }
   for (auto _ : state) {
-    playback::StepAnimation();
+    engine::StepAnimation(play, area.area());
     benchmark::ClobberMemory();
   }
-  settings::play_state = settings::PlayState{};
 }
 
 using Reader = picture::Image* (*)(const std::uint8_t*, std::size_t, const char*);
@@ -320,10 +323,11 @@ std::vector<std::uint8_t> OurBlit(SpriteForm form, const Position& at) {
 std::vector<std::uint32_t> OurPresent(std::int32_t zoom) {
   ScopedAnimArea area(zoom);
   if (!area.ok()) return {};
-  sprite::BlitObject(playback::AnimAreaSurfaces(), TheWorkload().packed, 0, kRectX, kRectY);
-  playback::GetScreenDC();
-  playback::PresentRect(kRectX, kRectY, kSpriteWidth, kSpriteHeight);
-  playback::ReleaseScreenDC();
+  sprite::BlitObject(display::AnimAreaSurfaces(area.area()), TheWorkload().packed, 0, kRectX,
+                     kRectY);
+  display::GetScreenDC(area.area());
+  display::PresentRect(area.area(), zoom, kRectX, kRectY, kSpriteWidth, kSpriteHeight);
+  display::ReleaseScreenDC(area.area());
   return ScreenRect(area.screen(), zoom);
 }
 

@@ -10,16 +10,15 @@ PagedScreen::PagedScreen(std::int32_t width, std::int32_t height)
       height_(std::max(height, 0)),
       rgb_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {}
 
-void PagedScreen::Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+void PagedScreen::Present(const sprite::Surface& source, const common::RgbQuad* colours,
                           const sprite::Rect& rect, std::int32_t zoom) {
-  const std::int32_t scale = std::clamp(zoom, 1, playback::kMaxWindowZoom);
   if (recording) {
-    presented.push_back({rect.x * scale, rect.y * scale, rect.w * scale, rect.h * scale});
+    presented.push_back({rect.x * zoom, rect.y * zoom, rect.w * zoom, rect.h * zoom});
   }
-  playback::CopyRectToWindow(surfaces, colours, rect, scale,
-                             playback::WindowImage{rgb_.data(), nullptr, width_, height_,
-                                                   static_cast<std::size_t>(width_), 0},
-                             colours_);
+  display::CopyRectToWindow(source, colours, rect, zoom,
+                            display::WindowImage{rgb_.data(), nullptr, width_, height_,
+                                                 static_cast<std::size_t>(width_), 0},
+                            colours_);
 }
 
 std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
@@ -28,10 +27,8 @@ std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
          0x00FFFFFFu;
 }
 
-std::unique_ptr<playback::AreaWindow> PagedWindowFactory::CreateAreaWindow(std::int32_t,
-                                                                           std::int32_t,
-                                                                           std::int32_t width,
-                                                                           std::int32_t height) {
+std::unique_ptr<display::AreaWindow> PagedWindowFactory::CreateAreaWindow(
+    std::int32_t, std::int32_t, std::int32_t width, std::int32_t height, std::int32_t) {
   auto window = std::make_unique<PagedAreaWindow>(width, height);
   last = window.get();
   return window;

@@ -9,17 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "display/area_window.h"
+#include "display/window_image.h"
 #include "page_buffer.h"
-#include "playback/area_window.h"
-#include "playback/window_image.h"
 
 namespace tamblin::bench {
 
-class PagedScreen : public playback::Screen {
+class PagedScreen : public display::Screen {
  public:
   PagedScreen(std::int32_t width, std::int32_t height);
 
-  void Present(const sprite::DrawSurfaces& surfaces, const common::RgbQuad* colours,
+  void Present(const sprite::Surface& source, const common::RgbQuad* colours,
                const sprite::Rect& rect, std::int32_t zoom) override;
 
   // Colour at window point (x, y), 0x00RRGGBB.
@@ -32,26 +32,26 @@ class PagedScreen : public playback::Screen {
   std::int32_t width_;
   std::int32_t height_;
   PageBuffer<std::uint32_t> rgb_;
-  playback::WindowColours colours_;
+  display::WindowColours colours_;
 };
 
-class PagedAreaWindow : public playback::AreaWindow {
+class PagedAreaWindow : public display::AreaWindow {
  public:
   PagedAreaWindow(std::int32_t width, std::int32_t height) : screen(width, height) {}
 
   void Show() override {}
-  playback::Screen* GetScreen() override { return &screen; }
-  void ReleaseScreen(playback::Screen*) override {}
-  bool Resize(std::int32_t, std::int32_t) override { return false; }
+  display::Screen* GetScreen() override { return &screen; }
+  void ReleaseScreen(display::Screen*) override {}
+  bool Resize(std::int32_t, std::int32_t, std::int32_t) override { return false; }
 
   PagedScreen screen;
 };
 
-class PagedWindowFactory : public playback::AreaWindowFactory {
+class PagedWindowFactory : public display::AreaWindowFactory {
  public:
-  std::unique_ptr<playback::AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y,
-                                                         std::int32_t width,
-                                                         std::int32_t height) override;
+  std::unique_ptr<display::AreaWindow> CreateAreaWindow(std::int32_t x, std::int32_t y,
+                                                        std::int32_t width, std::int32_t height,
+                                                        std::int32_t zoom) override;
 
   PagedAreaWindow* last = nullptr;
 };

@@ -18,8 +18,8 @@
 #include "picture/image.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
-#include "picture/png_chunks.h"
 #include "picture/png_reader.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::bench {
 
@@ -30,9 +30,9 @@ struct DecompressorFree {
 };
 
 void BM_Inflate(benchmark::State& state, const PictureFile* file) {
-  picture::PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
-  if (!picture::ReadPngChunks(file->bytes.data(), file->bytes.size(), &chunks, &reason)) {
+  if (!png::ReadPngChunks(file->bytes.data(), file->bytes.size(), &chunks, &reason)) {
     state.SkipWithError(("the file's chunks are refused: " + reason).c_str());
     return;
   }

@@ -32,15 +32,15 @@
 #include <thread>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "app/test_animation_files.h"
 #include "common/message_collector.h"
+#include "display/orientation.h"
+#include "display/qt/area_widget.h"
 #include "picture/pic_struct.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/qt/area_widget.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
@@ -92,7 +92,7 @@ class PaintWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
-    const auto* area = dynamic_cast<playback::AreaWidget*>(watched);
+    const auto* area = dynamic_cast<display::AreaWidget*>(watched);
     if (area == nullptr) return false;
     const Clock::time_point now = Clock::now();
     paints.push_back(now);
@@ -189,13 +189,17 @@ bool Play(const std::string& settings_file, PaintWatch& watch,
   common::MessageCollector quiet;
   settings::ReadSettings(settings_file);
   picture::PicListReset();
-  if (settings::ValidateSettings() == 0 || playback::LoadAnimation() == 0) {
+  // The run's one play state and area, as the run cycle owns them.
+  settings::PlayState state{};
+  display::AnimArea area{};
+  if (settings::ValidateSettings(settings::current_settings, state) == 0 ||
+      animation::LoadAnimation(state) == 0) {
     std::fprintf(stderr, "cannot load the animation: %s\n", quiet.Text().c_str());
     return false;
   }
   app::QtPlaybackMaker maker;
-  const app::ClientSize client = app::PlaybackClientSize();
-  std::unique_ptr<app::Playback> playback = maker.Make(client.width, client.height);
+  const app::ClientSize client = app::PlaybackClientSize(state);
+  std::unique_ptr<app::Playback> playback = maker.Make(state, area, client.width, client.height);
   if (playback == nullptr) return false;
   app::PlaybackWindow* window = maker.current_window();
   watch.paints.clear();
@@ -253,7 +257,7 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  playback::QueryOrientation();
+  display::QueryOrientation();
   PaintWatch watch;
   application.installEventFilter(&watch);
   bool ok = true;

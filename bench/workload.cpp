@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "common/memory.h"
-#include "sprite/frame_cutter.h"
+#include "sheet/frame_cutter.h"
 #include "sprite/packed_frame.h"
 
 namespace tamblin::bench {
@@ -75,7 +75,7 @@ picture::PicStruct* CutSprite(const std::vector<std::uint8_t>& sprite, std::int3
       at(2 + x, 2 + y) = sprite[static_cast<std::size_t>(y) * kSpriteWidth + x];
     }
   }
-  if (sprite::CutFrames(pic, pack, kOrientation) != 1) Fail("the frame cutter refused the sprite");
+  if (sheet::CutFrames(pic, pack, kOrientation) != 1) Fail("the frame cutter refused the sprite");
   if (pic->frame_count != 1 || pic->width != kSpriteWidth || pic->height != kSpriteHeight) {
     Fail("the frame cutter did not give one 96 x 128 frame");
   }
@@ -181,7 +181,8 @@ std::uint32_t PaletteRgb(std::uint8_t index) {
 SurfacePair::SurfacePair() : draw(TheWorkload().background), clean(TheWorkload().background) {}
 
 sprite::DrawSurfaces SurfacePair::View() {
-  return {draw.data(), clean.data(), kSurfaceWidth, kSurfaceHeight, kOrientation};
+  return sprite::IndexedSurfaces(draw.data(), clean.data(), kSurfaceWidth, kSurfaceHeight,
+                                 kOrientation);
 }
 
 }  // namespace tamblin::bench

@@ -21,11 +21,11 @@
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
 #include "quiet_message_sink.h"
+#include "sheet/frame_cutter.h"
+#include "sheet/grid_cells.h"
+#include "sheet/placed_frame_cutter.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "sprite/frame_cutter.h"
-#include "sprite/grid_cells.h"
-#include "sprite/placed_frame_cutter.h"
 
 namespace {
 
@@ -59,22 +59,22 @@ picture::PicStruct* LoadSheet(Kind kind, const std::uint8_t* file, std::size_t s
 }
 
 // Cuts the sheet by its borders, or as the grid when one is given; true when frames were cut.
-bool Cut(picture::PicStruct* pic, const sprite::GridCells* grid, std::int32_t pack,
+bool Cut(picture::PicStruct* pic, const sheet::GridCells* grid, std::int32_t pack,
          std::int32_t orientation) {
-  if (grid == nullptr) return sprite::CutFrames(pic, pack, orientation) != 0;
-  std::vector<sprite::FramePlacement> cells;
-  if (sprite::PlanGridCells(pic, *grid, &cells) != sprite::GridPlan::Cells) return false;
-  if (cells.empty() || cells.size() > static_cast<std::size_t>(sprite::kMaxGridFrames)) {
+  if (grid == nullptr) return sheet::CutFrames(pic, pack, orientation) != 0;
+  std::vector<sheet::FramePlacement> cells;
+  if (sheet::PlanGridCells(pic, *grid, &cells) != sheet::GridPlan::Cells) return false;
+  if (cells.empty() || cells.size() > static_cast<std::size_t>(sheet::kMaxGridFrames)) {
     __builtin_trap();
   }
-  for (const sprite::FramePlacement& cell : cells) {
+  for (const sheet::FramePlacement& cell : cells) {
     // Every cell lies wholly on the sheet.
     if (cell.x < 0 || cell.y < 0 || std::int64_t{cell.x} + cell.w > pic->width ||
         std::int64_t{cell.y} + cell.h > pic->height) {
       __builtin_trap();
     }
   }
-  if (sprite::CutPlacedFrames(pic, cells, grid->cell_width, grid->cell_height, pack, orientation) ==
+  if (sheet::CutPlacedFrames(pic, cells, grid->cell_width, grid->cell_height, pack, orientation) ==
       0) {
     return false;
   }
@@ -87,8 +87,8 @@ void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation, std::in
   static Surfaces surfaces;
   std::memset(surfaces.draw, 0x11, sizeof surfaces.draw);
   std::memset(surfaces.clean, 0x22, sizeof surfaces.clean);
-  const sprite::DrawSurfaces target{surfaces.draw, surfaces.clean, kSurfaceWidth, kSurfaceHeight,
-                                    orientation};
+  const sprite::DrawSurfaces target = sprite::IndexedSurfaces(
+      surfaces.draw, surfaces.clean, kSurfaceWidth, kSurfaceHeight, orientation);
   const std::int32_t w = pic->width;
   const std::int32_t h = pic->height;
   // Inside, hanging over each edge and corner, wholly outside, and two taken from the input.
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto dy = static_cast<std::int32_t>(static_cast<std::int8_t>(data[3])) * 4 +
                   static_cast<std::int8_t>(data[4]);
   std::size_t header = kHeaderBytes;
-  sprite::GridCells grid{};
+  sheet::GridCells grid{};
   const bool use_grid = (data[0] & 8) != 0;
   if (use_grid) {
     if (size < kHeaderBytes + kGridBytes) return 0;

@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "animation/load_animation.h"
+#include "animation/prepare_animation.h"
+#include "clocks/clock.h"
+#include "clocks/virtual_clock.h"
 #include "common/installed.h"
+#include "display/anim_area.h"
+#include "display/memory_window.h"
+#include "display/orientation.h"
+#include "engine/input_state.h"
+#include "engine/key_actions.h"
+#include "engine/tick.h"
 #include "fuzz_temp_dir.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/key_actions.h"
-#include "playback/load_animation.h"
-#include "playback/memory_window.h"
-#include "playback/orientation.h"
-#include "playback/prepare_animation.h"
-#include "playback/tick.h"
-#include "playback/virtual_clock.h"
 #include "quiet_message_sink.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -67,12 +67,12 @@ void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
 
 // The keys a user may press while it plays; the benchmarks (F1, F2) time 500 copies and find
 // nothing the blitter targets miss.
-constexpr playback::Key kKeys[] = {
-    playback::Key::Space,   playback::Key::Left,    playback::Key::Up,      playback::Key::Right,
-    playback::Key::Down,    playback::Key::K,       playback::Key::O,       playback::Key::P,
-    playback::Key::R,       playback::Key::T,       playback::Key::Keypad0, playback::Key::Keypad2,
-    playback::Key::Keypad4, playback::Key::Keypad6, playback::Key::Keypad8, playback::Key::S,
-    playback::Key::ZoomIn,  playback::Key::ZoomOut,
+constexpr engine::Key kKeys[] = {
+    engine::Key::Space,   engine::Key::Left,    engine::Key::Up,      engine::Key::Right,
+    engine::Key::Down,    engine::Key::K,       engine::Key::O,       engine::Key::P,
+    engine::Key::R,       engine::Key::T,       engine::Key::Keypad0, engine::Key::Keypad2,
+    engine::Key::Keypad4, engine::Key::Keypad6, engine::Key::Keypad8, engine::Key::S,
+    engine::Key::ZoomIn,  engine::Key::ZoomOut,
 };
 
 // A relative name of the settings as the name of that file in the target's folder (changing
@@ -111,38 +111,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Write("run.tmb", text);
 
   settings::current_settings = settings::Settings{};
-  settings::play_state = settings::PlayState{};
+  // The run's one play state and area, as the run cycle owns them.
+  settings::PlayState state{};
+  display::AnimArea area{};
   if (!settings::ReadNamedSettings(fuzz::FuzzTempDir() + "/run.tmb", nullptr)) __builtin_trap();
   InFolder(settings::current_settings.anim);
   InFolder(settings::current_settings.background);
-  if (settings::ValidateSettings() == 0) return 0;
+  if (settings::ValidateSettings(settings::current_settings, state) == 0) return 0;
 
-  playback::MemoryWindowFactory factory;
-  playback::VirtualClock clock;
-  const common::ScopedInstall<playback::AreaWindowFactory> installed_factory(&factory);
-  const common::ScopedInstall<playback::Clock> installed_clock(&clock);
-  const common::ScopedInstall<playback::InputState> no_input(nullptr);
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
+  display::MemoryWindowFactory factory;
+  clocks::VirtualClock clock;
+  const common::ScopedInstall<display::AreaWindowFactory> installed_factory(&factory);
+  const common::ScopedInstall<clocks::Clock> installed_clock(&clock);
+  const common::ScopedInstall<engine::InputState> no_input(nullptr);
+  display::QueryOrientation();
+  display::ResetSystemPalette();
   picture::PicListReset();
-  settings::PlayState& state = settings::play_state;
-  if (playback::LoadAnimation() != 0) {
+  if (animation::LoadAnimation(state) != 0) {
     const std::int64_t zoom = state.zoom > 0 ? state.zoom : 1;
     const std::int64_t pixels = std::int64_t{state.area_width} * state.area_height * zoom * zoom;
     if (state.area_width > 0 && state.area_height > 0 && pixels <= kMaxScreenPixels) {
-      playback::PrepareAnimation();
-      if (playback::anim_area.window != nullptr) {
+      animation::PrepareAnimation(state, area);
+      if (area.window != nullptr) {
         for (int tick = 0; tick < ticks; ++tick) {
           if (tick < static_cast<int>(keys.size())) {
-            playback::ApplyKey(kKeys[keys[tick] % std::size(kKeys)]);
+            engine::ApplyKey(kKeys[keys[tick] % std::size(kKeys)], state, area);
           }
           if (state.keypress_mode != 0) state.step_request = 1;
-          playback::Tick();
+          engine::Tick(state, area);
         }
       }
     }
   }
-  playback::CloseAnimArea();
+  display::CloseAnimArea(area);
   picture::PicListClose();
   return 0;
 }

@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "picture/aseprite_chunks.h"
-#include "picture/aseprite_compositor.h"
-#include "picture/aseprite_reader.h"
+#include "aseprite/aseprite_chunks.h"
+#include "aseprite/aseprite_compositor.h"
+#include "aseprite/aseprite_reader.h"
 #include "quiet_message_sink.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using namespace tamblin::picture;
+using namespace tamblin::aseprite;
 
 std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 void Put16(Bytes* out, std::uint32_t v) {

@@ -21,11 +21,11 @@
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
 #include "quiet_message_sink.h"
+#include "sheet/grid_cells.h"
+#include "sheet/placed_frame_cutter.h"
+#include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "sprite/grid_cells.h"
-#include "sprite/placed_frame_cutter.h"
-#include "sprite/sheet_description.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ constexpr std::int64_t kMaxSheetPixels = std::int64_t{1} << 20;
 
 void DrawFrames(const picture::PicStruct* pic, std::int32_t orientation) {
   static std::uint8_t draw[kSurfaceWidth * kSurfaceHeight];
-  const sprite::DrawSurfaces target{draw, nullptr, kSurfaceWidth, kSurfaceHeight, orientation};
+  const sprite::DrawSurfaces target =
+      sprite::IndexedSurfaces(draw, nullptr, kSurfaceWidth, kSurfaceHeight, orientation);
   const std::int32_t w = pic->width;
   const std::int32_t h = pic->height;
   const std::int32_t positions[][2] = {{0, 0},
@@ -71,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* file = data + kHeaderBytes + text_size;
   const std::size_t file_size = size - kHeaderBytes - text_size;
 
-  sprite::SheetDescription description;
+  sheet::SheetDescription description;
   std::string problem;
-  if (!sprite::ParseSheetDescription(text, &description, &problem)) {
+  if (!sheet::ParseSheetDescription(text, &description, &problem)) {
     // A refusal leaves nothing behind and always says why.
     if (problem.empty() || !description.frames.empty()) __builtin_trap();
     return 0;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (description.frames.empty() || description.frame_w < 1 || description.frame_h < 1) {
     __builtin_trap();
   }
-  for (const sprite::DescribedTag& tag : description.tags) {
+  for (const sheet::DescribedTag& tag : description.tags) {
     if (tag.from < 0 || tag.from > tag.to ||
         static_cast<std::size_t>(tag.to) >= description.frames.size()) {
       __builtin_trap();
@@ -102,26 +103,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   picture::PicStruct* pic = load();
   const bool small = pic != nullptr && std::int64_t{pic->stride} * pic->height <= kMaxSheetPixels;
-  if (small && sprite::RectanglesFitSheet(description, pic->width, pic->height, &problem)) {
-    std::vector<sprite::FramePlacement> places;
-    for (const sprite::DescribedFrame& frame : description.frames) places.push_back(frame.place);
-    if (sprite::CutPlacedFrames(pic, places, description.frame_w, description.frame_h, pack,
-                                orientation) != 0) {
+  if (small && sheet::RectanglesFitSheet(description, pic->width, pic->height, &problem)) {
+    std::vector<sheet::FramePlacement> places;
+    for (const sheet::DescribedFrame& frame : description.frames) places.push_back(frame.place);
+    if (sheet::CutPlacedFrames(pic, places, description.frame_w, description.frame_h, pack,
+                               orientation) != 0) {
       if (pic->frame_count != static_cast<std::int32_t>(places.size())) __builtin_trap();
       DrawFrames(pic, orientation);
     }
   }
   if (small && grid) {
     picture::PicStruct* sheet = load();
-    const sprite::FramePlacement& first = description.frames.front().place;
-    const sprite::GridCells cells_of{description.frame_w, description.frame_h, first.x, first.y,
-                                     static_cast<std::int32_t>(description.frames.size())};
-    std::vector<sprite::FramePlacement> cells;
+    const sheet::FramePlacement& first = description.frames.front().place;
+    const sheet::GridCells cells_of{description.frame_w, description.frame_h, first.x, first.y,
+                                    static_cast<std::int32_t>(description.frames.size())};
+    std::vector<sheet::FramePlacement> cells;
     if (sheet != nullptr &&
-        sprite::PlanGridCells(sheet, cells_of, &cells) == sprite::GridPlan::Cells) {
+        sheet::PlanGridCells(sheet, cells_of, &cells) == sheet::GridPlan::Cells) {
       if (cells.empty() || cells.size() > description.frames.size()) __builtin_trap();
-      if (sprite::CutPlacedFrames(sheet, cells, cells_of.cell_width, cells_of.cell_height, pack,
-                                  orientation) != 0) {
+      if (sheet::CutPlacedFrames(sheet, cells, cells_of.cell_width, cells_of.cell_height, pack,
+                                 orientation) != 0) {
         DrawFrames(sheet, orientation);
       }
     }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/aseprite_compositor.h"
-#include "picture/aseprite_reader.h"
+#include "aseprite/aseprite_compositor.h"
+#include "aseprite/aseprite_reader.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/aseprite_writer.h"
@@ -197,9 +197,9 @@ TEST(NoiseAseprite, CelStreamOfNoiseIsRefusedAndRawNoiseIsRead) {
   cel.stream = picture_writers::Bytes(noise.begin(), noise.end());
   file.frames[0].chunks = {picture_writers::LayerChunk(layer), picture_writers::CelChunk(cel)};
   picture_writers::Bytes bytes = file.Build();
-  picture::AsepriteDocument document;
+  aseprite::AsepriteDocument document;
   std::string reason;
-  EXPECT_FALSE(picture::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason));
+  EXPECT_FALSE(aseprite::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason));
   EXPECT_EQ(reason, "corrupt compressed cel");
   EXPECT_TRUE(document.images.empty());
 
@@ -207,11 +207,11 @@ TEST(NoiseAseprite, CelStreamOfNoiseIsRefusedAndRawNoiseIsRead) {
   cel.pixels.assign(noise.begin() + 2, noise.begin() + 2 + std::size_t{3000} * 4000 * 4);
   file.frames[0].chunks[1] = picture_writers::CelChunk(cel);
   bytes = file.Build();
-  ASSERT_TRUE(picture::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason))
+  ASSERT_TRUE(aseprite::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &reason))
       << reason;
   std::vector<std::uint8_t> rgba(std::size_t{3000} * 4000 * 4);
-  ASSERT_TRUE(picture::ComposeAsepriteFrame(document, 0, picture::VisibleAsepriteLayers(document),
-                                            rgba.data()));
+  ASSERT_TRUE(aseprite::ComposeAsepriteFrame(document, 0, aseprite::VisibleAsepriteLayers(document),
+                                             rgba.data()));
   // Noise over nothing: each pixel is the cel's, a transparent one cleared to 0, 0, 0, 0.
   int mismatches = 0;
   for (std::size_t i = 0; i < std::size_t{3000} * 4000; i += 997) {

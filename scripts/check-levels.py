@@ -5,10 +5,13 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings and picture; sprite; playback and dialog; export; app
+  common; settings, clocks and png; picture; sprite and aseprite; sheet and display;
+  engine and dialog; animation; reload; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
-level do not include each other, so each can change without the other. Every include of ours is
+level do not include each other, so each can change without the other. Inside a subsystem the
+includes form no cycle: a header and the source file of the same name count as one unit, and no
+unit reaches itself again through the includes of its subsystem's units. Every include of ours is
 rooted at src/ ("picture/pcx_reader.h"). Qt is used only in a qt/ folder: no Qt header is included
 outside one, no file outside one includes a header from one, and no CMake file outside one links a
 Qt library. The Linux kernel's own interfaces (inotify, eventfd, signalfd, epoll) are used only in
@@ -24,12 +27,19 @@ import sys
 LEVELS = {
     "common": 0,
     "settings": 1,
-    "picture": 1,
-    "sprite": 2,
-    "playback": 3,
-    "dialog": 3,
-    "export": 4,
-    "app": 5,
+    "clocks": 1,
+    "png": 1,
+    "picture": 2,
+    "sprite": 3,
+    "aseprite": 3,
+    "sheet": 4,
+    "display": 4,
+    "engine": 5,
+    "dialog": 5,
+    "animation": 6,
+    "reload": 7,
+    "export": 8,
+    "app": 9,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -76,6 +86,83 @@ def check_source(path, relative, problems):
             problems.append(f'{where}: "{header}" is Qt code, included outside a qt/ folder')
 
 
+def unit_of(relative):
+    """A header and its source file are one unit: "display/anim_area" for both."""
+    return relative.with_suffix("").as_posix()
+
+
+def include_edges(path, relative, edges):
+    own = unit_of(relative)
+    subsystem = relative.parts[0]
+    text = path.read_text(encoding="utf-8", errors="replace")
+    for line in text.splitlines():
+        match = INCLUDE.match(line)
+        if not match or match.group(1) != '"':
+            continue
+        header = pathlib.PurePosixPath(match.group(2))
+        if header.parts[0] != subsystem:
+            continue
+        target = unit_of(header)
+        if target != own:
+            edges.setdefault(own, set()).add(target)
+
+
+def check_cycles(edges, problems):
+    """Every cycle of includes among the units of one subsystem, each reported once."""
+    index = {}
+    low = {}
+    on_stack = set()
+    stack = []
+    components = []
+    counter = [0]
+
+    def visit(unit):
+        # Tarjan's strongly connected components, with an explicit stack of iterators.
+        work = [(unit, iter(sorted(edges.get(unit, ()))))]
+        index[unit] = low[unit] = counter[0]
+        counter[0] += 1
+        stack.append(unit)
+        on_stack.add(unit)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(edges.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    components.append(sorted(component))
+
+    for unit in sorted(edges):
+        if unit not in index:
+            visit(unit)
+    for component in sorted(components):
+        subsystem = component[0].split("/", 1)[0]
+        names = ", ".join(f"src/{unit}" for unit in component)
+        problems.append(f"src/{subsystem}: include cycle among {names}")
+
+
 def check_cmake(path, relative, problems):
     if in_qt_folder(relative):
         return
@@ -93,6 +180,7 @@ def main(argv):
         print(f"check-levels: no src/ folder in {root}", file=sys.stderr)
         return 2
     problems = []
+    edges = {}
     for path in sorted(src.rglob("*")):
         if not path.is_file():
             continue
@@ -106,6 +194,8 @@ def main(argv):
             problems.append(f"src/{relative}: outside every subsystem folder")
             continue
         check_source(path, relative, problems)
+        include_edges(path, relative, edges)
+    check_cycles(edges, problems)
     for problem in problems:
         print(problem)
     if problems:

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "animation/load_animation.h"
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "dialog/settings_dialog.h"
+#include "display/orientation.h"
+#include "display/zoom.h"
 #include "picture/pic_struct.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/zoom.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -31,27 +31,25 @@ enum class PlayEnd {
   Failed,   // loading failed or no window could be made
 };
 
-// Loads what the play state names and plays it until the window is closed. What was loaded is
-// released again unless it plays.
-PlayEnd LoadAndPlay(const CycleHooks& hooks) {
+// Loads what the play state names and plays it in `area` until the window is closed. What was
+// loaded is released again unless it plays.
+PlayEnd LoadAndPlay(const CycleHooks& hooks, settings::PlayState& state, display::AnimArea& area) {
   picture::PicListReset();
-  playback::LoadFailure failure = playback::LoadFailure::None;
-  if (playback::LoadAnimation(&failure) == 0) {
+  animation::LoadFailure failure = animation::LoadFailure::None;
+  if (animation::LoadAnimation(state, &failure) == 0) {
     ReleaseAfterFailure();
-    return failure == playback::LoadFailure::Settings ? PlayEnd::Refused : PlayEnd::Failed;
+    return failure == animation::LoadFailure::Settings ? PlayEnd::Refused : PlayEnd::Failed;
   }
 
-  settings::PlayState& state = settings::play_state;
-  const std::int32_t fitting = hooks.largest_zoom != nullptr
-                                   ? hooks.largest_zoom(state.area_width, state.area_height)
-                                   : settings::kMaxZoom;
-  state.zoom = playback::LimitZoom(
-      state.zoom,
-      std::min(fitting, playback::LargestZoomForArea(state.area_width, state.area_height)),
-      state.doubled != 0);
-  const ClientSize client = PlaybackClientSize();
+  const std::int32_t fitting =
+      hooks.largest_zoom != nullptr ? hooks.largest_zoom(state) : settings::kMaxZoom;
+  state.zoom = display::ShownZoom(state.zoom, state.doubled != 0, state.area_width,
+                                  state.area_height, fitting);
+  const ClientSize client = PlaybackClientSize(state);
   std::unique_ptr<Playback> window;
-  if (hooks.make_window != nullptr) window = hooks.make_window(client.width, client.height);
+  if (hooks.make_window != nullptr) {
+    window = hooks.make_window(state, area, client.width, client.height);
+  }
   if (window == nullptr) {
     common::ErrorBox("Can not open window.");
     ReleaseAfterFailure();
@@ -63,33 +61,33 @@ PlayEnd LoadAndPlay(const CycleHooks& hooks) {
 
 }  // namespace
 
-ClientSize PlaybackClientSize() {
-  const settings::PlayState& state = settings::play_state;
+ClientSize PlaybackClientSize(const settings::PlayState& state) {
   return {common::WrapMul(state.area_width, state.zoom),
           common::WrapMul(state.area_height, state.zoom)};
 }
 
-bool RunDialogForCommandLine(const std::string& command_line) {
-  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr) != 0;
-  return dialog::RunSettingsDialogWithFile(command_line) != 0;
+bool RunDialogForCommandLine(const std::string& command_line, settings::PlayState& state) {
+  if (command_line.empty()) return dialog::RunSettingsDialog(nullptr, state) != 0;
+  return dialog::RunSettingsDialogWithFile(command_line, state) != 0;
 }
 
-std::function<bool(const std::string&)> DialogForStart(const StartRequest& request) {
+std::function<bool(const std::string&, settings::PlayState&)> DialogForStart(
+    const StartRequest& request) {
   const dialog::AfterRead apply = [options = request.options] {
     ApplyStartOptions(options, settings::current_settings);
   };
   if (!request.picture && !request.file.empty()) {
-    return [file = request.file, apply](const std::string&) {
-      return dialog::RunSettingsDialogWithFile(file, apply) != 0;
+    return [file = request.file, apply](const std::string&, settings::PlayState& state) {
+      return dialog::RunSettingsDialogWithFile(file, state, apply) != 0;
     };
   }
   // The picture and the options go into the first dialog only; the later ones read the default
   // file, which the first one wrote.
-  return [picture = request.picture ? request.file : std::string(), apply,
-          first = true](const std::string&) mutable {
-    if (!first) return dialog::RunSettingsDialog(nullptr) != 0;
+  return [picture = request.picture ? request.file : std::string(), apply, first = true](
+             const std::string&, settings::PlayState& state) mutable {
+    if (!first) return dialog::RunSettingsDialog(nullptr, state) != 0;
     first = false;
-    return dialog::RunSettingsDialogWithAnimation(picture, apply) != 0;
+    return dialog::RunSettingsDialogWithAnimation(picture, state, apply) != 0;
   };
 }
 
@@ -100,18 +98,23 @@ std::string PlaySettingsName(const std::string& name) {
 }
 
 int RunCycle(const std::string& command_line, const CycleHooks& hooks) {
+  // The program's one play state and area, from the first dialog to the last playback.
+  settings::PlayState state{};
+  display::AnimArea area{};
   for (;;) {
-    playback::QueryOrientation();
-    playback::ResetSystemPalette();
-    if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line)) return kExitDialogLeft;
+    display::QueryOrientation();
+    display::ResetSystemPalette();
+    if (hooks.run_dialog == nullptr || !hooks.run_dialog(command_line, state)) {
+      return kExitDialogLeft;
+    }
     // Refused settings bring the dialog back, as in the dialog itself.
-    if (LoadAndPlay(hooks) == PlayEnd::Failed) return kExitFailed;
+    if (LoadAndPlay(hooks, state, area) == PlayEnd::Failed) return kExitFailed;
   }
 }
 
 int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
-  playback::QueryOrientation();
-  playback::ResetSystemPalette();
+  display::QueryOrientation();
+  display::ResetSystemPalette();
   settings::Settings& settings = settings::current_settings;
   if (request.picture) {
     // The picture plays on its own: nothing of a settings file made for another sheet.
@@ -133,14 +136,16 @@ int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
     return kExitPlayRefused;
   }
   ApplyStartOptions(request.options, settings);
+  // The program's one play state and area.
+  settings::PlayState state{};
+  display::AnimArea area{};
   // Nothing is written back: without a dialog there is nothing to carry to the next start.
-  if (settings::ValidateSettings() == 0) return kExitPlayRefused;
+  if (settings::ValidateSettings(settings, state) == 0) return kExitPlayRefused;
   if (request.picture) {
-    settings::PlayState& state = settings::play_state;
     state.area_margin = request.options.size_given ? -1 : kPlayPictureMargin;
     state.centred_start = 1;
   }
-  return LoadAndPlay(hooks) == PlayEnd::Closed ? kExitPlayClosed : kExitPlayRefused;
+  return LoadAndPlay(hooks, state, area) == PlayEnd::Closed ? kExitPlayClosed : kExitPlayRefused;
 }
 
 }  // namespace tamblin::app

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "display/anim_area.h"
+#include "settings/play_state.h"
 
 namespace tamblin::app {
 
@@ -26,40 +28,43 @@ class Playback {
   virtual void Run() = 0;
 };
 
-// What the cycle calls on the platform. `run_dialog` gets the command line (empty: the default
-// settings file) and returns true when the play state is filled for playing. `make_window`
-// gets the client size and makes the playback window, running PrepareAnimation while it does;
-// null when no window can be made.
-// `largest_zoom` gets the area size and returns the largest zoom at which the playback window
-// fits the screen; null: no limit.
+// What the cycle calls on the platform, each with the records the cycle owns. `run_dialog` gets
+// the command line (empty: the default settings file) and returns true when it has filled the
+// play state for playing. `make_window` gets the client size and makes the playback window
+// showing the play state in the area, running PrepareAnimation while it does; null when no
+// window can be made. `largest_zoom` returns the largest zoom at which the playback window for
+// the state's area fits the screen; null: no limit.
 struct CycleHooks {
-  std::function<bool(const std::string& command_line)> run_dialog;
-  std::function<std::unique_ptr<Playback>(std::int32_t client_width, std::int32_t client_height)>
+  std::function<bool(const std::string& command_line, settings::PlayState& state)> run_dialog;
+  std::function<std::unique_ptr<Playback>(settings::PlayState& state, display::AnimArea& area,
+                                          std::int32_t client_width, std::int32_t client_height)>
       make_window;
-  std::function<std::int32_t(std::int32_t area_width, std::int32_t area_height)> largest_zoom;
+  std::function<std::int32_t(const settings::PlayState& state)> largest_zoom;
 };
 
-// The playback window's client size for the play state's area at its zoom, in device pixels,
-// without the status strip.
+// The playback window's client size for the state's area at its zoom, in device pixels, without
+// the status strip.
 struct ClientSize {
   std::int32_t width;
   std::int32_t height;
 };
-ClientSize PlaybackClientSize();
+ClientSize PlaybackClientSize(const settings::PlayState& state);
 
 // The settings dialog of the dialog subsystem: with the default settings file when the command
-// line is empty, otherwise with the named file.
-bool RunDialogForCommandLine(const std::string& command_line);
+// line is empty, otherwise with the named file; a Start fills `state`.
+bool RunDialogForCommandLine(const std::string& command_line, settings::PlayState& state);
 
 // The dialog a start request asks for: the settings dialog for its settings file, with the
 // command line's options on top at every showing; or, for a picture or no file at all, a dialog
 // that shows the default settings file with the picture as the frame sheet and the options on
 // top the first time, and the default settings file's values every time after.
-std::function<bool(const std::string&)> DialogForStart(const StartRequest& request);
+std::function<bool(const std::string&, settings::PlayState&)> DialogForStart(
+    const StartRequest& request);
 
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
-// again. Returns kExitDialogLeft when the user leaves the
-// dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
+// again, on the program's one play state and area, which the cycle owns. Returns kExitDialogLeft
+// when the user leaves the dialog, kExitFailed when loading fails or no window can be made ("Can
+// not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
 
 // Pixels on every side of the frames in the area of a picture played with --play.

@@ -11,7 +11,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
 
 namespace tamblin::dialog {
 
@@ -77,11 +77,11 @@ void FrameControlsToSettings(DialogWindow& dialog) {
 std::vector<std::string> TagChoices(const char* anim, const std::string& current) {
   std::vector<std::string> choices{kAllFramesEntry};
   if (common::IsSheetDescriptionName(anim)) {
-    sprite::SheetDescription description;
+    sheet::SheetDescription description;
     std::string problem;
     // A description that cannot be read lists no tags here; "Start" says what is wrong.
-    if (sprite::ReadSheetDescriptionFile(anim, &description, &problem)) {
-      for (const sprite::DescribedTag& tag : description.tags) {
+    if (sheet::ReadSheetDescriptionFile(anim, &description, &problem)) {
+      for (const sheet::DescribedTag& tag : description.tags) {
         if (std::find(choices.begin(), choices.end(), tag.name) == choices.end()) {
           choices.push_back(tag.name);
         }

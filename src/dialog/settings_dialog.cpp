@@ -172,13 +172,13 @@ void HandleCommand(DialogWindow& dialog, int command) {
 
 // One pass after another until the user plays with accepted settings or leaves.
 template <typename ReadPassSettings>
-std::int32_t RunPasses(OwnerWindow owner, ReadPassSettings read) {
+std::int32_t RunPasses(OwnerWindow owner, settings::PlayState& state, ReadPassSettings read) {
   kept_owner = owner;
   for (;;) {
     read();
     const bool shown = ShowDialog(owner, DIALOG_1, SettingsDlgProc);
     settings::WriteDefaultSettings();
-    if (start_requested != 1 || settings::ValidateSettings() != 0) break;
+    if (start_requested != 1 || settings::ValidateSettings(current_settings, state) != 0) break;
     // Without a dialog the user could never correct refused settings, and the passes would
     // repeat the same two boxes forever.
     if (!shown) {
@@ -257,14 +257,15 @@ bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
   return false;
 }
 
-std::int32_t RunSettingsDialog(OwnerWindow owner) {
-  return RunPasses(owner, [] { settings::ReadDefaultSettings(); });
+std::int32_t RunSettingsDialog(OwnerWindow owner, settings::PlayState& state) {
+  return RunPasses(owner, state, [] { settings::ReadDefaultSettings(); });
 }
 
-std::int32_t RunSettingsDialogWithFile(std::string_view file_name, const AfterRead& after_read) {
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name, settings::PlayState& state,
+                                       const AfterRead& after_read) {
   const std::string name(file_name);
   bool first_pass = true;
-  return RunPasses(nullptr, [&] {
+  return RunPasses(nullptr, state, [&] {
     // When the file cannot be read the dialog keeps what it showed last; the first time, that
     // is what the default settings file holds.
     if (!LoadSettingsFile(name) && first_pass) settings::ReadDefaultSettings();
@@ -273,12 +274,12 @@ std::int32_t RunSettingsDialogWithFile(std::string_view file_name, const AfterRe
   });
 }
 
-std::int32_t RunSettingsDialogWithAnimation(std::string_view picture,
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture, settings::PlayState& state,
                                             const AfterRead& after_first_read) {
   // Longer names are cut as a settings file's names are, keeping the terminator.
   const std::string name(picture.substr(0, sizeof current_settings.anim - 1));
   bool first = true;
-  return RunPasses(nullptr, [&] {
+  return RunPasses(nullptr, state, [&] {
     settings::ReadDefaultSettings();
     // Later passes read what the first one wrote, the user's own choice included.
     if (!first) return;

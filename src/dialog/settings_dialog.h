@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialog/dialog_window.h"
+#include "settings/play_state.h"
 
 namespace tamblin::dialog {
 
@@ -14,9 +15,9 @@ extern std::int32_t start_requested;
 
 // Runs the settings dialog with the default settings file until the user plays or leaves: each
 // pass reads the default file, shows the dialog, writes the default file, and on "Start" lets
-// validation accept the settings or send the user back. Returns 1 when the play state is filled
-// for playing, 0 when the user chose "Exit" or closed the dialog.
-std::int32_t RunSettingsDialog(OwnerWindow owner);
+// validation accept the settings into `state` or send the user back. Returns 1 when `state` is
+// filled for playing, 0 when the user chose "Exit" or closed the dialog.
+std::int32_t RunSettingsDialog(OwnerWindow owner, settings::PlayState& state);
 
 // What the command line sets on top of the settings a pass has read; null: nothing.
 using AfterRead = std::function<void()>;
@@ -25,13 +26,13 @@ using AfterRead = std::function<void()>;
 // still written after every pass), with no owner, and then runs `after_read`. When the named
 // file cannot be read, an error box says why and the dialog shows what it showed before (the
 // first time: the default file's values).
-std::int32_t RunSettingsDialogWithFile(std::string_view file_name,
+std::int32_t RunSettingsDialogWithFile(std::string_view file_name, settings::PlayState& state,
                                        const AfterRead& after_read = nullptr);
 
 // The same with the default settings file, but the first pass shows `picture` as the frame
 // sheet (empty: the default file's stays) and runs `after_first_read`; later passes read the
 // default file as it was written after the first.
-std::int32_t RunSettingsDialogWithAnimation(std::string_view picture,
+std::int32_t RunSettingsDialogWithAnimation(std::string_view picture, settings::PlayState& state,
                                             const AfterRead& after_first_read = nullptr);
 
 // Reads a settings file the user named into `current_settings`. One that cannot be read is

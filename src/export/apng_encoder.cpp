@@ -11,12 +11,12 @@
 
 #include "common/replacing_file.h"
 #include "export/apng_delay.h"
-#include "export/palette_bit_depth.h"
-#include "export/png_chunk_payloads.h"
-#include "export/png_chunk_stream.h"
-#include "export/png_file_parts.h"
 #include "export/png_row_bytes.h"
-#include "picture/png_unfilter.h"
+#include "png/palette_bit_depth.h"
+#include "png/png_chunk_payloads.h"
+#include "png/png_chunk_stream.h"
+#include "png/png_file_parts.h"
+#include "png/png_unfilter.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::export_ {
@@ -125,7 +125,7 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
 bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
                           std::vector<std::uint8_t>* stream, std::string* error, int depth) {
   const std::size_t row_bytes =
-      static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+      static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
                           pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
     return Fail(error, "the compressor failed");
@@ -157,7 +157,7 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     }
     changed = *differs;
     StoredFrame& last = frames_.back();
-    const PngColour colour = pixels_.colour();
+    const png::PngColour colour = pixels_.colour();
     if (!Store(frame, shown_, changed, &chosen, error)) return false;
     // The other way: the frame before is put back once shown (never the first frame, which
     // has nothing under it, nor one shown in several pieces, whose last piece would be).
@@ -194,7 +194,7 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
   }
   StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
   const std::size_t row_bytes = static_cast<std::size_t>(chosen.rect.w) *
-                                static_cast<std::size_t>(PngPixelBytes(pixels_.colour()));
+                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!image_data_.Encode(chosen.rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
                           chosen.rect.h, pixels_.colour(), &stored.stream, stored_depth_)) {
     return Fail(error, "the compressor failed");
@@ -212,9 +212,9 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
 // Writes the frames stored so far again in the colour type and bit depth of the pixels now:
 // each stream is inflated, unfiltered, unpacked, converted and compressed again.
 bool ApngEncoder::Recode(std::string* error) {
-  const PngColour colour = pixels_.colour();
+  const png::PngColour colour = pixels_.colour();
   const int depth = pixels_.bit_depth();
-  const std::size_t old_bytes = static_cast<std::size_t>(PngPixelBytes(stored_colour_));
+  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(stored_colour_));
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor) return Fail(error, "not enough memory for the decompressor");
@@ -222,8 +222,8 @@ bool ApngEncoder::Recode(std::string* error) {
   std::vector<std::uint8_t> rows;
   for (StoredFrame& stored : frames_) {
     const std::size_t pixels_a_row = static_cast<std::size_t>(stored.rect.w);
-    const std::size_t row_bytes = stored_colour_ == PngColour::kPalette
-                                      ? PackedRowBytes(stored.rect.w, stored_depth_)
+    const std::size_t row_bytes = stored_colour_ == png::PngColour::kPalette
+                                      ? png::PackedRowBytes(stored.rect.w, stored_depth_)
                                       : old_bytes * pixels_a_row;
     const std::size_t count = static_cast<std::size_t>(stored.rect.h);
     const std::size_t size = (row_bytes + 1) * count;
@@ -235,20 +235,20 @@ bool ApngEncoder::Recode(std::string* error) {
         got != size) {
       return Fail(error, "a stored frame could not be read back");
     }
-    const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(PngPixelBytes(colour));
-    std::vector<std::uint8_t> indices(stored_colour_ == PngColour::kPalette ? pixels_a_row : 0);
+    const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(png::PngPixelBytes(colour));
+    std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row : 0);
     rows.resize(new_row * count);
     const std::uint8_t* prior = nullptr;
     for (std::size_t y = 0; y < count; ++y) {
       std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
-      const std::size_t filter_bpp = stored_colour_ == PngColour::kPalette ? 1 : old_bytes;
-      if (!picture::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, filter_bpp)) {
+      const std::size_t filter_bpp = stored_colour_ == png::PngColour::kPalette ? 1 : old_bytes;
+      if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, filter_bpp)) {
         return Fail(error, "a stored frame could not be read back");
       }
       prior = row + 1;
       const std::uint8_t* pixels = row + 1;
-      if (stored_colour_ == PngColour::kPalette) {
-        UnpackIndices(row + 1, stored.rect.w, stored_depth_, indices.data());
+      if (stored_colour_ == png::PngColour::kPalette) {
+        png::UnpackIndices(row + 1, stored.rect.w, stored_depth_, indices.data());
         pixels = indices.data();
       }
       std::uint8_t* out = rows.data() + y * new_row;
@@ -269,7 +269,7 @@ bool ApngEncoder::Recode(std::string* error) {
 }
 
 bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) {
-  const PngColour colour = pixels_.colour();
+  const png::PngColour colour = pixels_.colour();
   // Counted first: acTL, at the start, holds the number of frames.
   std::uint64_t frame_controls = 0;
   std::uint64_t sequence_numbers = 0;
@@ -278,34 +278,34 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
     frame_controls += pieces;
     sequence_numbers += 2 * pieces - 1;
     if (i > 0) {
-      sequence_numbers += PartsOf(frames_[i].stream.size(), PngChunkStream::kMaxChunkData - 4);
+      sequence_numbers += PartsOf(frames_[i].stream.size(), png::PngChunkStream::kMaxChunkData - 4);
     }
   }
   if (frame_controls > kLargestPngNumber || sequence_numbers > kLargestPngNumber) {
     return Fail(error, "the animation has more frames than an APNG file can count");
   }
 
-  PngChunkStream png;
+  png::PngChunkStream png;
   const std::uint8_t entry_0_transparent[1] = {0};
-  AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
+  png::AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
                   entry_0_transparent, &png, stored_depth_);
-  png.Append("acTL", ActlData(static_cast<std::uint32_t>(frame_controls), 0));
+  png.Append("acTL", png::ActlData(static_cast<std::uint32_t>(frame_controls), 0));
 
   std::uint32_t sequence = 0;
   const auto control = [&](const sprite::Rect& rect, const ApngDelay& delay, std::uint8_t dispose,
                            std::uint8_t blend) {
     png.Append(
         "fcTL",
-        FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
-                  static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
-                  static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
+        png::FctlData({sequence++, static_cast<std::uint32_t>(rect.w),
+                       static_cast<std::uint32_t>(rect.h), static_cast<std::uint32_t>(rect.x),
+                       static_cast<std::uint32_t>(rect.y), delay.num, delay.den, dispose, blend}));
   };
   const auto frame_data = [&](std::span<const std::uint8_t> stream) {
-    const std::size_t room = PngChunkStream::kMaxChunkData - 4;
+    const std::size_t room = png::PngChunkStream::kMaxChunkData - 4;
     std::size_t at = 0;
     do {
       const std::size_t part = std::min(room, stream.size() - at);
-      png.Append("fdAT", stream.subspan(at, part), FdatPrefix(sequence++));
+      png.Append("fdAT", stream.subspan(at, part), png::FdatPrefix(sequence++));
       at += part;
     } while (at < stream.size());
   };
@@ -315,13 +315,13 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
     const std::vector<ApngDelay> delays = ApngDelays(stored.wait_ms);
     control(stored.rect, delays[0], stored.dispose_op, stored.blend_op);
     if (i == 0) {
-      AppendIdat(stored.stream, &png);
+      png::AppendIdat(stored.stream, &png);
     } else {
       frame_data(stored.stream);
     }
     if (delays.size() == 1) continue;
     // The rest of a long wait: one pixel drawn again as it is, in the top-left corner.
-    const bool over = colour != PngColour::kRgb;
+    const bool over = colour != png::PngColour::kRgb;
     const std::span<const std::uint8_t> pixel =
         over ? pixels_.Unchanged() : std::span<const std::uint8_t>(stored.corner);
     if (!image_data_.Encode(pixel.data(), static_cast<std::int64_t>(pixel.size()), pixel.size(), 1,

@@ -7,7 +7,7 @@
 #include "export/animation_format.h"
 #include "export/apng_pixels.h"
 #include "export/frame_canvas.h"
-#include "export/png_image_data.h"
+#include "png/png_image_data.h"
 #include "sprite/rectangles.h"
 
 namespace tamblin::common {
@@ -93,7 +93,7 @@ class ApngEncoder {
   ApngPixels pixels_;
   FrameCanvas shown_;  // the last frame handed in
   FrameCanvas under_;  // what the last stored frame was drawn onto
-  PngColour stored_colour_ = PngColour::kRgb;
+  png::PngColour stored_colour_ = png::PngColour::kRgb;
   int stored_depth_ = 8;
   // Palette frames below 8 bits a pixel: their sizes under the quick compression as they are
   // and at 8 bits. Fewer bits are not always smaller: pixels in pairs (a picture zoomed twice)
@@ -104,8 +104,8 @@ class ApngEncoder {
   // files as small as doing both at 10, in a third of the time.
   static constexpr int kStoredLevel = 10;
   static constexpr int kQuickLevel = 6;
-  PngImageData image_data_{kStoredLevel};  // what the file holds
-  PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
+  png::PngImageData image_data_{kStoredLevel};  // what the file holds
+  png::PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
   std::vector<std::uint8_t> source_rows_;    // a frame drawn "source", to compare
   std::vector<std::uint8_t> source_stream_;
   std::vector<StoredFrame> frames_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "export/palette_bit_depth.h"
+#include "png/palette_bit_depth.h"
 #include "export/png_row_bytes.h"
 
 namespace tamblin::export_ {
@@ -22,7 +22,7 @@ void PutRgba(std::uint32_t word, std::uint8_t* out) {
 
 void ApngPixels::Reset(const AnimationFormat& format) {
   format_ = format;
-  colour_ = format.form == PixelForm::kIndexed8 ? PngColour::kPalette : PngColour::kRgb;
+  colour_ = format.form == PixelForm::kIndexed8 ? png::PngColour::kPalette : png::PngColour::kRgb;
   old_colour_ = colour_;
   whole_bytes_ = false;
   entry_of_.fill(-1);
@@ -44,12 +44,12 @@ void ApngPixels::Reset(const AnimationFormat& format) {
 ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanvas* base,
                                    const sprite::Rect& rect, std::vector<std::uint8_t>* rows,
                                    bool over_allowed) {
-  if (format_.form == PixelForm::kIndexed8 && colour_ == PngColour::kPalette) {
+  if (format_.form == PixelForm::kIndexed8 && colour_ == png::PngColour::kPalette) {
     return PaletteRows(frame, base, rect, rows, over_allowed);
   }
   const PixelForm form = format_.form;
   const std::int64_t in_bytes = BytesPerPixel(form);
-  const std::size_t out_bytes = static_cast<std::size_t>(PngPixelBytes(colour_));
+  const std::size_t out_bytes = static_cast<std::size_t>(png::PngPixelBytes(colour_));
   const auto source_at = [&](std::int32_t x, std::int32_t y) {
     return FrameRow(frame, y) + x * in_bytes;
   };
@@ -75,12 +75,12 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
 
   // First what the rectangle asks for: "over" when every changed pixel is opaque, and room in
   // the colour type for every pixel written.
-  bool over = over_allowed && colour_ != PngColour::kRgb && base != nullptr;
+  bool over = over_allowed && colour_ != png::PngColour::kRgb && base != nullptr;
   for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y) {
     for (std::int32_t x = rect.x; x < rect.x + rect.w; ++x) {
       const std::uint8_t* pixel = source_at(x, y);
       const bool opaque = (word_of(pixel) >> 24) == 255;
-      if (colour_ == PngColour::kRgb && !opaque) return Built::kNeedsRgba;
+      if (colour_ == png::PngColour::kRgb && !opaque) return Built::kNeedsRgba;
       if (alike(pixel, x, y)) continue;
       if (!opaque) over = false;
     }
@@ -88,7 +88,8 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
   for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y) {
     for (std::int32_t x = rect.x; x < rect.x + rect.w; ++x) {
       const std::uint8_t* pixel = source_at(x, y);
-      if (colour_ == PngColour::kPalette && !(over && alike(pixel, x, y)) && !entry_for(*pixel)) {
+      if (colour_ == png::PngColour::kPalette && !(over && alike(pixel, x, y)) &&
+          !entry_for(*pixel)) {
         return Built::kNeedsRgba;
       }
     }
@@ -104,17 +105,17 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
         continue;
       }
       switch (colour_) {
-        case PngColour::kPalette:
+        case png::PngColour::kPalette:
           *out = static_cast<std::uint8_t>(entry_of_[*pixel]);
           break;
-        case PngColour::kRgb: {
+        case png::PngColour::kRgb: {
           const std::uint32_t word = word_of(pixel);
           out[0] = static_cast<std::uint8_t>(word >> 16);
           out[1] = static_cast<std::uint8_t>(word >> 8);
           out[2] = static_cast<std::uint8_t>(word);
           break;
         }
-        case PngColour::kRgba:
+        case png::PngColour::kRgba:
           PutRgba(word_of(pixel), out);
           break;
       }
@@ -172,13 +173,13 @@ ApngPixels::Built ApngPixels::PaletteRows(const AnimationFrame& frame, const Fra
 void ApngPixels::WidenToRgba() {
   old_colour_ = colour_;
   old_entries_ = entries_;
-  colour_ = PngColour::kRgba;
+  colour_ = png::PngColour::kRgba;
 }
 
 void ApngPixels::OldRowToRgba(const std::uint8_t* row, std::int32_t count,
                               std::uint8_t* out) const {
   for (std::int32_t x = 0; x < count; ++x, out += 4) {
-    if (old_colour_ == PngColour::kPalette) {
+    if (old_colour_ == png::PngColour::kPalette) {
       const std::size_t entry = row[x];
       std::copy_n(&old_entries_[3 * entry], 3, out);
       out[3] = entry == 0 ? 0 : 255;
@@ -190,12 +191,12 @@ void ApngPixels::OldRowToRgba(const std::uint8_t* row, std::int32_t count,
 }
 
 int ApngPixels::bit_depth() const {
-  return colour_ == PngColour::kPalette && !whole_bytes_ ? PaletteBitDepth(entries_.size() / 3)
+  return colour_ == png::PngColour::kPalette && !whole_bytes_ ? png::PaletteBitDepth(entries_.size() / 3)
                                                           : 8;
 }
 
 std::span<const std::uint8_t> ApngPixels::Unchanged() const {
-  return {kUnchanged, static_cast<std::size_t>(PngPixelBytes(colour_))};
+  return {kUnchanged, static_cast<std::size_t>(png::PngPixelBytes(colour_))};
 }
 
 std::span<const std::uint8_t> ApngPixels::PaletteEntries() const { return entries_; }

@@ -7,7 +7,7 @@
 
 #include "export/animation_format.h"
 #include "export/frame_canvas.h"
-#include "export/png_chunk_payloads.h"
+#include "png/png_chunk_payloads.h"
 #include "sprite/rectangles.h"
 
 namespace tamblin::export_ {
@@ -26,7 +26,7 @@ class ApngPixels {
  public:
   void Reset(const AnimationFormat& format);
 
-  PngColour colour() const { return colour_; }
+  png::PngColour colour() const { return colour_; }
   // Bits a pixel: the fewest that hold the palette so far (until UseWholeBytes), 8 for the
   // other colour types.
   int bit_depth() const;
@@ -64,8 +64,8 @@ class ApngPixels {
                     std::vector<std::uint8_t>* rows, bool over_allowed);
 
   AnimationFormat format_;
-  PngColour colour_ = PngColour::kRgb;
-  PngColour old_colour_ = PngColour::kRgb;
+  png::PngColour colour_ = png::PngColour::kRgb;
+  png::PngColour old_colour_ = png::PngColour::kRgb;
   bool whole_bytes_ = false;
   std::array<std::int16_t, 256> entry_of_{};  // indexed: each index's palette entry, or -1
   std::vector<std::uint8_t> entries_;         // the palette, 3 bytes an entry

@@ -26,16 +26,16 @@ void NoteContent(const std::uint8_t* top_row, std::int64_t stride, PixelForm for
   }
 }
 
-PngColour ColourFor(PixelForm form, const PixelContent& content) {
+png::PngColour ColourFor(PixelForm form, const PixelContent& content) {
   switch (form) {
     case PixelForm::kIndexed8:
-      return PngColour::kPalette;
+      return png::PngColour::kPalette;
     case PixelForm::kRgb32:
-      return PngColour::kRgb;
+      return png::PngColour::kRgb;
     case PixelForm::kArgb32:
       break;
   }
-  return content.translucent ? PngColour::kRgba : PngColour::kRgb;
+  return content.translucent ? png::PngColour::kRgba : png::PngColour::kRgb;
 }
 
 }  // namespace tamblin::export_

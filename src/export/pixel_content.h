@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "export/animation_format.h"
-#include "export/png_chunk_payloads.h"
+#include "png/png_chunk_payloads.h"
 #include "sprite/rectangles.h"
 
 namespace tamblin::export_ {
@@ -20,6 +20,6 @@ void NoteContent(const std::uint8_t* top_row, std::int64_t stride, PixelForm for
                  const sprite::Rect& rect, PixelContent* content);
 
 // The colour type pixels of `form` with this content are written as.
-PngColour ColourFor(PixelForm form, const PixelContent& content);
+png::PngColour ColourFor(PixelForm form, const PixelContent& content);
 
 }  // namespace tamblin::export_

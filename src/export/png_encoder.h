@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "export/animation_format.h"
-#include "export/png_image_data.h"
+#include "png/png_image_data.h"
 
 namespace tamblin::export_ {
 
@@ -16,6 +16,6 @@ namespace tamblin::export_ {
 // smallest). False with `error` set when it fails.
 bool EncodePng(const AnimationFormat& format, const void* pixels, std::int64_t stride,
                std::vector<std::uint8_t>* file, std::string* error,
-               int level = kPngCompressionLevel);
+               int level = png::kPngCompressionLevel);
 
 }  // namespace tamblin::export_

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "export/animation_format.h"
-#include "export/png_chunk_payloads.h"
+#include "png/png_chunk_payloads.h"
 
 namespace tamblin::export_ {
 
 // Turns `count` pixels of `form` into the bytes a PNG row of colour type `colour` holds:
 // indices as they are (palette), red, green, blue from 0x00RRGGBB or 0xAARRGGBB words (RGB),
 // and red, green, blue, alpha from 0xAARRGGBB words (RGBA).
-void PngRowBytes(const std::uint8_t* pixels, std::int32_t count, PixelForm form, PngColour colour,
-                 std::uint8_t* out);
+void PngRowBytes(const std::uint8_t* pixels, std::int32_t count, PixelForm form,
+                 png::PngColour colour, std::uint8_t* out);
 
 // The 32-bit word of pixel `i` of a row of words, read without assuming the row is aligned.
 inline std::uint32_t PixelWord(const std::uint8_t* row, std::int32_t i) {

@@ -25,8 +25,8 @@
 #include "common/message_box.h"
 #include "picture/picture_file.h"
 #include "picture/picture_limits.h"
-#include "picture/png_chunks.h"
-#include "picture/png_unfilter.h"
+#include "png/png_chunks.h"
+#include "png/png_unfilter.h"
 
 namespace tamblin::picture {
 
@@ -61,18 +61,18 @@ enum class Form {
   kRgba16,
 };
 
-Form FormOf(const PngHeader& header) {
+Form FormOf(const png::PngHeader& header) {
   const bool wide = header.bit_depth == 16;
   switch (header.color_type) {
-    case PngColorType::kGray:
+    case png::PngColorType::kGray:
       return wide ? Form::kGray16 : header.bit_depth == 8 ? Form::kIndex8 : Form::kIndexBits;
-    case PngColorType::kPalette:
+    case png::PngColorType::kPalette:
       return header.bit_depth == 8 ? Form::kIndex8 : Form::kIndexBits;
-    case PngColorType::kGrayAlpha:
+    case png::PngColorType::kGrayAlpha:
       return wide ? Form::kGrayAlpha16 : Form::kGrayAlpha8;
-    case PngColorType::kRgb:
+    case png::PngColorType::kRgb:
       return wide ? Form::kRgb16 : Form::kRgb8;
-    case PngColorType::kRgba:
+    case png::PngColorType::kRgba:
     default:
       return wide ? Form::kRgba16 : Form::kRgba8;
   }
@@ -213,12 +213,12 @@ Image* Refuse(Image* image, const std::string& reason) {
 }
 
 // The Indexed image of a palette or grey picture, its map and per-entry alpha filled.
-Image* NewIndexedImage(const PngChunks& chunks, std::uint64_t room) {
-  const PngHeader& header = chunks.header;
+Image* NewIndexedImage(const png::PngChunks& chunks, std::uint64_t room) {
+  const png::PngHeader& header = chunks.header;
   Image* image = ImageNewIndexed(header.width, header.height, 8, PixelBlock::kOverwritten, room);
   if (image == nullptr) return nullptr;
   Colormap& map = image->colormap;
-  const bool palette = header.color_type == PngColorType::kPalette;
+  const bool palette = header.color_type == png::PngColorType::kPalette;
   const std::uint32_t count = palette ? chunks.palette_entries : 1u << header.bit_depth;
   // Indices beyond the palette are black, so every byte of a pixel has a defined colour.
   for (std::uint32_t i = 0; i < map.capacity; ++i) {
@@ -255,7 +255,7 @@ Image* NewIndexedImage(const PngChunks& chunks, std::uint64_t room) {
 }
 
 // Inflates the image data into exactly `size` bytes at `out`; null on success, else the reason.
-const char* Inflate(libdeflate_decompressor* decompressor, const PngChunks& chunks,
+const char* Inflate(libdeflate_decompressor* decompressor, const png::PngChunks& chunks,
                     std::uint8_t* out, std::uint64_t size) {
   std::size_t produced = 0;
   const libdeflate_result result =
@@ -280,9 +280,9 @@ void ClearKeyedPixels(std::uint8_t* rgba, std::uint32_t pixels, const RowContext
 
 }  // namespace
 
-std::uint64_t PngFilteredSize(const PngHeader& header) {
+std::uint64_t PngFilteredSize(const png::PngHeader& header) {
   const std::uint64_t bits_per_pixel =
-      std::uint64_t{PngChannels(header.color_type)} * header.bit_depth;
+      std::uint64_t{png::PngChannels(header.color_type)} * header.bit_depth;
   const Pass* passes = header.interlaced ? kAdam7 : &kWhole;
   const int pass_count = header.interlaced ? 7 : 1;
   std::uint64_t size = 0;
@@ -295,12 +295,12 @@ std::uint64_t PngFilteredSize(const PngHeader& header) {
 }
 
 Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
-  PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
-  if (!ReadPngChunks(bytes, size, &chunks, &reason)) return Refuse(nullptr, reason);
-  const PngHeader& header = chunks.header;
+  if (!png::ReadPngChunks(bytes, size, &chunks, &reason)) return Refuse(nullptr, reason);
+  const png::PngHeader& header = chunks.header;
   const Form form = FormOf(header);
-  const std::uint32_t channels = PngChannels(header.color_type);
+  const std::uint32_t channels = png::PngChannels(header.color_type);
   const std::uint64_t bits_per_pixel = std::uint64_t{channels} * header.bit_depth;
   const std::size_t filter_bpp =
       bits_per_pixel < 8 ? 1 : static_cast<std::size_t>(bits_per_pixel / 8);
@@ -366,8 +366,9 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
       std::uint8_t* target = block + y * out_row;
       const std::uint8_t* prior = y == 0 ? nullptr : target - out_row;
       const bool unfiltered =
-          form == Form::kRgb8 ? UnfilterRgbRowToRgba(line[0], line + 1, target, prior, header.width)
-                              : UnfilterRow(line[0], line + 1, target, prior, out_row, filter_bpp);
+          form == Form::kRgb8
+              ? png::UnfilterRgbRowToRgba(line[0], line + 1, target, prior, header.width)
+              : png::UnfilterRow(line[0], line + 1, target, prior, out_row, filter_bpp);
       if (!unfiltered) return Refuse(image, "bad filter type");
       if (form == Form::kRgb8 && context.keyed) ClearKeyedPixels(target, header.width, context);
     }
@@ -403,7 +404,7 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
     const std::uint8_t* prior = nullptr;
     for (std::uint64_t j = 0; j < h; ++j, line += 1 + row_bytes) {
       std::uint8_t* row = line + 1;
-      if (!UnfilterRow(line[0], row, row, prior, row_bytes, filter_bpp)) {
+      if (!png::UnfilterRow(line[0], row, row, prior, row_bytes, filter_bpp)) {
         return Refuse(image, "bad filter type");
       }
       const std::size_t y = pass.y0 + j * pass.dy;
@@ -429,12 +430,12 @@ HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::u
   if (head_size < kPngHeadBytes) return HeadVerdict::kReadOn;
   if (std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0) return HeadVerdict::kHeadOnly;
   if (head[8] != 0 || head[9] != 0 || head[10] != 0 || head[11] != 13) return HeadVerdict::kReadOn;
-  PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
-  if (!ReadPngHeaderChunks(head, head_size, &chunks, &reason)) return HeadVerdict::kHeadOnly;
-  const PngHeader& header = chunks.header;
-  const bool indexed = header.color_type == PngColorType::kPalette ||
-                       (header.color_type == PngColorType::kGray && header.bit_depth <= 8);
+  if (!png::ReadPngHeaderChunks(head, head_size, &chunks, &reason)) return HeadVerdict::kHeadOnly;
+  const png::PngHeader& header = chunks.header;
+  const bool indexed = header.color_type == png::PngColorType::kPalette ||
+                       (header.color_type == png::PngColorType::kGray && header.bit_depth <= 8);
   if (ImageSizeAllowed(indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha, header.width,
                        header.height, 8)) {
     return HeadVerdict::kReadOn;

@@ -5,7 +5,7 @@
 
 #include "picture/image.h"
 #include "picture/picture_file.h"
-#include "picture/png_chunks.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::picture {
 
@@ -30,6 +30,6 @@ HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::u
 
 // The size of the image data a header announces once inflated: every row of every Adam7 pass
 // (or of the whole picture), each with its filter-type byte.
-std::uint64_t PngFilteredSize(const PngHeader& header);
+std::uint64_t PngFilteredSize(const png::PngHeader& header);
 
 }  // namespace tamblin::picture

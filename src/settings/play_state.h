@@ -34,8 +34,21 @@ struct TagState {
   std::int32_t all_mode = 0;
 };
 
+// The play-state values that loading and preparing start from and then resolve or correct (a
+// last frame of "the sheet's last", the area size a background overrides, the frame range, the
+// background colour that follows the key colour). LoadAnimation keeps them, so that a reload
+// can start from the same values as the Start it replays.
+struct LoadBasis {
+  std::int32_t first_frame_no = 0;
+  std::int32_t last_frame_no = 0;
+  std::int32_t area_width = 0;
+  std::int32_t area_height = 0;
+  std::uint8_t background_colour = 0;
+};
+
 // Everything that changes while an animation plays. Validation fills the copies from the
 // settings record at every accepted "Start"; the engine and the keys change it during playback.
+// The program has one, which the run cycle owns and hands to every step.
 struct PlayState {
   char anim_file[1024];
   char background_file[1024];  // empty: no background
@@ -88,6 +101,15 @@ struct PlayState {
   // Validation leaves both alone.
   std::int32_t area_margin = -1;
   std::int32_t centred_start = 0;
+  // The background is restored by the surfaces' block copy (not 0) or by our own copy (0): the
+  // settings' BitBlt, as validation hands it over.
+  std::int32_t BitBlt = 1;
+  // Where the last step drew the sprite, kept from one playback to the next: the first step of
+  // a playback restores the background at the last place of the one before.
+  std::int32_t old_x = 0;
+  std::int32_t old_y = 0;
+  // What LoadAnimation started from.
+  LoadBasis load_basis{};
 };
 
 inline constexpr std::int32_t kMinZoom = 1;
@@ -98,7 +120,5 @@ inline constexpr std::int32_t kPlayReverse = 1;
 inline constexpr std::int32_t kPlayPingPong = 2;
 inline constexpr std::int32_t kForward = 0;
 inline constexpr std::int32_t kBackward = 1;
-
-extern PlayState play_state;
 
 }  // namespace tamblin::settings

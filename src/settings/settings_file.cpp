@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "settings/play_state.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
 #include "settings/settings_path.h"
@@ -188,7 +189,7 @@ void FillSettings(const ProfileText& profile) {
   settings.output_double = ZeroOrOne(settings.output_double);
   settings.durations = ZeroOrOne(settings.durations);
   if (settings.palette > 3) settings.palette = 3;
-  settings.zoom = std::clamp(settings.zoom, 0, 8);
+  settings.zoom = std::clamp(settings.zoom, 0, kMaxZoom);
   settings.status = ZeroOrOne(settings.status);
 }
 

@@ -54,6 +54,7 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   state.area_width = settings.width;
   state.area_height = settings.height;
   state.doubled = settings.output_double;
+  state.BitBlt = settings.BitBlt != 0 ? 1 : 0;
   FramesChoice& frames = state.frames;
   const std::string_view layout(settings.layout, strnlen(settings.layout, sizeof settings.layout));
   frames.layout = layout == kLayoutGrid ? kGridLayout : kBorderLayout;
@@ -150,8 +151,6 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
   return {};
 }
 
-bool ValidateBackgroundSize() { return ValidateBackgroundSize(play_state); }
-
 bool ValidateBackgroundSize(const PlayState& state) {
   if (state.background_file[0] == '\0') return true;
   const std::string refusal =
@@ -161,9 +160,8 @@ bool ValidateBackgroundSize(const PlayState& state) {
   return false;
 }
 
-std::int32_t ValidateSettings() {
-  PlayState& state = play_state;
-  CopyIntoPlayState(current_settings, state);
+std::int32_t ValidateSettings(const Settings& settings, PlayState& state) {
+  CopyIntoPlayState(settings, state);
 
   if (state.anim_file[0] == '\0') {
     common::ErrorBox("No anim filename");
@@ -195,10 +193,9 @@ std::int32_t ValidateSettings() {
     common::ErrorBox(" 'New position after .. frames' must be greater than 1");
     return 0;
   }
-  if (!CheckFrames(current_settings, state)) return 0;
+  if (!CheckFrames(settings, state)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
-    const Settings& settings = current_settings;
     const std::string refusal = AreaSizeRefusal(
         state.area_width, state.area_height, state.doubled != 0, false,
         NumberAsWritten(settings, settings.width), NumberAsWritten(settings, settings.height));

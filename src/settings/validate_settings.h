@@ -4,14 +4,15 @@
 #include <string>
 
 #include "settings/play_state.h"
+#include "settings/settings.h"
 
 namespace tamblin::settings {
 
-// Hands `current_settings` over to playback: copies it into `play_state`, turns a 0 in the two
+// Hands the settings record over to playback: copies it into `state`, turns a 0 in the two
 // change counts and the last frame into -1 there (never), and refuses the combinations that
 // playback cannot honour with one ErrorBox. The settings record is only read. Without a
 // background picture the area's Width and Height must fit as AreaSizeRefusal says.
-std::int32_t ValidateSettings();
+std::int32_t ValidateSettings(const Settings& settings, PlayState& state);
 
 // The area's size lives in 16-bit fields in the surfaces and the window: a bigger area would
 // give surfaces of another size than the window. So a side must be 1 to 32767 pixels, a
@@ -24,9 +25,7 @@ std::string AreaSizeRefusal(std::int32_t width, std::int32_t height, bool double
                             const std::string& height_text = {});
 
 // After loading: refuses, with its ErrorBox, a background picture whose size (now the area's
-// in `play_state`) does not fit. True when there is no background or it fits.
-bool ValidateBackgroundSize();
-// The same for `state` (a reload's own copy of the play state).
+// in `state`) does not fit. True when there is no background or it fits.
 bool ValidateBackgroundSize(const PlayState& state);
 
 }  // namespace tamblin::settings

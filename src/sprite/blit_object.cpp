@@ -3,21 +3,24 @@
 #include "common/wrapping.h"
 #include "picture/pic_struct.h"
 #include "sprite/block_copy.h"
-#include "sprite/packed_blitter.h"
+#include "sprite/frame_drawer_for.h"
 #include "sprite/rect_copy.h"
-#include "sprite/transparent_blitter.h"
 
 namespace tamblin::sprite {
 
 namespace {
 
 // Play-area row y of a rectangle h rows high, as the memory row of its first stored row.
-std::int32_t MemoryRow(const DrawSurfaces& surfaces, std::int32_t y, std::int32_t h) {
-  if (surfaces.orientation <= 0) return y;
-  return common::ClampToInt32(static_cast<std::int64_t>(surfaces.height) - y - h);
+std::int32_t MemoryRow(const Surface& surface, std::int32_t y, std::int32_t h) {
+  if (surface.orientation <= 0) return y;
+  return common::ClampToInt32(static_cast<std::int64_t>(surface.height) - y - h);
 }
 
 }  // namespace
+
+FrameForm StoredForm(const picture::PicStruct& pic) {
+  return pic.packed != 0 ? FrameForm::kPacked : FrameForm::kPlain;
+}
 
 void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
                 std::int32_t x, std::int32_t y) {
@@ -33,28 +36,27 @@ void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std
 void BlitFrame(const DrawSurfaces& surfaces, const picture::PicStruct* pic,
                const picture::FrameNode* frame, std::int32_t x, std::int32_t y) {
   if (pic == nullptr || frame == nullptr || frame->data == nullptr ||
-      surfaces.draw_bits == nullptr) {
+      surfaces.draw.pixels == nullptr) {
     return;
   }
-  const std::int32_t row = MemoryRow(surfaces, y, pic->height);
-  if (pic->packed) {
-    BlitPackedClipped(frame->data, pic->width, pic->height, surfaces.draw_bits, surfaces.width,
-                      surfaces.height, x, row);
+  const FrameDrawer* drawer = FrameDrawerFor(surfaces.draw.format);
+  if (drawer == nullptr) return;
+  const std::int32_t row = MemoryRow(surfaces.draw, y, pic->height);
+  if (StoredForm(*pic) == FrameForm::kPacked) {
+    drawer->DrawPacked(frame->data, pic->width, pic->height, surfaces.draw, x, row);
   } else {
-    BlitTransparentClipped(frame->data, pic->width, pic->height, surfaces.draw_bits, surfaces.width,
-                           surfaces.height, x, row);
+    drawer->DrawPlain(frame->data, pic->width, pic->height, surfaces.draw, x, row);
   }
 }
 
 void BlitBackground(const DrawSurfaces& surfaces, bool block_copy, std::int32_t x, std::int32_t y,
                     std::int32_t w, std::int32_t h) {
-  if (surfaces.clean_bits == nullptr || surfaces.draw_bits == nullptr) return;
+  if (surfaces.clean.pixels == nullptr || surfaces.draw.pixels == nullptr) return;
   if (block_copy) {
     BlockCopy(surfaces, x, y, w, h);
     return;
   }
-  CopyRectClipped(surfaces.clean_bits, surfaces.draw_bits, surfaces.width, surfaces.height, x,
-                  MemoryRow(surfaces, y, h), w, h);
+  CopyRectClipped(surfaces.clean, surfaces.draw, x, MemoryRow(surfaces.clean, y, h), w, h);
 }
 
 }  // namespace tamblin::sprite

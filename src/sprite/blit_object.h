@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sprite/draw_surfaces.h"
+#include "sprite/frame_drawer.h"
 
 namespace tamblin::picture {
 struct FrameNode;
@@ -11,9 +12,13 @@ struct PicStruct;
 
 namespace tamblin::sprite {
 
+// How the frames of `pic` are stored: packed when the cutter packed them.
+FrameForm StoredForm(const picture::PicStruct& pic);
+
 // Draws frame `index` (0-based position in the frame list; negative draws the first frame, past
 // the end draws nothing) of `pic` into the draw buffer with its top-left pixel at (x, y) in
-// play-area coordinates (y downward), clipped, index 0 transparent.
+// play-area coordinates (y downward), clipped, by the frame drawer of the draw buffer's format
+// and in the frames' stored form. Nothing is drawn on a format without a drawer.
 void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
                 std::int32_t x, std::int32_t y);
 

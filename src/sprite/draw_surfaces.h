@@ -2,17 +2,23 @@
 
 #include <cstdint>
 
+#include "sprite/surface.h"
+
 namespace tamblin::sprite {
 
-// The two 8-bit surfaces the sprite is drawn on, as the blitters see them: `height` rows of
-// `width` bytes (a multiple of 4, so also the row distance), rows in memory bottom-up when
-// `orientation` is +1 and top-down when it is -1.
+// The two surfaces the sprite is drawn on, of one size, format and row order: `draw`, where
+// frames are drawn and which is shown, and `clean`, the background without the sprite (its
+// pixels are null when there is none).
 struct DrawSurfaces {
-  std::uint8_t* draw_bits;   // where frames are drawn; null: nothing is drawn
-  std::uint8_t* clean_bits;  // the background without the sprite; null: none
-  std::int32_t width;
-  std::int32_t height;
-  std::int32_t orientation;
+  Surface draw;
+  Surface clean;
 };
+
+// Two 8-bit surfaces of `width` x `height` whose rows are `width` bytes long.
+constexpr DrawSurfaces IndexedSurfaces(std::uint8_t* draw, std::uint8_t* clean, std::int32_t width,
+                                       std::int32_t height, std::int32_t orientation) {
+  return {IndexedSurface(draw, width, height, orientation),
+          IndexedSurface(clean, width, height, orientation)};
+}
 
 }  // namespace tamblin::sprite

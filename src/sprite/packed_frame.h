@@ -1,7 +1,7 @@
 #pragma once
 
-// The packed frame form: run-length rows that the frame cutter writes and the packed blitter
-// reads.
+// The packed frame form of 8-bit frames: run-length rows, written and drawn by the 8-bit frame
+// drawer (indexed_drawer.h), whose transparent pixels (index 0) become skip runs.
 //
 // A packed frame has no header and no trailer: it is `height` row records back to back, in the
 // surfaces' row order (top row first when the orientation is negative, bottom row first
@@ -24,29 +24,47 @@
 // so a frame packs into at most 3 x width x height bytes. Example, width 6:
 //   pixels 0 0 7 7 7 0  ->  02 00  03 01 07 07 07  01 00
 
+#include <cstddef>
 #include <cstdint>
 
-namespace tamblin::picture {
-struct PicStruct;
-}
+#include "sprite/surface.h"
 
 namespace tamblin::sprite {
 
 inline constexpr std::uint8_t kSkipRun = 0;
 inline constexpr std::uint8_t kCopyRun = 1;
 
-// Widest outer frame (border included) the packed form can hold.
-inline constexpr std::int32_t kMaxPackedOuterWidth = 255;
+// Widest row the packed form can hold.
+inline constexpr std::int32_t kMaxPackedWidth = 255;
+
+// The most bytes a w x h frame packs into.
+constexpr std::size_t PackedSizeBound(std::int32_t w, std::int32_t h) {
+  return w <= 0 || h <= 0 ? 0 : 3 * static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+}
 
 // Packs one row of `width` pixels (1 to 255) into `out`, which must hold 3 x width bytes;
 // returns the end of what was written.
 std::uint8_t* PackRow(const std::uint8_t* pixels, std::int32_t width, std::uint8_t* out);
 
-// Packs the interior ((W - 2) x (H - 2) pixels) of the frame whose border's top-left corner is
-// (x, y) on the sheet into `out`, which must hold 3 x (W - 2) x (H - 2) bytes; sets every sheet
-// pixel read to 0. Rows go in the order `orientation` gives. Returns the bytes written. The
-// caller has checked that the rectangle lies on the sheet and that W is at most 255.
-std::int32_t PackFrame(picture::PicStruct* pic, std::int32_t x, std::int32_t y, std::int32_t w,
-                       std::int32_t h, std::int32_t orientation, std::uint8_t* out);
+// Packs `rows` rows of `width` pixels (1 to 255) into `out`, which must hold
+// PackedSizeBound(width, rows) bytes: the first row at `first_row`, each next one `row_step`
+// bytes on. Returns the bytes written.
+std::size_t PackRows(const std::uint8_t* first_row, std::ptrdiff_t row_step, std::int32_t width,
+                     std::int32_t rows, std::uint8_t* out);
+
+// Row routine of packed frames, no clipping of its own: steps over the first `skip_rows` row
+// records at `src`, then draws `rows` rows. Of each row's skip_left + width + skip_right pixel
+// positions (the frame's full width) the first skip_left are passed over, the next `width` are
+// drawn from `dst` on, the rest are passed over; dst moves on by dst_skip after each row.
+// Nothing happens when rows or width is 0 or less. Reads exactly the row records it steps over
+// or draws, never beyond them.
+void PackedCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows,
+                    std::int32_t width, std::int32_t skip_rows, std::int32_t skip_left,
+                    std::int32_t skip_right, std::int32_t dst_skip);
+
+// Draws a packed fw x fh frame onto the 8-bit surface `target` at column x, memory row y,
+// clipped at all four edges while it decodes.
+void BlitPackedClipped(const std::uint8_t* src, std::int32_t fw, std::int32_t fh,
+                       const Surface& target, std::int32_t x, std::int32_t y);
 
 }  // namespace tamblin::sprite

@@ -36,14 +36,18 @@ void CopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows, std
   }
 }
 
-void CopyRectClipped(const std::uint8_t* src, std::uint8_t* dst, std::int32_t sw, std::int32_t sh,
-                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+void CopyRectClipped(const Surface& from, const Surface& to, std::int32_t x, std::int32_t y,
+                     std::int32_t w, std::int32_t h) {
   // A surface copied onto itself is already what it should be (and the copy must not overlap).
-  if (src == dst) return;
-  const SurfaceClip clip = ClipToSurface(x, y, w, h, sw, sh);
+  if (from.pixels == to.pixels) return;
+  const SurfaceClip clip = ClipToSurface(x, y, w, h, from.width, from.height);
   if (!clip.visible) return;
-  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(clip.y) * sw + clip.x;
-  CopyRows(src + offset, dst + offset, clip.h, clip.w, sw - clip.w);
+  const std::int32_t pixel_bytes = BytesPerPixel(from.format);
+  const std::int32_t row_bytes = clip.w * pixel_bytes;
+  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(clip.y) * from.bytes_per_row +
+                                static_cast<std::ptrdiff_t>(clip.x) * pixel_bytes;
+  CopyRows(from.pixels + offset, to.pixels + offset, clip.h, row_bytes,
+           from.bytes_per_row - row_bytes);
 }
 
 }  // namespace tamblin::sprite

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "sprite/surface.h"
+
 namespace tamblin::sprite {
 
 // Copies `rows` rows of `width` bytes; both pointers move on by `skip` after each row.
@@ -14,9 +16,9 @@ void CopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows, std
 void CopyRowsBytes(const std::uint8_t* src, std::uint8_t* dst, std::int32_t rows,
                    std::int32_t width, std::int32_t skip);
 
-// Copies the rectangle (x, y, w, h) (memory rows) from `src` to the same place of `dst`, two
-// distinct sw x sh surfaces, clipped to them.
-void CopyRectClipped(const std::uint8_t* src, std::uint8_t* dst, std::int32_t sw, std::int32_t sh,
-                     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+// Copies the rectangle (x, y, w, h) (pixels, memory rows) from `from` to the same place of `to`,
+// two distinct surfaces of one size and format (`from` gives both), clipped to them.
+void CopyRectClipped(const Surface& from, const Surface& to, std::int32_t x, std::int32_t y,
+                     std::int32_t w, std::int32_t h);
 
 }  // namespace tamblin::sprite

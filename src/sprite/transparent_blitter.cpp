@@ -58,13 +58,14 @@ void TransparentCopyRows(const std::uint8_t* src, std::uint8_t* dst, std::int32_
 }
 
 void BlitTransparentClipped(const std::uint8_t* src, std::int32_t fw, std::int32_t fh,
-                            std::uint8_t* dst, std::int32_t sw, std::int32_t sh, std::int32_t x,
-                            std::int32_t y) {
-  const SurfaceClip clip = ClipToSurface(x, y, fw, fh, sw, sh);
+                            const Surface& target, std::int32_t x, std::int32_t y) {
+  const SurfaceClip clip = ClipToSurface(x, y, fw, fh, target.width, target.height);
   if (!clip.visible) return;
   const std::ptrdiff_t src_offset = static_cast<std::ptrdiff_t>(clip.cut_top) * fw + clip.cut_left;
-  const std::ptrdiff_t dst_offset = static_cast<std::ptrdiff_t>(clip.y) * sw + clip.x;
-  TransparentCopyRows(src + src_offset, dst + dst_offset, clip.h, clip.w, fw - clip.w, sw - clip.w);
+  const std::ptrdiff_t dst_offset =
+      static_cast<std::ptrdiff_t>(clip.y) * target.bytes_per_row + clip.x;
+  TransparentCopyRows(src + src_offset, target.pixels + dst_offset, clip.h, clip.w, fw - clip.w,
+                      target.bytes_per_row - clip.w);
 }
 
 }  // namespace tamblin::sprite

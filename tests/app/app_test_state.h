@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/test_animation_files.h"
+#include "display/anim_area.h"
+#include "display/composition.h"
+#include "display/orientation.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/composition.h"
-#include "playback/orientation.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -19,31 +19,31 @@
 
 namespace tamblin::test {
 
-// Fresh program-wide records for every test, a message recorder, and a scratch folder holding
-// the test animation; released again afterwards so no test sees another's pictures or area.
+// A play state and area of its own for every test, as the run cycle owns them, fresh
+// program-wide records, a message recorder, and a scratch folder holding the test animation;
+// released again afterwards so no test sees another's pictures or area.
 class AppStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings::play_state = settings::PlayState{};
     settings::current_settings = settings::Settings{};
-    playback::anim_area = playback::AnimArea{};
-    playback::old_x = 0;
-    playback::old_y = 0;
     picture::PicListReset();
   }
 
   void TearDown() override {
-    playback::CloseAnimArea();
+    display::CloseAnimArea(anim_area);
     picture::PicListClose();
     picture::PicListReset();
   }
 
   // Reads and accepts the test settings, as a "Start" in the dialog would.
-  bool StartWith(const std::string& file) {
+  bool StartWith(const std::string& file) { return StartWith(file, play_state); }
+  bool StartWith(const std::string& file, settings::PlayState& state) {
     settings::ReadSettings(file);
-    return settings::ValidateSettings() != 0;
+    return settings::ValidateSettings(settings::current_settings, state) != 0;
   }
 
+  settings::PlayState play_state{};
+  display::AnimArea anim_area{};
   RecordingMessageSink sink;
   ScratchDir dir;
 };

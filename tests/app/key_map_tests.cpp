@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "playback/qt/qt_key_map.h"
+#include "engine/qt/qt_key_map.h"
 
-namespace tamblin::playback {
+namespace tamblin::engine {
 namespace {
 
 TEST(KeyMapTest, QtKeysMapToThePlaybackKeys) {
@@ -64,4 +64,4 @@ TEST(KeyMapTest, QtKeysMapToThePlaybackKeys) {
 }
 
 }  // namespace
-}  // namespace tamblin::playback
+}  // namespace tamblin::engine

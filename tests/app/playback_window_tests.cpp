@@ -8,27 +8,24 @@
 #include <functional>
 #include <memory>
 
+#include "animation/load_animation.h"
 #include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/memory.h"
 #include "common/qt/qt_message_sink.h"
+#include "display/presentation.h"
+#include "display/qt/area_widget.h"
+#include "display/qt/qt_area_window.h"
+#include "display/zoom.h"
+#include "engine/input_state.h"
+#include "engine/tick.h"
 #include "picture/pic_struct.h"
-#include "playback/input_state.h"
-#include "playback/load_animation.h"
-#include "playback/presentation.h"
-#include "playback/qt/area_widget.h"
-#include "playback/qt/qt_area_window.h"
-#include "playback/tick.h"
-#include "playback/zoom.h"
 
 namespace tamblin::app {
 namespace {
-
-using playback::anim_area;
-using playback::AreaWidget;
-using settings::play_state;
+using display::AreaWidget;
 using test::WriteTestSettings;
 
 TEST_F(PlaybackWindowTest, WindowAndAreaTakeTheAreaSizeDoubledWhenDoubled) {
@@ -75,71 +72,71 @@ TEST_F(PlaybackWindowTest, KeysChangeThePlayStateThroughTheWindowSystem) {
     std::function<bool()> after;
   } cases[] = {
       {"Up 30 -> 0",
-       [] { play_state.delay = 30; },
+       [this] { play_state.delay = 30; },
        {{Qt::Key_Up, {}}},
-       [] { return play_state.delay == 0; }},
+       [this] { return play_state.delay == 0; }},
       {"Right 0 -> 0",
-       [] { play_state.delay = 0; },
+       [this] { play_state.delay = 0; },
        {{Qt::Key_Right, {}}},
-       [] { return play_state.delay == 0; }},
+       [this] { return play_state.delay == 0; }},
       {"Down 0 -> 50",
-       [] { play_state.delay = 0; },
+       [this] { play_state.delay = 0; },
        {{Qt::Key_Down, {}}},
-       [] { return play_state.delay == 50; }},
+       [this] { return play_state.delay == 50; }},
       {"Left 5 -> 6",
-       [] { play_state.delay = 5; },
+       [this] { play_state.delay = 5; },
        {{Qt::Key_Left, {}}},
-       [] { return play_state.delay == 6; }},
+       [this] { return play_state.delay == 6; }},
       {"K toggles",
-       [] { play_state.keypress_mode = 0; },
+       [this] { play_state.keypress_mode = 0; },
        {{Qt::Key_K, {}}},
-       [] { return play_state.keypress_mode == 1; }},
+       [this] { return play_state.keypress_mode == 1; }},
       {"Shift K toggles",
-       [] { play_state.keypress_mode = 1; },
+       [this] { play_state.keypress_mode = 1; },
        {{Qt::Key_K, Qt::ShiftModifier}},
-       [] { return play_state.keypress_mode == 0; }},
+       [this] { return play_state.keypress_mode == 0; }},
       {"Alt K nothing",
-       [] { play_state.keypress_mode = 0; },
+       [this] { play_state.keypress_mode = 0; },
        {{Qt::Key_K, Qt::AltModifier}},
-       [] { return play_state.keypress_mode == 0; }},
+       [this] { return play_state.keypress_mode == 0; }},
       {"P in Ping-Pong",
-       [] { play_state.play_mode = settings::kPlayPingPong; },
+       [this] { play_state.play_mode = settings::kPlayPingPong; },
        {{Qt::Key_P, {}}},
-       [] { return play_state.play_mode == settings::kPlayStandard; }},
+       [this] { return play_state.play_mode == settings::kPlayStandard; }},
       {"P in Reverse",
-       [] { play_state.play_mode = settings::kPlayReverse; },
+       [this] { play_state.play_mode = settings::kPlayReverse; },
        {{Qt::Key_P, {}}},
-       [] { return play_state.play_mode == settings::kPlayPingPong; }},
+       [this] { return play_state.play_mode == settings::kPlayPingPong; }},
       {"R in Ping-Pong",
-       [] { play_state.play_mode = settings::kPlayPingPong; },
+       [this] { play_state.play_mode = settings::kPlayPingPong; },
        {{Qt::Key_R, Qt::ShiftModifier}},
-       [] { return play_state.play_mode == settings::kPlayReverse; }},
+       [this] { return play_state.play_mode == settings::kPlayReverse; }},
       {"keypad 4 twice",
-       [] { play_state.step_x = 1; },
+       [this] { play_state.step_x = 1; },
        {{Qt::Key_4, Qt::KeypadModifier}, {Qt::Key_4, Qt::KeypadModifier}},
-       [] { return play_state.step_x == -1; }},
+       [this] { return play_state.step_x == -1; }},
       {"row 4 nothing",
-       [] { play_state.step_x = 1; },
+       [this] { play_state.step_x = 1; },
        {{Qt::Key_4, {}}},
-       [] { return play_state.step_x == 1; }},
+       [this] { return play_state.step_x == 1; }},
       {"keypad 2 and 8",
-       [] { play_state.step_y = 0; },
+       [this] { play_state.step_y = 0; },
        {{Qt::Key_2, Qt::KeypadModifier},
         {Qt::Key_2, Qt::KeypadModifier},
         {Qt::Key_8, Qt::KeypadModifier}},
-       [] { return play_state.step_y == 1; }},
+       [this] { return play_state.step_y == 1; }},
       {"keypad 0",
-       [] { play_state.step_x = 7, play_state.step_y = -3; },
+       [this] { play_state.step_x = 7, play_state.step_y = -3; },
        {{Qt::Key_0, Qt::KeypadModifier}},
-       [] { return play_state.step_x == 0 && play_state.step_y == 0; }},
+       [this] { return play_state.step_x == 0 && play_state.step_y == 0; }},
       {"keypad 6",
-       [] { play_state.step_x = 3; },
+       [this] { play_state.step_x = 3; },
        {{Qt::Key_6, Qt::KeypadModifier}},
-       [] { return play_state.step_x == 4; }},
+       [this] { return play_state.step_x == 4; }},
       {"Space",
-       [] { play_state.step_request = 0; },
+       [this] { play_state.step_request = 0; },
        {{Qt::Key_Space, {}}},
-       [] { return play_state.step_request == 1; }},
+       [this] { return play_state.step_request == 1; }},
   };
   for (const auto& c : cases) {
     c.before();
@@ -216,20 +213,20 @@ TEST_F(PlaybackWindowTest, HoldingTheLeftButtonStopsTheTickUnlessMinimised) {
   Open();
   const QPoint in_area(60, 40);
   QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  ASSERT_TRUE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
+  ASSERT_TRUE(common::Installed<engine::InputState>::Current()->LeftButtonDown());
   const std::int32_t x_before = play_state.pos_x;
-  EXPECT_EQ(playback::Tick(), 1);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 1);
   EXPECT_EQ(play_state.pos_x, x_before);
 
   window->showMinimized();
   QTest::qWait(20);
-  EXPECT_EQ(playback::Tick(), 0);
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
   window->showNormal();
   QTest::qWait(20);
 
   QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, in_area);
-  EXPECT_FALSE(common::Installed<playback::InputState>::Current()->LeftButtonDown());
-  EXPECT_EQ(playback::Tick(), 0);
+  EXPECT_FALSE(common::Installed<engine::InputState>::Current()->LeftButtonDown());
+  EXPECT_EQ(engine::Tick(play_state, anim_area), 0);
 }
 
 TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
@@ -237,7 +234,7 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     playback_.reset();
     Open({{"double", doubled}});
     const int scale = doubled[0] == '1' ? 2 : 1;
-    for (int i = 0; i < 7; ++i) ASSERT_EQ(playback::Tick(), 0);
+    for (int i = 0; i < 7; ++i) ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
     // No event is processed between the steps and the look at the screen: the window system
     // must already have what the steps presented.
     const QImage on_screen =
@@ -260,7 +257,7 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
 
 TEST_F(PlaybackWindowTest, ARepaintShowsTheWholeDrawBuffer) {
   Open({{"double", "1"}});
-  for (int i = 0; i < 3; ++i) playback::Tick();
+  for (int i = 0; i < 3; ++i) engine::Tick(play_state, anim_area);
   std::string first;
   EXPECT_EQ(Differences(area->grab().toImage(), 2, &first), 0) << first;
 }
@@ -285,13 +282,19 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
   const std::string file = WriteTestSettings(dir, {{"double", "1"}});
   int dialogs = 0;
   QSize window_size;
+  // The cycle's own area, and whether it was closed when the dialog came back.
+  const display::AnimArea* played_area = nullptr;
+  bool closed_at_dialog = false;
   CycleHooks hooks;
-  hooks.run_dialog = [&](const std::string&) {
+  hooks.run_dialog = [&](const std::string&, settings::PlayState& state) {
     ++dialogs;
-    return dialogs == 1 && StartWith(file);
+    if (played_area != nullptr) closed_at_dialog = played_area->window == nullptr;
+    return dialogs == 1 && StartWith(file, state);
   };
-  hooks.make_window = [&](std::int32_t w, std::int32_t h) {
-    std::unique_ptr<Playback> made = maker_.Make(w, h);
+  hooks.make_window = [&](settings::PlayState& state, display::AnimArea& area, std::int32_t w,
+                          std::int32_t h) {
+    played_area = &area;
+    std::unique_ptr<Playback> made = maker_.Make(state, area, w, h);
     PlaybackWindow* shown = maker_.current_window();
     window_size = shown->size();
     QTimer::singleShot(50, shown, [shown] { shown->close(); });
@@ -300,7 +303,7 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
   EXPECT_EQ(RunCycle("", hooks), kExitDialogLeft);
   EXPECT_EQ(dialogs, 2);
   EXPECT_EQ(window_size, QSize(640, 400));
-  EXPECT_EQ(anim_area.window, nullptr);
+  EXPECT_TRUE(closed_at_dialog);
   EXPECT_TRUE(sink.boxes.empty());
 }
 
@@ -310,16 +313,14 @@ TEST_F(PlaybackWindowTest, TheCycleWithRealWindowsComesBackToTheDialog) {
 namespace tamblin::app {
 namespace {
 
-using settings::play_state;
-
 TEST_F(PlaybackWindowTest, ARepaintWhileTheEngineHoldsTheScreenLeavesItHeld) {
   Open();
-  playback::GetScreenDC();
-  playback::Screen* held = anim_area.screen_dc;
+  display::GetScreenDC(anim_area);
+  display::Screen* held = anim_area.screen_dc;
   ASSERT_NE(held, nullptr);
   area->repaint();
   EXPECT_EQ(anim_area.screen_dc, held);
-  playback::ReleaseScreenDC();
+  display::ReleaseScreenDC(anim_area);
 }
 
 TEST_F(PlaybackWindowTest, TheAnimationStandsStillWhileAMessageBoxIsOpen) {

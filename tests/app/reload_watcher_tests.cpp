@@ -10,22 +10,19 @@
 #include <memory>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "app/playback_window_fixture.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/qt_playback.h"
 #include "app/qt/reload_watcher.h"
 #include "app/run_cycle.h"
 #include "app/window_title.h"
-#include "playback/load_animation.h"
-#include "playback/qt/area_widget.h"
-#include "playback/qt/qt_area_window.h"
-#include "playback/tick.h"
+#include "display/qt/area_widget.h"
+#include "display/qt/qt_area_window.h"
+#include "engine/tick.h"
 
 namespace tamblin::app {
 namespace {
-
-using playback::anim_area;
-using settings::play_state;
 using test::WriteTestSettings;
 
 TEST(PlaybackTitleTest, CaptionThenTagThenReloadError) {
@@ -76,7 +73,7 @@ class ReloadWatcherTest : public PlaybackWindowTest {
   }
   QString Title() const { return window->windowTitle(); }
   // The window's pixel one right of the sprite's top-left corner: a plain pixel of either frame.
-  QRgb SpritePixel() const { return area->image().pixel(playback::old_x + 1, playback::old_y); }
+  QRgb SpritePixel() const { return area->image().pixel(play_state.old_x + 1, play_state.old_y); }
 };
 
 // The test sheet with both frames' plain pixels (indices 3 and 4) in index 9.
@@ -193,8 +190,8 @@ TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
   Open({{"key", "1"}});
   const std::string recoloured = RecolouredSheet();
   // The first step draws frame 0 at (13, 20); its pixel (1, 0) is a plain one.
-  const auto shown = [] {
-    const auto* area = dynamic_cast<const playback::QtAreaWindow*>(anim_area.window);
+  const auto shown = [this] {
+    const auto* area = dynamic_cast<const display::QtAreaWindow*>(anim_area.window);
     return area != nullptr ? area->widget()->image().pixel(13 + 1, 20) | 0xFF000000 : 0;
   };
   const bool ok = Play({
@@ -216,6 +213,8 @@ AreaWidget* RunUntilTheAreaIsNew(PlaybackWindow* window) {
     if (auto* watcher = dynamic_cast<ReloadWatcher*>(child)) reload = watcher;
   }
   if (reload == nullptr) return nullptr;
+  settings::PlayState& play_state = window->state();
+  display::AnimArea& anim_area = window->area();
   const std::uint8_t* old_bits = anim_area.draw_bits;
   QElapsedTimer waited;
   waited.start();
@@ -225,18 +224,18 @@ AreaWidget* RunUntilTheAreaIsNew(PlaybackWindow* window) {
     if (anim_area.draw_bits != old_bits) break;
     window->FollowPlayState();
     // The wait of a tick takes a complete save over as soon as it is loaded.
-    playback::Tick();
+    engine::Tick(play_state, anim_area);
     if (anim_area.draw_bits != old_bits) break;
   }
   if (anim_area.draw_bits != old_bits) {
-    return static_cast<playback::QtAreaWindow*>(anim_area.window)->widget();
+    return static_cast<display::QtAreaWindow*>(anim_area.window)->widget();
   }
   return nullptr;
 }
 
 TEST_F(ReloadWatcherTest, AReloadShowsTheWholeNewAreaAtOnce) {
   Open({{"time", "10"}});
-  for (int i = 0; i < 3; ++i) playback::Tick();
+  for (int i = 0; i < 3; ++i) engine::Tick(play_state, anim_area);
   // The new background is one index, 12, that the old one has nowhere.
   SaveByRename("background.bmp", test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, 12)));
   AreaWidget* shown = RunUntilTheAreaIsNew(window);
@@ -252,7 +251,7 @@ TEST_F(ReloadWatcherTest, AReloadShowsTheWholeNewAreaAtOnce) {
   }
   const int sprite = test::kFrameSize * test::kFrameSize;
   EXPECT_EQ(background, 2 * anim_area.size - sprite);
-  EXPECT_NE(DrawBufferRgb(playback::old_x + 1, playback::old_y), DrawBufferRgb(0, 0));
+  EXPECT_NE(DrawBufferRgb(play_state.old_x + 1, play_state.old_y), DrawBufferRgb(0, 0));
   EXPECT_EQ(shown, area);  // the same window, repainted whole
   EXPECT_TRUE(sink.boxes.empty());
 }

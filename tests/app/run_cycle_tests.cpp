@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "animation/prepare_animation.h"
 #include "app/app_test_state.h"
 #include "app/run_cycle.h"
 #include "common/installed.h"
 #include "dialog/fake_dialog.h"
-#include "playback/memory_window.h"
-#include "playback/prepare_animation.h"
+#include "display/memory_window.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_env.h"
 
@@ -29,14 +29,18 @@ using test::WriteTestSettings;
 // window does while it is made, and is closed by the user as soon as it runs.
 class MemoryPlayback : public Playback {
  public:
-  explicit MemoryPlayback(int* runs) : runs_(runs) { playback::PrepareAnimation(); }
+  MemoryPlayback(settings::PlayState& state, display::AnimArea& area, int* runs)
+      : area_(area), runs_(runs) {
+    animation::PrepareAnimation(state, area);
+  }
   void Run() override {
     ++*runs_;
-    playback::CloseAnimArea();
+    display::CloseAnimArea(area_);
     picture::PicListClose();
   }
 
  private:
+  display::AnimArea& area_;
   int* runs_;
 };
 
@@ -45,18 +49,23 @@ class RunCycleTest : public test::AppStateTest {
   // A dialog that presses "Start" with `file` for the first `starts` showings, then "Exit".
   CycleHooks Hooks(const std::string& file, int starts) {
     CycleHooks hooks;
-    hooks.run_dialog = [this, file, starts](const std::string& command_line) {
+    hooks.run_dialog = [this, file, starts](const std::string& command_line,
+                                            settings::PlayState& state) {
       command_lines.push_back(command_line);
       if (static_cast<int>(command_lines.size()) > starts) return false;
-      return StartWith(file);
+      return StartWith(file, state);
     };
-    hooks.make_window = [this](std::int32_t w, std::int32_t h) -> std::unique_ptr<Playback> {
+    hooks.make_window = [this](settings::PlayState& state, display::AnimArea& area, std::int32_t w,
+                               std::int32_t h) -> std::unique_ptr<Playback> {
       window_sizes.push_back({w, h});
       pictures_at_window.push_back(picture::PicListCount());
-      const picture::PicStruct* sheet = settings::play_state.anim_pic;
+      const picture::PicStruct* sheet = state.anim_pic;
       frame_sizes.push_back(sheet != nullptr ? std::pair<int, int>{sheet->width, sheet->height}
                                              : std::pair<int, int>{0, 0});
-      return std::make_unique<MemoryPlayback>(&runs);
+      auto playback = std::make_unique<MemoryPlayback>(state, area, &runs);
+      // What the cycle played, for the tests to read once it has ended.
+      play_state = state;
+      return playback;
     };
     return hooks;
   }
@@ -68,8 +77,8 @@ class RunCycleTest : public test::AppStateTest {
   int runs = 0;
 
  private:
-  playback::MemoryWindowFactory factory_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
+  display::MemoryWindowFactory factory_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
 };
 
 TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {
@@ -78,7 +87,7 @@ TEST_F(RunCycleTest, ExitInTheFirstDialogEndsWithOneWithoutAnyWindow) {
   EXPECT_TRUE(window_sizes.empty());
   EXPECT_TRUE(sink.boxes.empty());
   // The cycle asked the display for its row order before the dialog.
-  EXPECT_EQ(playback::orientation, -1);
+  EXPECT_EQ(display::orientation, -1);
 }
 
 TEST_F(RunCycleTest, ClosingTheWindowBringsTheDialogBackWithFreshPictures) {
@@ -169,7 +178,9 @@ TEST_F(RunCycleTest, AFramesValueTheSheetCannotUseBringsTheDialogBack) {
 
 TEST_F(RunCycleTest, NoMainWindowShowsCanNotOpenWindowAndEndsWithZero) {
   CycleHooks hooks = Hooks(WriteTestSettings(dir), 5);
-  hooks.make_window = [](std::int32_t, std::int32_t) { return std::unique_ptr<Playback>(); };
+  hooks.make_window = [](settings::PlayState&, display::AnimArea&, std::int32_t, std::int32_t) {
+    return std::unique_ptr<Playback>();
+  };
   EXPECT_EQ(RunCycle("", hooks), kExitFailed);
   EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open window."});
   EXPECT_EQ(command_lines.size(), 1u);
@@ -191,7 +202,7 @@ class RunPlayTest : public RunCycleTest {
     const StartRequest request = ParseStart(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(request.kind, StartRequest::Kind::Play) << request.problem;
     CycleHooks hooks = Hooks("", 0);
-    hooks.run_dialog = [this](const std::string&) {
+    hooks.run_dialog = [this](const std::string&, settings::PlayState&) {
       ++dialogs;
       return false;
     };
@@ -254,7 +265,7 @@ TEST_F(RunPlayTest, APicturePlaysOnItsOwnCentredAndStill) {
     EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
     ASSERT_EQ(window_sizes.size(), 1u);
     EXPECT_EQ(window_sizes[0], c.window);
-    const settings::PlayState& state = settings::play_state;
+    const settings::PlayState& state = play_state;
     EXPECT_STREQ(state.anim_file, sheet.c_str());
     EXPECT_EQ((std::pair<int, int>{state.start_x, state.start_y}), c.start);
     EXPECT_EQ((std::pair<int, int>{state.step_x, state.step_y}), (std::pair<int, int>{0, 0}));
@@ -283,10 +294,10 @@ TEST_F(RunPlayTest, GridOptionsAndATagComeFromTheCommandLine) {
   EXPECT_EQ(PlayWith({grid, "--grid", "6x5", "--margin", "1", "--spacing", "2"}), kExitPlayClosed)
       << sink.Lines().front();
   EXPECT_EQ(frame_sizes.back(), (std::pair<int, int>{6, 5}));
-  EXPECT_EQ(settings::play_state.last_frame_no, 2);
+  EXPECT_EQ(play_state.last_frame_no, 2);
   EXPECT_EQ(PlayWith({grid, "--grid", "6x5", "--margin", "1", "--spacing", "2", "--count", "2"}),
             kExitPlayClosed);
-  EXPECT_EQ(settings::play_state.last_frame_no, 1);
+  EXPECT_EQ(play_state.last_frame_no, 1);
 
   // A settings file for the bordered sheet, cut as a grid of two 14 x 14 cells instead.
   EXPECT_EQ(PlayWith({"--grid", "14x14", WriteTestSettings(dir)}), kExitPlayClosed);
@@ -300,8 +311,8 @@ TEST_F(RunPlayTest, GridOptionsAndATagComeFromTheCommandLine) {
                                                                "to": 1}]}})");
   EXPECT_EQ(PlayWith({"--tag", "second", dir.File("sheet.json")}), kExitPlayClosed)
       << sink.Lines().front();
-  EXPECT_EQ(settings::play_state.tag.index, 0);
-  EXPECT_EQ(settings::play_state.first_frame_no, 1);
+  EXPECT_EQ(play_state.tag.index, 0);
+  EXPECT_EQ(play_state.first_frame_no, 1);
   EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
 }
 
@@ -317,13 +328,13 @@ TEST_F(RunPlayTest, ASettingsFileFindsItsPicturesBesideItFromAnyFolder) {
   const test::ScopedCurrentFolder here(dir.File("here"));
   EXPECT_EQ(Play(walk), kExitPlayClosed);
   EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
-  EXPECT_STREQ(settings::play_state.anim_file, dir.File("art/sheet.bmp").c_str());
+  EXPECT_STREQ(play_state.anim_file, dir.File("art/sheet.bmp").c_str());
   EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{64, 40}));
   // A background of that name in the current folder is the one it always meant.
   dir.Write("here/back.bmp", test::BackgroundBmp(32, 20));
   EXPECT_EQ(Play(walk), kExitPlayClosed);
   EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{32, 20}));
-  EXPECT_STREQ(settings::play_state.background_file, "back.bmp");
+  EXPECT_STREQ(play_state.background_file, "back.bmp");
 }
 
 // --play NAME with NAME in the current folder plays that file, as tamblin-cli would; otherwise a
@@ -402,7 +413,7 @@ TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
     EXPECT_EQ(shown.GetItemText(dialog::kAnimName), "/art/walk.bmp");
     shown.Click(dialog::kStart);
   });
-  EXPECT_TRUE(run_dialog(""));
+  EXPECT_TRUE(run_dialog("", play_state));
   // Meanwhile the default file came to name another sheet: the next dialog shows that one.
   std::strcpy(settings::current_settings.anim, "/art/other.bmp");
   settings::WriteDefaultSettings();
@@ -410,7 +421,7 @@ TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
     EXPECT_EQ(shown.GetItemText(dialog::kAnimName), "/art/other.bmp");
     shown.Click(dialog::kExit);
   });
-  EXPECT_FALSE(run_dialog(""));
+  EXPECT_FALSE(run_dialog("", play_state));
 }
 
 // With the dialog the options apply where the command line's file does: to a settings file at
@@ -428,7 +439,7 @@ TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
       EXPECT_EQ(settings::current_settings.cell_width, 14);
       shown.Click(dialog::kExit);
     });
-    EXPECT_FALSE(file_dialog(""));
+    EXPECT_FALSE(file_dialog("", play_state));
   }
 
   const char* with_picture[] = {"tamblin", "/art/walk.bmp", "--tag", "run"};
@@ -438,7 +449,7 @@ TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
     EXPECT_STREQ(settings::current_settings.tag, "run");
     shown.Click(dialog::kExit);
   });
-  EXPECT_FALSE(picture_dialog(""));
+  EXPECT_FALSE(picture_dialog("", play_state));
   // The first dialog wrote the default file; the next one shows it as it is.
   std::strcpy(settings::current_settings.tag, "");
   settings::WriteDefaultSettings();
@@ -446,7 +457,7 @@ TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
     EXPECT_STREQ(settings::current_settings.tag, "");
     shown.Click(dialog::kExit);
   });
-  EXPECT_FALSE(picture_dialog(""));
+  EXPECT_FALSE(picture_dialog("", play_state));
 }
 
 }  // namespace

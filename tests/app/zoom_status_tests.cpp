@@ -13,8 +13,8 @@
 
 #include "app/playback_window_fixture.h"
 #include "app/test_animation_files.h"
-#include "playback/composition.h"
-#include "playback/tick.h"
+#include "display/composition.h"
+#include "engine/tick.h"
 
 namespace tamblin::app {
 namespace {
@@ -32,7 +32,7 @@ class ZoomTest : public PlaybackWindowTest {
   }
 
   qreal Ratio() const { return window->devicePixelRatioF(); }
-  int Logical(int device) const { return playback::LogicalPixels(device, Ratio()); }
+  int Logical(int device) const { return display::LogicalPixels(device, Ratio()); }
 
   // What the window system shows of the area, in device pixels. On a scaled desktop the
   // offscreen platform crops its device-pixel image to the window's logical size, so only the
@@ -49,7 +49,7 @@ class ZoomTest : public PlaybackWindowTest {
   // pixel as an exact block.
   void ExpectExactBlocks(int zoom, const std::string& where) {
     SCOPED_TRACE(where);
-    EXPECT_EQ(anim_area.zoom, zoom);
+    EXPECT_EQ(play_state.zoom, zoom);
     EXPECT_EQ(area->image().size(), QSize(anim_area.width * zoom, anim_area.height * zoom));
     const int strip = window->status_strip()->isHidden() ? 0 : PlaybackWindow::StripHeight();
     EXPECT_EQ(window->client_size(), QSize(Logical(play_state.area_width * zoom),
@@ -72,12 +72,12 @@ TEST_F(ZoomTest, EveryZoomShowsEachAreaPixelAsAnExactBlock) {
     playback_.reset();
     OpenSmall({{"zoom", std::to_string(zoom)}});
     ASSERT_EQ(play_state.zoom, zoom);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(playback::Tick(), 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
     ExpectExactBlocks(zoom, std::to_string(zoom) + "x");
     // The sprite is there, drawn in its frame colours (indices 3 to 6), not blended into the
     // fill.
     const QRgb sprite =
-        Rendered().pixel((playback::old_x + 1) * zoom, (playback::old_y + 2) * zoom) | 0xFF000000;
+        Rendered().pixel((play_state.old_x + 1) * zoom, (play_state.old_y + 2) * zoom) | 0xFF000000;
     EXPECT_TRUE(
         sprite == (test::TestRgb(3) | 0xFF000000) || sprite == (test::TestRgb(4) | 0xFF000000) ||
         sprite == (test::TestRgb(5) | 0xFF000000) || sprite == (test::TestRgb(6) | 0xFF000000))
@@ -92,7 +92,7 @@ TEST_F(ZoomTest, ZeroFollowsDouble) {
 
 TEST_F(ZoomTest, PlusAndMinusStepTheZoomOnTheMainKeysAndTheKeypad) {
   OpenSmall();
-  ASSERT_EQ(anim_area.zoom, 1);
+  ASSERT_EQ(play_state.zoom, 1);
   const struct {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
@@ -116,7 +116,7 @@ TEST_F(ZoomTest, PlusAndMinusStepTheZoomOnTheMainKeysAndTheKeypad) {
   QTest::qWait(10);
   ExpectExactBlocks(8, "at most 8");
   // The next tick draws at the new zoom straight away.
-  ASSERT_EQ(playback::Tick(), 0);
+  ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
   ExpectExactBlocks(8, "a tick at 8x");
 }
 
@@ -127,7 +127,7 @@ TEST_F(ZoomTest, TheZoomIsLimitedSoTheWindowFitsTheScreen) {
   for (const char* status : {"0", "1"}) {
     playback_.reset();
     Open({{"zoom", "8"}, {"status", status}});  // 320 x 200 at 8x would be 2560 x 1600
-    const int zoom = anim_area.zoom;
+    const int zoom = play_state.zoom;
     ASSERT_LT(zoom, 8);
     const int strip = status[0] == '1' ? PlaybackWindow::StripHeight() : 0;
     const auto fits = [&](int z) {
@@ -139,7 +139,7 @@ TEST_F(ZoomTest, TheZoomIsLimitedSoTheWindowFitsTheScreen) {
     // + at the limit changes nothing.
     Press(Qt::Key_Plus, Qt::KeypadModifier);
     window->FollowPlayState();
-    EXPECT_EQ(anim_area.zoom, zoom);
+    EXPECT_EQ(play_state.zoom, zoom);
     EXPECT_EQ(play_state.zoom, zoom);
   }
 }
@@ -188,7 +188,7 @@ TEST_F(ZoomTest, STogglesTheStatusStripBelowTheAreaNeverOverIt) {
             strip->contentsRect().width());
   EXPECT_EQ(strip->toolTip().toStdString(), window->status_text());
 
-  ASSERT_EQ(playback::Tick(), 0);
+  ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
   Press(Qt::Key_K);
   Press(Qt::Key_P);
   window->RefreshStatus();
@@ -236,10 +236,10 @@ TEST_F(ZoomTest, TheStripNamesTheFrameOnScreen) {
     // As the message loop runs: the window follows the play state, then one tick (its wait
     // included), and the frame it drew stays on screen until the next.
     window->FollowPlayState();
-    ASSERT_EQ(playback::Tick(), 0);
+    ASSERT_EQ(engine::Tick(play_state, anim_area), 0);
     const int frame = play_state.shown_frame;
     // Frame 0 is index 3, frame 1 index 4 (their pixel (1, 0) is no line).
-    EXPECT_EQ(area->image().pixel(playback::old_x + 1, playback::old_y) | 0xFF000000,
+    EXPECT_EQ(area->image().pixel(play_state.old_x + 1, play_state.old_y) | 0xFF000000,
               test::TestRgb(3 + frame) | 0xFF000000);
     EXPECT_TRUE(strip->text().startsWith(QString("frame %1/2 ").arg(frame + 1)))
         << strip->text().toStdString();

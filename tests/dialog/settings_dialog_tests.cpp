@@ -26,6 +26,7 @@ class SettingsDialogTest : public test::DialogTest {
 
   test::ScriptedDialogHost host;
   test::FakeFileChooser chooser;
+  settings::PlayState play_state{};
 };
 
 // Both ways of leaving keep the edits for the next start.
@@ -44,7 +45,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
       dialog.Click(kExit);
     EXPECT_FALSE(dialog.accepts_drops && by_close_box);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(start_requested, 0);
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 
@@ -54,7 +55,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
     EXPECT_FALSE(dialog.IsButtonChecked(kChangeFrame));
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -75,7 +76,7 @@ TEST_F(SettingsDialogTest, RefusedStartBringsTheDialogBackWithTheValuesEntered) 
     EXPECT_EQ(dialog.GetItemText(kTime), "77");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
 }
 
@@ -86,15 +87,15 @@ TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain)
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
     dialog.Click(kStart);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
-  EXPECT_STREQ(settings::play_state.background_file, "");
-  EXPECT_STREQ(settings::play_state.anim_file, "Gehen.pcx");
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 1);
+  EXPECT_STREQ(play_state.background_file, "");
+  EXPECT_STREQ(play_state.anim_file, "Gehen.pcx");
 
   Pass([](FakeDialogWindow& dialog) {
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "<none>");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
 }
 
 TEST_F(SettingsDialogTest, EditFieldsReadAsThePlatformReadsNumbers) {
@@ -106,7 +107,7 @@ TEST_F(SettingsDialogTest, EditFieldsReadAsThePlatformReadsNumbers) {
     dialog.Click(kKeypress);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(current_settings.time, 0);
   EXPECT_EQ(current_settings.start_x, -35);
   EXPECT_EQ(current_settings.width, 0);
@@ -138,7 +139,7 @@ TEST_F(SettingsDialogTest, RadioClickCorrectsTheOtherGroup) {
     EXPECT_EQ(dialog.Checks(colours), "0001");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
 }
 
 TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
@@ -160,7 +161,7 @@ TEST_F(SettingsDialogTest, GroupWithoutValidValueIsLeftAsItIsUntilAClick) {
     EXPECT_EQ(dialog.Checks(colours), "1000");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
 }
 
 // Of the dropped files only the first counts: a picture becomes the animation, anything else
@@ -189,7 +190,7 @@ TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSetting
     EXPECT_EQ(dialog.GetItemText(kTime), "100");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -210,7 +211,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
     EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(messages.Lines(),
             (std::vector<std::string>{box, box,
                                       "ERROR: Could not read settings from " +
@@ -224,7 +225,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
     EXPECT_EQ(dialog.GetItemText(kTime), "55");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialogWithFile(missing), 0);
+  EXPECT_EQ(RunSettingsDialogWithFile(missing, play_state), 0);
   EXPECT_EQ(messages.Lines(), (std::vector<std::string>{box}));
   current_settings = settings::Settings{};
   settings::ReadDefaultSettings();
@@ -248,7 +249,7 @@ TEST_F(SettingsDialogTest, LoadOfFileWithoutWindowSectionGivesWindowDefaults) {
     EXPECT_EQ(dialog.GetItemText(kAnimName), "walk.bmp");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(current_settings.width, 640);
   EXPECT_EQ(current_settings.output_double, 0);
 }
@@ -262,7 +263,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   ASSERT_TRUE(std::filesystem::exists(file));
   current_settings = settings::Settings{};
   settings::ReadSettings(file);
@@ -283,7 +284,7 @@ TEST_F(SettingsDialogTest, SaveOverAnExistingFileAsksAndKeepsItWhenTheUserSaysNo
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(chooser.asked_to_replace, (std::vector<std::string>{file, file}));
   EXPECT_NE(scratch.Read("run.tmb").find("time=321\n"), std::string::npos);
   EXPECT_TRUE(messages.boxes.empty());
@@ -296,7 +297,7 @@ TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
     dialog.Click(kSaveSettings);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   ASSERT_EQ(messages.boxes.size(), 1u);
   EXPECT_EQ(messages.boxes[0].caption, "ERROR");
   const std::string prefix = "Could not save settings to " + file + ": ";
@@ -333,7 +334,7 @@ TEST_F(SettingsDialogTest, ChooserButtonsAskForTheirKindOfFile) {
       EXPECT_EQ(chooser.asked[i].owner, dialog.Handle());
     }
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
 }
 
 TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
@@ -346,7 +347,7 @@ TEST_F(SettingsDialogTest, ChosenPicturesAreShownAndKept) {
     EXPECT_EQ(dialog.GetItemText(kBackgroundName), "/pictures/jungle.bmp");
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_STREQ(current_settings.anim, "/pictures/walk.pcx");
   EXPECT_STREQ(current_settings.background, "/pictures/jungle.bmp");
 }
@@ -365,7 +366,7 @@ TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
     EXPECT_EQ(current_settings.time, 100);  // not read back by a save that did not happen
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
   EXPECT_EQ(messages.Lines(),
             (std::vector<std::string>{"ERROR: GetOpenFileName returns Error #2",
@@ -383,7 +384,7 @@ TEST_F(SettingsDialogTest, KeyCommandsAndUnknownIdsDoNothing) {
     EXPECT_EQ(current_settings.time, 100);
     dialog.Click(kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
 }
 
 TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
@@ -402,7 +403,7 @@ TEST_F(SettingsDialogTest, AboutOpensWithTheKeptOwnerAndChangesNothing) {
     about.Click(kAboutOk);
     EXPECT_EQ(about.result, 0);
   });
-  RunSettingsDialog(&owner_marker);
+  RunSettingsDialog(&owner_marker, play_state);
   EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_3"}));
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{&owner_marker, &owner_marker}));
   EXPECT_EQ(current_settings.time, 61);
@@ -447,7 +448,7 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
     frames.SetItemText(kTagList, "(all frames)");
     frames.Click(kFramesCancel);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_FRAMES", "DIALOG_FRAMES"}));
   EXPECT_STREQ(current_settings.layout, "grid");
   EXPECT_EQ(current_settings.cell_width, 16);
@@ -501,7 +502,7 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
     view.CloseBox();
     EXPECT_EQ(view.result, 0);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(host.shown, (std::vector<std::string>{"DIALOG_1", "DIALOG_VIEW", "DIALOG_VIEW",
                                                   "DIALOG_VIEW", "DIALOG_VIEW"}));
   EXPECT_EQ(current_settings.zoom, 8);
@@ -521,7 +522,7 @@ TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
 
 TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   host.fail_dialogs = true;
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 }
@@ -540,7 +541,7 @@ TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
   host.fail_dialogs = true;
   start_requested = 1;
-  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 1);
   EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
 }
 
@@ -551,7 +552,7 @@ TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping)
   ASSERT_TRUE(settings::WriteSettings("tamblin.ini"));
   host.fail_dialogs = true;
   start_requested = 1;
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
                                                         "ERROR: No anim filename"}));
 }
@@ -569,7 +570,7 @@ TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {
     EXPECT_NE(scratch.Read("config/tamblin/tamblin.ini").find("time=44\n"), std::string::npos);
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialogWithFile(named), 0);
+  EXPECT_EQ(RunSettingsDialogWithFile(named, play_state), 0);
   EXPECT_EQ(scratch.Read("run.tmb"), before);
   EXPECT_EQ(host.owners, (std::vector<OwnerWindow>{nullptr, nullptr}));
 }
@@ -591,14 +592,14 @@ TEST_F(SettingsDialogTest, APictureIsTheFrameSheetOverTheDefaultFile) {
     dialog.Click(kChangePosition);
     dialog.Click(kStart);
   });
-  EXPECT_EQ(RunSettingsDialogWithAnimation("/art/my walk.bmp"), 1);
+  EXPECT_EQ(RunSettingsDialogWithAnimation("/art/my walk.bmp", play_state), 1);
   EXPECT_STREQ(current_settings.anim, "/art/my walk.bmp");
   // The picture was written with the pass, so the dialog after playback shows it again.
   Pass([](FakeDialogWindow& dialog) {
     EXPECT_EQ(dialog.GetItemText(kAnimName), "/art/my walk.bmp");
     dialog.Click(kExit);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
 }
 
 }  // namespace

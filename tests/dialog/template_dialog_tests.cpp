@@ -266,6 +266,7 @@ class QtSettingsDialogTest : public test::DialogTest {
   }
 
   QtDialogHost host_;
+  settings::PlayState play_state{};
   common::ScopedInstall<DialogHost> installed_host_{&host_};
   test::ModalWatchdog watchdog_;
 };
@@ -278,11 +279,11 @@ TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
     dialog->SetItemText(kTime, "55");
     Click(dialog, kStart);
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 1);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 1);
   EXPECT_EQ(current_settings.time, 55);
 
   WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_TRUE(messages.boxes.empty());
 }
 
@@ -294,7 +295,7 @@ TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {
     dialog->SetItemText(kStartY, "-12");
     dialog->close();
   });
-  EXPECT_EQ(RunSettingsDialog(nullptr), 0);
+  EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(current_settings.start_y, -12);
 }
 
@@ -314,7 +315,7 @@ TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
     EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010001");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(current_settings.reverse, 2);
   EXPECT_EQ(current_settings.palette, 3);
 }
@@ -340,7 +341,7 @@ TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {
     EXPECT_FALSE(dialog->Control(kTime)->acceptDrops());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(current_settings.time, 7);
 }
 
@@ -356,7 +357,7 @@ TEST_F(QtSettingsDialogTest, ChooserStandInIsOwnedByTheDialog) {
     EXPECT_EQ(dialog->GetItemText(kAnimName), "/pictures/walk.bmp");
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   ASSERT_EQ(chooser.asked.size(), 1u);
   EXPECT_EQ(chooser.asked[0].owner, static_cast<OwnerWindow>(shown));
   EXPECT_EQ(chooser.asked[0].title, "Open Animation");
@@ -384,7 +385,7 @@ TEST_F(QtSettingsDialogTest, AboutBoxOpensAndClosesByOk) {
     EXPECT_TRUE(dialog->isVisible());
     Click(dialog, kExit);
   });
-  RunSettingsDialog(nullptr);
+  RunSettingsDialog(nullptr, play_state);
   EXPECT_TRUE(about_seen);
 }
 

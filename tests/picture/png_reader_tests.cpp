@@ -10,9 +10,9 @@
 
 #include "picture/image.h"
 #include "picture/png_reader.h"
-#include "picture/png_unfilter.h"
-#include "picture/png_unfilter_isa.h"
 #include "picture_writers/png_form_writer.h"
+#include "png/png_unfilter.h"
+#include "png/png_unfilter_isa.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -100,11 +100,11 @@ TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
   const std::vector<picture_writers::PngCorpusFile> corpus = picture_writers::PngCorpus();
   ASSERT_GT(corpus.size(), 300u);
   RecordingMessageSink sink;
-  ScopedUnfilterIsa restore;
-  for (const UnfilterIsa isa : kUnfilterIsas) {
-    if (!UseUnfilterIsa(isa)) continue;
+  png::ScopedUnfilterIsa restore;
+  for (const png::UnfilterIsa isa : png::kUnfilterIsas) {
+    if (!png::UseUnfilterIsa(isa)) continue;
     for (const picture_writers::PngCorpusFile& file : corpus) {
-      SCOPED_TRACE(std::string(UnfilterIsaName(isa)) + " " + file.name);
+      SCOPED_TRACE(std::string(png::UnfilterIsaName(isa)) + " " + file.name);
       const LibpngRead reference = ReadWithLibpng(file.bytes);
       ASSERT_FALSE(reference.rgba.empty());
       ImagePtr image(ReadPngBytes(file.bytes.data(), file.bytes.size(), "PNG-Image"));
@@ -199,16 +199,16 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
           const Bytes expected = UnfilterReference(filter, src, with_prior ? &prior : nullptr, bpp);
           const std::uint8_t* above = with_prior ? prior.data() : nullptr;
           Bytes apart(n + 16, 0xA5);
-          ASSERT_TRUE(UnfilterRow(static_cast<std::uint8_t>(filter), src.data(), apart.data(),
-                                  above, n, bpp));
+          ASSERT_TRUE(png::UnfilterRow(static_cast<std::uint8_t>(filter), src.data(), apart.data(),
+                                       above, n, bpp));
           EXPECT_EQ(Bytes(apart.begin(), apart.begin() + static_cast<long>(n)), expected);
           // Nothing written past the row.
           EXPECT_EQ(Bytes(apart.begin() + static_cast<long>(n), apart.end()), Bytes(16, 0xA5));
           // In place, with the byte that follows the row (the next row's filter type) kept.
           Bytes in_place = src;
           in_place.push_back(0x5A);
-          ASSERT_TRUE(UnfilterRow(static_cast<std::uint8_t>(filter), in_place.data(),
-                                  in_place.data(), above, n, bpp));
+          ASSERT_TRUE(png::UnfilterRow(static_cast<std::uint8_t>(filter), in_place.data(),
+                                       in_place.data(), above, n, bpp));
           EXPECT_EQ(in_place.back(), 0x5A);
           in_place.pop_back();
           EXPECT_EQ(in_place, expected);
@@ -217,7 +217,7 @@ TEST(PngUnfilterTest, FastPathsMatchTheDefinition) {
     }
   }
   Bytes row(4);
-  EXPECT_FALSE(UnfilterRow(5, row.data(), row.data(), nullptr, 4, 1));
+  EXPECT_FALSE(png::UnfilterRow(5, row.data(), row.data(), nullptr, 4, 1));
 }
 
 // Hand-made files: chunks with their CRCs, image data compressed here.

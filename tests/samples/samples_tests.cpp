@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "animation/load_animation.h"
+#include "aseprite/aseprite_compositor.h"
+#include "aseprite/aseprite_reader.h"
 #include "common/bitmap_info.h"
-#include "picture/aseprite_compositor.h"
-#include "picture/aseprite_reader.h"
+#include "display/orientation.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture/png_reader.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -276,11 +276,12 @@ TEST_F(SamplesTest, SettingsFilesAreWhatTheProgramWrites) {
 // The grid sheet cut by grid.tmb and by its description gives the same walking frames; the
 // description adds the idle frames, the durations and the two tags.
 TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
+  settings::PlayState play_state{};
   test::RecordingMessageSink sink;
   std::vector<Bytes> cut[2];
   std::int32_t sizes[2][2] = {};
   const char* const files[] = {"grid.tmb", "walk_tag.tmb"};
-  playback::orientation = -1;
+  display::orientation = -1;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(files[i]);
     settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + files[i]);
@@ -291,10 +292,10 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
                   anim.c_str());
     settings::current_settings.background[0] = '\0';
     settings::current_settings.rle_encoding = 0;
-    ASSERT_EQ(settings::ValidateSettings(), 1);
+    ASSERT_EQ(settings::ValidateSettings(settings::current_settings, play_state), 1);
     picture::PicListReset();
-    ASSERT_EQ(playback::LoadAnimation(), 1) << ::testing::PrintToString(sink.Lines());
-    const picture::PicStruct* pic = settings::play_state.anim_pic;
+    ASSERT_EQ(animation::LoadAnimation(play_state), 1) << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = play_state.anim_pic;
     sizes[i][0] = pic->width;
     sizes[i][1] = pic->height;
     const std::size_t bytes = static_cast<std::size_t>(pic->width) * pic->height;
@@ -305,7 +306,7 @@ TEST_F(SamplesTest, GridSheetAndItsDescriptionCutTheSameFrames) {
       ASSERT_EQ(pic->tag_count, 2);
       EXPECT_STREQ(pic->tags[0].name, "walk");
       EXPECT_EQ(pic->tags[1].direction, picture::kTagPingPong);
-      EXPECT_EQ(settings::play_state.tag.index, 0);
+      EXPECT_EQ(play_state.tag.index, 0);
       EXPECT_EQ(pic->last_frame->duration, 200);
     }
     picture::PicListClose();
@@ -336,21 +337,21 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.name);
     const std::string file = Committed(sample.name);
-    picture::AsepriteDocument document;
+    aseprite::AsepriteDocument document;
     std::string reason;
-    ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                              file.size(), &document, &reason))
+    ASSERT_TRUE(aseprite::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                               file.size(), &document, &reason))
         << reason;
     ASSERT_EQ(document.frames.size(), 12u);
     EXPECT_EQ(document.layers.size(), sample.layers);
     EXPECT_EQ(document.tags.size(), sample.tags);
-    picture::AsepriteLayerSet figure;
-    ASSERT_TRUE(picture::NamedAsepriteLayers(document, {sample.figure_layer}, &figure, &reason));
+    aseprite::AsepriteLayerSet figure;
+    ASSERT_TRUE(aseprite::NamedAsepriteLayers(document, {sample.figure_layer}, &figure, &reason));
     std::vector<std::uint8_t> rgba(std::size_t{document.width} * document.height * 4);
     int mismatches = 0;
     for (std::uint32_t f = 0; f < 12; ++f) {
       EXPECT_EQ(document.frames[f].duration_ms, durations[f]) << f;
-      ASSERT_TRUE(picture::ComposeAsepriteFrame(document, f, figure, rgba.data()));
+      ASSERT_TRUE(aseprite::ComposeAsepriteFrame(document, f, figure, rgba.data()));
       for (std::uint32_t y = 0; y < document.height; ++y) {
         for (std::uint32_t x = 0; x < document.width; ++x) {
           const std::int32_t cx = static_cast<std::int32_t>(x) - 8;
@@ -371,11 +372,11 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
   picture::ImageFree(grid);
 
   const std::string file = Committed("walk_indexed.aseprite");
-  picture::AsepriteDocument indexed;
+  aseprite::AsepriteDocument indexed;
   std::string reason;
-  ASSERT_TRUE(picture::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
-                                            file.size(), &indexed, &reason));
-  EXPECT_TRUE(picture::AsepriteComposesExactly(indexed, picture::VisibleAsepriteLayers(indexed)));
+  ASSERT_TRUE(aseprite::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                             file.size(), &indexed, &reason));
+  EXPECT_TRUE(aseprite::AsepriteComposesExactly(indexed, aseprite::VisibleAsepriteLayers(indexed)));
 }
 
 }  // namespace

@@ -341,6 +341,7 @@ TEST_F(SettingsFileTest, DevicesFifosFoldersAndHugeFilesAreNotReadAsSettings) {
 // is not in the current folder is looked up beside the file the settings came from; one that is
 // there keeps meaning what it always meant.
 TEST_F(SettingsFileTest, PicturesAreFoundBesideTheSettingsFileWhenNotInTheCurrentFolder) {
+  settings::PlayState play_state{};
   for (const char* folder : {"here", "art/sub"}) fs::create_directories(scratch_.File(folder));
   for (const char* file : {"art/sheet.png", "art/both.png", "here/both.png", "art/sub/s.png"}) {
     scratch_.Write(file, std::string("x"));
@@ -370,7 +371,7 @@ TEST_F(SettingsFileTest, PicturesAreFoundBesideTheSettingsFileWhenNotInTheCurren
   // Validation hands the found names to playback; the record keeps them as written.
   ReadSettings(walk);
   EXPECT_EQ(current_settings_file, walk);
-  ASSERT_NE(ValidateSettings(), 0);
+  ASSERT_NE(ValidateSettings(settings::current_settings, play_state), 0);
   EXPECT_STREQ(play_state.anim_file, scratch_.File("art/sheet.png").c_str());
   EXPECT_STREQ(play_state.background_file, "both.png");
   EXPECT_STREQ(current_settings.anim, "sheet.png");
@@ -381,7 +382,7 @@ TEST_F(SettingsFileTest, PicturesAreFoundBesideTheSettingsFileWhenNotInTheCurren
   ReadBuiltInSettings();
   EXPECT_EQ(current_settings_file, "");
   std::strcpy(current_settings.anim, "sheet.png");
-  ASSERT_NE(ValidateSettings(), 0);
+  ASSERT_NE(ValidateSettings(settings::current_settings, play_state), 0);
   EXPECT_STREQ(play_state.anim_file, "sheet.png");
 }
 

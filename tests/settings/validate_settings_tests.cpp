@@ -62,6 +62,7 @@ void Grid(Settings& s, std::int32_t cell_width, std::int32_t cell_height) {
 }
 
 TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
+  PlayState play_state{};
   const Case cases[] = {
       {"defaults accepted", [](Settings&) {}, {}, -1, 5, -1},
       {"empty anim name first, whatever else is wrong",
@@ -149,7 +150,7 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
     c.edit(current_settings);
     const Settings entered = current_settings;
     test::RecordingMessageSink sink;
-    const std::int32_t result = ValidateSettings();
+    const std::int32_t result = ValidateSettings(settings::current_settings, play_state);
     EXPECT_EQ(sink.Lines(), c.messages);
     EXPECT_EQ(result, c.messages.empty() ? 1 : 0);
     EXPECT_EQ(std::memcmp(&entered, &current_settings, sizeof(Settings)), 0);
@@ -165,6 +166,7 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
 // refused at Start, naming the field and its range. A background picture's size replaces
 // Width and Height, so they are not checked then; the picture is checked once loaded.
 TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
+  PlayState play_state{};
   const struct {
     std::int32_t width;
     std::int32_t height;
@@ -190,13 +192,14 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     current_settings.height = c.height;
     current_settings.output_double = c.doubled;
     test::RecordingMessageSink sink;
-    EXPECT_EQ(ValidateSettings(), c.message == nullptr ? 1 : 0);
+    EXPECT_EQ(ValidateSettings(settings::current_settings, play_state),
+              c.message == nullptr ? 1 : 0);
     EXPECT_EQ(sink.Lines(), c.message == nullptr ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.message});
     // With a background the fields are not used, and not refused.
     std::strcpy(current_settings.background, "back.bmp");
     sink.Clear();
-    EXPECT_EQ(ValidateSettings(), 1);
+    EXPECT_EQ(ValidateSettings(settings::current_settings, play_state), 1);
     EXPECT_TRUE(sink.Lines().empty());
   }
 
@@ -223,16 +226,17 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     play_state.area_height = b.height;
     play_state.doubled = b.doubled;
     test::RecordingMessageSink sink;
-    EXPECT_EQ(ValidateBackgroundSize(), b.message == nullptr);
+    EXPECT_EQ(ValidateBackgroundSize(play_state), b.message == nullptr);
     EXPECT_EQ(sink.Lines(), b.message == nullptr ? std::vector<std::string>{}
                                                  : std::vector<std::string>{b.message});
   }
   play_state.background_file[0] = '\0';
   play_state.area_width = 0;
-  EXPECT_TRUE(ValidateBackgroundSize());  // no background: Width and Height were checked
+  EXPECT_TRUE(ValidateBackgroundSize(play_state));  // no background: Width and Height were checked
 }
 
 TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
+  PlayState play_state{};
   Settings& s = current_settings;
   s = Defaults();
   std::strcpy(s.layout, "grid");
@@ -269,7 +273,7 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   play_state.pos_x = 99;
 
   test::RecordingMessageSink sink;
-  ASSERT_EQ(ValidateSettings(), 1);
+  ASSERT_EQ(ValidateSettings(settings::current_settings, play_state), 1);
   const PlayState& p = play_state;
   EXPECT_EQ(std::string(p.anim_file), std::string(1023, 'a'));
   EXPECT_STREQ(p.background_file, "");
@@ -308,6 +312,7 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
 }
 
 TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
+  PlayState play_state{};
   const struct {
     std::int32_t zoom;
     std::int32_t output_double;
@@ -318,7 +323,7 @@ TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
     current_settings = Defaults();
     current_settings.zoom = c.zoom;
     current_settings.output_double = c.output_double;
-    ASSERT_EQ(ValidateSettings(), 1);
+    ASSERT_EQ(ValidateSettings(settings::current_settings, play_state), 1);
     EXPECT_EQ(play_state.zoom, c.expected) << c.zoom << " double " << c.output_double;
   }
   current_settings = Defaults();
@@ -330,6 +335,7 @@ const Settings kRecordAtStart = current_settings;
 // A refused number is shown as the settings file wrote it, cut to 40 characters, while the
 // record still holds what that text was read as.
 TEST(ValidateSettings, RefusedNumbersAreShownAsTheFileWroteThem) {
+  PlayState play_state{};
   test::ScratchDir dir;
   const std::string digits(50, '9');
   const struct {
@@ -351,14 +357,14 @@ TEST(ValidateSettings, RefusedNumbersAreShownAsTheFileWroteThem) {
     SCOPED_TRACE(c.lines);
     ReadSettings(dir.Write("run.tmb", c.lines));
     test::RecordingMessageSink sink;
-    EXPECT_EQ(ValidateSettings(), 0);
+    EXPECT_EQ(ValidateSettings(settings::current_settings, play_state), 0);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{c.message});
   }
   // A value changed since (in the dialog) is its own.
   ReadSettings(dir.Write("run.tmb", std::string("[Frames]\nlayout=grid\ncell_width=0x40\n")));
   current_settings.cell_width = -3;
   test::RecordingMessageSink sink;
-  EXPECT_EQ(ValidateSettings(), 0);
+  EXPECT_EQ(ValidateSettings(settings::current_settings, play_state), 0);
   EXPECT_EQ(sink.Lines(), std::vector<std::string>{
                               "ERROR: [Frames] cell_width is -3; with layout=grid it must be 1 "
                               "to 2048"});

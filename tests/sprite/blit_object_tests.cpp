@@ -8,8 +8,8 @@
 
 #include "picture/pic_struct.h"
 #include "reference_blit.h"
+#include "sheet/frame_cutter.h"
 #include "sheet_builder.h"
-#include "sprite/frame_cutter.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::sprite {
@@ -54,13 +54,13 @@ struct HandMadeAnimation {
 TEST(BlitObject, BottomUpSurfaceAtTopRowFillsTheLastMemoryRows) {
   HandMadeAnimation animation;
   Bytes draw(8 * 200, 0);
-  BlitObject({draw.data(), nullptr, 8, 200, 1}, &animation.pic, 0, 0, 0);
+  BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 200, 1), &animation.pic, 0, 0, 0);
   for (int row = 0; row < 200; ++row) {
     EXPECT_EQ(draw[row * 8], row >= 170 ? 1 : 0) << row;
     EXPECT_EQ(draw[row * 8 + 4], 0) << row;
   }
   Bytes top_down(8 * 200, 0);
-  BlitObject({top_down.data(), nullptr, 8, 200, -1}, &animation.pic, 0, 0, 0);
+  BlitObject(IndexedSurfaces(top_down.data(), nullptr, 8, 200, -1), &animation.pic, 0, 0, 0);
   for (int row = 0; row < 200; ++row) EXPECT_EQ(top_down[row * 8], row < 30 ? 1 : 0) << row;
 }
 
@@ -72,7 +72,7 @@ TEST(BlitObject, IndexChoosesTheFrame) {
   } cases[] = {{0, 1}, {1, 2}, {2, 0}, {50, 0}, {-1, 1}, {kMin, 1}, {kMax, 0}};
   for (const auto& c : cases) {
     Bytes draw(8 * 40, 0);
-    BlitObject({draw.data(), nullptr, 8, 40, -1}, &animation.pic, c.index, 2, 3);
+    BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 40, -1), &animation.pic, c.index, 2, 3);
     EXPECT_EQ(draw[3 * 8 + 2], c.drawn) << c.index;
     if (c.drawn == 0) {
       EXPECT_EQ(draw, Bytes(8 * 40, 0)) << c.index;
@@ -80,9 +80,22 @@ TEST(BlitObject, IndexChoosesTheFrame) {
   }
   picture::PicStruct no_frames{};
   Bytes draw(8 * 40, 0);
-  BlitObject({draw.data(), nullptr, 8, 40, 1}, &no_frames, 0, 0, 0);
-  BlitObject({draw.data(), nullptr, 8, 40, 1}, nullptr, 0, 0, 0);
+  BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 40, 1), &no_frames, 0, 0, 0);
+  BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 40, 1), nullptr, 0, 0, 0);
   EXPECT_EQ(draw, Bytes(8 * 40, 0));
+}
+
+// The draw buffer's format picks the drawer; a format that has none yet is left as it is.
+TEST(BlitObject, SurfaceWithoutADrawerIsLeftAlone) {
+  HandMadeAnimation animation;
+  Bytes draw(8 * 4 * 40, 0);
+  DrawSurfaces wide = IndexedSurfaces(draw.data(), nullptr, 8, 40, -1);
+  wide.draw.format = PixelFormat::kRgb32;
+  wide.draw.bytes_per_row = 8 * 4;
+  BlitObject(wide, &animation.pic, 0, 0, 0);
+  EXPECT_EQ(draw, Bytes(8 * 4 * 40, 0));
+  BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 40, -1), &animation.pic, 0, 0, 0);
+  EXPECT_EQ(draw[0], 1);
 }
 
 TEST(BlitObject, ExtremePositionsDrawNothing) {
@@ -94,7 +107,8 @@ TEST(BlitObject, ExtremePositionsDrawNothing) {
   for (const int orientation : {1, -1}) {
     for (const auto& c : cases) {
       Bytes draw(8 * 40, 0);
-      BlitObject({draw.data(), nullptr, 8, 40, orientation}, &animation.pic, 0, c.x, c.y);
+      BlitObject(IndexedSurfaces(draw.data(), nullptr, 8, 40, orientation), &animation.pic, 0, c.x,
+                 c.y);
       EXPECT_EQ(draw, Bytes(8 * 40, 0)) << orientation << " " << c.x << "," << c.y;
     }
   }
@@ -116,13 +130,14 @@ TEST(BlitObject, CutFramesAppearUprightInBothRowOrders) {
         });
       }
       const Bytes interior = sheet.Interior(12, 1, 10, 9);
-      ASSERT_EQ(CutFrames(sheet.pic, pack, orientation), 1);
+      ASSERT_EQ(sheet::CutFrames(sheet.pic, pack, orientation), 1);
       for (int y = -9; y <= sh + 1; ++y) {
         for (int x = -9; x <= sw + 1; ++x) {
           Bytes draw = Background(sw, sh);
           Bytes expected = PlayAreaRows(draw, sw, sh, orientation);
           test::ReferenceTransparentBlit(interior.data(), 8, 7, expected.data(), sw, sh, x, y);
-          BlitObject({draw.data(), nullptr, sw, sh, orientation}, sheet.pic, 1, x, y);
+          BlitObject(IndexedSurfaces(draw.data(), nullptr, sw, sh, orientation), sheet.pic, 1, x,
+                     y);
           ASSERT_EQ(PlayAreaRows(draw, sw, sh, orientation), expected) << x << "," << y;
         }
       }
@@ -157,8 +172,8 @@ TEST(BlitBackground, BothCopiesRestoreThePlayAreaRectangle) {
             for (const bool block_copy : {false, true}) {
               Bytes clean_copy = clean;
               Bytes draw(static_cast<std::size_t>(sw) * sh, 0);
-              BlitBackground({draw.data(), clean_copy.data(), sw, sh, orientation}, block_copy, x,
-                             y, w, h);
+              BlitBackground(IndexedSurfaces(draw.data(), clean_copy.data(), sw, sh, orientation),
+                             block_copy, x, y, w, h);
               ASSERT_EQ(PlayAreaRows(draw, sw, sh, orientation), expected)
                   << "orientation " << orientation << " block copy " << block_copy << " at " << x
                   << "," << y << " " << w << "x" << h;
@@ -173,7 +188,7 @@ TEST(BlitBackground, BothCopiesRestoreThePlayAreaRectangle) {
 TEST(BlitBackground, WithoutCleanBufferNothingHappens) {
   for (const bool block_copy : {false, true}) {
     Bytes draw(16 * 4, 5);
-    BlitBackground({draw.data(), nullptr, 16, 4, 1}, block_copy, 0, 0, 16, 4);
+    BlitBackground(IndexedSurfaces(draw.data(), nullptr, 16, 4, 1), block_copy, 0, 0, 16, 4);
     EXPECT_EQ(draw, Bytes(16 * 4, 5));
   }
 }

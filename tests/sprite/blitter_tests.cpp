@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "reference_blit.h"
+#include "sheet/pack_frame.h"
 #include "sheet_builder.h"
-#include "sprite/packed_blitter.h"
 #include "sprite/packed_frame.h"
 #include "sprite/rect_copy.h"
 #include "sprite/transparent_blitter.h"
@@ -54,7 +54,7 @@ Bytes Pack(const Bytes& frame, int w, int h) {
   test::Sheet sheet(w + 2, h + 2);
   sheet.Frame(0, 0, w + 2, h + 2, [&](int i, int j) { return frame[j * w + i]; });
   Bytes out(3 * frame.size());
-  out.resize(PackFrame(sheet.pic, 0, 0, w + 2, h + 2, -1, out.data()));
+  out.resize(sheet::PackFrame(sheet.pic, 0, 0, w + 2, h + 2, -1, out.data()));
   return out;
 }
 
@@ -89,8 +89,10 @@ TEST(ClippedBlitters, MatchTheReferenceAtEveryClipPosition) {
         for (int x = -size.w - 1; x <= sw + 1; ++x) {
           Surface expected(sw, sh), plain(sw, sh), run(sw, sh);
           ReferenceTransparentBlit(frame.data(), size.w, size.h, expected.Pixels(), sw, sh, x, y);
-          BlitTransparentClipped(frame.data(), size.w, size.h, plain.Pixels(), sw, sh, x, y);
-          BlitPackedClipped(packed.data(), size.w, size.h, run.Pixels(), sw, sh, x, y);
+          BlitTransparentClipped(frame.data(), size.w, size.h,
+                                 IndexedSurface(plain.Pixels(), sw, sh, -1), x, y);
+          BlitPackedClipped(packed.data(), size.w, size.h, IndexedSurface(run.Pixels(), sw, sh, -1),
+                            x, y);
           ASSERT_EQ(plain.bytes, expected.bytes)
               << size.w << "x" << size.h << " at " << x << "," << y;
           ASSERT_EQ(run.bytes, expected.bytes)
@@ -120,7 +122,7 @@ TEST(TransparentCopyRows, MatchesAByteLoopForEveryWidth) {
 TEST(PackedBlitter, RowDrawnAtMinusThreeSplitsTheCopyRun) {
   const Bytes packed = {0x02, 0x00, 0x03, 0x01, 0x07, 0x07, 0x07, 0x01, 0x00};
   Bytes surface(100, 0xAA);
-  BlitPackedClipped(packed.data(), 6, 1, surface.data(), 100, 1, -3, 0);
+  BlitPackedClipped(packed.data(), 6, 1, IndexedSurface(surface.data(), 100, 1, -1), -3, 0);
   EXPECT_EQ(surface[0], 7);
   EXPECT_EQ(surface[1], 7);
   EXPECT_EQ(surface[2], 0xAA);
@@ -136,9 +138,9 @@ TEST(ClippedBlitters, FrameAboveTheSurfaceLosesItsFirstStoredRows) {
   for (const bool use_packed : {false, true}) {
     Bytes surface(4 * 6, 0);
     if (use_packed) {
-      BlitPackedClipped(packed.data(), 4, 8, surface.data(), 4, 6, 0, -5);
+      BlitPackedClipped(packed.data(), 4, 8, IndexedSurface(surface.data(), 4, 6, -1), 0, -5);
     } else {
-      BlitTransparentClipped(frame.data(), 4, 8, surface.data(), 4, 6, 0, -5);
+      BlitTransparentClipped(frame.data(), 4, 8, IndexedSurface(surface.data(), 4, 6, -1), 0, -5);
     }
     EXPECT_EQ(surface[0], 6) << use_packed;
     EXPECT_EQ(surface[2 * 4], 8) << use_packed;
@@ -149,7 +151,7 @@ TEST(ClippedBlitters, FrameAboveTheSurfaceLosesItsFirstStoredRows) {
 // Wholly outside, hostile or empty: nothing is drawn, and no memory is touched at all (the
 // surface pointers are null).
 TEST(ClippedBlitters, NothingIsTouchedWhenNothingIsVisible) {
-  const Bytes frame(20 * 10, 5);
+  Bytes frame(20 * 10, 5);
   const Bytes packed = Pack(frame, 20, 10);
   const struct {
     std::int32_t x, y, w, h;
@@ -162,10 +164,11 @@ TEST(ClippedBlitters, NothingIsTouchedWhenNothingIsVisible) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
     if (c.w == 20 && c.h == 10) {
-      BlitTransparentClipped(frame.data(), 20, 10, nullptr, 100, 50, c.x, c.y);
-      BlitPackedClipped(packed.data(), 20, 10, nullptr, 100, 50, c.x, c.y);
+      BlitTransparentClipped(frame.data(), 20, 10, IndexedSurface(nullptr, 100, 50, -1), c.x, c.y);
+      BlitPackedClipped(packed.data(), 20, 10, IndexedSurface(nullptr, 100, 50, -1), c.x, c.y);
     }
-    CopyRectClipped(frame.data(), nullptr, 100, 50, c.x, c.y, c.w, c.h);
+    CopyRectClipped(IndexedSurface(frame.data(), 100, 50, -1), IndexedSurface(nullptr, 100, 50, -1),
+                    c.x, c.y, c.w, c.h);
   }
 }
 
@@ -190,7 +193,8 @@ TEST(CopyRectClipped, HugeRectanglesAreClippedExactly) {
         expected[Surface::kGuard + y * 8 + x] = src.Pixels()[y * 8 + x];
       }
     }
-    CopyRectClipped(src.Pixels(), dst.Pixels(), 8, 4, c.x, c.y, c.w, c.h);
+    CopyRectClipped(IndexedSurface(src.Pixels(), 8, 4, -1), IndexedSurface(dst.Pixels(), 8, 4, -1),
+                    c.x, c.y, c.w, c.h);
     EXPECT_EQ(dst.bytes, expected);
   }
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "sheet/frame_cutter.h"
+#include "sheet/pack_frame.h"
 #include "sheet_builder.h"
-#include "sprite/frame_cutter.h"
-#include "sprite/packed_blitter.h"
 
 namespace tamblin::sprite {
 namespace {
@@ -20,7 +20,7 @@ Bytes PackRow(const Bytes& row) {
   Sheet sheet(w + 2, 5);
   sheet.Frame(1, 1, w, 3, [&](int i, int) { return row[i]; });
   Bytes out(3 * row.size());
-  const std::int32_t length = PackFrame(sheet.pic, 1, 1, w, 3, -1, out.data());
+  const std::int32_t length = sheet::PackFrame(sheet.pic, 1, 1, w, 3, -1, out.data());
   out.resize(length);
   EXPECT_EQ(sheet.Interior(1, 1, w, 3), Bytes(row.size(), 0)) << "interior left on the sheet";
   return out;
@@ -58,7 +58,7 @@ TEST(PackFrame, RowOrderFollowsOrientation) {
     Sheet sheet(6, 6);
     sheet.Frame(1, 1, 4, 4, [](int, int j) { return static_cast<std::uint8_t>(j == 0 ? 5 : 0); });
     Bytes out(3 * 4);
-    out.resize(PackFrame(sheet.pic, 1, 1, 4, 4, orientation, out.data()));
+    out.resize(sheet::PackFrame(sheet.pic, 1, 1, 4, 4, orientation, out.data()));
     const Bytes expected = orientation < 0 ? Bytes{0x02, 0x01, 0x05, 0x05, 0x02, 0x00}
                                            : Bytes{0x02, 0x00, 0x02, 0x01, 0x05, 0x05};
     EXPECT_EQ(out, expected) << orientation;
@@ -80,8 +80,8 @@ TEST(PackFrame, PackedFramesUnpackToThePlainFrames) {
     Sheet packed(56, 14);
     draw(plain);
     draw(packed);
-    ASSERT_EQ(CutFrames(plain.pic, 0, orientation), 1);
-    ASSERT_EQ(CutFrames(packed.pic, 1, orientation), 1);
+    ASSERT_EQ(sheet::CutFrames(plain.pic, 0, orientation), 1);
+    ASSERT_EQ(sheet::CutFrames(packed.pic, 1, orientation), 1);
     ASSERT_EQ(packed.pic->frame_count, 3);
     EXPECT_EQ(packed.pic->packed, 1);
     for (int k = 0; k < 3; ++k) {

@@ -14,7 +14,7 @@
 
 #include "apng_reader.h"
 #include "export/gif_sink.h"
-#include "playback/bmp_file.h"
+#include "support/bmp_file.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
 #include "tools/watch_run.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "picture/picture_limits.h"
-#include "playback/bmp_file.h"
 #include "settings/settings_file.h"
-#include "sprite/sheet_description.h"
+#include "sheet/sheet_description.h"
+#include "support/bmp_file.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
@@ -54,7 +54,7 @@ TEST_F(CliHostileFilesTest, PictureCommandsRefuseWhatIsNoPictureFile) {
 
 TEST_F(CliHostileFilesTest, FramesRefusesDescriptionsAndTheirPicturesThatAreNoFiles) {
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "walk", ".json", sprite::kMaxDescriptionBytes,
+       MakeHostileFiles(dir, "walk", ".json", sheet::kMaxDescriptionBytes,
                         "it is larger than 8 MiB, more than any sheet description needs")) {
     SCOPED_TRACE(file.kind);
     const std::string name = std::filesystem::path(file.path).filename().string();

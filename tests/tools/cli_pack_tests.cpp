@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "animation/load_animation.h"
+#include "display/orientation.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture_writers/png_form_writer.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
@@ -55,10 +55,10 @@ class InFolder {
 // sheet (cut by `frames`), every frame, plain and top-down, under colour policy `policy`.
 bool Load(const std::string& source, bool settings_file, const settings::FramesChoice& frames,
           std::int32_t policy, ShownFrames* shown) {
-  settings::PlayState& state = settings::play_state;
-  state = settings::PlayState{};
+  settings::PlayState state{};
   if (settings_file) {
-    if (!settings::ReadNamedSettings("./" + source, nullptr) || settings::ValidateSettings() == 0) {
+    if (!settings::ReadNamedSettings("./" + source, nullptr) ||
+        settings::ValidateSettings(settings::current_settings, state) == 0) {
       return false;
     }
     state.background_file[0] = '\0';
@@ -71,9 +71,9 @@ bool Load(const std::string& source, bool settings_file, const settings::FramesC
   state.pack_mode = 0;
   state.first_frame_no = 0;
   state.last_frame_no = -1;
-  playback::orientation = -1;
+  display::orientation = -1;
   picture::PicListReset();
-  const bool loaded = playback::LoadAnimation() != 0;
+  const bool loaded = animation::LoadAnimation(state) != 0;
   if (loaded) {
     const picture::PicStruct* pic = state.anim_pic;
     *shown = ShownFrames{pic->width, pic->height, {}, {}, {}};

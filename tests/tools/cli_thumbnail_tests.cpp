@@ -12,7 +12,7 @@
 #include "picture/image.h"
 #include "picture/picture_limits.h"
 #include "picture/png_reader.h"
-#include "playback/bmp_file.h"
+#include "support/bmp_file.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"

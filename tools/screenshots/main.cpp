@@ -15,13 +15,13 @@
 #include "app/qt/qt_playback.h"
 #include "app/run_cycle.h"
 #include "common/message_box.h"
-#include "common/version.h"
 #include "common/qt/qt_message_sink.h"
+#include "common/version.h"
 #include "dialog/dialog_host.h"
 #include "dialog/file_chooser.h"
 #include "dialog/qt/qt_dialog_host.h"
 #include "dialog/qt/qt_file_chooser.h"
-#include "playback/tick.h"
+#include "engine/tick.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   int dialogs = 0;
   app::QtPlaybackMaker maker;
   app::CycleHooks hooks;
-  hooks.run_dialog = [&](const std::string& command_line) {
+  hooks.run_dialog = [&](const std::string& command_line, settings::PlayState& state) {
     ++dialogs;
     if (dialogs == 1) {
       // The settings dialog, then its Frames dialog and its View dialog over it, then Start.
@@ -102,14 +102,15 @@ int main(int argc, char** argv) {
     } else {
       ShootDialogThenPress(QString(), QStringLiteral("Exit"), &ok);
     }
-    return app::RunDialogForCommandLine(command_line);
+    return app::RunDialogForCommandLine(command_line, state);
   };
-  hooks.make_window = [&](std::int32_t width, std::int32_t height) {
-    std::unique_ptr<app::Playback> playback = maker.Make(width, height);
+  hooks.make_window = [&](settings::PlayState& state, display::AnimArea& area, std::int32_t width,
+                          std::int32_t height) {
+    std::unique_ptr<app::Playback> playback = maker.Make(state, area, width, height);
     app::PlaybackWindow* window = maker.current_window();
     if (window != nullptr) {
       QTimer::singleShot(200, window, [&ok, window, out_dir] {
-        for (int i = 0; i < kSteps; ++i) playback::Tick();
+        for (int i = 0; i < kSteps; ++i) engine::Tick(window->state(), window->area());
         ok = Save(window, out_dir + "/playback.png") && ok;
         window->close();
       });

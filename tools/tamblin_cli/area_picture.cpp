@@ -5,7 +5,7 @@
 
 namespace tamblin::cli {
 
-AreaPicture CaptureArea(const playback::MemoryScreen& screen, std::int32_t area_width,
+AreaPicture CaptureArea(const display::MemoryScreen& screen, std::int32_t area_width,
                         std::int32_t area_height, std::int32_t zoom) {
   const std::int64_t scale = std::max(zoom, 1);
   AreaPicture picture;

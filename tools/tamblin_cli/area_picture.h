@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "playback/memory_screen.h"
+#include "display/memory_screen.h"
 
 namespace tamblin::cli {
 
@@ -21,7 +21,7 @@ struct AreaPicture {
 
 // What `screen` shows of an area of area_width x area_height pixels at `zoom` (below 1: 1), cut
 // to the screen where that is smaller.
-AreaPicture CaptureArea(const playback::MemoryScreen& screen, std::int32_t area_width,
+AreaPicture CaptureArea(const display::MemoryScreen& screen, std::int32_t area_width,
                         std::int32_t area_height, std::int32_t zoom);
 
 }  // namespace tamblin::cli

@@ -24,11 +24,12 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
-#include "playback/area_colours.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
+#include "display/area_colours.h"
+#include "animation/load_animation.h"
+#include "display/orientation.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
+#include "settings/settings.h"
 #include "settings/validate_settings.h"
 
 namespace tamblin::cli {
@@ -104,9 +105,8 @@ bool EndsInPng(std::string_view name) {
   return true;
 }
 
-// Loads the frames into the play state's picture; false after the messages (or with `problem`).
-bool LoadFrames(const Options& options, std::string* problem) {
-  settings::PlayState& state = settings::play_state;
+// Loads the frames into the state's picture; false after the messages (or with `problem`).
+bool LoadFrames(const Options& options, settings::PlayState& state, std::string* problem) {
   if (IsSheetName(options.source)) {
     if (options.source.size() >= sizeof state.anim_file) {
       *problem = "the frame sheet's name is too long";
@@ -118,7 +118,7 @@ bool LoadFrames(const Options& options, std::string* problem) {
     state.colour_policy = 2;
   } else {
     if (!ReadCommandSettings(ShellPath(options.source), problem)) return false;
-    if (settings::ValidateSettings() == 0) return false;
+    if (settings::ValidateSettings(settings::current_settings, state) == 0) return false;
     // The sheet alone: no background, and only the tag asked for here.
     state.background_file[0] = '\0';
     std::memset(state.frames.tag, 0, sizeof state.frames.tag);
@@ -128,9 +128,9 @@ bool LoadFrames(const Options& options, std::string* problem) {
   state.pack_mode = 0;
   state.first_frame_no = 0;
   state.last_frame_no = -1;
-  playback::orientation = -1;
+  display::orientation = -1;
   picture::PicListReset();
-  return playback::LoadAnimation() != 0;
+  return animation::LoadAnimation(state) != 0;
 }
 
 std::string LabelOf(std::int32_t number, std::int32_t duration) {
@@ -201,11 +201,11 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
 
 int Contact(const Options& options) {
   std::string problem;
-  if (!LoadFrames(options, &problem)) {
+  settings::PlayState state{};
+  if (!LoadFrames(options, state, &problem)) {
     picture::PicListClose();
     return problem.empty() ? kExitRefused : Refused(problem);
   }
-  const settings::PlayState& state = settings::play_state;
   const picture::PicStruct* pic = state.anim_pic;
   std::int32_t first = 0;
   std::int32_t last = pic->frame_count - 1;
@@ -249,7 +249,7 @@ int Contact(const Options& options) {
   common::RgbQuad shown[256];
   const common::RgbQuad* sheet_colours =
       pic->bitmap_info != nullptr ? pic->bitmap_info->colours : nullptr;
-  const bool have_colours = playback::PolicyColours(state.colour_policy, sheet_colours, shown);
+  const bool have_colours = display::PolicyColours(state.colour_policy, sheet_colours, shown);
   picture::PicListClose();
   if (!have_colours) return Refused("the sheet has no colour table");
 

@@ -9,8 +9,8 @@
 #include "commands.h"
 #include "common/message_box.h"
 #include "picture/picture_formats.h"
-#include "picture/png_chunks.h"
 #include "picture_output.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::cli {
 
@@ -119,10 +119,10 @@ OutputPicture FromImage(const picture::Image& image) {
 
 // Whether the file is a PNG file whose header says it is no palette picture.
 bool IsPngWithoutPalette(const std::vector<std::uint8_t>& bytes) {
-  picture::PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
-  return picture::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason) &&
-         chunks.header.color_type != picture::PngColorType::kPalette;
+  return png::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason) &&
+         chunks.header.color_type != png::PngColorType::kPalette;
 }
 
 }  // namespace

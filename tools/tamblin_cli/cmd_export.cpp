@@ -16,15 +16,15 @@
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/message_collector.h"
+#include "display/memory_screen.h"
+#include "engine/tick.h"
 #include "export/export_formats.h"
 #include "export/frame_sink.h"
 #include "export/webp_animation_encoder.h"
 #include "export_loop.h"
 #include "export_watch.h"
 #include "memory_playback.h"
-#include "playback/memory_screen.h"
-#include "playback/reload_animation.h"
-#include "playback/tick.h"
+#include "reload/reload_animation.h"
 #include "settings/play_state.h"
 #include "sprite/rectangles.h"
 
@@ -91,11 +91,15 @@ struct RenderResult {
   long frames = 0;
   std::string problem;
   std::string note;
+  // The files of the animation the settings name, as the render's load found them; when
+  // validation refused the settings, the names it found them under, which it puts in the play
+  // state first. None when validation did not get that far.
+  std::vector<std::string> files;
 };
 
 // The union of the rectangles the screen was shown since `from`: where the picture may have
 // changed.
-std::optional<sprite::Rect> PresentedSince(const playback::MemoryScreen& screen, std::size_t from) {
+std::optional<sprite::Rect> PresentedSince(const display::MemoryScreen& screen, std::size_t from) {
   std::optional<sprite::Rect> all;
   for (std::size_t i = from; i < screen.presented.size(); ++i) {
     const sprite::Rect& r = screen.presented[i];
@@ -117,9 +121,11 @@ std::optional<sprite::Rect> PresentedSince(const playback::MemoryScreen& screen,
 RenderResult Render(const ExportRequest& request) {
   RenderResult result;
   MemoryPlayback run;
-  if (!run.Start(request.settings_path, &result.problem)) return result;
-  playback::MemoryScreen& screen = run.screen();
-  settings::PlayState& state = settings::play_state;
+  const bool started = run.Start(request.settings_path, &result.problem);
+  settings::PlayState& state = run.state();
+  if (state.anim_file[0] != '\0') result.files = reload::AnimationFiles(state);
+  if (!started) return result;
+  display::MemoryScreen& screen = run.screen();
   const bool whole_loop = request.ticks < 0;
   const long limit = whole_loop ? kMaxLoopTicks : request.ticks;
   const auto capture = [&] {
@@ -144,7 +150,7 @@ RenderResult Render(const ExportRequest& request) {
   const long runs = whole_loop ? limit + 1 : limit;
   for (long tick = 0; written && tick < runs; ++tick) {
     if (state.keypress_mode != 0) state.step_request = 1;
-    playback::Tick();
+    engine::Tick(state, run.area());
     const AreaPicture picture = capture();
     const std::uint32_t wait = state.last_wait;
     if (whole_loop && loop.ClosesLoop(state, picture, wait)) {
@@ -187,14 +193,7 @@ WatchedRender RenderForWatch(const ExportRequest& request) {
   {
     common::MessageCollector boxes;
     result = Render(request);
-    // The files of the animation the settings name, as the render's load found them; when
-    // validation refused the settings, the names it found them under, which it puts in the
-    // play state first.
-    if (settings::play_state.anim_file[0] != '\0') {
-      for (std::string& file : playback::AnimationFiles()) {
-        rendered.files.push_back(std::move(file));
-      }
-    }
+    for (std::string& file : result.files) rendered.files.push_back(std::move(file));
     reason = boxes.LoadFailure(rendered.files);
   }
   if (result.written) {

@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
+#include "display/area_colours.h"
+#include "display/orientation.h"
 #include "frame_pixels.h"
 #include "picture/pic_struct.h"
-#include "playback/area_colours.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "png_writer.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
@@ -123,7 +123,8 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
               tags.empty() ? " none" : tags.c_str());
 }
 
-bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::int32_t first,
+bool WriteFrames(const picture::PicStruct* pic, std::int32_t colour_policy,
+                 const std::string& folder, std::int32_t first,
                  std::int32_t last) {
   std::error_code failed;
   std::filesystem::create_directories(folder, failed);
@@ -137,7 +138,7 @@ bool WriteFrames(const picture::PicStruct* pic, const std::string& folder, std::
   common::RgbQuad shown[256];
   const common::RgbQuad* sheet_colours =
       pic->bitmap_info != nullptr ? pic->bitmap_info->colours : nullptr;
-  if (!playback::PolicyColours(settings::play_state.colour_policy, sheet_colours, shown)) {
+  if (!display::PolicyColours(colour_policy, sheet_colours, shown)) {
     std::fprintf(stderr, "tamblin-cli frames: the sheet has no colour table\n");
     return false;
   }
@@ -219,21 +220,20 @@ int RunFrames(int argc, char** argv) {
       !problem.empty()) {
     return UsageError(problem);
   }
-  if (options.sheet.size() >= sizeof settings::play_state.anim_file) {
+  settings::PlayState state{};
+  if (options.sheet.size() >= sizeof state.anim_file) {
     return UsageError("the frame sheet's name is too long");
   }
 
-  settings::PlayState& state = settings::play_state;
-  state = settings::PlayState{};
   std::memcpy(state.anim_file, options.sheet.c_str(), options.sheet.size() + 1);
   state.colour_policy = options.policy;
   state.pack_mode = options.plain ? 0 : 1;
   state.last_frame_no = -1;
   state.frames = settings::FramesChoiceOf(options.frames);
-  playback::orientation = options.orientation;
+  display::orientation = options.orientation;
 
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) {
+  if (animation::LoadAnimation(state) == 0) {
     picture::PicListClose();
     return kExitRefused;
   }
@@ -246,7 +246,7 @@ int RunFrames(int argc, char** argv) {
   }
   const bool kept_plain = !options.plain && pic->packed == 0;
   Report(pic, state, options.json, kept_plain, first, last);
-  const bool written = options.out.empty() || WriteFrames(pic, options.out, first, last);
+  const bool written = options.out.empty() || WriteFrames(pic, state.colour_policy, options.out, first, last);
   picture::PicListClose();
   return written ? kExitSuccess : kExitRefused;
 }

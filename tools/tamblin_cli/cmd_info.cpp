@@ -13,7 +13,7 @@
 #include "picture/pcx_reader.h"
 #include "picture/picture_file.h"
 #include "picture/picture_formats.h"
-#include "picture/png_chunks.h"
+#include "png/png_chunks.h"
 
 namespace tamblin::cli {
 
@@ -78,30 +78,30 @@ int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 int PngInfoFacts(const std::vector<std::uint8_t>& bytes) {
-  picture::PngChunks chunks;
+  png::PngChunks chunks;
   std::string reason;
-  if (!picture::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason)) {
+  if (!png::ReadPngHeaderChunks(bytes.data(), bytes.size(), &chunks, &reason)) {
     common::ErrorBox("PNG: " + reason);
     return kExitRefused;
   }
-  const picture::PngHeader& header = chunks.header;
+  const png::PngHeader& header = chunks.header;
   const char* type = "gray";
   bool alpha = false;
   switch (header.color_type) {
-    case picture::PngColorType::kGray:
+    case png::PngColorType::kGray:
       break;
-    case picture::PngColorType::kGrayAlpha:
+    case png::PngColorType::kGrayAlpha:
       type = "gray-alpha";
       alpha = true;
       break;
-    case picture::PngColorType::kRgb:
+    case png::PngColorType::kRgb:
       type = "rgb";
       break;
-    case picture::PngColorType::kRgba:
+    case png::PngColorType::kRgba:
       type = "rgba";
       alpha = true;
       break;
-    case picture::PngColorType::kPalette:
+    case png::PngColorType::kPalette:
       type = "palette";
       break;
   }

@@ -13,25 +13,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/replacing_file.h"
 #include "common/sheet_description_name.h"
+#include "display/orientation.h"
 #include "export/animation_format.h"
 #include "export/png_encoder.h"
 #include "memory_playback.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
-#include "sprite/drawn_bounds.h"
-#include "sprite/rect_packer.h"
-#include "sprite/sheet_description.h"
+#include "sheet/drawn_bounds.h"
+#include "sheet/rect_packer.h"
+#include "sheet/sheet_description.h"
 
 namespace tamblin::cli {
 namespace {
@@ -84,7 +84,7 @@ TrimmedFrame Trim(const picture::FrameNode* node, std::int32_t width, std::int32
     return data[static_cast<std::size_t>(y) * width + x] != 0;
   };
   // A frame with nothing drawn keeps one transparent pixel: a rectangle is at least 1 x 1.
-  TrimmedFrame trimmed{sprite::DrawnBounds(width, height, drawn).value_or(sprite::Rect{0, 0, 1, 1}),
+  TrimmedFrame trimmed{sheet::DrawnBounds(width, height, drawn).value_or(sprite::Rect{0, 0, 1, 1}),
                        {}};
   const sprite::Rect& r = trimmed.rect;
   trimmed.pixels.reserve(static_cast<std::size_t>(r.w) * r.h);
@@ -178,9 +178,8 @@ struct Options {
   bool pot = false;
 };
 
-// Loads the frames into the play state's picture; false after the messages.
-bool LoadFrames(const Options& options, std::string* problem) {
-  settings::PlayState& state = settings::play_state;
+// Loads the frames into the state's picture; false after the messages.
+bool LoadFrames(const Options& options, settings::PlayState& state, std::string* problem) {
   const bool is_sheet = common::IsSheetDescriptionName(options.source) ||
                         picture::FindPictureFormat(options.source) != nullptr;
   if (is_sheet) {
@@ -194,7 +193,7 @@ bool LoadFrames(const Options& options, std::string* problem) {
   } else {
     const std::string path = ShellPath(options.source);
     if (!ReadCommandSettings(path, problem)) return false;
-    if (settings::ValidateSettings() == 0) return false;
+    if (settings::ValidateSettings(settings::current_settings, state) == 0) return false;
     // The sheet alone, whole: no background, every frame, no tag.
     state.background_file[0] = '\0';
     state.frames.tag[0] = '\0';
@@ -203,21 +202,20 @@ bool LoadFrames(const Options& options, std::string* problem) {
   state.pack_mode = 0;
   state.first_frame_no = 0;
   state.last_frame_no = -1;
-  playback::orientation = kTopDown;
+  display::orientation = kTopDown;
   picture::PicListReset();
-  return playback::LoadAnimation() != 0;
+  return animation::LoadAnimation(state) != 0;
 }
 
 // Frame names: those of the description the frames came from, or "SHEET N".
-std::vector<std::string> FrameNames(std::int32_t count) {
-  const settings::PlayState& state = settings::play_state;
+std::vector<std::string> FrameNames(const settings::PlayState& state, std::int32_t count) {
   std::vector<std::string> names;
   if (common::IsSheetDescriptionName(state.anim_file)) {
-    sprite::SheetDescription description;
+    sheet::SheetDescription description;
     std::string ignored;
-    if (sprite::ReadSheetDescriptionFile(state.anim_file, &description, &ignored) &&
+    if (sheet::ReadSheetDescriptionFile(state.anim_file, &description, &ignored) &&
         description.frames.size() == static_cast<std::size_t>(count)) {
-      for (const sprite::DescribedFrame& frame : description.frames) names.push_back(frame.name);
+      for (const sheet::DescribedFrame& frame : description.frames) names.push_back(frame.name);
       return names;
     }
   }
@@ -228,22 +226,23 @@ std::vector<std::string> FrameNames(std::int32_t count) {
 
 int Pack(const Options& options) {
   std::string problem;
-  if (!LoadFrames(options, &problem)) {
+  settings::PlayState state{};
+  if (!LoadFrames(options, state, &problem)) {
     picture::PicListClose();
     return problem.empty() ? kExitRefused : Refused(problem);
   }
-  const picture::PicStruct* pic = settings::play_state.anim_pic;
+  const picture::PicStruct* pic = state.anim_pic;
   const std::int32_t canvas_w = pic->width;
   const std::int32_t canvas_h = pic->height;
   // What the player refuses to read back is not written.
-  if (static_cast<std::size_t>(pic->frame_count) > sprite::kMaxDescribedFrames) {
+  if (static_cast<std::size_t>(pic->frame_count) > sheet::kMaxDescribedFrames) {
     picture::PicListClose();
     return Refused("the sheet has " + std::to_string(pic->frame_count) +
                    " frames, more than a sheet description may list");
   }
   if (std::uint64_t{static_cast<std::uint32_t>(canvas_w)} * static_cast<std::uint32_t>(canvas_h) *
           static_cast<std::uint32_t>(pic->frame_count) >
-      sprite::kMaxDescribedPixels) {
+      sheet::kMaxDescribedPixels) {
     picture::PicListClose();
     return Refused("the frames together have more pixels than a sheet description may give");
   }
@@ -254,7 +253,7 @@ int Pack(const Options& options) {
   std::vector<std::size_t> distinct;
   std::unordered_map<std::string, std::int32_t> seen;
   std::vector<std::int32_t> durations;
-  std::vector<sprite::PackSize> sizes;
+  std::vector<sheet::PackSize> sizes;
   std::int64_t trimmed_area = 0;
   for (const picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
     trimmed.push_back(Trim(node, canvas_w, canvas_h));
@@ -270,9 +269,9 @@ int Pack(const Options& options) {
     }
     stored_as.push_back(at->second);
   }
-  sprite::PackedSheet sheet;
-  if (!sprite::PackRectangles(sizes, options.padding, options.pot, export_::kMaxAnimationSide,
-                              &sheet, picture::kHalftoneDitherSide)) {
+  sheet::PackedSheet sheet;
+  if (!sheet::PackRectangles(sizes, options.padding, options.pot, export_::kMaxAnimationSide,
+                             &sheet, picture::kHalftoneDitherSide)) {
     picture::PicListClose();
     return Refused("the frames do not fit on a sheet of " +
                    std::to_string(export_::kMaxAnimationSide) + " pixels each way");
@@ -316,7 +315,8 @@ int Pack(const Options& options) {
   }
 
   nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-  const std::vector<std::string> names = FrameNames(static_cast<std::int32_t>(trimmed.size()));
+  const std::vector<std::string> names =
+      FrameNames(state, static_cast<std::int32_t>(trimmed.size()));
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const sprite::Rect& drawn = trimmed[i].rect;
     const sprite::Rect& place = sheet.places[static_cast<std::size_t>(stored_as[i])];

@@ -10,18 +10,18 @@
 #include <string_view>
 #include <system_error>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/file_reader.h"
 #include "common/sheet_description_name.h"
+#include "display/orientation.h"
+#include "engine/tick.h"
 #include "frame_pixels.h"
 #include "memory_playback.h"
 #include "nearest_scale.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
-#include "playback/load_animation.h"
-#include "playback/orientation.h"
-#include "playback/tick.h"
 #include "png_writer.h"
 #include "settings/play_state.h"
 #include "settings/profile_file.h"
@@ -77,18 +77,17 @@ bool Write(const std::string& out, const IndexRows& rows, const std::uint8_t* pa
 
 // The first frame of a sheet, cut as the player cuts it.
 int SheetThumbnail(const std::string& sheet, const std::string& out, int size) {
-  settings::PlayState& state = settings::play_state;
+  settings::PlayState state{};
   if (sheet.size() >= sizeof state.anim_file) {
     return UsageError("the frame sheet's name is too long");
   }
-  state = settings::PlayState{};
   std::memcpy(state.anim_file, sheet.c_str(), sheet.size() + 1);
   // Policy 0: the frame in the sheet's own colours, as the file shows it.
   state.colour_policy = 0;
   state.last_frame_no = -1;
-  playback::orientation = -1;
+  display::orientation = -1;
   picture::PicListReset();
-  if (playback::LoadAnimation() == 0) {
+  if (animation::LoadAnimation(state) == 0) {
     picture::PicListClose();
     return kExitRefused;
   }
@@ -131,9 +130,9 @@ int SettingsThumbnail(const std::string& settings_name, const std::string& out, 
     return kExitRefused;
   }
   // Keypress mode draws on a key press; the first tick counts as one, as in an export.
-  if (settings::play_state.keypress_mode != 0) settings::play_state.step_request = 1;
-  playback::Tick();
-  const playback::MemoryScreen& screen = run.screen();
+  if (run.state().keypress_mode != 0) run.state().step_request = 1;
+  engine::Tick(run.state(), run.area());
+  const display::MemoryScreen& screen = run.screen();
   IndexRows area{screen.width(), screen.height(), screen.indices()};
   std::uint8_t palette[256 * 3];
   run.Palette(palette);

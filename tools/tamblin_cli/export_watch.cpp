@@ -14,9 +14,9 @@
 #include <cstring>
 
 #include "commands.h"
-#include "playback/file_watcher.h"
-#include "playback/linux/inotify_watch_system.h"
-#include "playback/settle_rule.h"
+#include "reload/file_watcher.h"
+#include "reload/linux/inotify_watch_system.h"
+#include "reload/settle_rule.h"
 
 namespace tamblin::cli {
 namespace {
@@ -52,13 +52,13 @@ int WatchAndRender(const std::function<bool(const std::string&)>& own_output,
   sigaddset(&ending, SIGTERM);
   if (sigprocmask(SIG_BLOCK, &ending, nullptr) != 0) return kExitRefused;
   const FileDescriptor signals(signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
-  playback::InotifyWatchSystem system;
+  reload::InotifyWatchSystem system;
   if (signals.get() < 0 || system.fd() < 0) {
     std::fprintf(stderr, "tamblin-cli export: cannot watch files: %s\n", std::strerror(errno));
     return kExitRefused;
   }
-  playback::FileWatcher watcher(system);
-  playback::SettleRule settle;
+  reload::FileWatcher watcher(system);
+  reload::SettleRule settle;
   // The folders stay watched from one render to the next, so a save during a render counts too.
   for (bool render_now = true;;) {
     if (render_now) {
@@ -78,7 +78,7 @@ int WatchAndRender(const std::function<bool(const std::string&)>& own_output,
     if ((waiting[0].revents & POLLIN) != 0) return kExitSuccess;
     if ((waiting[1].revents & POLLIN) != 0) {
       const std::uint32_t now = NowMs();
-      for (const playback::FileChange& change : watcher.ReadChanges()) {
+      for (const reload::FileChange& change : watcher.ReadChanges()) {
         if (!own_output(change.file)) settle.NoteChange(change.file, now, change.finished);
       }
     }

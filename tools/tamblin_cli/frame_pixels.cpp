@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "playback/orientation.h"
+#include "display/orientation.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
 
@@ -22,12 +22,12 @@ std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic,
   const int height = pic->height;
   const int surface_width = (width + 3) & ~3;
   std::vector<std::uint8_t> surface(static_cast<std::size_t>(surface_width) * height, 0);
-  const sprite::DrawSurfaces surfaces{surface.data(), nullptr, surface_width, height,
-                                      playback::orientation};
+  const sprite::DrawSurfaces surfaces =
+      sprite::IndexedSurfaces(surface.data(), nullptr, surface_width, height, display::orientation);
   sprite::BlitFrame(surfaces, pic, frame, 0, 0);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    const int stored = playback::orientation > 0 ? height - 1 - y : y;
+    const int stored = display::orientation > 0 ? height - 1 - y : y;
     std::memcpy(&pixels[static_cast<std::size_t>(y) * width],
                 &surface[static_cast<std::size_t>(stored) * surface_width], width);
   }

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <string>
 
+#include "clocks/clock.h"
+#include "clocks/virtual_clock.h"
 #include "common/installed.h"
-#include "playback/area_window.h"
-#include "playback/clock.h"
-#include "playback/input_state.h"
-#include "playback/memory_screen.h"
-#include "playback/memory_window.h"
-#include "playback/virtual_clock.h"
+#include "display/anim_area.h"
+#include "display/area_window.h"
+#include "display/memory_screen.h"
+#include "display/memory_window.h"
+#include "engine/input_state.h"
+#include "settings/play_state.h"
 
 namespace tamblin::cli {
 
@@ -33,17 +35,24 @@ class MemoryPlayback {
   // says why unless a message box has told it already.
   bool Start(const std::string& settings_path, std::string* problem);
 
+  // The play state and the area it plays in, which it owns as the player's run cycle owns
+  // them; after Start the state holds what validation, loading and preparing made of it.
+  settings::PlayState& state() { return state_; }
+  display::AnimArea& area() { return area_; }
+
   // The area window's pixels as indices, and its colours as 256 red/green/blue triples; valid
   // after a successful Start.
-  playback::MemoryScreen& screen() { return factory_.last->screen; }
+  display::MemoryScreen& screen() { return factory_.last->screen; }
   void Palette(std::uint8_t rgb[256 * 3]) const;
 
  private:
-  playback::MemoryWindowFactory factory_;
-  playback::VirtualClock clock_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
-  common::ScopedInstall<playback::Clock> installed_clock_{&clock_};
-  common::ScopedInstall<playback::InputState> no_input_{nullptr};
+  settings::PlayState state_{};
+  display::AnimArea area_{};
+  display::MemoryWindowFactory factory_;
+  clocks::VirtualClock clock_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<clocks::Clock> installed_clock_{&clock_};
+  common::ScopedInstall<engine::InputState> no_input_{nullptr};
 };
 
 }  // namespace tamblin::cli

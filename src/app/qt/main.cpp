@@ -49,10 +49,9 @@ int main(int argc, char** argv) {
   app::QtPlaybackMaker maker;
   const app::CycleHooks hooks{
       app::DialogForStart(request),
-      [&maker](std::int32_t width, std::int32_t height) { return maker.Make(width, height); },
-      [&maker](std::int32_t width, std::int32_t height) {
-        return maker.LargestZoom(width, height);
-      }};
+      [&maker](settings::PlayState& state, display::AnimArea& area, std::int32_t width,
+               std::int32_t height) { return maker.Make(state, area, width, height); },
+      [&maker](const settings::PlayState& state) { return maker.LargestZoom(state); }};
   if (request.kind == app::StartRequest::Kind::Play) return app::RunPlay(request, hooks);
   return app::RunCycle(request.file, hooks);
 }

@@ -5,7 +5,7 @@
 
 #include "app/qt/playback_window.h"
 #include "app/qt/reload_watcher.h"
-#include "playback/tick.h"
+#include "engine/tick.h"
 
 namespace tamblin::app {
 
@@ -16,7 +16,9 @@ void RunMessageLoop(PlaybackWindow& window, ReloadWatcher* reload) {
     // Between two ticks, never inside one or inside a message box's own loop.
     if (reload != nullptr) reload->RunDueReload();
     window.FollowPlayState();
-    if (playback::Tick() != 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (engine::Tick(window.state(), window.area()) != 0) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
   }
 }
 

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 
 #include "app/qt/playback_window.h"
-#include "playback/key_actions.h"
-#include "playback/qt/qt_key_map.h"
+#include "engine/key_actions.h"
+#include "engine/qt/qt_key_map.h"
 
 namespace tamblin::app {
 
@@ -12,12 +12,12 @@ bool PlaybackKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* press = static_cast<QKeyEvent*>(event);
     // Auto-repeated presses arrive as presses of their own and act each time.
-    if (const auto key = playback::KeyFromQt(press->key(), press->modifiers())) {
-      playback::ApplyKey(*key);
+    auto* window = dynamic_cast<PlaybackWindow*>(watched);
+    const auto key = engine::KeyFromQt(press->key(), press->modifiers());
+    if (window != nullptr && key) {
+      engine::ApplyKey(*key, window->state(), window->area());
       // The title names the tag that plays.
-      if (*key == playback::Key::T) {
-        if (auto* window = dynamic_cast<PlaybackWindow*>(watched)) window->ShowTitle();
-      }
+      if (*key == engine::Key::T) window->ShowTitle();
     }
   }
   return false;

@@ -10,15 +10,14 @@
 #include <cmath>
 
 #include "app/window_title.h"
+#include "clocks/current_clock.h"
+#include "display/presentation.h"
+#include "display/qt/area_widget.h"
+#include "display/zoom.h"
+#include "engine/frame_tags.h"
+#include "engine/shorten_text.h"
+#include "engine/step_rate.h"
 #include "picture/pic_struct.h"
-#include "playback/anim_area.h"
-#include "playback/clock.h"
-#include "playback/frame_tags.h"
-#include "playback/qt/area_widget.h"
-#include "playback/shorten_text.h"
-#include "playback/step_rate.h"
-#include "playback/zoom.h"
-#include "settings/play_state.h"
 
 namespace tamblin::app {
 
@@ -44,17 +43,21 @@ std::int32_t LargestZoomOnScreen(const QScreen* screen, std::int32_t area_width,
   const auto device = [ratio](int logical) {
     return static_cast<std::int64_t>(std::floor(logical * ratio + 1e-9));
   };
-  return playback::LargestFittingZoom(area_width, area_height,
-                                      static_cast<std::int64_t>(std::ceil(strip_height * ratio)),
-                                      device(available.width()), device(available.height()));
+  return display::LargestFittingZoom(area_width, area_height,
+                                     static_cast<std::int64_t>(std::ceil(strip_height * ratio)),
+                                     device(available.width()), device(available.height()));
 }
 
 int PlaybackWindow::StripHeight() { return QFontMetrics(QApplication::font()).height() + 6; }
 
-PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_height)
+PlaybackWindow::PlaybackWindow(settings::PlayState& state, display::AnimArea& area,
+                               std::int32_t client_width, std::int32_t client_height)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                            Qt::WindowCloseButtonHint),
+      state_(state),
+      area_(area),
+      shown_zoom_(state.zoom),
       strip_(new QLabel(this)) {
   ShowTitle();
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -73,7 +76,7 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
   strip_->setFocusPolicy(Qt::NoFocus);
   strip_->setTextFormat(Qt::PlainText);
   strip_->setContentsMargins(4, 0, 4, 0);
-  strip_->setVisible(settings::play_state.status_shown != 0);
+  strip_->setVisible(state_.status_shown != 0);
   strip_timer_.setInterval(kWaitingRefreshMs);
   connect(&strip_timer_, &QTimer::timeout, this, [this] { RefreshStatus(); });
   if (!strip_->isHidden()) strip_timer_.start();
@@ -84,10 +87,12 @@ PlaybackWindow::PlaybackWindow(std::int32_t client_width, std::int32_t client_he
 }
 
 void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t client_height) {
+  // The area window has been sized for the state's zoom whenever the client size follows it.
+  shown_zoom_ = state_.zoom;
   const qreal ratio = devicePixelRatioF();
   area_client_ = QSize(std::max(client_width, 1), std::max(client_height, 1));
-  const QSize area(playback::LogicalPixels(area_client_.width(), ratio),
-                   playback::LogicalPixels(area_client_.height(), ratio));
+  const QSize area(display::LogicalPixels(area_client_.width(), ratio),
+                   display::LogicalPixels(area_client_.height(), ratio));
   strip_->setGeometry(0, area.height(), area.width(), StripHeight());
   client_size_ = area;
   if (!strip_->isHidden()) client_size_.rheight() += StripHeight();
@@ -99,15 +104,13 @@ void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t clien
 std::int32_t PlaybackWindow::LargestZoom() const {
   // The frame is known once the window system has put one around the window.
   const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-  const settings::PlayState& state = settings::play_state;
-  return std::min(LargestZoomOnScreen(screen(), state.area_width, state.area_height,
-                                      strip_->isHidden() ? 0 : StripHeight(), frame),
-                  playback::LargestZoomForArea(state.area_width, state.area_height));
+  return LargestZoomOnScreen(screen(), state_.area_width, state_.area_height,
+                             strip_->isHidden() ? 0 : StripHeight(), frame);
 }
 
 void PlaybackWindow::FollowPlayState() {
   if (closed_) return;
-  settings::PlayState& state = settings::play_state;
+  settings::PlayState& state = state_;
   bool resized = false;
   const bool strip_wanted = state.status_shown != 0;
   if (strip_wanted == strip_->isHidden()) {
@@ -123,16 +126,16 @@ void PlaybackWindow::FollowPlayState() {
   // screen is checked again when the zoom or the strip changed, and now and then besides: the
   // window's frame, its screen and (after a reload) the area's size may change under it.
   const bool check_fit =
-      resized || state.zoom != playback::anim_area.zoom || since_fit_check_.hasExpired(kFitCheckMs);
-  if (check_fit && playback::anim_area.window != nullptr &&
-      playback::anim_area.screen_dc == nullptr) {
+      resized || state.zoom != shown_zoom_ || since_fit_check_.hasExpired(kFitCheckMs);
+  if (check_fit && area_.window != nullptr && area_.screen_dc == nullptr) {
     since_fit_check_.restart();
-    state.zoom = playback::LimitZoom(state.zoom, LargestZoom(), state.doubled != 0);
-    if (state.zoom != playback::anim_area.zoom) {
-      if (playback::SetAreaZoom(state.zoom)) {
+    state.zoom = display::ShownZoom(state.zoom, state.doubled != 0, state.area_width,
+                                    state.area_height, LargestZoom());
+    if (state.zoom != shown_zoom_) {
+      if (display::SetAreaZoom(area_, state.zoom)) {
         resized = true;
       } else {
-        state.zoom = playback::anim_area.zoom;
+        state.zoom = shown_zoom_;
       }
     }
   }
@@ -149,11 +152,11 @@ void PlaybackWindow::RefreshStatus() {
   strip_stale_ = false;
   // After the close work the frame sheet the play state names is freed.
   if (closed_ || strip_->isHidden()) return;
-  status_info_.fps = playback::step_rate.PerSecond(playback::CurrentClock().NowMs());
-  status_info_.tag = playback::PlayingTagName();
-  status_text_ = playback::StatusText(settings::play_state, status_info_);
+  status_info_.fps = engine::step_rate.PerSecond(clocks::CurrentClock().NowMs());
+  status_info_.tag = engine::PlayingTagName(state_);
+  status_text_ = engine::StatusText(state_, status_info_);
   const QFontMetrics metrics(strip_->font());
-  const std::string fitted = playback::ShortenToWidth(
+  const std::string fitted = engine::ShortenToWidth(
       status_text_, strip_->contentsRect().width(), [&metrics](std::string_view part) {
         return metrics.horizontalAdvance(
             QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
@@ -168,7 +171,7 @@ void PlaybackWindow::StepShown() {
   if (closed_ || strip_->isHidden()) return;
   // A frame that stays a while is named while it is on screen; faster steps are named at most
   // every refresh time, which is as fast as anyone reads.
-  if (settings::play_state.last_wait < kRefreshMs && !since_refresh_.hasExpired(kRefreshMs)) {
+  if (state_.last_wait < kRefreshMs && !since_refresh_.hasExpired(kRefreshMs)) {
     return;
   }
   RefreshStatus();
@@ -186,14 +189,15 @@ void PlaybackWindow::ShowReload(std::string_view result, std::string_view error)
 }
 
 void PlaybackWindow::ShowTitle() {
-  setWindowTitle(QString::fromStdString(PlaybackTitle(playback::PlayingTagName(), reload_error_)));
+  setWindowTitle(
+      QString::fromStdString(PlaybackTitle(engine::PlayingTagName(state_), reload_error_)));
 }
 
 void PlaybackWindow::CloseWork() {
   if (closed_) return;
   closed_ = true;
   strip_timer_.stop();
-  playback::CloseAnimArea();
+  display::CloseAnimArea(area_);
   picture::PicListClose();
 }
 

@@ -9,8 +9,9 @@
 #include <string_view>
 
 #include "common/installed.h"
-#include "playback/status_line.h"
-#include "playback/step_observer.h"
+#include "display/anim_area.h"
+#include "engine/status_line.h"
+#include "engine/step_observer.h"
 
 class QScreen;
 
@@ -19,18 +20,23 @@ namespace tamblin::app {
 // The main (playback) window: caption from PlaybackTitle ("Tamblin V 1.1" while nothing is
 // added), a client area of the animation area's size times its zoom in device pixels, with the
 // area in its top-left corner, the status strip below it when shown, and a workspace grey
-// around them when maximised. It cannot be resized by dragging. Closing it does the playback's
-// close work once: the area is closed and every picture released.
+// around them when maximised. It cannot be resized by dragging. It shows the play state and the
+// area the run cycle owns, which outlive it. Closing it does the playback's close work once: the
+// area is closed and every picture released.
 //
 // The strip names what the area shows: its text is renewed after each step, before the tick
 // waits, and painted at once. Text too long for the strip is cut after a word with "…" (the
 // whole text is its tool tip).
-class PlaybackWindow : public QWidget, public playback::StepObserver {
+class PlaybackWindow : public QWidget, public engine::StepObserver {
  public:
   static constexpr QRgb kWorkspaceColour = 0xFFABABAB;
 
   // The client size of the area (without the status strip) in device pixels.
-  PlaybackWindow(std::int32_t client_width, std::int32_t client_height);
+  PlaybackWindow(settings::PlayState& state, display::AnimArea& area, std::int32_t client_width,
+                 std::int32_t client_height);
+
+  settings::PlayState& state() { return state_; }
+  display::AnimArea& area() { return area_; }
   ~PlaybackWindow() override;
 
   bool closed() const { return closed_; }
@@ -47,14 +53,16 @@ class PlaybackWindow : public QWidget, public playback::StepObserver {
   // Brings the window to what the play state asks after keys have changed it: the zoom
   // (limited so that the window fits the screen's available area), the status strip shown or
   // hidden, and the strip's text, renewed at most every 50 ms. The message loop calls it
-  // between ticks.
+  // between ticks, and the key filter after a zoom key, so that nothing is shown at a zoom the
+  // window was not sized for.
   void FollowPlayState();
-  // The largest zoom at which the window, with the strip if shown, fits its screen.
+  // The largest zoom at which the window, with the strip if shown, fits its screen (the area's
+  // own limit aside: ShownZoom applies it).
   std::int32_t LargestZoom() const;
 
   // What the strip shows beside the play state; the tag and the last reload's result are
   // filled in by the window itself.
-  playback::StatusInfo& status_info() { return status_info_; }
+  engine::StatusInfo& status_info() { return status_info_; }
   // Puts the strip's text up to date at once.
   void RefreshStatus();
   const QLabel* status_strip() const { return strip_; }
@@ -74,6 +82,10 @@ class PlaybackWindow : public QWidget, public playback::StepObserver {
  private:
   void CloseWork();
 
+  settings::PlayState& state_;
+  display::AnimArea& area_;
+  // The zoom the area window was last sized for: the window follows the play state's zoom.
+  std::int32_t shown_zoom_ = 1;
   QSize area_client_;  // device pixels
   QSize client_size_;
   QLabel* strip_;
@@ -81,11 +93,11 @@ class PlaybackWindow : public QWidget, public playback::StepObserver {
   QElapsedTimer since_refresh_;
   QElapsedTimer since_fit_check_;
   bool strip_stale_ = true;  // something the strip shows changed outside the play state
-  playback::StatusInfo status_info_;
+  engine::StatusInfo status_info_;
   std::string status_text_;
   bool closed_ = false;
   std::string reload_error_;
-  common::ScopedInstall<playback::StepObserver> observing_steps_{this};
+  common::ScopedInstall<engine::StepObserver> observing_steps_{this};
 };
 
 // The largest zoom from 1 to 8 at which an area of area_width x area_height (area pixels),

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
+#include "animation/prepare_animation.h"
 #include "app/qt/message_loop.h"
 #include "app/qt/playback_key_filter.h"
 #include "app/qt/playback_window.h"
 #include "app/qt/reload_watcher.h"
-#include "playback/prepare_animation.h"
 #include "settings/play_state.h"
 
 namespace tamblin::app {
@@ -27,16 +27,17 @@ class QtPlayback : public Playback {
 
 }  // namespace
 
-std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
+std::unique_ptr<Playback> QtPlaybackMaker::Make(settings::PlayState& state, display::AnimArea& area,
+                                                std::int32_t client_width,
                                                 std::int32_t client_height) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
-  auto window = std::make_unique<PlaybackWindow>(client_width, client_height);
+  auto window = std::make_unique<PlaybackWindow>(state, area, client_width, client_height);
   window->installEventFilter(new PlaybackKeyFilter(window.get()));
-  factory_.SetParent(window.get());
+  factory_.SetParent(window.get(), state, area);
   input_.SetMainWindow(window.get());
   current_ = window.get();
   // The area and its surfaces belong to the window from its creation on.
-  playback::PrepareAnimation();
+  animation::PrepareAnimation(state, area);
   // The tag the settings name plays from the start.
   window->ShowTitle();
   window->FollowPlayState();
@@ -47,10 +48,10 @@ std::unique_ptr<Playback> QtPlaybackMaker::Make(std::int32_t client_width,
   return std::make_unique<QtPlayback>(std::move(window), reload);
 }
 
-std::int32_t QtPlaybackMaker::LargestZoom(std::int32_t area_width, std::int32_t area_height) const {
-  const int strip = settings::play_state.status_shown != 0 ? PlaybackWindow::StripHeight() : 0;
-  return LargestZoomOnScreen(QGuiApplication::primaryScreen(), area_width, area_height, strip,
-                             QSize(0, 0));
+std::int32_t QtPlaybackMaker::LargestZoom(const settings::PlayState& state) const {
+  const int strip = state.status_shown != 0 ? PlaybackWindow::StripHeight() : 0;
+  return LargestZoomOnScreen(QGuiApplication::primaryScreen(), state.area_width, state.area_height,
+                             strip, QSize(0, 0));
 }
 
 PlaybackWindow* QtPlaybackMaker::current_window() const { return current_.data(); }

@@ -5,8 +5,8 @@
 
 #include "app/run_cycle.h"
 #include "common/installed.h"
-#include "playback/qt/qt_area_window.h"
-#include "playback/qt/qt_input_state.h"
+#include "display/qt/qt_area_window.h"
+#include "engine/qt/qt_input_state.h"
 
 namespace tamblin::app {
 
@@ -20,22 +20,23 @@ class QtPlaybackMaker {
   QtPlaybackMaker(const QtPlaybackMaker&) = delete;
   QtPlaybackMaker& operator=(const QtPlaybackMaker&) = delete;
 
-  // The window with its area prepared (PrepareAnimation runs while it is made) and shown; null
-  // without a QApplication.
-  std::unique_ptr<Playback> Make(std::int32_t client_width, std::int32_t client_height);
+  // The window showing `state` in `area`, with the area prepared (PrepareAnimation runs while it
+  // is made) and shown; null without a QApplication. Both records outlive the window.
+  std::unique_ptr<Playback> Make(settings::PlayState& state, display::AnimArea& area,
+                                 std::int32_t client_width, std::int32_t client_height);
 
-  // The largest zoom at which a playback window for an area of this size fits the screen it
-  // opens on, with the status strip when the play state shows it.
-  std::int32_t LargestZoom(std::int32_t area_width, std::int32_t area_height) const;
+  // The largest zoom at which a playback window for the state's area fits the screen it opens
+  // on, with the status strip when the state shows it.
+  std::int32_t LargestZoom(const settings::PlayState& state) const;
 
   // The window of the playback that is open, or null.
   PlaybackWindow* current_window() const;
 
  private:
-  playback::QtAreaWindowFactory factory_;
-  playback::QtInputState input_;
-  common::ScopedInstall<playback::AreaWindowFactory> installed_factory_{&factory_};
-  common::ScopedInstall<playback::InputState> installed_input_{&input_};
+  display::QtAreaWindowFactory factory_;
+  engine::QtInputState input_;
+  common::ScopedInstall<display::AreaWindowFactory> installed_factory_{&factory_};
+  common::ScopedInstall<engine::InputState> installed_input_{&input_};
   QPointer<PlaybackWindow> current_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "app/qt/playback_window.h"
 #include "app/run_cycle.h"
-#include "playback/clock.h"
+#include "clocks/current_clock.h"
 
 namespace tamblin::app {
 
@@ -19,7 +19,7 @@ ReloadWatcher::ReloadWatcher(PlaybackWindow* window)
     : QObject(window),
       window_(window),
       // Runs on the loading thread; the UI thread takes the new animation over.
-      live_([this] { loaded_.Wake(); }) {
+      live_(window->state(), window->area(), [this] { loaded_.Wake(); }) {
   if (!watcher_.Watch(live_.files())) window_->ShowReload(WatchProblem(), "");
   // Without a descriptor there is nothing to wait on (the kernel gave none; the status strip
   // says that nothing is watched).
@@ -46,17 +46,17 @@ std::string ReloadWatcher::WatchProblem() const {
 }
 
 void ReloadWatcher::ReadChanges() {
-  const std::uint32_t now = playback::CurrentClock().NowMs();
-  for (const playback::FileChange& change : watcher_.ReadChanges()) live_.Changed(change, now);
+  const std::uint32_t now = clocks::CurrentClock().NowMs();
+  for (const reload::FileChange& change : watcher_.ReadChanges()) live_.Changed(change, now);
 }
 
 void ReloadWatcher::WakeWhenDue() {
-  const auto wait = live_.MsUntilDue(playback::CurrentClock().NowMs());
+  const auto wait = live_.MsUntilDue(clocks::CurrentClock().NowMs());
   if (wait) wake_.start(static_cast<int>(*wait));
 }
 
 bool ReloadWatcher::WaitForWork(std::uint32_t ms) {
-  const auto due = live_.MsUntilDue(playback::CurrentClock().NowMs());
+  const auto due = live_.MsUntilDue(clocks::CurrentClock().NowMs());
   if (due == 0u) return true;
   // poll takes a signed time-out, in which a negative one waits for ever.
   const std::uint32_t wait = std::min({ms, due.value_or(ms), kLongestPollMs});
@@ -74,12 +74,12 @@ void ReloadWatcher::DoWork() {
 
 void ReloadWatcher::RunDueReload() {
   if (window_->closed()) return;
-  if (!live_.ReloadIfDue(playback::CurrentClock().NowMs())) {
+  if (!live_.ReloadIfDue(clocks::CurrentClock().NowMs())) {
     WakeWhenDue();
     return;
   }
   if (live_.last_reloaded()) {
-    const ClientSize client = PlaybackClientSize();
+    const ClientSize client = PlaybackClientSize(window_->state());
     window_->SetClientSize(client.width, client.height);
   }
   if (live_.files() != watcher_.files()) watcher_.Watch(live_.files());

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "common/installed.h"
-#include "playback/between_steps.h"
-#include "playback/file_watcher.h"
-#include "playback/linux/inotify_watch_system.h"
-#include "playback/linux/wake_fd.h"
-#include "playback/live_reload.h"
+#include "engine/between_steps.h"
+#include "reload/file_watcher.h"
+#include "reload/linux/inotify_watch_system.h"
+#include "reload/linux/wake_fd.h"
+#include "reload/live_reload.h"
 
 namespace tamblin::app {
 
@@ -24,7 +24,7 @@ class PlaybackWindow;
 // While the loop waits for events, the watches' descriptor and the load's end wake it. A new
 // area size resizes the window; a failure's reason goes after the caption in the title.
 // Destroying the watcher stops a load that still runs.
-class ReloadWatcher : public QObject, public playback::BetweenSteps {
+class ReloadWatcher : public QObject, public engine::BetweenSteps {
  public:
   // Watches the files of the animation that plays now; a child of `window`.
   explicit ReloadWatcher(PlaybackWindow* window);
@@ -37,7 +37,7 @@ class ReloadWatcher : public QObject, public playback::BetweenSteps {
   bool WaitForWork(std::uint32_t ms) override;
   void DoWork() override;
 
-  const playback::LiveReload& live() const { return live_; }
+  const reload::LiveReload& live() const { return live_; }
 
  private:
   // Tells the reload of what the watcher has seen.
@@ -48,14 +48,14 @@ class ReloadWatcher : public QObject, public playback::BetweenSteps {
   void WakeWhenDue();
 
   PlaybackWindow* window_;
-  playback::InotifyWatchSystem system_;
-  playback::FileWatcher watcher_{system_};
-  playback::WakeFd loaded_;  // before live_: its loading thread wakes it until it has stopped
-  playback::LiveReload live_;
+  reload::InotifyWatchSystem system_;
+  reload::FileWatcher watcher_{system_};
+  reload::WakeFd loaded_;  // before live_: its loading thread wakes it until it has stopped
+  reload::LiveReload live_;
   QSocketNotifier changes_notifier_{QSocketNotifier::Read};
   QSocketNotifier loaded_notifier_{QSocketNotifier::Read};
   QTimer wake_;
-  common::ScopedInstall<playback::BetweenSteps> installed_{this};
+  common::ScopedInstall<engine::BetweenSteps> installed_{this};
 };
 
 }  // namespace tamblin::app
