@@ -65,7 +65,7 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
   frames_.clear();
   open_ = false;
   if (!CheckAnimationFormat(format, error)) return false;
-  if (!image_data_.ok() || !quick_data_.ok()) {
+  if (!image_data_.ok() || !small_data_.ok() || !quick_data_.ok()) {
     return Fail(error, "not enough memory for the compressor");
   }
   try {
@@ -122,10 +122,16 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
   return true;
 }
 
+png::PngImageData& ApngEncoder::StoredData(std::size_t row_bytes) {
+  const std::uint64_t area =
+      static_cast<std::uint64_t>(format_.width) * static_cast<std::uint64_t>(format_.height);
+  return row_bytes <= area / 16 ? small_data_ : image_data_;
+}
+
 bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
                           std::vector<std::uint8_t>* stream, std::string* error, int depth) {
-  const std::size_t row_bytes =
-      static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
+  const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
+                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
                           pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
     return Fail(error, "the compressor failed");
@@ -195,8 +201,9 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
   StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
   const std::size_t row_bytes = static_cast<std::size_t>(chosen.rect.w) *
                                 static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
-  if (!image_data_.Encode(chosen.rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
-                          chosen.rect.h, pixels_.colour(), &stored.stream, stored_depth_)) {
+  if (!StoredData(chosen.rows.size())
+           .Encode(chosen.rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
+                   chosen.rect.h, pixels_.colour(), &stored.stream, stored_depth_)) {
     return Fail(error, "the compressor failed");
   }
   if (format_.form != PixelForm::kIndexed8) {
@@ -236,7 +243,8 @@ bool ApngEncoder::Recode(std::string* error) {
       return Fail(error, "a stored frame could not be read back");
     }
     const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(png::PngPixelBytes(colour));
-    std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row : 0);
+    std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row
+                                                                                 : 0);
     rows.resize(new_row * count);
     const std::uint8_t* prior = nullptr;
     for (std::size_t y = 0; y < count; ++y) {
@@ -258,8 +266,9 @@ bool ApngEncoder::Recode(std::string* error) {
         pixels_.OldRowToRgba(pixels, stored.rect.w, out);
       }
     }
-    if (!image_data_.Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row,
-                            stored.rect.h, colour, &stored.stream, depth)) {
+    if (!StoredData(rows.size())
+             .Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row, stored.rect.h,
+                     colour, &stored.stream, depth)) {
       return Fail(error, "the compressor failed");
     }
   }
@@ -288,7 +297,7 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
   png::PngChunkStream png;
   const std::uint8_t entry_0_transparent[1] = {0};
   png::AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
-                  entry_0_transparent, &png, stored_depth_);
+                       entry_0_transparent, &png, stored_depth_);
   png.Append("acTL", png::ActlData(static_cast<std::uint32_t>(frame_controls), 0));
 
   std::uint32_t sequence = 0;

@@ -101,12 +101,18 @@ class ApngEncoder {
   std::uint64_t packed_size_ = 0;
   std::uint64_t whole_size_ = 0;
   // Measured on the sample animations: comparing at level 6 and storing at level 10 gives
-  // files as small as doing both at 10, in a third of the time.
+  // files within a few per cent of doing both at 10, in well under half the time; level 9
+  // stores 5 to 10 per cent more, level 11 saves about 4 per cent for twice the time. Frames
+  // of at most a sixteenth of the picture take level 11: a sprite's rectangle costs little
+  // either way, and such frames are most of an animation's bytes.
   static constexpr int kStoredLevel = 10;
+  static constexpr int kSmallLevel = 11;
   static constexpr int kQuickLevel = 6;
+  png::PngImageData& StoredData(std::size_t row_bytes);
   png::PngImageData image_data_{kStoredLevel};  // what the file holds
+  png::PngImageData small_data_{kSmallLevel};   // the same for small frames
   png::PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
-  std::vector<std::uint8_t> source_rows_;    // a frame drawn "source", to compare
+  std::vector<std::uint8_t> source_rows_;       // a frame drawn "source", to compare
   std::vector<std::uint8_t> source_stream_;
   std::vector<StoredFrame> frames_;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "png/palette_bit_depth.h"
 #include "export/png_row_bytes.h"
+#include "png/palette_bit_depth.h"
 
 namespace tamblin::export_ {
 
@@ -126,8 +126,8 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
 
 // Rows() for indexed frames in a palette file, the usual case, in plain loops over the bytes.
 ApngPixels::Built ApngPixels::PaletteRows(const AnimationFrame& frame, const FrameCanvas* base,
-                                          const sprite::Rect& rect,
-                                          std::vector<std::uint8_t>* rows, bool over_allowed) {
+                                          const sprite::Rect& rect, std::vector<std::uint8_t>* rows,
+                                          bool over_allowed) {
   const std::size_t width = static_cast<std::size_t>(rect.w);
   const auto source_row = [&](std::int32_t y) { return FrameRow(frame, y) + rect.x; };
   const auto base_row = [&](std::int32_t y) { return base->Row(y) + rect.x; };
@@ -191,8 +191,9 @@ void ApngPixels::OldRowToRgba(const std::uint8_t* row, std::int32_t count,
 }
 
 int ApngPixels::bit_depth() const {
-  return colour_ == png::PngColour::kPalette && !whole_bytes_ ? png::PaletteBitDepth(entries_.size() / 3)
-                                                          : 8;
+  return colour_ == png::PngColour::kPalette && !whole_bytes_
+             ? png::PaletteBitDepth(entries_.size() / 3)
+             : 8;
 }
 
 std::span<const std::uint8_t> ApngPixels::Unchanged() const {
