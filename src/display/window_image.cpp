@@ -214,6 +214,11 @@ void CopyRows(const sprite::Surface& source, const WindowImage& image, std::int6
 // A true-colour row at 1x: the surface's 0x00RRGGBB words with the window's alpha on top.
 void CopyRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict rgb,
                std::int64_t count, std::uint32_t alpha) {
+  // A window without alpha (the memory screens) takes the surface's words as they are.
+  if (alpha == 0) {
+    std::memcpy(rgb, source, static_cast<std::size_t>(count) * 4);
+    return;
+  }
   std::int64_t i = 0;
 #if defined(__SSE2__)
   // Four pixels a move: the plain loop is left unvectorised next to the zoomed rows' calls.
@@ -244,6 +249,19 @@ void ZoomRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict
       _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(four, four));
     }
   } else {
+    if constexpr (kZoom == 3) {
+      // Four blocks of three are twelve pixels: three stores of shuffled colours, as ZoomRow.
+      const __m128i top = _mm_set1_epi32(static_cast<int>(alpha));
+      for (; column + 4 <= full; column += 4) {
+        __m128i four;
+        std::memcpy(&four, source + column, sizeof four);
+        four = _mm_or_si128(four, top);
+        auto* block = reinterpret_cast<__m128i*>(rgb + column * 3);
+        _mm_storeu_si128(block, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(block + 1, _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(block + 2, _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+      }
+    }
     // As in ZoomRow: every block but the last full one is stored in 16-byte moves that may reach
     // into the next block, which is written after it.
     for (; column + 1 < full; ++column) {

@@ -33,21 +33,18 @@ constexpr std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgb) {
   return channel(16) | channel(8) | channel(0);
 }
 
-// BlendOver for the four pixels at `source` over the four at `target`, exactly: per channel the
-// magnitude |S - B| times a (at most 255 x 255, so 16 bits hold it) is divided by 255 as
-// (x + 1 + (x >> 8)) >> 8, which equals x / 255 for every x up to 65535, and is then added to B
-// or taken from it, which is the division truncating toward zero on either side.
-inline void BlendOver4(const std::uint32_t* source, std::uint32_t* target) {
 #if defined(__SSE2__)
-  __m128i s;
-  __m128i b;
-  std::memcpy(&s, source, sizeof s);
-  std::memcpy(&b, target, sizeof b);
+// BlendOver of four pixels in a register over four, exactly: per channel the magnitude |S - B|
+// times a (at most 255 x 255, so 16 bits hold it) is divided by 255 as (x + 1 + (x >> 8)) >> 8,
+// which equals x / 255 for every x up to 65535, and is then added to B or taken from it, which
+// is the division truncating toward zero on either side. With `kLowTwo` only the first two
+// pixels are worked out (the others come back as B), at half the work.
+template <bool kLowTwo = false>
+inline __m128i BlendOverVector(__m128i s, __m128i b) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi16(1);
-  const __m128i above = _mm_subs_epu8(s, b);
   const __m128i below = _mm_subs_epu8(b, s);
-  const __m128i magnitude = _mm_or_si128(above, below);
+  const __m128i magnitude = _mm_or_si128(_mm_subs_epu8(s, b), below);
   const auto scaled = [&](__m128i pixels, __m128i channels) {
     // Each pixel's alpha (its fourth 16-bit lane) in all four of its lanes.
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
@@ -55,15 +52,61 @@ inline void BlendOver4(const std::uint32_t* source, std::uint32_t* target) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
   };
   const __m128i low = scaled(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(magnitude, zero));
-  const __m128i high = scaled(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(magnitude, zero));
+  const __m128i high =
+      kLowTwo ? zero : scaled(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(magnitude, zero));
   const __m128i q = _mm_packus_epi16(low, high);
   const __m128i up = _mm_cmpeq_epi8(below, zero);  // S >= B
   const __m128i out = _mm_or_si128(_mm_and_si128(up, _mm_adds_epu8(b, q)),
                                    _mm_andnot_si128(up, _mm_subs_epu8(b, q)));
-  const __m128i rgb = _mm_and_si128(out, _mm_set1_epi32(static_cast<int>(kRgbMask)));
-  std::memcpy(target, &rgb, sizeof rgb);
+  return _mm_and_si128(out, _mm_set1_epi32(static_cast<int>(kRgbMask)));
+}
+#endif
+
+// BlendOver for the four pixels at `source` over the four at `target`, exactly.
+inline void BlendOver4(const std::uint32_t* source, std::uint32_t* target) {
+#if defined(__SSE2__)
+  __m128i s;
+  __m128i b;
+  std::memcpy(&s, source, sizeof s);
+  std::memcpy(&b, target, sizeof b);
+  const __m128i out = BlendOverVector(s, b);
+  std::memcpy(target, &out, sizeof out);
 #else
   for (int k = 0; k < 4; ++k) target[k] = BlendOver(source[k], target[k]);
+#endif
+}
+
+// BlendOver4 for four pixels at any byte offsets.
+inline void BlendOver4Bytes(const std::uint8_t* source, std::uint8_t* target) {
+#if defined(__SSE2__)
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(target), BlendOverVector(s, b));
+#else
+  std::uint32_t soft[4];
+  std::uint32_t under[4];
+  std::memcpy(soft, source, sizeof soft);
+  std::memcpy(under, target, sizeof under);
+  BlendOver4(soft, under);
+  std::memcpy(target, under, sizeof under);
+#endif
+}
+
+// BlendOver for two pixels at any byte offsets, reading and writing those two only.
+inline void BlendOver2Bytes(const std::uint8_t* source, std::uint8_t* target) {
+#if defined(__SSE2__)
+  const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source));
+  const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(target));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(target), BlendOverVector<true>(s, b));
+#else
+  for (int k = 0; k < 2; ++k) {
+    std::uint32_t s;
+    std::uint32_t b;
+    std::memcpy(&s, source + 4 * k, 4);
+    std::memcpy(&b, target + 4 * k, 4);
+    b = BlendOver(s, b);
+    std::memcpy(target + 4 * k, &b, 4);
+  }
 #endif
 }
 

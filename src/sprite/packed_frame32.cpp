@@ -30,16 +30,22 @@ std::int32_t RunOf(const std::uint8_t* row, std::int32_t from, std::int32_t w, K
 
 }  // namespace
 
+// Soft words stored for a run of `blend`: padded to a multiple of 4.
+constexpr std::int32_t StoredSoft(std::int32_t blend) { return (blend + 3) & ~3; }
+
 std::size_t PackedSizeBound32(std::int32_t w, std::int32_t h) {
   if (w <= 0 || h <= 0) return 0;
-  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 7;
+  // The row table, and at worst every pixel a segment of one soft pixel: 3 bytes and 4 words.
+  return static_cast<std::size_t>(h) * 4 +
+         static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 19;
 }
 
 std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, std::int32_t w,
                        std::int32_t h, std::uint8_t* out) {
-  std::uint8_t* at = out;
+  std::uint8_t* at = out + static_cast<std::size_t>(h) * 4;
   const std::uint8_t* row = first_row;
   for (std::int32_t r = 0; r < h; ++r) {
+    StoreWord(out + static_cast<std::size_t>(r) * 4, static_cast<std::uint32_t>(at - out));
     for (std::int32_t column = 0; column < w;) {
       const std::int32_t skip = RunOf(row, column, w, [](std::uint32_t a) { return a == 0; });
       const std::int32_t copy =
@@ -54,6 +60,7 @@ std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, s
         StoreWord(at, LoadWord(row + 4 * column++) & kRgbMask);
       }
       for (std::int32_t i = 0; i < blend; ++i, at += 4) StoreWord(at, LoadWord(row + 4 * column++));
+      for (std::int32_t i = blend; i < StoredSoft(blend); ++i, at += 4) StoreWord(at, 0);
     }
     // No step after the last row: it could point beyond the frame.
     if (r + 1 < h) row += row_step;
@@ -69,22 +76,22 @@ void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_
   // Frame columns [first, last) are shown, `first` at target column clip.x, where `line` starts.
   const std::int32_t first = clip.cut_left;
   const std::int32_t last = clip.cut_left + clip.w;
-  const std::uint8_t* at = frame;
   const std::int32_t end_row = clip.cut_top + clip.h;
-  for (std::int32_t r = 0; r < end_row; ++r) {
-    const bool shown = r >= clip.cut_top;
+  // Rows above the clip are never walked: the row table says where each one starts. A row's
+  // segments are walked only until the clip's right edge.
+  for (std::int32_t r = clip.cut_top; r < end_row; ++r) {
+    const std::uint8_t* at = frame + LoadWord(frame + static_cast<std::size_t>(r) * 4);
     std::uint8_t* line =
-        shown ? target.pixels +
-                    static_cast<std::ptrdiff_t>(clip.y + r - clip.cut_top) * target.bytes_per_row +
-                    static_cast<std::ptrdiff_t>(clip.x) * 4
-              : nullptr;
-    for (std::int32_t column = 0; column < fw;) {
+        target.pixels +
+        static_cast<std::ptrdiff_t>(clip.y + r - clip.cut_top) * target.bytes_per_row +
+        static_cast<std::ptrdiff_t>(clip.x) * 4;
+    for (std::int32_t column = 0; column < last;) {
       const std::int32_t skip = at[0];
       const std::int32_t copy = at[1];
       const std::int32_t blend = at[2];
       at += 3;
       column += skip;
-      if (shown) {
+      {
         // The opaque run's part inside [first, last), copied whole.
         const std::int32_t from = std::max(column, first);
         const std::int32_t to = std::min(column + copy, last);
@@ -96,26 +103,30 @@ void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_
       }
       at += 4 * static_cast<std::ptrdiff_t>(copy);
       column += copy;
-      if (shown) {
+      {
         const std::int32_t from = std::max(column, first);
         const std::int32_t to = std::min(column + blend, last);
-        std::int32_t c = from;
-        for (; c + 4 <= to; c += 4) {
-          std::uint32_t soft[4];
-          std::uint32_t under[4];
-          std::uint8_t* pixel = line + 4 * static_cast<std::ptrdiff_t>(c - first);
-          std::memcpy(soft, at + 4 * static_cast<std::ptrdiff_t>(c - column), sizeof soft);
-          std::memcpy(under, pixel, sizeof under);
-          BlendOver4(soft, under);
-          std::memcpy(pixel, under, sizeof under);
-        }
-        for (; c < to; ++c) {
-          std::uint8_t* pixel = line + 4 * static_cast<std::ptrdiff_t>(c - first);
-          StoreWord(pixel, BlendOver(LoadWord(at + 4 * static_cast<std::ptrdiff_t>(c - column)),
-                                     LoadWord(pixel)));
+        // Soft pixels four or two at a time: the padding makes the words there to read, and the
+        // target pixels past the run take a transparent word, so they are written back as they
+        // were, while they lie inside the stored words and the clip. Elsewhere (a run cut by the
+        // clip) pixel by pixel.
+        const std::int32_t stored_end = std::min(column + StoredSoft(blend), last);
+        for (std::int32_t c = from; c < to;) {
+          const std::uint8_t* soft = at + 4 * static_cast<std::ptrdiff_t>(c - column);
+          std::uint8_t* under = line + 4 * static_cast<std::ptrdiff_t>(c - first);
+          if (to - c <= 2 && c + 2 <= stored_end) {
+            BlendOver2Bytes(soft, under);
+            c += 2;
+          } else if (c + 4 <= stored_end) {
+            BlendOver4Bytes(soft, under);
+            c += 4;
+          } else {
+            StoreWord(under, BlendOver(LoadWord(soft), LoadWord(under)));
+            ++c;
+          }
         }
       }
-      at += 4 * static_cast<std::ptrdiff_t>(blend);
+      at += 4 * static_cast<std::ptrdiff_t>(StoredSoft(blend));
       column += blend;
     }
   }

@@ -36,6 +36,28 @@ TEST(AlphaBlend, TruncatesTowardZeroOnEitherSide) {
   EXPECT_EQ(BlendOver(0xFFFFFFFFu, 0x00123456u), 0x00FFFFFFu);
 }
 
+// The four-pixel blend gives the one-pixel formula's result for every alpha, over channels
+// above, below and equal to the target's.
+TEST(AlphaBlend, FourAtATimeIsTheFormulaExactly) {
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (std::uint32_t s = 0; s < 256; s += 3) {
+      for (std::uint32_t b = 0; b < 256; b += 5) {
+        const std::uint32_t source[4] = {
+            a << 24 | s << 16 | b << 8 | (s ^ b), a << 24 | b << 16 | s << 8 | 255,
+            a << 24 | s << 16 | s << 8 | s, (255 - a) << 24 | s << 16 | b << 8 | 0};
+        const std::uint32_t under[4] = {b << 16 | s << 8 | (b ^ 0x5A), s << 16 | b << 8 | 0,
+                                        b << 16 | b << 8 | b, (s ^ b) << 16 | s << 8 | b};
+        std::uint32_t four[4] = {under[0], under[1], under[2], under[3]};
+        BlendOver4(source, four);
+        for (int k = 0; k < 4; ++k) {
+          ASSERT_EQ(four[k], BlendOver(source[k], under[k]))
+              << a << " " << s << " " << b << " " << k;
+        }
+      }
+    }
+  }
+}
+
 // A frame pixel for (x, y): a ring of alphas over the frame so that every run kind appears,
 // runs longer than 255 too when the frame is wide.
 std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
@@ -121,27 +143,33 @@ TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   std::vector<std::uint8_t> out(PackedSizeBound32(6, 1));
   const std::size_t length =
       PackRows32(reinterpret_cast<const std::uint8_t*>(row.data()), 24, 6, 1, out.data());
-  ASSERT_EQ(length, 18u);
-  EXPECT_EQ(out[0], 2);
-  EXPECT_EQ(out[1], 2);
-  EXPECT_EQ(out[2], 1);
+  ASSERT_EQ(length, 34u);
   std::uint32_t word;
-  std::memcpy(&word, out.data() + 3, 4);
+  std::memcpy(&word, out.data(), 4);
+  EXPECT_EQ(word, 4u);  // the row table: the only row starts after it
+  const std::uint8_t* first_row = out.data() + 4;
+  EXPECT_EQ(first_row[0], 2);
+  EXPECT_EQ(first_row[1], 2);
+  EXPECT_EQ(first_row[2], 1);
+  std::memcpy(&word, first_row + 3, 4);
   EXPECT_EQ(word, 0x00010203u);  // opaque words lose their alpha: they are copied as they are
-  std::memcpy(&word, out.data() + 11, 4);
+  std::memcpy(&word, first_row + 11, 4);
   EXPECT_EQ(word, 0x80070809u);
-  EXPECT_EQ(out[15], 1);
-  EXPECT_EQ(out[16], 0);
-  EXPECT_EQ(out[17], 0);
+  // The soft run is padded with transparent words to four.
+  std::memcpy(&word, first_row + 15, 4);
+  EXPECT_EQ(word, 0u);
+  EXPECT_EQ(first_row[27], 1);
+  EXPECT_EQ(first_row[28], 0);
+  EXPECT_EQ(first_row[29], 0);
   // Runs of 256 and more go on in the next segment.
   const Words opaque(600, 0xFF445566u);
   out.assign(PackedSizeBound32(600, 1), 0);
   ASSERT_EQ(
       PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1, out.data()),
-      3u * 3 + 600u * 4);
-  EXPECT_EQ(out[1], 255);
-  EXPECT_EQ(out[3 + 255 * 4 + 1], 255);
-  EXPECT_EQ(out[2 * (3 + 255 * 4) + 1], 90);
+      4u + 3u * 3 + 600u * 4);
+  EXPECT_EQ(out[4 + 1], 255);
+  EXPECT_EQ(out[4 + 3 + 255 * 4 + 1], 255);
+  EXPECT_EQ(out[4 + 2 * (3 + 255 * 4) + 1], 90);
 }
 
 }  // namespace
