@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -85,14 +87,35 @@ std::vector<std::pair<RgbaPicture, int>> ReadGifPictures(const std::string& path
   return pictures;
 }
 
+// How many colours a picture has.
+std::size_t ColourCount(const RgbaPicture& picture) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+    colours.insert(std::uint32_t{picture.rgba[i]} << 16 | std::uint32_t{picture.rgba[i + 1]} << 8 |
+                   picture.rgba[i + 2]);
+  }
+  return colours.size();
+}
+
+// What the GIF of a true-colour export is expected to be: every picture exact, or the
+// pictures of more than 256 colours reduced to 256 and the others exact.
+enum class GifColours { kExact, kReducedWhereNeeded };
+
 // Exports `settings` with `options` to a folder, an APNG, a WebP and a GIF, and checks that
 // each shows the folder's pictures for their waits.
 void ExpectEveryFormatShowsTheSequence(const ScratchDir& dir, const std::string& settings,
                                        const std::string& options, std::int32_t width,
-                                       std::int32_t height) {
+                                       std::int32_t height,
+                                       GifColours gif_colours = GifColours::kExact) {
+  std::string gif_errors;
   for (const char* out : {"seq/", "out.png", "out.apng", "out.webp", "out.gif"}) {
     const CliRun run = RunCli(dir, "export '" + settings + "' " + out + " " + options);
     ASSERT_EQ(run.exit_code, 0) << out << ": " << dir.Read("err.txt");
+    if (std::string(out) != "out.gif") {
+      EXPECT_EQ(dir.Read("err.txt").find("256 colours"), std::string::npos) << out;
+    } else {
+      gif_errors = dir.Read("err.txt");
+    }
   }
   const Timeline ticks = ReadSequence(dir.File("seq"));
   ASSERT_FALSE(ticks.empty());
@@ -122,9 +145,35 @@ void ExpectEveryFormatShowsTheSequence(const ScratchDir& dir, const std::string&
 
   const std::vector<std::pair<RgbaPicture, int>> gif = ReadGifPictures(dir.File("out.gif"));
   ASSERT_EQ(gif.size(), ticks.size());
+  std::size_t reduced = 0;
   for (std::size_t i = 0; i < ticks.size(); ++i) {
-    EXPECT_TRUE(gif[i].first == ticks[i].picture) << "GIF picture " << i;
+    const std::size_t colours = ColourCount(ticks[i].picture);
+    if (gif_colours == GifColours::kReducedWhereNeeded && colours > 256) {
+      ++reduced;
+      // The reduced picture stays close to the exact one: a few levels a channel on average.
+      EXPECT_LE(ColourCount(gif[i].first), 256u) << "GIF picture " << i;
+      ASSERT_EQ(gif[i].first.rgba.size(), ticks[i].picture.rgba.size()) << i;
+      std::uint64_t difference = 0;
+      for (std::size_t b = 0; b < gif[i].first.rgba.size(); ++b) {
+        difference += static_cast<std::uint64_t>(
+            std::abs(gif[i].first.rgba[b] - ticks[i].picture.rgba[b]));
+      }
+      EXPECT_LT(static_cast<double>(difference) / static_cast<double>(gif[i].first.rgba.size()),
+                3.0)
+          << "GIF picture " << i;
+    } else {
+      EXPECT_TRUE(gif[i].first == ticks[i].picture) << "GIF picture " << i;
+    }
     EXPECT_EQ(gif[i].second, export_::GifDelay(static_cast<std::uint32_t>(ticks[i].ms))) << i;
+  }
+  // One note for all the pictures that lost colours, none when every colour was kept.
+  if (reduced == 0) {
+    EXPECT_EQ(gif_errors.find("256 colours"), std::string::npos) << gif_errors;
+  } else {
+    EXPECT_EQ(gif_errors, "tamblin-cli export: note: " + std::to_string(reduced) +
+                              (reduced == 1 ? " frame has" : " frames have") +
+                              " more than 256 colours and lost some (reduced by median cut); "
+                              "a PNG sequence (OUT a folder) keeps every colour\n");
   }
 }
 
@@ -157,8 +206,11 @@ TEST_F(CliExportFormatsTest, EverySampleShowsInEveryFormatAsInTheSequence) {
     ExpectEveryFormatShowsTheSequence(dir, kSamples + c.sample, c.options, c.width, c.height);
     std::vector<std::uint64_t> waits;
     for (const ShownPicture& tick : ReadSequence(dir.File("seq"))) waits.push_back(tick.ms);
-    if (!c.waits.empty()) EXPECT_EQ(waits, c.waits);
-    if (c.waits.empty()) EXPECT_EQ(waits, std::vector<std::uint64_t>(waits.size(), 100));
+    if (!c.waits.empty()) {
+      EXPECT_EQ(waits, c.waits);
+    } else {
+      EXPECT_EQ(waits, std::vector<std::uint64_t>(waits.size(), 100));
+    }
   }
 }
 
@@ -172,6 +224,34 @@ TEST_F(CliExportFormatsTest, AZoomedAreaOfAnyWidthIsTheSameInEveryFormat) {
             "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=29\nheight=17\nzoom=3\n"
             "backcol=7\n[Colors]\npalette=0\n");
   ExpectEveryFormatShowsTheSequence(dir, "./run.tmb", "--ticks 9", 87, 51);
+}
+
+// True colour: the area's exact colours in every format. The samples over the background
+// picture have more than 256 colours in every picture, which the GIF reduces with one note;
+// the sheet over the checkerboard and a small sheet over the backdrop colour fit, and their
+// GIF is exact.
+TEST_F(CliExportFormatsTest, TrueColourShowsInEveryFormatAsInTheSequence) {
+  ExpectEveryFormatShowsTheSequence(dir, kSamples + "truecolour.tmb", "--ticks 3", 640, 480,
+                                    GifColours::kReducedWhereNeeded);
+  const Timeline ticks = ReadSequence(dir.File("seq"));
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_GT(ColourCount(ticks[0].picture), 256u);
+  ExpectEveryFormatShowsTheSequence(dir, kSamples + "truecolour_checker.tmb", "--ticks 3", 640,
+                                    480);
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  dir.Write("run.tmb",
+            "[Filename]\nanim=sheet.bmp\nbackground=\n[Animation]\ntime=33\nstart_x=4\n"
+            "start_y=2\naccelerator_x=5\naccelerator_y=1\nchange_frame=1\nchange_position=1\n"
+            "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=29\nheight=17\nzoom=3\n"
+            "backdrop_colour=#123456\n[Colors]\npalette=4\n");
+  ExpectEveryFormatShowsTheSequence(dir, "./run.tmb", "--ticks 9", 87, 51);
+  // The backdrop colour itself, exact, in the top-left corner the sprite leaves alone.
+  const Timeline small = ReadSequence(dir.File("seq"));
+  ASSERT_FALSE(small.empty());
+  const std::vector<std::uint8_t>& corner = small[0].picture.rgba;
+  ASSERT_GE(corner.size(), 4u);
+  EXPECT_EQ((std::vector<std::uint8_t>(corner.begin(), corner.begin() + 3)),
+            (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
 }
 
 TEST_F(CliExportFormatsTest, UsageErrorsNameWhatIsWrong) {
