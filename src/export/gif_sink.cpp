@@ -127,27 +127,45 @@ bool GifSink::AddFrame(const AnimationFrame& frame, std::string* error) {
 bool GifSink::AddTrueColourFrame(const AnimationFrame& frame, std::string* error) {
   const auto width = static_cast<std::size_t>(format_.width);
   const auto height = static_cast<std::size_t>(format_.height);
-  // Each colour of the frame and its pixels, in the order they first appear.
-  std::unordered_map<std::uint32_t, std::uint32_t> entry_of;
+  // Each colour of the frame with its pixels, in the order they first appear, and each pixel's
+  // colour by its place in that list. Neighbours mostly share a colour: the one before is
+  // looked at first.
+  std::unordered_map<std::uint32_t, std::uint32_t> colour_number;
   std::vector<ColourCount> colours;
+  std::vector<std::uint32_t> pixel_colours(width * height);
+  std::uint32_t last_rgb = 0;
+  std::uint32_t last_number = 0;
+  bool have_last = false;
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* row = FrameRow(frame, static_cast<std::int64_t>(y));
     for (std::size_t x = 0; x < width; ++x) {
       std::uint32_t rgb;
       std::memcpy(&rgb, row + 4 * x, sizeof rgb);
       rgb &= 0xffffffu;
-      const auto [at, added] = entry_of.try_emplace(rgb, static_cast<std::uint32_t>(colours.size()));
-      if (added) colours.push_back({rgb, 0});
-      ++colours[at->second].count;
+      if (!have_last || rgb != last_rgb) {
+        const auto [at, added] =
+            colour_number.try_emplace(rgb, static_cast<std::uint32_t>(colours.size()));
+        if (added) colours.push_back({rgb, 0});
+        last_rgb = rgb;
+        last_number = at->second;
+        have_last = true;
+      }
+      ++colours[last_number].count;
+      pixel_colours[y * width + x] = last_number;
     }
   }
+  // The table, and each colour's entry in it.
   std::vector<std::uint32_t> palette;
+  std::vector<std::uint8_t> entry(colours.size());
   if (colours.size() <= 256) {
-    for (const ColourCount& colour : colours) palette.push_back(colour.rgb);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      palette.push_back(colours[i].rgb);
+      entry[i] = static_cast<std::uint8_t>(i);
+    }
   } else {
     palette = MedianCutPalette(colours, 256);
-    for (auto& [rgb, entry] : entry_of) {
-      entry = static_cast<std::uint32_t>(NearestEntry(palette, rgb));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      entry[i] = static_cast<std::uint8_t>(NearestEntry(palette, colours[i].rgb));
     }
     ++reduced_frames_;
   }
@@ -156,8 +174,8 @@ bool GifSink::AddTrueColourFrame(const AnimationFrame& frame, std::string* error
   while (static_cast<std::size_t>(table_size) < palette.size()) table_size *= 2;
   std::vector<GifColorType> table(static_cast<std::size_t>(table_size), GifColorType{0, 0, 0});
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    table[i] = {static_cast<GifByteType>(palette[i] >> 16), static_cast<GifByteType>(palette[i] >> 8),
-                static_cast<GifByteType>(palette[i])};
+    table[i] = {static_cast<GifByteType>(palette[i] >> 16),
+                static_cast<GifByteType>(palette[i] >> 8), static_cast<GifByteType>(palette[i])};
   }
   ColorMapObject* map = GifMakeMapObject(table_size, table.data());
   if (map == nullptr) return Fail(error, "cannot make the colour map", E_GIF_ERR_NOT_ENOUGH_MEM);
@@ -166,12 +184,7 @@ bool GifSink::AddTrueColourFrame(const AnimationFrame& frame, std::string* error
   if (put != GIF_OK) return Fail(error, "cannot write the frame descriptor", gif_->Error);
   std::vector<GifPixelType> row(width);
   for (std::size_t y = 0; y < height; ++y) {
-    const std::uint8_t* pixels = FrameRow(frame, static_cast<std::int64_t>(y));
-    for (std::size_t x = 0; x < width; ++x) {
-      std::uint32_t rgb;
-      std::memcpy(&rgb, pixels + 4 * x, sizeof rgb);
-      row[x] = static_cast<GifPixelType>(entry_of.find(rgb & 0xffffffu)->second);
-    }
+    for (std::size_t x = 0; x < width; ++x) row[x] = entry[pixel_colours[y * width + x]];
     if (EGifPutLine(gif_, row.data(), format_.width) != GIF_OK) {
       return Fail(error, "cannot write the frame's pixels", gif_->Error);
     }
