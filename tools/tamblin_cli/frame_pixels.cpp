@@ -5,7 +5,7 @@
 #include "display/orientation.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "sprite/packed_frame32.h"
+#include "sprite/frame_words32.h"
 
 namespace tamblin::cli {
 
@@ -40,13 +40,8 @@ std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic,
   const auto width = static_cast<std::size_t>(pic->width);
   const auto height = static_cast<std::size_t>(pic->height);
   std::vector<std::uint8_t> rgba(width * height * 4, 0);
-  if (frame == nullptr || frame->data == nullptr || pic->bytes_per_pixel != 4) return rgba;
-  std::vector<std::uint32_t> words(width * height);
-  if (pic->packed != 0) {
-    sprite::UnpackRows32(frame->data, pic->width, pic->height, words.data());
-  } else {
-    std::memcpy(words.data(), frame->data, words.size() * sizeof(std::uint32_t));
-  }
+  const std::vector<std::uint32_t> words = sprite::FrameWords32(*pic, frame);
+  if (words.size() != width * height) return rgba;
   // Frames keep their rows in the surfaces' order: bottom row first for bottom-up surfaces.
   for (std::size_t y = 0; y < height; ++y) {
     const std::size_t stored = display::orientation > 0 ? height - 1 - y : y;
