@@ -70,10 +70,10 @@ TEST(PictureFormatTest, EachEndingIsMatchedInTheLetterCaseItAllows) {
 }
 
 TEST(PictureFormatTest, TheTextsListTheFormatsInTheTablesOrder) {
-  EXPECT_EQ(EndingSpellings(PictureFormats()), "PCX, pcx, BMP, bmp, PNG or png");
-  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "), "PCX, pcx, BMP, bmp, PNG, png");
-  EXPECT_EQ(FormatNames(PictureFormats()), "PCX, BMP or PNG");
-  EXPECT_EQ(EndingTexts(PictureFormats()), "pcx, bmp or png");
+  EXPECT_EQ(EndingSpellings(PictureFormats()), "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase");
+  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "), "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase");
+  EXPECT_EQ(FormatNames(PictureFormats()), "PCX, BMP, PNG or Aseprite");
+  EXPECT_EQ(EndingTexts(PictureFormats()), "pcx, bmp, png, .aseprite or .ase");
   EXPECT_EQ(EndingCaseText(PictureFormats()), "all small or all capitals");
 }
 
@@ -81,7 +81,7 @@ TEST(PictureFormatTest, TheTextsListTheFormatsInTheTablesOrder) {
 // then the frames' palette indices, one frame after another; grey colours. A file of several
 // frames gives each a duration of 10 ms times its number and one tag over all of them.
 bool ReadFake(const std::uint8_t* bytes, std::size_t size, const char* name,
-              DecodedPicture* picture) {
+              const PictureRequest& /*request*/, DecodedPicture* picture) {
   if (size < 7 || std::memcmp(bytes, "FAKE", 4) != 0) return false;
   const std::uint32_t width = bytes[4];
   const std::uint32_t height = bytes[5];
@@ -166,10 +166,10 @@ TEST_F(FakeFormatTest, ARowAndAReaderAreAllANewFormatTakes) {
   EXPECT_EQ(LoadPictureIn(formats_, list_, missing.c_str(), true), nullptr);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
                               "ERROR: Unknown picture type: " + other +
-                                  " (the name must end in PCX, pcx, BMP, bmp, PNG, png, FAKE or "
-                                  "fake)",
+                                  " (the name must end in PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase, FAKE "
+                                  "or fake)",
                               "ERROR: No FAKE file.", "ERROR: " + missing}));
-  EXPECT_EQ(FormatNames(formats_), "PCX, BMP, PNG or FAKE");
+  EXPECT_EQ(FormatNames(formats_), "PCX, BMP, PNG, Aseprite or FAKE");
   // The formats before it are read as they were.
   EXPECT_EQ(FindFormat(formats_, "a.png")->name, "PNG");
 }

@@ -12,7 +12,7 @@
 #include "animation/prepare_animation.h"
 #include "engine/frame_tags.h"
 #include "engine/tick.h"
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 #include "reload/live_reload.h"
 #include "reload/reload_animation.h"
 #include "reload/settle_rule.h"
@@ -474,7 +474,7 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
   StartDescribed();
   const picture::PicStruct* playing = play_state.anim_pic;
   for (const HostileFile& file : MakeHostileFiles(
-           dir, "art/odd", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+           dir, "art/odd", ".bmp", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE(file.kind);
     const std::string name = std::filesystem::path(file.path).filename().string();
     std::string text = dir.Read("walk.json");
