@@ -173,7 +173,7 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
   // A picture of a type no reader reads yet, beside the pictures the default settings name: it
   // must not be drawn as those defaults.
   dir.Write("sprite.aseprite", std::string("\x80\0\0\0\xe0\xa5\x01\0", 8));
-  dir.Write("sprite.gif", "GIF89a");
+  dir.Write("sprite.gif", std::string("GIF89a\x01\0\x01\0\x80\0\0", 13));
   for (const char* name : {"Gehen.pcx", "Tropen.bmp"}) {
     std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR "/samples/") + name, dir.File(name));
   }
