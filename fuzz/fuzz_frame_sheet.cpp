@@ -178,10 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       pic->index0_transparent = 1;
       if (!halftone || picture::HalftonePicture(pic)) {
-        const bool cut = kind == Kind::kAseprite
-                             ? animation::CutStackedFrames(pic, "sheet.aseprite", stack, pack,
-                                                           orientation)
-                             : Cut(pic, use_grid ? &grid : nullptr, pack, orientation);
+        const bool cut =
+            kind == Kind::kAseprite
+                ? animation::CutStackedFrames(pic, "sheet.aseprite", stack, pack, orientation)
+                : Cut(pic, use_grid ? &grid : nullptr, pack, orientation);
         if (cut && kind == Kind::kAseprite && pic->frame_count != stack.frame_count) {
           __builtin_trap();
         }

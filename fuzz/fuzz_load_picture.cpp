@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kNames[] = {"sheet.pcx", "sheet.PCX", "sheet.bmp", "sheet.BMP"};
   static const char* const kPngNames[] = {"sheet.png", "sheet.PNG"};
   static const char* const kAsepriteNames[] = {"sheet.aseprite", "sheet.ASE"};
-  const char* name = (data[0] & 16) != 0 ? kAsepriteNames[data[0] & 1]
+  const char* name = (data[0] & 16) != 0  ? kAsepriteNames[data[0] & 1]
                      : (data[0] & 8) != 0 ? kPngNames[data[0] & 1]
                                           : kNames[data[0] & 3];
   const std::string path = fuzz::WriteTempFile(name, data + 1, size - 1);
@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((data[0] & 64) != 0) request.layers = {"body"};
   picture::FrameStack stack;
   picture::PicStruct* pic =
-      stacked       ? picture::LoadFrameSheet(picture::ProgramPicList(), path.c_str(), request,
-                                              &stack)
+      stacked ? picture::LoadFrameSheet(picture::ProgramPicList(), path.c_str(), request, &stack)
       : frame_sheet ? picture::LoadFrameSheet(path.c_str())
                     : picture::LoadPicture(path.c_str());
   if (pic != nullptr) {

@@ -127,8 +127,8 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str(), request, &stack);
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
   // A file that brings frames of its own is cut into them, whatever the [Frames] layout says.
-  const bool stacked = !described && (stack.frame_count > 1 || !stack.durations.empty() ||
-                                       !stack.tags.empty());
+  const bool stacked =
+      !described && (stack.frame_count > 1 || !stack.durations.empty() || !stack.tags.empty());
   state.anim_pic->index0_transparent = 1;
   // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
   // and turns no drawn pixel into 0: the key stays one index and nothing else becomes

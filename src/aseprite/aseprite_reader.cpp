@@ -30,8 +30,8 @@
 #include <utility>
 
 #include "aseprite/aseprite_chunks.h"
-#include "common/message_box.h"
 #include "common/byte_reader.h"
+#include "common/message_box.h"
 #include "png/zlib_inflate.h"
 
 namespace tamblin::aseprite {

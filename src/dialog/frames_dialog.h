@@ -11,8 +11,8 @@ namespace tamblin::dialog {
 inline constexpr char kAllFramesEntry[] = "(all frames)";
 
 // The tag list's entries for an Animation: all frames, then the tags of a sheet description or
-// an .aseprite file (none for another picture, or a file that cannot be read), then `current` when it is none
-// of those, so that the dialog never loses a setting it cannot check.
+// an .aseprite file (none for another picture, or a file that cannot be read), then `current` when
+// it is none of those, so that the dialog never loses a setting it cannot check.
 std::vector<std::string> TagChoices(const char* anim, const std::string& current);
 
 // The procedure of DIALOG_FRAMES: shows the [Frames] fields of `current_settings`; "OK" takes

@@ -44,8 +44,8 @@ bool ChooseLayers(const aseprite::AsepriteDocument& document, const PictureReque
 // when any pixel has it, is the one entry of alpha 0.
 Image* ComposeIndexed(const aseprite::AsepriteDocument& document,
                       const aseprite::AsepriteLayerSet& layers, std::uint32_t frames) {
-  Image* image = ImageNewIndexed(document.width, document.height * frames, 8,
-                                 PixelBlock::kOverwritten);
+  Image* image =
+      ImageNewIndexed(document.width, document.height * frames, 8, PixelBlock::kOverwritten);
   if (image == nullptr) return nullptr;
   const aseprite::AsepritePalette& palette = aseprite::PaletteAt(document, 0);
   Colormap& map = image->colormap;
@@ -82,8 +82,8 @@ Image* ComposeIndexed(const aseprite::AsepriteDocument& document,
 
 Image* ComposeRgba(const aseprite::AsepriteDocument& document,
                    const aseprite::AsepriteLayerSet& layers, std::uint32_t frames) {
-  Image* image = ImageNewTrueColorAlpha(document.width, document.height * frames,
-                                        PixelBlock::kOverwritten);
+  Image* image =
+      ImageNewTrueColorAlpha(document.width, document.height * frames, PixelBlock::kOverwritten);
   if (image == nullptr) return nullptr;
   const std::size_t frame_bytes = std::size_t{document.width} * document.height * 4;
   for (std::uint32_t f = 0; f < frames; ++f) {
@@ -139,8 +139,8 @@ bool ReadAsepritePicture(const std::uint8_t* bytes, std::size_t size, const char
     picture->durations.push_back(static_cast<std::int32_t>(frame.duration_ms));
   }
   for (const aseprite::AsepriteTag& tag : document.tags) {
-    picture->tags.push_back({tag.name, tag.from, tag.to, static_cast<std::int32_t>(tag.direction),
-                             tag.repeat});
+    picture->tags.push_back(
+        {tag.name, tag.from, tag.to, static_cast<std::int32_t>(tag.direction), tag.repeat});
   }
   return true;
 }

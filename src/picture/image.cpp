@@ -67,11 +67,12 @@ std::uint64_t BlockBytes(ImageKind kind, std::uint32_t width, std::uint32_t heig
 
 bool ImageSizeAllowed(ImageKind kind, std::uint32_t width, std::uint32_t height,
                       std::uint32_t depth) {
-  if (!common::PictureSizeAllowed(width, height, BlockBytes(kind, width, height, depth))) return false;
+  if (!common::PictureSizeAllowed(width, height, BlockBytes(kind, width, height, depth)))
+    return false;
   // The map grows with 2^depth; a forged depth must not make it gigabytes.
   return kind != ImageKind::Indexed ||
          common::PictureSizeAllowed(width, height,
-                            std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t));
+                                    std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t));
 }
 
 std::uint32_t DepthColors(std::uint32_t depth) {

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "common/byte_reader.h"
 #include "picture/image.h"
 #include "picture/picture_file.h"
 
@@ -70,7 +70,8 @@ std::size_t DecodeUnfilled(const std::uint8_t*& p, const std::uint8_t* end, std:
   return done;
 }
 
-void PcxDecodeSingle(common::ByteReader& reader, const PcxHeader& header, Image* image, DecodeMode mode) {
+void PcxDecodeSingle(common::ByteReader& reader, const PcxHeader& header, Image* image,
+                     DecodeMode mode) {
   const std::uint32_t bytes_per_line = header.bytes_per_line;
   const std::uint32_t row_bytes = mode == DecodeMode::Bits1 ? (image->width + 7) / 8 : image->width;
   const std::uint8_t invert = mode == DecodeMode::Bits1 ? 0xFF : 0x00;
@@ -124,8 +125,8 @@ void PcxDecodeSingle(common::ByteReader& reader, const PcxHeader& header, Image*
   reader.MoveTo(p);
 }
 
-void PcxDecodePlanes(common::ByteReader& reader, const PcxHeader& header, Image* image, std::uint32_t bits,
-                     std::uint32_t planes) {
+void PcxDecodePlanes(common::ByteReader& reader, const PcxHeader& header, Image* image,
+                     std::uint32_t bits, std::uint32_t planes) {
   // Without planes no line ever completes; nothing can be decoded.
   if (planes == 0) return;
   const std::uint32_t bytes_per_line = header.bytes_per_line;

@@ -23,8 +23,8 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/picture_file.h"
 #include "common/picture_limits.h"
+#include "picture/picture_file.h"
 #include "png/png_chunks.h"
 #include "png/png_unfilter.h"
 

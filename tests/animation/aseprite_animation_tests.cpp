@@ -154,10 +154,9 @@ TEST_F(AsepriteAnimationTest, TheLayersSettingPicksTheLayersShown) {
 
   // A name the file has no layer of is refused with the layers it has; nothing stays loaded.
   EXPECT_EQ(Load("walk.aseprite", file, "body,nose"), 0);
-  EXPECT_EQ(sink.Lines(),
-            (std::vector<std::string>{
-                "ERROR: Aseprite: no layer \"nose\"; its layers: body, hat, notes",
-                "ERROR: " + dir.File("walk.aseprite")}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
+                              "ERROR: Aseprite: no layer \"nose\"; its layers: body, hat, notes",
+                              "ERROR: " + dir.File("walk.aseprite")}));
   EXPECT_EQ(picture::PicListCount(), 0);
 
   // Validation refuses a list with an empty name before anything is read.
@@ -170,8 +169,7 @@ TEST_F(AsepriteAnimationTest, TheLayersSettingPicksTheLayersShown) {
   record.time = 10;
   EXPECT_EQ(settings::ValidateSettings(record, play_state), 0);
   ASSERT_EQ(sink.Lines().size(), 1u);
-  EXPECT_EQ(sink.Lines()[0].rfind("ERROR: [Frames] layers: \"body,,hat\" has an empty name", 0),
-            0u)
+  EXPECT_EQ(sink.Lines()[0].rfind("ERROR: [Frames] layers: \"body,,hat\" has an empty name", 0), 0u)
       << sink.Lines()[0];
 }
 

@@ -73,8 +73,7 @@ TEST(FileFilterTest, DescriptionsAndPatterns) {
   EXPECT_EQ(std::vector<FileFilter>(PictureFilter().begin(), PictureFilter().end()), pictures);
   std::vector<FileFilter> animations = pictures;
   animations.push_back({"JSON sheet description", "*.json"});
-  animations.push_back(
-      {"PCX,BMP,PNG,Aseprite,JSON ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.json"});
+  animations.push_back({"PCX,BMP,PNG,Aseprite,JSON ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.json"});
   EXPECT_EQ(std::vector<FileFilter>(AnimationFilter().begin(), AnimationFilter().end()),
             animations);
   ASSERT_EQ(SettingsFilter().size(), 1u);

@@ -476,9 +476,9 @@ TEST_F(SettingsDialogTest, FramesDialogListsAnAsepriteFilesTagsAndTakesItsLayers
     dialog.Click(kExit);
   });
   Pass([](FakeDialogWindow& frames) {
-    EXPECT_EQ(frames.ListItems(kTagList),
-              (std::vector<std::string>{"(all frames)", "walk", "walk back", "idle",
-                                        "idle reverse"}));
+    EXPECT_EQ(
+        frames.ListItems(kTagList),
+        (std::vector<std::string>{"(all frames)", "walk", "walk back", "idle", "idle reverse"}));
     EXPECT_EQ(frames.GetItemText(kLayers), "figure");
     frames.Type(kLayers, "figure, shadow");
     frames.Click(kFramesOk);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "animation/load_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
-#include "common/picture_limits.h"
 #include "reload/reload_animation.h"
 #include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
@@ -294,7 +294,8 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
       {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
        "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", animation::LoadFailure::Files},
       {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
-       "its image \"sheet.gif\" is no PCX, BMP, PNG or Aseprite picture", animation::LoadFailure::Files},
+       "its image \"sheet.gif\" is no PCX, BMP, PNG or Aseprite picture",
+       animation::LoadFailure::Files},
       {Json(rect,
             ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
             "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),

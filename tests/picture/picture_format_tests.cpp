@@ -76,8 +76,10 @@ TEST(PictureFormatTest, EachEndingIsMatchedInTheLetterCaseItAllows) {
 }
 
 TEST(PictureFormatTest, TheTextsListTheFormatsInTheTablesOrder) {
-  EXPECT_EQ(EndingSpellings(PictureFormats()), "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase");
-  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "), "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase");
+  EXPECT_EQ(EndingSpellings(PictureFormats()),
+            "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase");
+  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "),
+            "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase");
   EXPECT_EQ(FormatNames(PictureFormats()), "PCX, BMP, PNG or Aseprite");
   EXPECT_EQ(EndingTexts(PictureFormats()), "pcx, bmp, png, .aseprite or .ase");
   EXPECT_EQ(EndingCaseText(PictureFormats()), "all small or all capitals");
@@ -170,11 +172,12 @@ TEST_F(FakeFormatTest, ARowAndAReaderAreAllANewFormatTakes) {
   EXPECT_EQ(LoadPictureIn(formats_, list_, other.c_str(), false), nullptr);
   const std::string missing = dir_.File("missing.fake");
   EXPECT_EQ(LoadPictureIn(formats_, list_, missing.c_str(), true), nullptr);
-  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
-                              "ERROR: Unknown picture type: " + other +
-                                  " (the name must end in PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase, FAKE "
-                                  "or fake)",
-                              "ERROR: No FAKE file.", "ERROR: " + missing}));
+  EXPECT_EQ(sink.Lines(),
+            (std::vector<std::string>{"ERROR: Unknown picture type: " + other +
+                                          " (the name must end in PCX, pcx, BMP, bmp, PNG, png, "
+                                          ".ASEPRITE, .aseprite, .ASE, .ase, FAKE "
+                                          "or fake)",
+                                      "ERROR: No FAKE file.", "ERROR: " + missing}));
   EXPECT_EQ(FormatNames(formats_), "PCX, BMP, PNG, Aseprite or FAKE");
   // The formats before it are read as they were.
   EXPECT_EQ(FindFormat(formats_, "a.png")->name, "PNG");

@@ -12,9 +12,9 @@
 
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/tick.h"
-#include "common/picture_limits.h"
 #include "reload/live_reload.h"
 #include "reload/reload_animation.h"
 #include "reload/settle_rule.h"

@@ -381,13 +381,13 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
 
 // Loads the Animation of a samples settings file as Start does, its pictures named relative to
 // the samples folder, frames plain and no background.
-bool LoadSample(const char* settings_file, settings::PlayState& state,
-                const char* layers = nullptr, std::int32_t policy = -1) {
+bool LoadSample(const char* settings_file, settings::PlayState& state, const char* layers = nullptr,
+                std::int32_t policy = -1) {
   settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + settings_file);
   if (policy >= 0) settings::current_settings.palette = policy;
   if (layers != nullptr) {
-    std::snprintf(settings::current_settings.layers, sizeof settings::current_settings.layers,
-                  "%s", layers);
+    std::snprintf(settings::current_settings.layers, sizeof settings::current_settings.layers, "%s",
+                  layers);
   }
   const std::string anim =
       std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + settings::current_settings.anim;

@@ -161,8 +161,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, 1);
        }},
       {"frames: texts kept, empty layout is border, durations 0 or 1",
-       "[Frames]\nlayout=\ntag=walk left\nlayers=body, glow\ndurations=5\ncell_width=16\n",
-       no_edit,
+       "[Frames]\nlayout=\ntag=walk left\nlayers=body, glow\ndurations=5\ncell_width=16\n", no_edit,
        "[Frames]\nlayout=border\ntag=walk left\nlayers=body, glow\ndurations=1\ncell_width=16\n"
        "cell_height=0\nmargin=0\nspacing=0\ncount=0\n" +
            NewFile({}, {"Filename", "Animation", "Window", "Colors"}),

@@ -32,7 +32,8 @@ std::pair<std::uint32_t, std::uint32_t> PngSize(const std::string& path) {
   if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
   const auto be32 = [&bytes](std::size_t at) {
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
     return value;
   };
   return {be32(16), be32(20)};
@@ -113,22 +114,20 @@ TEST_F(CliAsepriteTest, ConvertDecodeContactThumbnailPackAndExportTakeTheFile) {
   ASSERT_EQ(RunCli("convert " + sample + " " + dir_.File("first.png")).exit_code, 0);
   EXPECT_EQ(PngSize(dir_.File("first.png")), (std::pair<std::uint32_t, std::uint32_t>{80, 144}));
   ASSERT_EQ(RunCli("decode " + sample + " " + dir_.File("all.png")).exit_code, 0);
-  EXPECT_EQ(PngSize(dir_.File("all.png")),
-            (std::pair<std::uint32_t, std::uint32_t>{80, 144 * 12}));
+  EXPECT_EQ(PngSize(dir_.File("all.png")), (std::pair<std::uint32_t, std::uint32_t>{80, 144 * 12}));
 
-  const CliRun contact = RunCli("contact " + sample + " " + dir_.File("contact.png") +
-                                " --columns 12 --tag idle");
+  const CliRun contact =
+      RunCli("contact " + sample + " " + dir_.File("contact.png") + " --columns 12 --tag idle");
   ASSERT_EQ(contact.exit_code, 0) << contact.out;
-  EXPECT_NE(contact.out.find("4 frames in 4 columns and 1 rows"), std::string::npos)
-      << contact.out;
+  EXPECT_NE(contact.out.find("4 frames in 4 columns and 1 rows"), std::string::npos) << contact.out;
   const CliRun thumbnail = RunCli("thumbnail " + sample + " " + dir_.File("thumb.png"));
   ASSERT_EQ(thumbnail.exit_code, 0) << thumbnail.out;
   EXPECT_EQ(PngSize(dir_.File("thumb.png")), (std::pair<std::uint32_t, std::uint32_t>{80, 144}));
 
   // pack: the trimmed frames onto a new sheet whose description plays the same durations and
   // tags.
-  const CliRun pack = RunCli("pack " + sample + " " + dir_.File("packed.png") + " " +
-                             dir_.File("packed.json"));
+  const CliRun pack =
+      RunCli("pack " + sample + " " + dir_.File("packed.png") + " " + dir_.File("packed.json"));
   ASSERT_EQ(pack.exit_code, 0) << pack.out;
   const CliRun original = RunCli("frames " + sample + " --json", false);
   const CliRun repacked = RunCli("frames " + dir_.File("packed.json") + " --json", false);
@@ -144,8 +143,8 @@ TEST_F(CliAsepriteTest, ConvertDecodeContactThumbnailPackAndExportTakeTheFile) {
   dir_.Write("run.tmb", "[Filename]\nanim=" + sample +
                             "\nbackground=\n[Animation]\nstart_x=0\nstart_y=0\naccelerator_x=0\n"
                             "[Window]\nwidth=100\nheight=160\n[Frames]\ntag=walk\n");
-  const CliRun exported = RunCli("export " + dir_.File("run.tmb") + " " + dir_.File("walk.gif") +
-                                 " --ticks 8");
+  const CliRun exported =
+      RunCli("export " + dir_.File("run.tmb") + " " + dir_.File("walk.gif") + " --ticks 8");
   ASSERT_EQ(exported.exit_code, 0) << exported.out;
   EXPECT_EQ(ReadAll(dir_.File("walk.gif")).substr(0, 6), "GIF89a");
 }

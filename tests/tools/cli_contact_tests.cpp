@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "common/pixel_font.h"
 #include "picture/image.h"
-#include "common/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/bmp_file.h"
 #include "support/recording_message_sink.h"

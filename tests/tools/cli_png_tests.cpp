@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/file_reader.h"
-#include "picture/image.h"
 #include "common/picture_limits.h"
+#include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"

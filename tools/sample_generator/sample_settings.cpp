@@ -120,9 +120,9 @@ std::vector<SampleFile> SampleSettingsFiles() {
       // The editor's own files: the figure and its shadow walking over the beach, without the
       // file's sky and ground; the whole file (sky card and all) breathing in place; the indexed
       // file in its own palette.
-      {"walk_layers.tmb", SettingsText({{"anim", "walk_layers.aseprite"},
-                                        {"layers", "figure, shadow"},
-                                        {"tag", "walk"}})},
+      {"walk_layers.tmb",
+       SettingsText(
+           {{"anim", "walk_layers.aseprite"}, {"layers", "figure, shadow"}, {"tag", "walk"}})},
       {"idle_layers.tmb", SettingsText({{"anim", "walk_layers.aseprite"},
                                         {"tag", "idle"},
                                         {"accelerator_x", "0"},

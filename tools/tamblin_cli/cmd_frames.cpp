@@ -25,13 +25,16 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
+        "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation "
+        "top-down|bottom-up]\n"
         "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
         "                          [--tag NAME] [--layers NAMES] [--out DIR] [--json]\n"
         "Loads the frame sheet SHEET as the player does (key colour moved to index 0, colours\n"
-        "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain\n"
+        "matched to the halftone palette under policy 2) and cuts its frames, packed unless "
+        "--plain\n"
         "(frames wider than 255 pixels are always kept plain). SHEET may be a sheet description\n"
-        "(*.json) or an .aseprite file. Prints the number of frames, the frame size, the key index,\n"
+        "(*.json) or an .aseprite file. Prints the number of frames, the frame size, the key "
+        "index,\n"
         "each frame's duration and the tags with their repeat counts where the sheet gives them\n"
         "(--json: one JSON object with \"durations\" and \"tags\").\n"
         "  --policy N        colour policy 0..3 (default 2)\n"

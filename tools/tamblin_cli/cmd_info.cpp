@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "cli_arguments.h"
-#include "commands.h"
-#include "common/message_box.h"
 #include "aseprite/aseprite_document.h"
 #include "aseprite/aseprite_reader.h"
+#include "cli_arguments.h"
+#include "commands.h"
 #include "common/byte_reader.h"
+#include "common/message_box.h"
 #include "picture/aseprite_picture.h"
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
@@ -164,8 +164,8 @@ int AsepriteInfoFacts(const std::vector<std::uint8_t>& bytes) {
                       : document.depth == aseprite::AsepriteDepth::kGray  ? "gray"
                                                                           : "rgba";
   std::printf("format: Aseprite\nwidth: %u\nheight: %u\ndepth: %s (%u bits)\nframes: %zu\n",
-              document.width, document.height, depth,
-              aseprite::BytesPerPixel(document.depth) * 8, document.frames.size());
+              document.width, document.height, depth, aseprite::BytesPerPixel(document.depth) * 8,
+              document.frames.size());
   std::string durations;
   for (const aseprite::AsepriteFrame& frame : document.frames) {
     if (!durations.empty()) durations += ", ";

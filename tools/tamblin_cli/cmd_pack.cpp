@@ -57,10 +57,9 @@ constexpr char kUsageTail[] =
     "Each file is written to a temporary file and renamed over its name when both are whole.\n";
 
 const char* Usage() {
-  static const std::string text = std::string(kUsageHead) +
-                                  picture::FormatNames(picture::PictureFormats()) + kUsagePictures +
-                                  settings::kGridOptionsHelp +
-                                  settings::kLayersOptionHelp + kUsageTail;
+  static const std::string text =
+      std::string(kUsageHead) + picture::FormatNames(picture::PictureFormats()) + kUsagePictures +
+      settings::kGridOptionsHelp + settings::kLayersOptionHelp + kUsageTail;
   return text.c_str();
 }
 
