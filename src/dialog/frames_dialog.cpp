@@ -45,7 +45,8 @@ template <std::size_t N>
 void Store(char (&field)[N], std::string_view text) {
   const std::size_t length = std::min(text.size(), N - 1);
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), length);
+  // An empty view may hold no pointer at all, which memcpy must not be given even for no bytes.
+  if (length > 0) std::memcpy(field, text.data(), length);
 }
 
 void SettingsToFrameControls(DialogWindow& dialog) {
