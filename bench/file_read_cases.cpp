@@ -138,7 +138,8 @@ void BM_LoadDescribedAnimation(benchmark::State& state) {
     play.pack_mode = 1;
     play.last_frame_no = -1;
     picture::PicListReset();
-    const bool loaded = animation::LoadAnimation(play) == 1 && play.anim_pic->frame_count == kFrames;
+    const bool loaded =
+        animation::LoadAnimation(play) == 1 && play.anim_pic->frame_count == kFrames;
     picture::PicListClose();
     picture::PicListReset();
     return loaded;

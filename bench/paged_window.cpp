@@ -27,11 +27,8 @@ std::uint32_t PagedScreen::Rgb(std::int32_t x, std::int32_t y) const {
          0x00FFFFFFu;
 }
 
-std::unique_ptr<display::AreaWindow> PagedWindowFactory::CreateAreaWindow(std::int32_t,
-                                                                          std::int32_t,
-                                                                          std::int32_t width,
-                                                                          std::int32_t height,
-                                                                          std::int32_t) {
+std::unique_ptr<display::AreaWindow> PagedWindowFactory::CreateAreaWindow(
+    std::int32_t, std::int32_t, std::int32_t width, std::int32_t height, std::int32_t) {
   auto window = std::make_unique<PagedAreaWindow>(width, height);
   last = window.get();
   return window;

@@ -83,8 +83,8 @@ std::function<bool(const std::string&, settings::PlayState&)> DialogForStart(
   }
   // The picture and the options go into the first dialog only; the later ones read the default
   // file, which the first one wrote.
-  return [picture = request.picture ? request.file : std::string(), apply,
-          first = true](const std::string&, settings::PlayState& state) mutable {
+  return [picture = request.picture ? request.file : std::string(), apply, first = true](
+             const std::string&, settings::PlayState& state) mutable {
     if (!first) return dialog::RunSettingsDialog(nullptr, state) != 0;
     first = false;
     return dialog::RunSettingsDialogWithAnimation(picture, state, apply) != 0;

@@ -62,8 +62,9 @@ std::function<bool(const std::string&, settings::PlayState&)> DialogForStart(
     const StartRequest& request);
 
 // The program from start to end: dialog, load, play until the window is closed, and the dialog
-// again, on the program's one play state and area, which the cycle owns. Returns kExitDialogLeft when the user leaves the
-// dialog, kExitFailed when loading fails or no window can be made ("Can not open window.").
+// again, on the program's one play state and area, which the cycle owns. Returns kExitDialogLeft
+// when the user leaves the dialog, kExitFailed when loading fails or no window can be made ("Can
+// not open window.").
 int RunCycle(const std::string& command_line, const CycleHooks& hooks);
 
 // Pixels on every side of the frames in the area of a picture played with --play.

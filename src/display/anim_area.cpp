@@ -76,7 +76,8 @@ std::int32_t InitAnimArea(AnimArea& area, std::int16_t x, std::int16_t y, std::i
   const std::int32_t window_height = area.height * zoom;
   AreaWindowFactory* factory = common::Installed<AreaWindowFactory>::Current();
   std::unique_ptr<AreaWindow> window;
-  if (factory != nullptr) window = factory->CreateAreaWindow(x, y, window_width, window_height, zoom);
+  if (factory != nullptr)
+    window = factory->CreateAreaWindow(x, y, window_width, window_height, zoom);
   if (window == nullptr) {
     common::ErrorBox("Animation-Window");
     return 0;

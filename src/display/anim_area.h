@@ -20,8 +20,8 @@ struct AnimArea {
   std::uint8_t* draw_bits;
   std::uint8_t* clean_bits;  // null without a clean-background buffer
   common::RgbQuad colours[256];
-  AreaWindow* window;  // owned; null when no window was made
-  Screen* screen_dc;   // the window's screen while one is held
+  AreaWindow* window;        // owned; null when no window was made
+  Screen* screen_dc;         // the window's screen while one is held
   std::int32_t orientation;  // the buffers' row order, as they were made
 };
 

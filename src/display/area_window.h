@@ -26,8 +26,9 @@ class AreaWindow {
 
 // Makes the animation-area window at (x, y) in the main window's client area with the given
 // outer size in window pixels, for showing the area at `zoom`: a click or a repaint the window
-// reports is in its own pixels, which the zoom turns into area pixels. The shell installs the factory of its windowing layer as
-// Installed<AreaWindowFactory>; without one no window can be made.
+// reports is in its own pixels, which the zoom turns into area pixels. The shell installs the
+// factory of its windowing layer as Installed<AreaWindowFactory>; without one no window can be
+// made.
 class AreaWindowFactory {
  public:
   virtual ~AreaWindowFactory() = default;

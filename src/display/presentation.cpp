@@ -5,8 +5,8 @@
 
 namespace tamblin::display {
 
-void PresentRect(AnimArea& area, std::int32_t zoom, std::int32_t x, std::int32_t y,
-                 std::int32_t w, std::int32_t h) {
+void PresentRect(AnimArea& area, std::int32_t zoom, std::int32_t x, std::int32_t y, std::int32_t w,
+                 std::int32_t h) {
   if (area.screen_dc == nullptr) return;
   const sprite::SurfaceClip clip = sprite::ClipToSurface(x, y, w, h, area.width, area.height);
   if (!clip.visible) return;

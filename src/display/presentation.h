@@ -9,8 +9,8 @@ namespace tamblin::display {
 // Copies the rectangle (surface pixels, y downward) of the area's draw buffer to its held screen,
 // clipped to the surfaces, each pixel a zoom x zoom block. Nothing without a held screen or when
 // nothing of the rectangle is left.
-void PresentRect(AnimArea& area, std::int32_t zoom, std::int32_t x, std::int32_t y,
-                 std::int32_t w, std::int32_t h);
+void PresentRect(AnimArea& area, std::int32_t zoom, std::int32_t x, std::int32_t y, std::int32_t w,
+                 std::int32_t h);
 
 // Takes the window's screen when none is held; shows "GetScreenDC" when there is none to take.
 void GetScreenDC(AnimArea& area);

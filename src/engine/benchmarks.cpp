@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "clocks/current_clock.h"
 #include "common/message_box.h"
 #include "display/presentation.h"
-#include "clocks/current_clock.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
 
@@ -32,8 +32,8 @@ void BenchBlitters(const settings::PlayState& state, display::AnimArea& area) {
 
   start = clock.NowMs();
   for (int i = 0; i < kBenchRuns; ++i) {
-    sprite::BlitBackground(surfaces, state.BitBlt != 0, state.pos_x,
-                           state.pos_y, pic->width, pic->height);
+    sprite::BlitBackground(surfaces, state.BitBlt != 0, state.pos_x, state.pos_y, pic->width,
+                           pic->height);
   }
   common::NumberBox("500 * BlitBackground (millisec):", Elapsed(start, clock.NowMs()));
 }

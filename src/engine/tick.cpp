@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "clocks/current_clock.h"
 #include "common/wrapping.h"
 #include "display/composition.h"
 #include "engine/between_steps.h"
-#include "clocks/current_clock.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
 #include "engine/onion_frames.h"

@@ -36,9 +36,8 @@ bool LiveReload::ReloadIfDue(std::uint32_t now_ms) {
   if (load_wanted_) {
     // Every change of the same save starts it again.
     load_wanted_ = false;
-    worker_.Submit([request = ReloadRequestNow(state_), loader = loader_](const std::atomic<bool>& stop) {
-      return loader(request, stop);
-    });
+    worker_.Submit([request = ReloadRequestNow(state_), loader = loader_](
+                       const std::atomic<bool>& stop) { return loader(request, stop); });
   }
   // Asked before the result, so that a load ending in between is not taken for none.
   const bool busy = worker_.Busy();

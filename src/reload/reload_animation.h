@@ -65,13 +65,13 @@ std::unique_ptr<LoadedAnimation> LoadForReload(const ReloadRequest& request,
                                                const std::atomic<bool>* stop = nullptr);
 
 // On the UI thread, between two ticks: a load that succeeded takes over from the animation that
-// plays in `state` and `area`. The running values stay: the frame number (clamped into the new range), the position,
-// the play mode, the tick time, the steps, the zoom and the tag that plays (by its name, in its
-// new range and, when the file changed it, its new direction; a tag that is gone leaves all
-// frames playing, which the outcome says). The area window stays, resized when the area's size
-// changed; the new area is complete (the background in both surfaces, the sprite drawn again
-// where it was, in the new picture of the frame that was shown) before it is presented, and it
-// is presented whole. A load that failed changes nothing. No message box is shown either way.
+// plays in `state` and `area`. The running values stay: the frame number (clamped into the new
+// range), the position, the play mode, the tick time, the steps, the zoom and the tag that plays
+// (by its name, in its new range and, when the file changed it, its new direction; a tag that is
+// gone leaves all frames playing, which the outcome says). The area window stays, resized when the
+// area's size changed; the new area is complete (the background in both surfaces, the sprite drawn
+// again where it was, in the new picture of the frame that was shown) before it is presented, and
+// it is presented whole. A load that failed changes nothing. No message box is shown either way.
 ReloadOutcome TakeOver(LoadedAnimation& loaded, settings::PlayState& state,
                        display::AnimArea& area);
 

@@ -55,8 +55,8 @@ class RunCycleTest : public test::AppStateTest {
       if (static_cast<int>(command_lines.size()) > starts) return false;
       return StartWith(file, state);
     };
-    hooks.make_window = [this](settings::PlayState& state, display::AnimArea& area,
-                               std::int32_t w, std::int32_t h) -> std::unique_ptr<Playback> {
+    hooks.make_window = [this](settings::PlayState& state, display::AnimArea& area, std::int32_t w,
+                               std::int32_t h) -> std::unique_ptr<Playback> {
       window_sizes.push_back({w, h});
       pictures_at_window.push_back(picture::PicListCount());
       const picture::PicStruct* sheet = state.anim_pic;

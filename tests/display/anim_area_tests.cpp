@@ -23,7 +23,9 @@ class AnimAreaTest : public PlaybackTest {
 TEST_F(AnimAreaTest, WidthIsRoundedUpToAMultipleOfFour) {
   for (auto [width, rounded] : {std::pair{641, 644}, {640, 640}, {1, 4}, {643, 644}}) {
     SCOPED_TRACE(width);
-    ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, static_cast<std::int16_t>(width), 50, 1, nullptr, 0, play_state.zoom), 1);
+    ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, static_cast<std::int16_t>(width), 50, 1,
+                                    nullptr, 0, play_state.zoom),
+              1);
     EXPECT_EQ(anim_area.width, rounded);
     EXPECT_EQ(anim_area.size, rounded * 50);
     EXPECT_EQ(Window().screen.width(), rounded);
@@ -55,7 +57,8 @@ TEST_F(AnimAreaTest, SurfacesFollowTheRowOrder) {
 
 TEST_F(AnimAreaTest, PictureColoursAreTheSheetsColours) {
   const auto colours = SheetColours();
-  ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, 32, 20, 1, colours.data(), 0, play_state.zoom), 1);
+  ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, 32, 20, 1, colours.data(), 0, play_state.zoom),
+            1);
   for (int i : {0, 5, 12, 255}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(anim_area.colours[i].blue, colours[i].blue);
@@ -68,7 +71,8 @@ TEST_F(AnimAreaTest, PictureColoursAreTheSheetsColours) {
 TEST_F(AnimAreaTest, CopySystemColoursKeepsTheStaticColoursAtBothEnds) {
   auto colours = SheetColours();
   colours[5] = {1, 2, 3, 0};
-  ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, 32, 20, 1, colours.data(), 1, play_state.zoom), 1);
+  ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, 32, 20, 1, colours.data(), 1, play_state.zoom),
+            1);
   EXPECT_EQ(anim_area.colours[12].blue, 10);
   EXPECT_EQ(anim_area.colours[12].green, 20);
   EXPECT_EQ(anim_area.colours[12].red, 30);
@@ -103,7 +107,9 @@ TEST_F(AnimAreaTest, ImpossibleSurfacesAreRefusedAsTheDrawBuffer) {
                        Case{32000, 32000}}) {
     SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
     sink.Clear();
-    EXPECT_EQ(display::InitAnimArea(anim_area, 0, 0, c.width, c.height, 1, nullptr, 0, play_state.zoom), 0);
+    EXPECT_EQ(
+        display::InitAnimArea(anim_area, 0, 0, c.width, c.height, 1, nullptr, 0, play_state.zoom),
+        0);
     EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: InitAnimArea-BackBuf1"}));
     EXPECT_EQ(anim_area.draw_bits, nullptr);
     EXPECT_EQ(anim_area.window, nullptr);

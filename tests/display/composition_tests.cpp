@@ -53,9 +53,10 @@ TEST_F(CompositionTest, PresentRectClipsToTheSurface) {
   display::GetScreenDC(anim_area);
   display::PresentRect(anim_area, play_state.zoom, -10, 190, 40, 30);
   display::PresentRect(anim_area, play_state.zoom, 640, -5, 40, 10);
-  display::PresentRect(anim_area, play_state.zoom, 644, 0, 10, 10);            // wholly right of the surface
-  display::PresentRect(anim_area, play_state.zoom, 0, -30, 10, 30);            // ends on the top edge
-  display::PresentRect(anim_area, play_state.zoom, INT32_MAX - 5, 0, 40, 30);  // far outside, no overflow
+  display::PresentRect(anim_area, play_state.zoom, 644, 0, 10, 10);  // wholly right of the surface
+  display::PresentRect(anim_area, play_state.zoom, 0, -30, 10, 30);  // ends on the top edge
+  display::PresentRect(anim_area, play_state.zoom, INT32_MAX - 5, 0, 40,
+                       30);  // far outside, no overflow
   display::ReleaseScreenDC(anim_area);
   EXPECT_EQ(Describe(Screen().presented), "(0,190,30,10)(640,0,4,5)");
 }

@@ -62,8 +62,7 @@ class FrameTimingTest : public PlaybackTest {
     for (int i = 0; i < count; ++i) {
       const std::uint32_t before = clock.now();
       engine::Tick(play_state, anim_area);
-      const int frame =
-          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1;
+      const int frame = SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1;
       // The clock costs a millisecond a reading, so the tick lasts the wait or a little more.
       EXPECT_GE(clock.now() - before, play_state.last_wait);
       EXPECT_LE(clock.now() - before, play_state.last_wait + 3);
@@ -91,10 +90,12 @@ TEST_F(FrameTimingTest, SpeedKeysMoveAnOffsetThatNeverMakesAWaitNegative) {
   EXPECT_EQ(Ticks(4), "0/80 1/50 2/120 3/60");
   engine::ApplyKey(engine::Key::Right, play_state, anim_area);  // 1 faster
   EXPECT_EQ(Ticks(1), "0/79");
-  for (int i = 0; i < 4; ++i) engine::ApplyKey(engine::Key::Up, play_state, anim_area);  // stops at -70
+  for (int i = 0; i < 4; ++i)
+    engine::ApplyKey(engine::Key::Up, play_state, anim_area);  // stops at -70
   EXPECT_EQ(play_state.duration_offset, -70);
   EXPECT_EQ(Ticks(4), "1/0 2/0 3/0 0/0");
-  engine::ApplyKey(engine::Key::Left, play_state, anim_area);  // the first press back is felt at once
+  engine::ApplyKey(engine::Key::Left, play_state,
+                   anim_area);  // the first press back is felt at once
   EXPECT_EQ(Ticks(3), "1/0 2/1 3/0");
   // The tick time is left alone while durations play, and takes the keys again after.
   EXPECT_EQ(play_state.delay, 100);
@@ -129,8 +130,8 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
     for (int i = 0; i < 7; ++i) {
       engine::Tick(play_state, anim_area);
       if (!frames.empty()) frames += ' ';
-      frames += std::to_string(
-          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
+      frames +=
+          std::to_string(SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
     }
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(engine::PlayingTagName(play_state), "walk");
@@ -253,7 +254,8 @@ TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
            ", \"frameTags\": [{\"name\": \"one\", \"from\": 1, \"to\": 1}]"));
   std::strcpy(play_state.frames.tag, "one");
   animation::LoadFailure failure = animation::LoadFailure::Files;
-  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 1) << ::testing::PrintToString(sink.Lines());
+  ASSERT_EQ(animation::LoadAnimation(play_state, &failure), 1)
+      << ::testing::PrintToString(sink.Lines());
   const picture::PicStruct* pic = play_state.anim_pic;
   ASSERT_EQ(pic->frame_count, 2);
   EXPECT_EQ(pic->width, 3);
@@ -266,10 +268,9 @@ TEST_F(DescribedLoadTest, FramesDurationsAndTagsComeFromTheDescription) {
   EXPECT_EQ(play_state.tag.index, 0);
   // The trimmed frame sits at (1, 1) of its canvas: 10 11 on the lower row only.
   MakeArea(8, 4);
-  sprite::BlitObject(
-      sprite::IndexedSurfaces(anim_area.draw_bits, nullptr, anim_area.width,
-                              anim_area.height, display::orientation),
-      pic, 1, 0, 0);
+  sprite::BlitObject(sprite::IndexedSurfaces(anim_area.draw_bits, nullptr, anim_area.width,
+                                             anim_area.height, display::orientation),
+                     pic, 1, 0, 0);
   EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 0, 0), 0);
   EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 1, 1), 10);
   EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 2, 1), 11);

@@ -53,8 +53,8 @@ class TickTest : public PlaybackTest {
     for (int i = 0; i < count; ++i) {
       engine::Tick(play_state, anim_area);
       if (!frames.empty()) frames += ' ';
-      frames += std::to_string(
-          SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
+      frames +=
+          std::to_string(SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
     }
     return frames;
   }
@@ -234,7 +234,8 @@ TEST_F(TickTest, PositionsWrapAroundThe32BitRangeWithoutFault) {
   engine::Tick(play_state, anim_area);  // INT32_MAX > width: placed at -fw
   EXPECT_EQ(play_state.pos_x, -8);
   EXPECT_EQ(play_state.positions_since_frame, INT32_MIN);
-  engine::Tick(play_state, anim_area);  // -8 + INT32_MAX wraps to a large positive value, again placed at -fw
+  engine::Tick(play_state,
+               anim_area);  // -8 + INT32_MAX wraps to a large positive value, again placed at -fw
   EXPECT_EQ(play_state.pos_x, -8);
 }
 

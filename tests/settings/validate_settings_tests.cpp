@@ -192,7 +192,8 @@ TEST(ValidateSettings, AreaSizeMustFitTheWindowAndTheSurfaces) {
     current_settings.height = c.height;
     current_settings.output_double = c.doubled;
     test::RecordingMessageSink sink;
-    EXPECT_EQ(ValidateSettings(settings::current_settings, play_state), c.message == nullptr ? 1 : 0);
+    EXPECT_EQ(ValidateSettings(settings::current_settings, play_state),
+              c.message == nullptr ? 1 : 0);
     EXPECT_EQ(sink.Lines(), c.message == nullptr ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.message});
     // With a background the fields are not used, and not refused.

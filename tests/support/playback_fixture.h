@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "clocks/clock.h"
+#include "clocks/virtual_clock.h"
 #include "common/memory.h"
 #include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/composition.h"
 #include "display/memory_window.h"
 #include "display/orientation.h"
-#include "clocks/clock.h"
 #include "engine/input_state.h"
-#include "clocks/virtual_clock.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -83,12 +83,11 @@ class PlaybackTest : public ::testing::Test {
 
   // Surfaces of w x h under the halftone palette, filled with `fill`, with a memory window.
   void MakeArea(int w, int h, std::uint8_t fill = 0) {
-    ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), 1, nullptr, 0, play_state.zoom),
+    ASSERT_EQ(display::InitAnimArea(anim_area, 0, 0, static_cast<std::int16_t>(w),
+                                    static_cast<std::int16_t>(h), 1, nullptr, 0, play_state.zoom),
               1);
-    std::memset(anim_area.draw_bits, fill,
-                static_cast<std::size_t>(anim_area.size));
-    std::memset(anim_area.clean_bits, fill,
-                static_cast<std::size_t>(anim_area.size));
+    std::memset(anim_area.draw_bits, fill, static_cast<std::size_t>(anim_area.size));
+    std::memset(anim_area.clean_bits, fill, static_cast<std::size_t>(anim_area.size));
   }
 
   display::MemoryAreaWindow& Window() { return *factory.last; }

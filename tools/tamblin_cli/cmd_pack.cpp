@@ -315,7 +315,8 @@ int Pack(const Options& options) {
   }
 
   nlohmann::ordered_json frames = nlohmann::ordered_json::object();
-  const std::vector<std::string> names = FrameNames(state, static_cast<std::int32_t>(trimmed.size()));
+  const std::vector<std::string> names =
+      FrameNames(state, static_cast<std::int32_t>(trimmed.size()));
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const sprite::Rect& drawn = trimmed[i].rect;
     const sprite::Rect& place = sheet.places[static_cast<std::size_t>(stored_as[i])];

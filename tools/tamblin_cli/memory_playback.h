@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "clocks/clock.h"
+#include "clocks/virtual_clock.h"
 #include "common/installed.h"
 #include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/memory_screen.h"
 #include "display/memory_window.h"
-#include "clocks/clock.h"
 #include "engine/input_state.h"
-#include "clocks/virtual_clock.h"
 #include "settings/play_state.h"
 
 namespace tamblin::cli {

@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "app/window_title.h"
+#include "clocks/current_clock.h"
 #include "display/presentation.h"
 #include "display/qt/area_widget.h"
 #include "display/zoom.h"
-#include "clocks/current_clock.h"
 #include "engine/frame_tags.h"
 #include "engine/shorten_text.h"
 #include "engine/step_rate.h"
@@ -195,7 +195,8 @@ void PlaybackWindow::ShowReload(std::string_view result, std::string_view error)
 }
 
 void PlaybackWindow::ShowTitle() {
-  setWindowTitle(QString::fromStdString(PlaybackTitle(engine::PlayingTagName(state_), reload_error_)));
+  setWindowTitle(
+      QString::fromStdString(PlaybackTitle(engine::PlayingTagName(state_), reload_error_)));
 }
 
 void PlaybackWindow::CloseWork() {

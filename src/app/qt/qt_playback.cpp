@@ -27,8 +27,8 @@ class QtPlayback : public Playback {
 
 }  // namespace
 
-std::unique_ptr<Playback> QtPlaybackMaker::Make(settings::PlayState& state,
-                                                display::AnimArea& area, std::int32_t client_width,
+std::unique_ptr<Playback> QtPlaybackMaker::Make(settings::PlayState& state, display::AnimArea& area,
+                                                std::int32_t client_width,
                                                 std::int32_t client_height) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
   auto window = std::make_unique<PlaybackWindow>(state, area, client_width, client_height);

@@ -25,8 +25,7 @@ void AreaWidget::WidgetScreen::Present(const sprite::Surface& source,
 }
 
 AreaWidget::AreaWidget(QWidget* parent, settings::PlayState& state, AnimArea& area, std::int32_t x,
-                       std::int32_t y, std::int32_t width, std::int32_t height,
-                       std::int32_t zoom)
+                       std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t zoom)
     : QWidget(parent), state_(state), area_(area) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);

@@ -29,8 +29,8 @@ std::unique_ptr<AreaWindow> QtAreaWindowFactory::CreateAreaWindow(std::int32_t x
                                                                   std::int32_t height,
                                                                   std::int32_t zoom) {
   // Sizes the platform cannot make a window of.
-  if (parent_ == nullptr || state_ == nullptr || area_ == nullptr || width <= 0 || height <= 0 || width > QWIDGETSIZE_MAX ||
-      height > QWIDGETSIZE_MAX) {
+  if (parent_ == nullptr || state_ == nullptr || area_ == nullptr || width <= 0 || height <= 0 ||
+      width > QWIDGETSIZE_MAX || height > QWIDGETSIZE_MAX) {
     return nullptr;
   }
   auto* widget = new AreaWidget(parent_, *state_, *area_, x, y, width, height, zoom);
