@@ -69,9 +69,9 @@ void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
         if (index == 0) continue;
         std::uint16_t& result = matched[std::size_t{to[column]} << 8 | index];
         if (result == kUnknown) {
-          result = NearestColour(colours, OnionBlend(EntryRgb(colours[to[column]]),
-                                                     EntryRgb(colours[index]), layer.tint,
-                                                     layer.opacity));
+          result = NearestColour(colours,
+                                 OnionBlend(EntryRgb(colours[to[column]]), EntryRgb(colours[index]),
+                                            layer.tint, layer.opacity));
         }
         to[column] = static_cast<std::uint8_t>(result);
       }

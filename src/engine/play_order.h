@@ -14,8 +14,7 @@ struct PlayPlace {
 
 // The place after `place` in the range first..last played in `play_mode`: one frame in the
 // direction, turning or starting over at the ends as the play mode says.
-PlayPlace NextPlace(PlayPlace place, std::int32_t first, std::int32_t last,
-                    std::int32_t play_mode);
+PlayPlace NextPlace(PlayPlace place, std::int32_t first, std::int32_t last, std::int32_t play_mode);
 
 // The place before `place`, so that NextPlace of it is `place` again: back through a Ping-Pong
 // the way it came, over the start of a loop to its end. Where two places lead to `place`, the

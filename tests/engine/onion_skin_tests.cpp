@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
-#include <string>
 
 #include "display/onion_blend.h"
 #include "engine/key_actions.h"
@@ -27,7 +27,8 @@ std::uint32_t ReferenceBlend(std::uint32_t below, std::uint32_t frame, std::uint
   std::uint32_t out = 0;
   for (int shift : {16, 8, 0}) {
     const double b = (below >> shift) & 0xFF;
-    const double tinted = std::floor((((frame >> shift) & 0xFF) + ((tint >> shift) & 0xFF)) / 2.0 + 0.5);
+    const double tinted =
+        std::floor((((frame >> shift) & 0xFF) + ((tint >> shift) & 0xFF)) / 2.0 + 0.5);
     const double mixed = b + (tinted - b) * opacity / 256.0;
     out |= static_cast<std::uint32_t>(std::floor(mixed + 0.5)) << shift;
   }
@@ -117,14 +118,13 @@ class OnionSkinTest : public PlaybackTest {
         for (const auto& [f, tint, distance] : layers) {
           const int index = FramePixel(f, column);
           if (index == 0) continue;
-          expected = ReferenceNearest(
-              anim_area.colours,
-              ReferenceBlend(Rgb(anim_area.colours[expected]), Rgb(anim_area.colours[index]),
-                             tint, 256 >> distance));
+          expected =
+              ReferenceNearest(anim_area.colours, ReferenceBlend(Rgb(anim_area.colours[expected]),
+                                                                 Rgb(anim_area.colours[index]),
+                                                                 tint, 256 >> distance));
         }
         if (FramePixel(frame, column) != 0) expected = FramePixel(frame, column);
-        EXPECT_EQ(SurfacePixel(anim_area.draw_bits, ax, ay), expected)
-            << "at " << ax << "," << ay;
+        EXPECT_EQ(SurfacePixel(anim_area.draw_bits, ax, ay), expected) << "at " << ax << "," << ay;
       }
     }
   }
@@ -199,7 +199,8 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
   // Eight before frame 0 in a loop of five: 4 3 2 1 (0 left out) 4 3 2.
   std::string layers;
   for (int i = 0; i < skin.count; ++i) {
-    layers += std::to_string(skin.layers[i].frame) + "/" + std::to_string(skin.layers[i].opacity) + " ";
+    layers +=
+        std::to_string(skin.layers[i].frame) + "/" + std::to_string(skin.layers[i].opacity) + " ";
   }
   EXPECT_EQ(layers, "2/1 3/2 4/4 1/16 2/32 3/64 4/128 ");
   play_state.onion_shown = 0;

@@ -78,8 +78,8 @@ TEST(PlayOrderTest, BackThroughAPingPongGoesTheWayItCame) {
   EXPECT_EQ(Walk({4, settings::kForward}, 4, 4, settings::kPlayStandard, 3, false), "4 4 4");
   EXPECT_EQ(Walk({5, settings::kForward}, 5, 2, settings::kPlayStandard, 3, false), "5 5 5");
   // Numbers at the ends of 32 bits wrap, never overflow.
-  EXPECT_EQ(Walk({INT32_MIN, settings::kBackward}, INT32_MIN, INT32_MAX,
-                 settings::kPlayStandard, 1, false),
+  EXPECT_EQ(Walk({INT32_MIN, settings::kBackward}, INT32_MIN, INT32_MAX, settings::kPlayStandard, 1,
+                 false),
             std::to_string(INT32_MIN + 1));
 }
 
@@ -92,7 +92,8 @@ class PauseTest : public PlaybackTest {
     play_state.first_frame_no = play_state.tag.all_first = 0;
     play_state.last_frame_no = play_state.tag.all_last = frames - 1;
     play_state.play_mode = play_state.tag.all_mode = mode;
-    play_state.direction = mode == settings::kPlayReverse ? settings::kBackward : settings::kForward;
+    play_state.direction =
+        mode == settings::kPlayReverse ? settings::kBackward : settings::kForward;
     play_state.new_frame_after = -1;
     play_state.new_pos_after = -1;
     play_state.change_frame = 1;
@@ -135,10 +136,10 @@ class PauseTest : public PlaybackTest {
 TEST_F(PauseTest, StepsBothWaysInEveryModeAndResumesFromTheFrameShown) {
   const struct {
     int mode;
-    const char* before;  // six ticks, then Pause
-    const char* back;    // five presses of ","
-    const char* forward; // seven presses of "."
-    const char* after;   // three ticks after Pause again
+    const char* before;   // six ticks, then Pause
+    const char* back;     // five presses of ","
+    const char* forward;  // seven presses of "."
+    const char* after;    // three ticks after Pause again
   } cases[] = {
       {settings::kPlayStandard, "0 1 2 3 0 1", "0 3 2 1 0", "1 2 3 0 1 2 3", "0 1 2"},
       {settings::kPlayReverse, "0 3 2 1 0 3", "0 1 2 3 0", "3 2 1 0 3 2 1", "0 3 2"},
