@@ -135,7 +135,8 @@ TEST_F(CliExportTest, ExportHasTheOnionSkinOnlyWithOnion) {
       "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
       "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
       "width=30\nheight=20\nzoom=3\ngrid=1\nonion=1,1\n");
-  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain.gif --ticks 1").exit_code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain.gif --ticks 1").exit_code, 0)
+      << dir.Read("err.txt");
   ASSERT_EQ(RunCli(dir, "export ./run.tmb onion.gif --ticks 1 --onion").exit_code, 0)
       << dir.Read("err.txt");
   const SlurpedGif plain = ReadGif(dir.File("plain.gif"));
