@@ -15,6 +15,39 @@ namespace tamblin::display {
 
 namespace {
 
+constexpr std::uint16_t kUnknown = 0xFFFF;
+
+// The colour each blend of two indices was matched to, for every tint and opacity drawn with
+// the colour table `colours`. A blend depends only on the two indices, and the table stays the
+// same for a whole playback, so each pair is matched once per playback rather than once per
+// step: a search of 256 entries for every pixel would cost more than the rest of the step. Kept
+// per thread, so that two playbacks on two threads never share one.
+struct MatchMemo {
+  struct Layer {
+    std::uint32_t tint;
+    std::int32_t opacity;
+    std::vector<std::uint16_t> matched;  // [below << 8 | frame index]
+  };
+  common::RgbQuad colours[256] = {};
+  std::vector<Layer> layers;
+
+  // The pairs matched so far for `tint` and `opacity` over `table`.
+  std::vector<std::uint16_t>& For(const common::RgbQuad* table, std::uint32_t tint,
+                                  std::int32_t opacity) {
+    if (std::memcmp(colours, table, sizeof colours) != 0) {
+      std::memcpy(colours, table, sizeof colours);
+      layers.clear();
+    }
+    for (Layer& layer : layers) {
+      if (layer.tint == tint && layer.opacity == opacity) return layer.matched;
+    }
+    layers.push_back({tint, opacity, std::vector<std::uint16_t>(65536, kUnknown)});
+    return layers.back().matched;
+  }
+};
+
+thread_local MatchMemo memo;
+
 // The memory row of play-area row `y` on a surface `height` rows high in `orientation`.
 std::int32_t MemoryRow(std::int32_t y, std::int32_t height, std::int32_t orientation) {
   return orientation > 0 ? height - 1 - y : y;
@@ -44,17 +77,13 @@ void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
   const sprite::DrawSurfaces scratch{
       sprite::IndexedSurface(alone.get(), clip.w, clip.h, draw.orientation), {}};
 
-  // A blend depends only on the two indices, so each pair is matched once per layer.
-  constexpr std::uint16_t kUnknown = 0xFFFF;
-  std::vector<std::uint16_t> matched;
-
   const std::int32_t count = onion.count < kMaxOnionLayers ? onion.count : kMaxOnionLayers;
   for (std::int32_t i = 0; i < count; ++i) {
     const OnionLayer& layer = onion.layers[i];
     if (layer.opacity <= 0) continue;
     std::memset(alone.get(), 0, size);
     sprite::BlitObject(scratch, pic, layer.frame, x - clip.x, y - clip.y);
-    matched.assign(65536, kUnknown);
+    std::vector<std::uint16_t>& matched = memo.For(colours, layer.tint, layer.opacity);
     for (std::int32_t row = 0; row < clip.h; ++row) {
       const std::uint8_t* from =
           alone.get() + static_cast<std::size_t>(MemoryRow(row, clip.h, draw.orientation)) *
