@@ -25,17 +25,17 @@ enum class Key {
   Keypad8,
   F1,
   F2,
-  S,        // the status strip shown or hidden
-  ZoomIn,   // + on the main keys or the keypad
-  ZoomOut,  // - on the main keys or the keypad
-  Pause,         // Pause, or Shift+Space
-  StepForward,   // .
-  StepBack,      // ,
-  N,             // the onion skin shown or hidden
-  SlowDown,      // [
-  SpeedUp,       // ]
-  NormalSpeed,   // backslash
-  G,             // the pixel grid shown or hidden
+  S,            // the status strip shown or hidden
+  ZoomIn,       // + on the main keys or the keypad
+  ZoomOut,      // - on the main keys or the keypad
+  Pause,        // Pause, or Shift+Space
+  StepForward,  // .
+  StepBack,     // ,
+  N,            // the onion skin shown or hidden
+  SlowDown,     // [
+  SpeedUp,      // ]
+  NormalSpeed,  // backslash
+  G,            // the pixel grid shown or hidden
 };
 
 // What a key press does to `state`: speed (the frame durations' offset while they

@@ -145,7 +145,8 @@ void PlaybackWindow::FollowPlayState() {
   }
   // The area window draws the grid as it shows the picture: the whole picture again shows it
   // or takes it away (a resize has shown it already).
-  if (state.grid_shown != shown_grid_ && (resized || display::PresentWholeArea(area_, state.zoom))) {
+  if (state.grid_shown != shown_grid_ &&
+      (resized || display::PresentWholeArea(area_, state.zoom))) {
     shown_grid_ = state.grid_shown;
   }
   if (strip_wanted && (resized || strip_stale_ || since_refresh_.hasExpired(kRefreshMs))) {
