@@ -58,13 +58,16 @@ inline constexpr int kTagList = 308;
 inline constexpr int kDurations = 309;
 inline constexpr int kFramesOk = 310;
 inline constexpr int kFramesCancel = 311;
+inline constexpr int kLayers = 312;
 
 // The View dialog.
 inline constexpr int kViewZoom = 401;
 inline constexpr int kViewStatus = 402;
-inline constexpr int kViewBackdropColour = 403;
-inline constexpr int kViewBackdropChecker = 404;
-inline constexpr int kViewBackdropColourText = 405;
+inline constexpr int kViewGrid = 403;
+inline constexpr int kViewOnion = 404;
+inline constexpr int kViewBackdropColour = 405;
+inline constexpr int kViewBackdropChecker = 406;
+inline constexpr int kViewBackdropColourText = 407;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
 

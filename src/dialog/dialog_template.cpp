@@ -90,9 +90,11 @@ constexpr ControlSpec kFramesControls[] = {
     {kLabelId, ControlKind::Label, "(0=all)", 90, 62, 30, 8},
     {kLabelId, ControlKind::Label, "Tag:", 6, 80, 42, 8},
     {kTagList, ControlKind::DropList, "", 52, 78, 132, 13},
-    {kDurations, ControlKind::CheckBox, "Frame durations from the sheet", 6, 98, 130, 10},
-    {kFramesOk, ControlKind::PushButton, "OK", 88, 116, 46, 14},
-    {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
+    {kLabelId, ControlKind::Label, "Layers:", 6, 98, 42, 8},
+    {kLayers, ControlKind::EditField, "", 52, 96, 132, 12},
+    {kDurations, ControlKind::CheckBox, "Frame durations from the sheet", 6, 116, 130, 10},
+    {kFramesOk, ControlKind::PushButton, "OK", 88, 134, 46, 14},
+    {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 134, 46, 14},
 };
 
 // The rows between the status strip and the buttons are kept free for settings of the same kind
@@ -102,15 +104,19 @@ constexpr ControlSpec kViewControls[] = {
     {kViewZoom, ControlKind::EditField, "", 52, 6, 20, 12},
     {kLabelId, ControlKind::Label, "(1 to 8; 0 = as Output-double)", 76, 8, 108, 8},
     {kViewStatus, ControlKind::CheckBox, "Status strip below the area", 6, 26, 120, 10},
+    {kViewGrid, ControlKind::CheckBox, "Pixel grid (zoom 3 and more)", 6, 40, 120, 10},
+    {kLabelId, ControlKind::Label, "Onion skin:", 6, 58, 44, 8},
+    {kViewOnion, ControlKind::EditField, "", 52, 56, 24, 12},
+    {kLabelId, ControlKind::Label, "(frames before,after; 0 to 8)", 80, 58, 104, 8},
     // True colours: what fills the area without a background picture.
-    {kLabelId, ControlKind::Label, "Backdrop:", 6, 45, 40, 8},
-    {kViewBackdropColour, ControlKind::RadioButton, "Colour", 52, 44, 40, 10},
-    {kViewBackdropChecker, ControlKind::RadioButton, "Checker", 100, 44, 44, 10},
-    {kLabelId, ControlKind::Label, "Colour:", 6, 62, 40, 8},
-    {kViewBackdropColourText, ControlKind::EditField, "", 52, 60, 40, 12},
-    {kLabelId, ControlKind::Label, "(#RRGGBB)", 96, 62, 50, 8},
-    {kViewOk, ControlKind::PushButton, "OK", 88, 80, 46, 14},
-    {kViewCancel, ControlKind::PushButton, "Cancel", 140, 80, 46, 14},
+    {kLabelId, ControlKind::Label, "Backdrop:", 6, 77, 40, 8},
+    {kViewBackdropColour, ControlKind::RadioButton, "Colour", 52, 76, 40, 10},
+    {kViewBackdropChecker, ControlKind::RadioButton, "Checker", 100, 76, 44, 10},
+    {kLabelId, ControlKind::Label, "Colour:", 6, 95, 40, 8},
+    {kViewBackdropColourText, ControlKind::EditField, "", 52, 93, 40, 12},
+    {kLabelId, ControlKind::Label, "(#RRGGBB)", 96, 95, 50, 8},
+    {kViewOk, ControlKind::PushButton, "OK", 88, 116, 46, 14},
+    {kViewCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
 };
 
 constexpr ControlSpec kAboutControls[] = {
@@ -123,8 +129,8 @@ constexpr ControlSpec kAboutControls[] = {
 const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300,
                               244,        kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
-const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 136, kFramesControls};
-const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};
+const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 154, kFramesControls};
+const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 136, kViewControls};
 
 bool TakesTabStop(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::EditField ||

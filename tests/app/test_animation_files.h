@@ -102,6 +102,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"double", "0"},
                                                {"zoom", "0"},
                                                {"status", "0"},
+                                               {"grid", "0"},
+                                               {"onion", "1,1"},
                                                {"palette", "0"},
                                                {"layout", "border"},
                                                {"cell_width", "0"},
@@ -116,8 +118,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
                                      {"Window",
-                                      "width height backcol double zoom status backdrop "
-                                      "backdrop_colour"},
+                                      "width height backcol double zoom status grid onion "
+                                      "backdrop backdrop_colour"},
                                      {"Colors", "palette"},
                                      {"Frames", "layout cell_width cell_height tag"}};
   std::string text;

@@ -462,8 +462,39 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
   EXPECT_STREQ(current_settings.layout, "grid");
 }
 
-// "View..." shows the zoom and the status strip and takes them with OK only; Start then writes
-// them into the default file with everything else.
+// An .aseprite sheet lists its tags, quietly none when it cannot be read, and the layers field
+// takes the names as typed.
+TEST_F(SettingsDialogTest, FramesDialogListsAnAsepriteFilesTagsAndTakesItsLayers) {
+  const std::string sample = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_layers.aseprite";
+  const std::string broken = scratch.Write("broken.aseprite", "not one");
+  Pass([&](FakeDialogWindow& dialog) {
+    std::strcpy(current_settings.anim, sample.c_str());
+    std::strcpy(current_settings.layers, "figure");
+    dialog.Click(kFramesButton);
+    std::strcpy(current_settings.anim, broken.c_str());
+    dialog.Click(kFramesButton);
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(
+        frames.ListItems(kTagList),
+        (std::vector<std::string>{"(all frames)", "walk", "walk back", "idle", "idle reverse"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure");
+    frames.Type(kLayers, "figure, shadow");
+    frames.Click(kFramesOk);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(frames.ListItems(kTagList), (std::vector<std::string>{"(all frames)"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure, shadow");
+    frames.Click(kFramesCancel);
+  });
+  RunSettingsDialog(nullptr, play_state);
+  EXPECT_STREQ(current_settings.layers, "figure, shadow");
+  EXPECT_TRUE(messages.boxes.empty());
+}
+
+// "View..." shows the zoom, the status strip, the pixel grid and the onion skin's frames and
+// takes them with OK only; Start then writes them into the default file with everything else.
 TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly) {
   Pass([](FakeDialogWindow& dialog) {
     current_settings.zoom = 2;
@@ -477,9 +508,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   Pass([](FakeDialogWindow& view) {
     EXPECT_STREQ(view.dialog_template().name, "DIALOG_VIEW");
     EXPECT_EQ(view.GetItemText(kViewZoom), "2");
-    EXPECT_EQ(view.Checks({kViewStatus}), "0");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "00");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "1,1");
     view.Type(kViewZoom, "5");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "2,0");
     view.Command(kEnterKeyCommand);
     EXPECT_FALSE(view.ended);
     view.Click(kViewOk);
@@ -487,9 +521,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   });
   Pass([](FakeDialogWindow& view) {
     EXPECT_EQ(view.GetItemText(kViewZoom), "5");
-    EXPECT_EQ(view.Checks({kViewStatus}), "1");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "11");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "2,0");
     view.Type(kViewZoom, "3");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "4,4");
     view.Click(kViewCancel);
   });
   Pass([](FakeDialogWindow& view) {
@@ -510,6 +547,8 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   settings::ReadDefaultSettings();
   EXPECT_EQ(current_settings.zoom, 8);
   EXPECT_EQ(current_settings.status, 1);
+  EXPECT_EQ(current_settings.grid, 1);
+  EXPECT_STREQ(current_settings.onion, "2,0");
 }
 
 // The View dialog's backdrop: one of two buttons and the colour as typed, taken with OK.

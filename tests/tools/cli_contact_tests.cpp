@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "common/pixel_font.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/bmp_file.h"
 #include "support/recording_message_sink.h"
@@ -51,7 +51,7 @@ struct ImageDeleter {
 bool ReadShown(const std::string& path, Shown* shown) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), picture::kMaxPictureFileBytes, &bytes)) return false;
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return false;
   const std::unique_ptr<picture::Image, ImageDeleter> image(
       picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image == nullptr) return false;
