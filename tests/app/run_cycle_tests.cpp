@@ -406,7 +406,7 @@ TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
 
 TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
   test::ScriptedDialogHost host;
-  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const common::ScopedInstall<form::DialogHost> installed(&host);
   const char* argv[] = {"tamblin", "/art/walk.bmp"};
   const auto run_dialog = DialogForStart(ParseStart(2, argv));
   host.scripts.push_back([](test::FakeDialogWindow& shown) {
@@ -428,7 +428,7 @@ TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
 // every showing, to the default file's values with a picture at the first.
 TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
   test::ScriptedDialogHost host;
-  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const common::ScopedInstall<form::DialogHost> installed(&host);
   const std::string file = WriteTestSettings(dir, {{"zoom", "1"}});
   const char* with_file[] = {"tamblin", "--zoom", "3", "--grid", "14x14", file.c_str()};
   const auto file_dialog = DialogForStart(ParseStart(6, with_file));

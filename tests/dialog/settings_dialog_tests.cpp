@@ -7,14 +7,17 @@
 
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/file_filter.h"
-#include "dialog/show_modal_dialog.h"
 #include "dialog_test_fixture.h"
+#include "form/show_modal_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using namespace form;
 
 namespace fs = std::filesystem;
 using settings::current_settings;

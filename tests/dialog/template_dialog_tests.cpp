@@ -1,4 +1,4 @@
-#include "dialog/qt/template_dialog.h"
+#include "form/qt/template_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,18 @@
 
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
-#include "dialog/qt/dialog_units.h"
-#include "dialog/qt/qt_dialog_host.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/settings_dialog.h"
 #include "dialog_test_fixture.h"
+#include "form/qt/dialog_units.h"
+#include "form/qt/qt_dialog_host.h"
 #include "qt_test_support.h"
 #include "settings/settings.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using namespace form;
 
 using settings::current_settings;
 using test::ShownDialog;
