@@ -22,7 +22,7 @@
 #include "dialog_test_fixture.h"
 #include "form/qt/dialog_units.h"
 #include "form/qt/qt_dialog_host.h"
-#include "qt_test_support.h"
+#include "support/qt_test_support.h"
 #include "settings/settings.h"
 
 namespace tamblin::dialog {
@@ -287,7 +287,7 @@ TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
 
   WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {
