@@ -16,19 +16,15 @@
 #include "support/hostile_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {
 
 using test::RecordingMessageSink;
 
-class PictureFileTest : public ::testing::Test {
+class PictureFileTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 

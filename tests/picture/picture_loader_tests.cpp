@@ -6,6 +6,7 @@
 #include "picture/picture_loader.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {
@@ -16,13 +17,8 @@ using test::Bytes;
 using test::PcxFile;
 using test::RecordingMessageSink;
 
-class PictureLoaderTest : public ::testing::Test {
+class PictureLoaderTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 

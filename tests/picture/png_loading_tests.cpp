@@ -12,19 +12,15 @@
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {
 
 using test::RecordingMessageSink;
 
-class PngLoadingTest : public ::testing::Test {
+class PngLoadingTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
 
   PicStruct* Load(const picture_writers::PngPicture& picture, const std::string& name = "p.png") {
     const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(picture);
