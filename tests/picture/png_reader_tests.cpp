@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
 #include "png/png_unfilter.h"
 #include "png/png_unfilter_isa.h"
 #include "support/recording_message_sink.h"
+#include "support/every_prefix.h"
 
 namespace tamblin::picture {
 namespace {
@@ -21,10 +23,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using test::RecordingMessageSink;
 
-struct ImageDeleter {
-  void operator()(Image* image) const { ImageFree(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
 
 // libpng's own reading of a file as RGBA at 8 bits a sample: palette and grey expanded, tRNS as
 // alpha, 16-bit samples cut to their high byte, Adam7 undone. Empty when libpng refuses it.
@@ -419,11 +417,9 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   const Bytes file = picture_writers::EncodePngForm(picture);
   ASSERT_FALSE(file.empty());
   const std::size_t data_end = file.size() - 12;  // IEND is the last 12 bytes
-  for (std::size_t size = 0; size < file.size(); ++size) {
-    SCOPED_TRACE(size);
+  test::ForEveryPrefix(file, [&](const std::uint8_t* prefix, std::size_t size) {
     ImagePtr image;
-    const std::vector<std::string> boxes =
-        ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
+    const std::vector<std::string> boxes = ReadAndRecord(Bytes(prefix, prefix + size), &image);
     if (size >= data_end) {
       EXPECT_NE(image, nullptr);
       EXPECT_TRUE(boxes.empty());
@@ -432,7 +428,7 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("ERROR: PNG: ", 0), 0u) << boxes[0];
     }
-  }
+  });
 }
 
 TEST(PngReaderTest, LimitsComeFromTheHeaderBeforeAnyPixelMemory) {

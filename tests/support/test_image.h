@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/bitmap_info.h"
@@ -51,6 +53,9 @@ struct TestImage {
   TestImage() = default;
   TestImage(std::int32_t w, std::int32_t h, Pixel fill = Pixel{})
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+  // Rows top first, w pixels each.
+  TestImage(std::int32_t w, std::int32_t h, std::vector<Pixel> rows)
+      : width(w), height(h), pixels(std::move(rows)) {}
 
   Pixel& At(std::int32_t x, std::int32_t y) {
     return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];

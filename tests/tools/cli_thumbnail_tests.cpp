@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/picture_limits.h"
 #include "picture/png_reader.h"
@@ -21,10 +22,7 @@
 namespace tamblin::test {
 namespace {
 
-struct ImageDeleter {
-  void operator()(picture::Image* image) const { picture::ImageFree(image); }
-};
-using ReadImage = std::unique_ptr<picture::Image, ImageDeleter>;
+using ReadImage = picture::ImagePtr;
 
 // A palette PNG the tool wrote, through our reader; null when it is not one.
 ReadImage ReadPalettePng(const std::string& path) {
