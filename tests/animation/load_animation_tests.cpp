@@ -6,9 +6,9 @@
 #include "animation/prepare_animation.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/picture_files.h"
-#include "support/test_sheet.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 
 namespace tamblin::test {
 namespace {

@@ -177,8 +177,7 @@ TEST_F(ReloadWatcherTest, AFileLeftHalfWrittenKeepsTheLastGoodAnimationUntilItIs
          writing.close();
        },
        [&] {
-         return Title() == QStringLiteral("Tamblin V 1.1") &&
-                SpritePixel() == test::TestArgb(9);
+         return Title() == QStringLiteral("Tamblin V 1.1") && SpritePixel() == test::TestArgb(9);
        }},
   });
   ASSERT_TRUE(ok) << Title().toStdString();

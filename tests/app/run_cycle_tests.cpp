@@ -134,7 +134,8 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
 // A background whose size the window could not hold is refused after loading, and the dialog
 // comes back as after refused settings; nothing loaded stays behind.
 TEST_F(RunCycleTest, ABackgroundTooLargeForTheWindowBringsTheDialogBack) {
-  const std::string wide = dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(16384, 1)));
+  const std::string wide =
+      dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(16384, 1)));
   EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}), 1)),
             kExitDialogLeft);
   EXPECT_EQ(command_lines.size(), 2u);
@@ -242,7 +243,8 @@ TEST_F(RunPlayTest, APicturePlaysOnItsOwnCentredAndStill) {
   const std::string default_file = WriteOtherDefaultFile();
   const std::string settings_text = dir.Read("config/tamblin/tamblin.ini");
   const std::string sheet = dir.File("sheet.bmp");
-  const std::string background = dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(101, 60)));
+  const std::string background =
+      dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(101, 60)));
   const int fitted = test::kFrameSize + 2 * kPlayPictureMargin;
   const int centred = kPlayPictureMargin;
   const struct {

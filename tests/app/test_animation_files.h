@@ -14,7 +14,8 @@ namespace tamblin::test {
 inline std::string WriteTestSettings(const ScratchDir& dir,
                                      std::map<std::string, std::string> changed = {}) {
   const std::string sheet = dir.Write("sheet.bmp", BmpBytes(TwoFrameSheet()));
-  const std::string background = dir.Write("background.bmp", BmpBytes(DiagonalBackground(320, 200)));
+  const std::string background =
+      dir.Write("background.bmp", BmpBytes(DiagonalBackground(320, 200)));
   std::map<std::string, std::string> values = {{"anim", sheet},
                                                {"background", background},
                                                {"BitBlt", "1"},

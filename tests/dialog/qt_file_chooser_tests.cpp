@@ -150,9 +150,9 @@ TEST_F(QtFileChooserTest, NameTooLongForTheBufferFailsWithItsCode) {
     ShownChooser()->selectFile(QString::fromStdString(wanted));
     // The failure box comes up owned by the chooser's owner once the chooser has closed.
     WhenShown([&] {
-      QMessageBox* box = test::ExpectShownBox(QStringLiteral("ERROR Open File"),
-                                              QStringLiteral("GetOpenFileName returns Error #12291"),
-                                              QMessageBox::Critical);
+      QMessageBox* box = test::ExpectShownBox(
+          QStringLiteral("ERROR Open File"), QStringLiteral("GetOpenFileName returns Error #12291"),
+          QMessageBox::Critical);
       ASSERT_NE(box, nullptr);
       box_seen = true;
       box->accept();

@@ -17,8 +17,8 @@ TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   const ScopedInstall<MessageSink> installed(&sink);
   bool seen = false;
   test::WhenShown([&] {
-    QMessageBox* box = test::ExpectShownBox(QStringLiteral("ERROR"),
-                                            QStringLiteral("No anim filename"), QMessageBox::Critical);
+    QMessageBox* box = test::ExpectShownBox(
+        QStringLiteral("ERROR"), QStringLiteral("No anim filename"), QMessageBox::Critical);
     ASSERT_NE(box, nullptr);
     seen = true;
     EXPECT_EQ(box->parentWidget(), nullptr);

@@ -538,7 +538,7 @@ TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) 
   EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 1);
   EXPECT_FALSE(ShowDialog(nullptr, DIALOG_1, SettingsDlgProc));
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: Can not open dialog box"}));
+                                                    "ERROR: Can not open dialog box"}));
 }
 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
@@ -557,7 +557,7 @@ TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping)
   start_requested = 1;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: No anim filename"}));
+                                                    "ERROR: No anim filename"}));
 }
 
 TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {

@@ -22,8 +22,8 @@
 #include "dialog_test_fixture.h"
 #include "form/qt/dialog_units.h"
 #include "form/qt/qt_dialog_host.h"
-#include "support/qt_test_support.h"
 #include "settings/settings.h"
+#include "support/qt_test_support.h"
 
 namespace tamblin::dialog {
 namespace {

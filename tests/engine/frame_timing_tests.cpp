@@ -13,8 +13,8 @@
 #include "reload/reload_animation.h"
 #include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
-#include "support/picture_files.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
 

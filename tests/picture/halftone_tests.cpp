@@ -153,7 +153,7 @@ TEST_F(HalftoneTest, FrameAllocationFailureKeepsThe24BitData) {
   common::FailAllocationsAfter(-1);
 
   EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: malloc: Not enough Memory!",
-                                                     "ERROR: Could not create halftone-bitmap"}));
+                                                    "ERROR: Could not create halftone-bitmap"}));
   EXPECT_EQ(picture.Data(), before);
   EXPECT_EQ(std::vector<std::uint8_t>(before, before + picture.FrameBytes()), bytes);
 }

@@ -14,9 +14,9 @@
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/hostile_files.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
-#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {

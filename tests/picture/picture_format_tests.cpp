@@ -10,9 +10,9 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
-#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {

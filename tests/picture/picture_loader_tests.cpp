@@ -4,9 +4,9 @@
 #include "picture/halftone.h"
 #include "picture/picture_builders.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
-#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {

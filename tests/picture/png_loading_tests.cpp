@@ -10,9 +10,9 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
-#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {
@@ -21,7 +21,6 @@ using test::RecordingMessageSink;
 
 class PngLoadingTest : public test::ProgramStateTest {
  protected:
-
   PicStruct* Load(const picture_writers::PngPicture& picture, const std::string& name = "p.png") {
     const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(picture);
     EXPECT_FALSE(bytes.empty());

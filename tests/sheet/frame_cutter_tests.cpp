@@ -8,8 +8,8 @@
 #include "common/memory.h"
 #include "picture/pic_struct.h"
 #include "sheet/frame_sheet_scan.h"
-#include "support/test_pic.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sheet {
 namespace {
@@ -94,7 +94,7 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
     int sheet_w;
     int sheet_h;
     std::vector<SheetPoint> frames;  // 10 x 9 frames, in the order they are cut
-    void (*extra)(TestPic&);           // other pixels, drawn after the frames
+    void (*extra)(TestPic&);         // other pixels, drawn after the frames
   };
   const Case cases[] = {
       {"two bands of two, the lower one ending on the last row",

@@ -9,8 +9,8 @@
 #include "sheet/placed_frame_cutter.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "support/test_pic.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sheet {
 namespace {

@@ -9,8 +9,8 @@
 #include "picture/pic_struct.h"
 #include "reference_blit.h"
 #include "sheet/frame_cutter.h"
-#include "support/test_pic.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sprite {
 namespace {

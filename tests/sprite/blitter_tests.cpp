@@ -7,10 +7,10 @@
 
 #include "reference_blit.h"
 #include "sheet/pack_frame.h"
-#include "support/test_pic.h"
 #include "sprite/packed_frame.h"
 #include "sprite/rect_copy.h"
 #include "sprite/transparent_blitter.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sprite {
 namespace {

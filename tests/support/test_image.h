@@ -34,8 +34,7 @@ void DrawFrame(Image& image, std::int32_t x, std::int32_t y, std::int32_t w, std
 
 // The interior of the frame of outer size w x h at (x, y), top row first.
 template <typename Image>
-auto FrameInterior(Image& image, std::int32_t x, std::int32_t y, std::int32_t w,
-                   std::int32_t h) {
+auto FrameInterior(Image& image, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   std::vector<std::remove_cvref_t<decltype(image.At(0, 0))>> pixels;
   for (std::int32_t j = 1; j < h - 1; ++j) {
     for (std::int32_t i = 1; i < w - 1; ++i) pixels.push_back(image.At(x + i, y + j));
@@ -52,7 +51,9 @@ struct TestImage {
 
   TestImage() = default;
   TestImage(std::int32_t w, std::int32_t h, Pixel fill = Pixel{})
-      : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+      : width(w),
+        height(h),
+        pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
   // Rows top first, w pixels each.
   TestImage(std::int32_t w, std::int32_t h, std::vector<Pixel> rows)
       : width(w), height(h), pixels(std::move(rows)) {}

@@ -24,8 +24,8 @@ inline picture::FrameNode* NthFrame(const picture::PicStruct* pic, int index) {
 // TestColour. Freed with its frames when the test ends.
 class TestPic {
  public:
-  TestPic(std::int32_t width, std::int32_t height, std::int32_t bytes_per_pixel = 1,
-          int frames = 1, const char* name = "PCX-Image") {
+  TestPic(std::int32_t width, std::int32_t height, std::int32_t bytes_per_pixel = 1, int frames = 1,
+          const char* name = "PCX-Image") {
     pic = picture::PicCreate(name);
     pic->width = width;
     pic->height = height;

@@ -18,10 +18,10 @@
 #include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/picture_files.h"
-#include "support/test_image.h"
-#include "support/test_sheet.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_image.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {

@@ -31,7 +31,6 @@ CliRun RunCli(const std::string& arguments) {
   return test::RunShell(kCli + " " + arguments + " 2>&1");
 }
 
-
 // The PNG a command wrote, through our reader.
 ImagePtr ReadBack(const std::string& path) {
   test::RecordingMessageSink quiet;
