@@ -12,6 +12,7 @@
 #include "common/replacing_file.h"
 #include "export/apng_delay.h"
 #include "export/png_row_bytes.h"
+#include "png/palette_bit_depth.h"
 #include "png/png_chunk_payloads.h"
 #include "png/png_chunk_stream.h"
 #include "png/png_file_parts.h"
@@ -64,7 +65,9 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
   frames_.clear();
   open_ = false;
   if (!CheckAnimationFormat(format, error)) return false;
-  if (!image_data_.ok()) return Fail(error, "not enough memory for the compressor");
+  if (!image_data_.ok() || !small_data_.ok() || !quick_data_.ok()) {
+    return Fail(error, "not enough memory for the compressor");
+  }
   try {
     shown_.Reset(format.width, format.height, format.form);
     under_.Reset(format.width, format.height, format.form);
@@ -73,6 +76,10 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
   }
   format_ = format;
   pixels_.Reset(format);
+  stored_colour_ = pixels_.colour();
+  stored_depth_ = pixels_.bit_depth();
+  packed_size_ = 0;
+  whole_size_ = 0;
   open_ = true;
   return true;
 }
@@ -90,31 +97,44 @@ bool ApngEncoder::AddFrame(const AnimationFrame& frame, std::string* error) {
 bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
                         const sprite::Rect& rect, Candidate* candidate, std::string* error) {
   const FrameCanvas* under = frames_.empty() ? nullptr : &base;
-  ApngPixels::Built built = pixels_.Rows(frame, under, rect, &rows_);
+  ApngPixels::Built built = pixels_.Rows(frame, under, rect, &candidate->rows);
   if (built == ApngPixels::Built::kNeedsRgba) {
-    if (!WidenToRgba(error)) return false;
-    built = pixels_.Rows(frame, under, rect, &rows_);
-  }
-  const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
-                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
-  if (!image_data_.Encode(rows_.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
-                          pixels_.colour(), &candidate->stream)) {
-    return Fail(error, "the compressor failed");
+    pixels_.WidenToRgba();
+    if (!Recode(error)) return false;
+    built = pixels_.Rows(frame, under, rect, &candidate->rows);
   }
   candidate->rect = rect;
   candidate->blend_op = built == ApngPixels::Built::kOver ? kBlendOver : kBlendSource;
+  // The first frame has nothing to be compared with.
+  if (frames_.empty()) return true;
+  if (!Compare(rect, candidate->rows, &candidate->stream, error)) return false;
   if (built != ApngPixels::Built::kOver) return true;
   // Marking the pixels that stay is not always smaller: a sprite that changes in scattered
   // pixels over a flat background (a figure that walks on the spot) keeps its long runs of one
   // colour only as it is. Both are compressed, the smaller is kept.
-  pixels_.Rows(frame, under, rect, &rows_, false);
-  if (!image_data_.Encode(rows_.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
-                          pixels_.colour(), &source_stream_)) {
-    return Fail(error, "the compressor failed");
-  }
+  pixels_.Rows(frame, under, rect, &source_rows_, false);
+  if (!Compare(rect, source_rows_, &source_stream_, error)) return false;
   if (source_stream_.size() < candidate->stream.size()) {
+    candidate->rows.swap(source_rows_);
     candidate->stream.swap(source_stream_);
     candidate->blend_op = kBlendSource;
+  }
+  return true;
+}
+
+png::PngImageData& ApngEncoder::StoredData(std::size_t row_bytes) {
+  const std::uint64_t area =
+      static_cast<std::uint64_t>(format_.width) * static_cast<std::uint64_t>(format_.height);
+  return row_bytes <= area / 16 ? small_data_ : image_data_;
+}
+
+bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
+                          std::vector<std::uint8_t>* stream, std::string* error, int depth) {
+  const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
+                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
+  if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
+                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
+    return Fail(error, "the compressor failed");
   }
   return true;
 }
@@ -170,8 +190,22 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
   }
   shown_.Take(frame, changed);
 
-  StoredFrame stored{chosen.rect,  std::move(chosen.stream), frame.wait_ms,
-                     kDisposeNone, chosen.blend_op,          {}};
+  // The palette may have outgrown the bit depth of the frames stored so far.
+  if (pixels_.bit_depth() != stored_depth_ && !Recode(error)) return false;
+  if (stored_depth_ < 8) {
+    if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, stored_depth_)) return false;
+    packed_size_ += source_stream_.size();
+    if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, 8)) return false;
+    whole_size_ += source_stream_.size();
+  }
+  StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
+  const std::size_t row_bytes = static_cast<std::size_t>(chosen.rect.w) *
+                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
+  if (!StoredData(chosen.rows.size())
+           .Encode(chosen.rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
+                   chosen.rect.h, pixels_.colour(), &stored.stream, stored_depth_)) {
+    return Fail(error, "the compressor failed");
+  }
   if (format_.form != PixelForm::kIndexed8) {
     const std::uint32_t word = PixelWord(shown_.pixels(), 0);
     stored.corner[0] = static_cast<std::uint8_t>(word >> 16);
@@ -182,20 +216,24 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
   return true;
 }
 
-// Re-encodes the frames stored so far as RGBA: each stream is inflated, unfiltered, converted
-// and written again.
-bool ApngEncoder::WidenToRgba(std::string* error) {
-  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
-  pixels_.WidenToRgba();
+// Writes the frames stored so far again in the colour type and bit depth of the pixels now:
+// each stream is inflated, unfiltered, unpacked, converted and compressed again.
+bool ApngEncoder::Recode(std::string* error) {
+  const png::PngColour colour = pixels_.colour();
+  const int depth = pixels_.bit_depth();
+  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(stored_colour_));
   std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
       libdeflate_alloc_decompressor());
   if (!decompressor) return Fail(error, "not enough memory for the decompressor");
   std::vector<std::uint8_t> filtered;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> rows;
   for (StoredFrame& stored : frames_) {
-    const std::size_t row_bytes = old_bytes * static_cast<std::size_t>(stored.rect.w);
-    const std::size_t rows = static_cast<std::size_t>(stored.rect.h);
-    const std::size_t size = (row_bytes + 1) * rows;
+    const std::size_t pixels_a_row = static_cast<std::size_t>(stored.rect.w);
+    const std::size_t row_bytes = stored_colour_ == png::PngColour::kPalette
+                                      ? png::PackedRowBytes(stored.rect.w, stored_depth_)
+                                      : old_bytes * pixels_a_row;
+    const std::size_t count = static_cast<std::size_t>(stored.rect.h);
+    const std::size_t size = (row_bytes + 1) * count;
     // One byte more: unfiltering three-byte pixels in place reads the byte after the last row.
     filtered.assign(size + 1, 0);
     std::size_t got = 0;
@@ -204,22 +242,38 @@ bool ApngEncoder::WidenToRgba(std::string* error) {
         got != size) {
       return Fail(error, "a stored frame could not be read back");
     }
-    const std::size_t rgba_row = 4 * static_cast<std::size_t>(stored.rect.w);
-    rgba.resize(rgba_row * rows);
+    const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(png::PngPixelBytes(colour));
+    std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row
+                                                                                 : 0);
+    rows.resize(new_row * count);
     const std::uint8_t* prior = nullptr;
-    for (std::size_t y = 0; y < rows; ++y) {
+    for (std::size_t y = 0; y < count; ++y) {
       std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
-      if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, old_bytes)) {
+      const std::size_t filter_bpp = stored_colour_ == png::PngColour::kPalette ? 1 : old_bytes;
+      if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, filter_bpp)) {
         return Fail(error, "a stored frame could not be read back");
       }
       prior = row + 1;
-      pixels_.OldRowToRgba(row + 1, stored.rect.w, rgba.data() + y * rgba_row);
+      const std::uint8_t* pixels = row + 1;
+      if (stored_colour_ == png::PngColour::kPalette) {
+        png::UnpackIndices(row + 1, stored.rect.w, stored_depth_, indices.data());
+        pixels = indices.data();
+      }
+      std::uint8_t* out = rows.data() + y * new_row;
+      if (colour == stored_colour_) {
+        std::copy_n(pixels, new_row, out);
+      } else {
+        pixels_.OldRowToRgba(pixels, stored.rect.w, out);
+      }
     }
-    if (!image_data_.Encode(rgba.data(), static_cast<std::int64_t>(rgba_row), rgba_row,
-                            stored.rect.h, png::PngColour::kRgba, &stored.stream)) {
+    if (!StoredData(rows.size())
+             .Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row, stored.rect.h,
+                     colour, &stored.stream, depth)) {
       return Fail(error, "the compressor failed");
     }
   }
+  stored_colour_ = colour;
+  stored_depth_ = depth;
   return true;
 }
 
@@ -243,7 +297,7 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
   png::PngChunkStream png;
   const std::uint8_t entry_0_transparent[1] = {0};
   png::AppendPngHeader(format_.width, format_.height, colour, pixels_.PaletteEntries(),
-                       entry_0_transparent, &png);
+                       entry_0_transparent, &png, stored_depth_);
   png.Append("acTL", png::ActlData(static_cast<std::uint32_t>(frame_controls), 0));
 
   std::uint32_t sequence = 0;
@@ -280,7 +334,7 @@ bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) 
     const std::span<const std::uint8_t> pixel =
         over ? pixels_.Unchanged() : std::span<const std::uint8_t>(stored.corner);
     if (!image_data_.Encode(pixel.data(), static_cast<std::int64_t>(pixel.size()), pixel.size(), 1,
-                            colour, &repeat_stream)) {
+                            colour, &repeat_stream, stored_depth_)) {
       return Fail(error, "the compressor failed");
     }
     for (std::size_t k = 1; k < delays.size(); ++k) {
@@ -298,6 +352,10 @@ bool ApngEncoder::Finish(std::vector<std::uint8_t>* file, std::string* error) {
   if (frames_.empty()) return Fail(error, "the animation has no frames");
   bool done = false;
   try {
+    if (stored_depth_ < 8 && whole_size_ < packed_size_) {
+      pixels_.UseWholeBytes();
+      if (!Recode(error)) return false;
+    }
     done = Assemble(file, error);
   } catch (const std::bad_alloc&) {
     return Fail(error, "not enough memory for the file");

@@ -35,6 +35,9 @@ namespace tamblin::export_ {
 // frames become a palette PNG, 0x00RRGGBB frames an RGB PNG, 0xAARRGGBB frames an RGB PNG or, as
 // soon as any pixel is less than opaque, an RGBA one.
 //
+// The ways of storing a frame are compared by their size under a quick compression; the one
+// kept is then compressed hard. Palette rows take the fewest bits a pixel (1, 2, 4 or 8) that
+// hold the palette so far; when it outgrows them, the frames stored so far are written again.
 // The frames are compressed as they arrive; the file is put together by Finish, because acTL,
 // before the first frame, counts them. Every call returns false with `error` set when it
 // fails; after a failure the encoder takes nothing until the next Begin.
@@ -58,7 +61,9 @@ class ApngEncoder {
  private:
   struct StoredFrame {
     sprite::Rect rect;
-    std::vector<std::uint8_t> stream;  // zlib stream of the rectangle's filtered rows
+    // zlib stream of the rectangle's filtered rows, in the colour type and bit depth the
+    // stored frames have (stored_colour_, stored_depth_)
+    std::vector<std::uint8_t> stream;
     std::uint64_t wait_ms;
     std::uint8_t dispose_op;
     std::uint8_t blend_op;
@@ -69,14 +74,17 @@ class ApngEncoder {
   // One way of storing a frame: drawn onto the canvas `base`, within `rect`.
   struct Candidate {
     sprite::Rect rect;
-    std::vector<std::uint8_t> stream;
+    std::vector<std::uint8_t> rows;    // the rectangle's PNG row bytes, one index a byte
+    std::vector<std::uint8_t> stream;  // compressed by the quick compressor, to compare
     std::uint8_t blend_op = 0;
   };
 
   bool Add(const AnimationFrame& frame, std::string* error);
   bool Store(const AnimationFrame& frame, const FrameCanvas& base, const sprite::Rect& rect,
              Candidate* candidate, std::string* error);
-  bool WidenToRgba(std::string* error);
+  bool Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
+               std::vector<std::uint8_t>* stream, std::string* error, int depth = 0);
+  bool Recode(std::string* error);
   bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
   bool Fail(std::string* error, std::string text);
 
@@ -85,9 +93,27 @@ class ApngEncoder {
   ApngPixels pixels_;
   FrameCanvas shown_;  // the last frame handed in
   FrameCanvas under_;  // what the last stored frame was drawn onto
-  png::PngImageData image_data_;
-  std::vector<std::uint8_t> rows_;
-  std::vector<std::uint8_t> source_stream_;  // a frame drawn "source", to compare
+  png::PngColour stored_colour_ = png::PngColour::kRgb;
+  int stored_depth_ = 8;
+  // Palette frames below 8 bits a pixel: their sizes under the quick compression as they are
+  // and at 8 bits. Fewer bits are not always smaller: pixels in pairs (a picture zoomed twice)
+  // pack into one byte each, but runs of odd lengths pack into bytes that repeat less.
+  std::uint64_t packed_size_ = 0;
+  std::uint64_t whole_size_ = 0;
+  // Measured on the sample animations: comparing at level 6 and storing at level 10 gives
+  // files within a few per cent of doing both at 10, in well under half the time; level 9
+  // stores 5 to 10 per cent more, level 11 saves about 4 per cent for twice the time. Frames
+  // of at most a sixteenth of the picture take level 11: a sprite's rectangle costs little
+  // either way, and such frames are most of an animation's bytes.
+  static constexpr int kStoredLevel = 10;
+  static constexpr int kSmallLevel = 11;
+  static constexpr int kQuickLevel = 6;
+  png::PngImageData& StoredData(std::size_t row_bytes);
+  png::PngImageData image_data_{kStoredLevel};  // what the file holds
+  png::PngImageData small_data_{kSmallLevel};   // the same for small frames
+  png::PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
+  std::vector<std::uint8_t> source_rows_;       // a frame drawn "source", to compare
+  std::vector<std::uint8_t> source_stream_;
   std::vector<StoredFrame> frames_;
 };
 

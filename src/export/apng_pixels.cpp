@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "export/png_row_bytes.h"
+#include "png/palette_bit_depth.h"
 
 namespace tamblin::export_ {
 
@@ -23,6 +24,7 @@ void ApngPixels::Reset(const AnimationFormat& format) {
   format_ = format;
   colour_ = format.form == PixelForm::kIndexed8 ? png::PngColour::kPalette : png::PngColour::kRgb;
   old_colour_ = colour_;
+  whole_bytes_ = false;
   entry_of_.fill(-1);
   entries_.assign(3, 0);
   old_entries_.clear();
@@ -42,6 +44,9 @@ void ApngPixels::Reset(const AnimationFormat& format) {
 ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanvas* base,
                                    const sprite::Rect& rect, std::vector<std::uint8_t>* rows,
                                    bool over_allowed) {
+  if (format_.form == PixelForm::kIndexed8 && colour_ == png::PngColour::kPalette) {
+    return PaletteRows(frame, base, rect, rows, over_allowed);
+  }
   const PixelForm form = format_.form;
   const std::int64_t in_bytes = BytesPerPixel(form);
   const std::size_t out_bytes = static_cast<std::size_t>(png::PngPixelBytes(colour_));
@@ -119,6 +124,52 @@ ApngPixels::Built ApngPixels::Rows(const AnimationFrame& frame, const FrameCanva
   return over ? Built::kOver : Built::kSource;
 }
 
+// Rows() for indexed frames in a palette file, the usual case, in plain loops over the bytes.
+ApngPixels::Built ApngPixels::PaletteRows(const AnimationFrame& frame, const FrameCanvas* base,
+                                          const sprite::Rect& rect, std::vector<std::uint8_t>* rows,
+                                          bool over_allowed) {
+  const std::size_t width = static_cast<std::size_t>(rect.w);
+  const auto source_row = [&](std::int32_t y) { return FrameRow(frame, y) + rect.x; };
+  const auto base_row = [&](std::int32_t y) { return base->Row(y) + rect.x; };
+  bool over = over_allowed && base != nullptr;
+  // "Over" only when no pixel that differs from the base is the transparent index.
+  if (over && format_.transparent_index >= 0) {
+    const auto transparent = static_cast<std::uint8_t>(format_.transparent_index);
+    for (std::int32_t y = rect.y; y < rect.y + rect.h && over; ++y) {
+      const std::uint8_t* pixel = source_row(y);
+      const std::uint8_t* under = base_row(y);
+      for (std::size_t x = 0; x < width; ++x) {
+        if (pixel[x] == transparent && under[x] != transparent) {
+          over = false;
+          break;
+        }
+      }
+    }
+  }
+  rows->resize(width * static_cast<std::size_t>(rect.h));
+  std::uint8_t* out = rows->data();
+  for (std::int32_t y = rect.y; y < rect.y + rect.h; ++y, out += width) {
+    const std::uint8_t* pixel = source_row(y);
+    const std::uint8_t* under = over ? base_row(y) : nullptr;
+    for (std::size_t x = 0; x < width; ++x) {
+      if (under != nullptr && pixel[x] == under[x]) {
+        out[x] = kUnchanged[0];
+        continue;
+      }
+      const std::uint8_t index = pixel[x];
+      if (entry_of_[index] < 0) {
+        const std::size_t entries = entries_.size() / 3;
+        if (entries == 256) return Built::kNeedsRgba;
+        entry_of_[index] = static_cast<std::int16_t>(entries);
+        entries_.insert(entries_.end(), &format_.palette[3 * std::size_t{index}],
+                        &format_.palette[3 * std::size_t{index}] + 3);
+      }
+      out[x] = static_cast<std::uint8_t>(entry_of_[index]);
+    }
+  }
+  return over ? Built::kOver : Built::kSource;
+}
+
 void ApngPixels::WidenToRgba() {
   old_colour_ = colour_;
   old_entries_ = entries_;
@@ -137,6 +188,12 @@ void ApngPixels::OldRowToRgba(const std::uint8_t* row, std::int32_t count,
       out[3] = 255;
     }
   }
+}
+
+int ApngPixels::bit_depth() const {
+  return colour_ == png::PngColour::kPalette && !whole_bytes_
+             ? png::PaletteBitDepth(entries_.size() / 3)
+             : 8;
 }
 
 std::span<const std::uint8_t> ApngPixels::Unchanged() const {

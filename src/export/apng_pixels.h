@@ -27,6 +27,11 @@ class ApngPixels {
   void Reset(const AnimationFormat& format);
 
   png::PngColour colour() const { return colour_; }
+  // Bits a pixel: the fewest that hold the palette so far (until UseWholeBytes), 8 for the
+  // other colour types.
+  int bit_depth() const;
+  // From now on 8 bits a pixel whatever the palette holds.
+  void UseWholeBytes() { whole_bytes_ = true; }
 
   enum class Built {
     kOver,       // the rows are to be drawn with blend op "over"
@@ -55,9 +60,13 @@ class ApngPixels {
   std::span<const std::uint8_t> PaletteEntries() const;
 
  private:
+  Built PaletteRows(const AnimationFrame& frame, const FrameCanvas* base, const sprite::Rect& rect,
+                    std::vector<std::uint8_t>* rows, bool over_allowed);
+
   AnimationFormat format_;
   png::PngColour colour_ = png::PngColour::kRgb;
   png::PngColour old_colour_ = png::PngColour::kRgb;
+  bool whole_bytes_ = false;
   std::array<std::int16_t, 256> entry_of_{};  // indexed: each index's palette entry, or -1
   std::vector<std::uint8_t> entries_;         // the palette, 3 bytes an entry
   std::vector<std::uint8_t> old_entries_;     // the palette the rows before WidenToRgba used

@@ -4,11 +4,12 @@
 
 namespace tamblin::png {
 
-std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour) {
+std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour,
+                                      int bit_depth) {
   std::array<std::uint8_t, 13> data{};
   PutBigEndian32(width, &data[0]);
   PutBigEndian32(height, &data[4]);
-  data[8] = 8;
+  data[8] = static_cast<std::uint8_t>(bit_depth);
   data[9] = static_cast<std::uint8_t>(colour);
   return data;
 }

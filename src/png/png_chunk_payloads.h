@@ -3,7 +3,8 @@
 // The data of each PNG and APNG chunk this program writes, one builder per chunk type; the
 // framing of every chunk is PngChunkStream's. All numbers are big-endian.
 //
-//   IHDR  width, height (4 bytes each), bit depth 8, colour type, compression 0, filter 0,
+//   IHDR  width, height (4 bytes each), bit depth (8, or 1, 2, 4 for a palette), colour type,
+//         compression 0, filter 0,
 //         interlace 0
 //   PLTE  red, green, blue of each palette entry
 //   tRNS  the alpha of the first palette entries (the others are opaque)
@@ -29,7 +30,8 @@ constexpr std::int32_t PngPixelBytes(PngColour colour) {
   return colour == PngColour::kPalette ? 1 : colour == PngColour::kRgb ? 3 : 4;
 }
 
-std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour);
+std::array<std::uint8_t, 13> IhdrData(std::uint32_t width, std::uint32_t height, PngColour colour,
+                                      int bit_depth = 8);
 
 // The 256 entries of `palette` (red, green, blue each).
 std::array<std::uint8_t, 768> PlteData(const std::array<std::uint8_t, 768>& palette);

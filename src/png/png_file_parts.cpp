@@ -8,9 +8,9 @@ namespace tamblin::png {
 
 void AppendPngHeader(std::int32_t width, std::int32_t height, PngColour colour,
                      std::span<const std::uint8_t> palette, std::span<const std::uint8_t> alpha,
-                     PngChunkStream* png) {
+                     PngChunkStream* png, int bit_depth) {
   png->Append("IHDR", IhdrData(static_cast<std::uint32_t>(width),
-                               static_cast<std::uint32_t>(height), colour));
+                               static_cast<std::uint32_t>(height), colour, bit_depth));
   if (colour != PngColour::kPalette) return;
   png->Append("PLTE", palette);
   if (!alpha.empty()) png->Append("tRNS", alpha);

@@ -26,9 +26,11 @@ class PngImageData {
   bool ok() const { return compressor_.ok(); }
 
   // The stream of `count` rows of `row_bytes` bytes each, `stride` bytes apart from
-  // `first_row`, of colour type `colour`.
+  // `first_row`, of colour type `colour`. Palette rows hold one index a byte; with a
+  // `bit_depth` below 8 they are packed to it first (palette_bit_depth.h).
   bool Encode(const std::uint8_t* first_row, std::int64_t stride, std::size_t row_bytes,
-              std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream);
+              std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream,
+              int bit_depth = 8);
 
  private:
   ZlibCompressor compressor_;

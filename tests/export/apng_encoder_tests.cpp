@@ -211,6 +211,100 @@ TEST(ApngEncoderTest, FramesThatTurnPixelsTransparentReplaceWhatIsUnder) {
   ExpectShowsAnimation(animation, file);
 }
 
+// An animation zoomed twice: every pixel a 2 x 2 block of one of the first `colours` indices
+// after 1, picked at random; `frames` frames, each with blocks of its own.
+TestAnimation ZoomedNoise(int colours, int frames, std::uint32_t seed) {
+  TestAnimation animation;
+  animation.format.width = 34;  // an odd number of blocks: rows end inside a packed byte
+  animation.format.height = 12;
+  animation.format.palette = test::TestPalette();
+  std::mt19937 random(seed);
+  for (int f = 0; f < frames; ++f) {
+    TestFrame frame;
+    frame.stride = animation.format.width;
+    frame.wait_ms = 30;
+    frame.pixels.assign(34 * 12, 0);
+    for (int y = 0; y < 12; y += 2) {
+      for (int x = 0; x < 34; x += 2) {
+        const auto index = static_cast<std::uint8_t>(1 + random() % static_cast<unsigned>(colours));
+        for (int k = 0; k < 4; ++k) {
+          frame.pixels[static_cast<std::size_t>((y + k / 2) * 34 + x + k % 2)] = index;
+        }
+      }
+    }
+    animation.frames.push_back(std::move(frame));
+  }
+  return animation;
+}
+
+// Entry 0 is the transparent one besides the colours used, so 1 colour takes 1 bit a pixel,
+// 3 take 2, 15 take 4 and 16 take 8.
+TEST(ApngEncoderTest, AFewColoursTakeTheFewestBitsAPixelThatHoldThePalette) {
+  const struct {
+    int colours;
+    std::uint8_t depth;
+  } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 4}, {15, 4}, {16, 8}, {40, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("colours " + std::to_string(c.colours));
+    const TestAnimation animation = ZoomedNoise(c.colours, 3, 11);
+    const ApngFile file = Read(Encode(animation));
+    EXPECT_EQ(file.colour_type, 3);
+    EXPECT_EQ(file.bit_depth, c.depth);
+    ExpectShowsAnimation(animation, file);
+  }
+}
+
+// Frames that bring more colours than the bit depth so far holds: the frames stored before are
+// written again at the new depth.
+TEST(ApngEncoderTest, APaletteOutgrowingItsBitDepthRewritesTheFramesBefore) {
+  TestAnimation animation;
+  for (const int colours : {1, 3, 12, 60}) {
+    TestAnimation part = ZoomedNoise(colours, 2, static_cast<std::uint32_t>(colours));
+    animation.format = part.format;
+    for (TestFrame& frame : part.frames) animation.frames.push_back(std::move(frame));
+  }
+  ApngFile file = Read(Encode(animation));
+  EXPECT_EQ(file.bit_depth, 8);
+  ExpectShowsAnimation(animation, file);
+  // Up to 12 colours the file stays at 4 bits.
+  animation.frames.resize(6);
+  file = Read(Encode(animation));
+  EXPECT_EQ(file.bit_depth, 4);
+  ExpectShowsAnimation(animation, file);
+}
+
+// Packing is not always smaller: runs of odd lengths that move by one pixel a row break into
+// bytes that repeat less than the indices do. The file is then written at 8 bits.
+TEST(ApngEncoderTest, FewColoursStayAtEightBitsWhenThatIsSmaller) {
+  TestAnimation animation;
+  animation.format.width = 64;
+  animation.format.height = 40;
+  animation.format.palette = test::TestPalette();
+  std::mt19937 random(5);
+  std::vector<std::uint8_t> pattern;
+  while (pattern.size() < 200) {
+    const auto index = static_cast<std::uint8_t>(1 + random() % 9);
+    const std::size_t run = 1 + 2 * (random() % 3);
+    pattern.insert(pattern.end(), run, index);
+  }
+  for (int f = 0; f < 4; ++f) {
+    TestFrame frame;
+    frame.stride = animation.format.width;
+    frame.wait_ms = 50;
+    frame.pixels.resize(64 * 40);
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        frame.pixels[static_cast<std::size_t>(y * 64 + x)] =
+            pattern[static_cast<std::size_t>(x + y + 7 * f)];
+      }
+    }
+    animation.frames.push_back(std::move(frame));
+  }
+  const ApngFile file = Read(Encode(animation));
+  EXPECT_EQ(file.bit_depth, 8);
+  ExpectShowsAnimation(animation, file);
+}
+
 TEST(ApngEncoderTest, MoreIndicesThanAPaletteHoldsBesidesItsTransparentEntryGiveRgba) {
   // Frame 0 uses 255 indices; frame 3 brings the 256th, for which the palette has no room.
   TestAnimation animation =

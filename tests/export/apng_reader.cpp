@@ -97,6 +97,7 @@ bool ReadApng(const std::vector<std::uint8_t>& bytes, ApngFile* file, std::strin
       ihdr.assign(data, data + length);
       file->width = Big32(data);
       file->height = Big32(data + 4);
+      file->bit_depth = data[8];
       file->colour_type = data[9];
     } else if (type == "PLTE" || type == "tRNS") {
       if (type == "PLTE") file->palette_entries = length / 3;

@@ -21,6 +21,7 @@ struct ApngFrameRecord {
 
 struct ApngFile {
   std::uint32_t width = 0, height = 0;
+  std::uint8_t bit_depth = 0;
   std::uint8_t colour_type = 0;
   std::uint32_t palette_entries = 0;  // PLTE's
   bool has_trns = false;
