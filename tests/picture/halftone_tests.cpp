@@ -270,8 +270,10 @@ TEST_F(HalftoneTest, NullArgumentsConvertNothing) {
   HalftoneIndexed(picture.pic, picture.Data(), nullptr);
   EXPECT_EQ(HalftonePicture(nullptr), 1);
   EXPECT_EQ(HalftoneFrame(picture.pic, nullptr), 1);
+  common::BitmapInfo* const colours = picture.pic->bitmap_info;
   picture.pic->bitmap_info = nullptr;
   EXPECT_EQ(HalftoneFrame(picture.pic, picture.Node()), 1);
+  picture.pic->bitmap_info = colours;  // freed with the picture
   FlipPictureRows(nullptr);
 
   EXPECT_EQ(std::vector<std::uint8_t>(out, out + 4), std::vector<std::uint8_t>(4, 7));
