@@ -59,6 +59,8 @@ inline constexpr int kFramesCancel = 311;
 // The View dialog.
 inline constexpr int kViewZoom = 401;
 inline constexpr int kViewStatus = 402;
+inline constexpr int kViewGrid = 403;
+inline constexpr int kViewOnion = 404;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
 

@@ -105,6 +105,10 @@ constexpr ControlSpec kViewControls[] = {
     {kViewZoom, ControlKind::EditField, "", 52, 6, 20, 12},
     {kLabelId, ControlKind::Label, "(1 to 8; 0 = as Output-double)", 76, 8, 108, 8},
     {kViewStatus, ControlKind::CheckBox, "Status strip below the area", 6, 26, 120, 10},
+    {kViewGrid, ControlKind::CheckBox, "Pixel grid (zoom 3 and more)", 6, 40, 120, 10},
+    {kLabelId, ControlKind::Label, "Onion skin:", 6, 58, 44, 8},
+    {kViewOnion, ControlKind::EditField, "", 52, 56, 24, 12},
+    {kLabelId, ControlKind::Label, "(frames before,after; 0 to 8)", 80, 58, 104, 8},
     {kViewOk, ControlKind::PushButton, "OK", 88, 80, 46, 14},
     {kViewCancel, ControlKind::PushButton, "Cancel", 140, 80, 46, 14},
 };

@@ -1,6 +1,9 @@
 #include "dialog/view_dialog.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "dialog/control_ids.h"
 #include "form/dialog_item_int.h"
@@ -17,12 +20,23 @@ using settings::current_settings;
 void SettingsToViewControls(form::DialogWindow& dialog) {
   form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
+  dialog.CheckButton(kViewGrid, current_settings.grid != 0);
+  dialog.SetItemText(
+      kViewOnion, std::string_view(current_settings.onion,
+                                   strnlen(current_settings.onion, sizeof current_settings.onion)));
 }
 
 void ViewControlsToSettings(form::DialogWindow& dialog) {
   current_settings.zoom =
       std::clamp(form::GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
+  current_settings.grid = dialog.IsButtonChecked(kViewGrid) ? 1 : 0;
+  // Taken as typed (cut to the field), so that "Start" can name a wrong value as it stands.
+  std::string onion = dialog.GetItemText(kViewOnion);
+  onion.resize(std::min(onion.find('\0'), onion.size()));
+  onion.resize(std::min(onion.size(), sizeof current_settings.onion - 1));
+  std::memset(current_settings.onion, 0, sizeof current_settings.onion);
+  std::memcpy(current_settings.onion, onion.data(), onion.size());
 }
 
 }  // namespace

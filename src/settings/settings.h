@@ -13,8 +13,8 @@ struct WrittenNumber {
   char text[41];       // the text as written, cut to 40 characters; empty: none kept
 };
 
-// The number keys of a settings file: 22 in Animation, Window and Colors, 6 in Frames.
-inline constexpr int kNumberKeyCount = 28;
+// The number keys of a settings file: 23 in Animation, Window and Colors, 6 in Frames.
+inline constexpr int kNumberKeyCount = 29;
 
 struct Settings {
   char anim[1024];        // frame sheet; empty is refused by validation
@@ -41,6 +41,9 @@ struct Settings {
   std::int32_t palette;  // colour policy 0..3
   std::int32_t zoom;     // 1..8; 0: 2 when output_double is set, else 1
   std::int32_t status;   // 1: the status strip is shown from the start
+  std::int32_t grid;     // 1: the pixel grid is shown from the start
+  char onion[32];        // onion skin frames before and after, "N1,N2"; refused at "Start"
+                         // unless each is 0 to kMaxOnionFrames
   // [Frames]: how the frames lie on the sheet, and which of them play for how long.
   char layout[64];          // "border" or "grid"; any other text is refused at "Start"
   std::int32_t cell_width;  // grid: one cell's size in pixels

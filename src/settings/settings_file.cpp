@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "settings/onion_setting.h"
 #include "settings/play_state.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
@@ -60,6 +61,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"Window", "double", &Settings::output_double, 0},
     {"Window", "zoom", &Settings::zoom, 0},
     {"Window", "status", &Settings::status, 0},
+    {"Window", "grid", &Settings::grid, 0},
     {"Colors", "palette", &Settings::palette, 2},
 };
 
@@ -106,6 +108,10 @@ void StoreText(std::string value, std::span<char> field) {
   std::memcpy(field.data(), value.data(), value.size());
 }
 
+// The one text key of [Window].
+constexpr char kOnionSection[] = "Window";
+constexpr char kOnionKey[] = "onion";
+
 void ApplySettings(const Settings& settings, ProfileText& profile) {
   for (const NameKey& entry : kNameKeys) {
     profile.Set(entry.section, entry.key, FieldText(settings.*entry.field));
@@ -113,6 +119,7 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
   for (const NumberKey& entry : kNumberKeys) {
     SetProfileInt(profile, entry.section, entry.key, settings.*entry.field);
   }
+  profile.Set(kOnionSection, kOnionKey, FieldText(settings.onion));
   Settings& readable = const_cast<Settings&>(settings);  // the field getters only look
   for (const FramesKey& entry : kFramesKeys) {
     if (entry.text != nullptr) {
@@ -181,6 +188,9 @@ void FillSettings(const ProfileText& profile) {
   for (const NumberKey& entry : kNumberKeys) {
     settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
   }
+  std::string onion = GetProfileString(profile, kOnionSection, kOnionKey, kDefaultOnion);
+  if (onion.empty()) onion = kDefaultOnion;
+  StoreText(std::move(onion), settings.onion);
   KeepWrittenNumbers(profile, settings);
   settings.key = ZeroOrOne(settings.key);
   settings.change_frame = ZeroOrOne(settings.change_frame);
@@ -191,6 +201,7 @@ void FillSettings(const ProfileText& profile) {
   if (settings.palette > 3) settings.palette = 3;
   settings.zoom = std::clamp(settings.zoom, 0, kMaxZoom);
   settings.status = ZeroOrOne(settings.status);
+  settings.grid = ZeroOrOne(settings.grid);
 }
 
 }  // namespace

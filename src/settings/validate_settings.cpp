@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
+#include "settings/onion_setting.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -71,11 +73,31 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
                    ? settings.zoom
                    : (settings.output_double != 0 ? 2 : 1);
   state.status_shown = settings.status != 0 ? 1 : 0;
+  state.grid_shown = settings.grid != 0 ? 1 : 0;
+  // What the view keys changed lasts until the next "Start", as every key's change does.
+  state.paused = 0;
+  state.speed_shift = 0;
+  state.speed_carry = 0;
+  state.onion_shown = 0;
+  const std::optional<OnionFrames> onion = ParseOnionFrames(
+      std::string_view(settings.onion, strnlen(settings.onion, sizeof settings.onion)));
+  state.onion_before = onion ? onion->before : OnionFrames{}.before;
+  state.onion_after = onion ? onion->after : OnionFrames{}.after;
 }
 
 bool Refuse(const std::string& text) {
   common::ErrorBox(text);
   return false;
+}
+
+// The [Window] onion text, which holds two counts.
+bool CheckOnion(const Settings& settings) {
+  const std::string_view onion(settings.onion, strnlen(settings.onion, sizeof settings.onion));
+  // An empty value is the default, as a settings file read without the key gives it.
+  if (onion.empty() || ParseOnionFrames(onion)) return true;
+  return Refuse("[Window] onion: \"" + std::string(onion) +
+                "\" is not two frame counts; use before,after, each 0 to " +
+                std::to_string(kMaxOnionFrames) + " (like 1,1)");
 }
 
 // The [Frames] values that no sheet could use. A sheet description lays out its own frames, so
@@ -194,6 +216,7 @@ std::int32_t ValidateSettings(const Settings& settings, PlayState& state) {
     return 0;
   }
   if (!CheckFrames(settings, state)) return 0;
+  if (!CheckOnion(settings)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
     const std::string refusal = AreaSizeRefusal(

@@ -39,6 +39,8 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"double", "0"},
                                                {"zoom", "0"},
                                                {"status", "0"},
+                                               {"grid", "0"},
+                                               {"onion", "1,1"},
                                                {"palette", "0"},
                                                {"layout", "border"},
                                                {"cell_width", "0"},
@@ -50,7 +52,7 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                       "BitBlt start_x start_y accelerator_x accelerator_y time "
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
-                                     {"Window", "width height backcol double zoom status"},
+                                     {"Window", "width height backcol double zoom status grid onion"},
                                      {"Colors", "palette"},
                                      {"Frames", "layout cell_width cell_height tag"}};
   std::string text;

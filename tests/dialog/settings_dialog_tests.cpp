@@ -465,8 +465,8 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
   EXPECT_STREQ(current_settings.layout, "grid");
 }
 
-// "View..." shows the zoom and the status strip and takes them with OK only; Start then writes
-// them into the default file with everything else.
+// "View..." shows the zoom, the status strip, the pixel grid and the onion skin's frames and
+// takes them with OK only; Start then writes them into the default file with everything else.
 TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly) {
   Pass([](FakeDialogWindow& dialog) {
     current_settings.zoom = 2;
@@ -480,9 +480,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   Pass([](FakeDialogWindow& view) {
     EXPECT_STREQ(view.dialog_template().name, "DIALOG_VIEW");
     EXPECT_EQ(view.GetItemText(kViewZoom), "2");
-    EXPECT_EQ(view.Checks({kViewStatus}), "0");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "00");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "1,1");
     view.Type(kViewZoom, "5");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "2,0");
     view.Command(kEnterKeyCommand);
     EXPECT_FALSE(view.ended);
     view.Click(kViewOk);
@@ -490,9 +493,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   });
   Pass([](FakeDialogWindow& view) {
     EXPECT_EQ(view.GetItemText(kViewZoom), "5");
-    EXPECT_EQ(view.Checks({kViewStatus}), "1");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "11");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "2,0");
     view.Type(kViewZoom, "3");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "4,4");
     view.Click(kViewCancel);
   });
   Pass([](FakeDialogWindow& view) {
@@ -513,6 +519,8 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   settings::ReadDefaultSettings();
   EXPECT_EQ(current_settings.zoom, 8);
   EXPECT_EQ(current_settings.status, 1);
+  EXPECT_EQ(current_settings.grid, 1);
+  EXPECT_STREQ(current_settings.onion, "2,0");
 }
 
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {

@@ -22,7 +22,7 @@ CASES = [
     ("tamblin-cli export walk.tmb ", {"a.gif", "b.PNG", "sub"}),  # then what it can write
     ("tamblin-cli export --ticks 3 walk.tmb ", {"a.gif", "b.PNG", "sub"}),
     ("tamblin-cli export walk.tmb a.gif ", set()),
-    ("tamblin-cli export --", {"--help", "--quality", "--ticks", "--watch"}),
+    ("tamblin-cli export --", {"--help", "--onion", "--quality", "--ticks", "--watch"}),
     ("tamblin-cli export --quality ", set()),
     ("tamblin-cli frames --policy ", {"0", "1", "2", "3"}),
     ("tamblin-cli frames --orientation ", {"top-down", "bottom-up"}),

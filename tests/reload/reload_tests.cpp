@@ -198,6 +198,30 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
 }
 
+// Paused with the onion skin: the save shows at once with the skin under the frame.
+TEST_F(ReloadTest, APausedTakeOverShowsTheOnionSkin) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  for (int i = 0; i < 2; ++i) engine::Tick(play_state, anim_area);
+  play_state.paused = 1;
+  play_state.onion_shown = 1;
+  // Frame 1 (on screen at (3, 2)) keeps only its left half; frames 0 and 2 lie under the rest.
+  TestPicture sheet = FrameSheet(3, 5);
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 17; x < 21; ++x) sheet.at(x, y) = 5;
+  }
+  SaveByRename("sheet.bmp", BmpBytes(sheet));
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
+  ASSERT_TRUE(outcome.reloaded) << outcome.text;
+  ASSERT_EQ(play_state.shown_frame, 1);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 3), 21);  // the frame itself
+  const std::uint8_t under = SurfacePixel(anim_area.draw_bits, 3 + 6, 3);
+  EXPECT_NE(under, 0);  // not the fill (the key, index 0)
+  EXPECT_NE(under, 21);
+  EXPECT_EQ(Screen().indices()[3 * Screen().width() + 3 + 6], under);
+}
+
 TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   const std::string good = BmpBytes(FrameSheet(3, 5));
   dir.Write("sheet.bmp", good);

@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "rle_encoding=0\nstart_x=0\nstart_y=300\naccelerator_x=50\naccelerator_y=0\ntime=100\n"
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
-       "[Colors]\npalette=-1\n"
+       "grid=0\nonion=1,1\n[Colors]\npalette=-1\n"
        "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
@@ -116,14 +116,30 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, -1);
        }},
       {"zoom beyond 8 reads as 8, status as a flag", "[Window]\nzoom=12\nstatus=5\n", no_edit,
-       "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n" +
+       "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\ngrid=0\n"
+       "onion=1,1\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.zoom, 8);
          EXPECT_EQ(s.status, 1);
        }},
+      {"grid as a flag, the onion text kept for validation", "[Window]\ngrid=3\nonion=2,x\n",
+       no_edit,
+       "[Window]\ngrid=1\nonion=2,x\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\n"
+       "status=0\n" +
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
+       [](const Settings& s) {
+         EXPECT_EQ(s.grid, 1);
+         EXPECT_STREQ(s.onion, "2,x");
+       }},
+      {"an empty onion is the default", "[Window]\nonion=\n", no_edit,
+       "[Window]\nonion=1,1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\nstatus=0\n"
+       "grid=0\n" +
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
+       [](const Settings& s) { EXPECT_STREQ(s.onion, "1,1"); }},
       {"a negative zoom reads as 0", "[Window]\nzoom=-3\n", no_edit,
-       "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n" +
+       "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n"
+       "grid=0\nonion=1,1\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) { EXPECT_EQ(s.zoom, 0); }},
       {"numbers beyond 32 bits saturate",
@@ -145,7 +161,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "zoom=0\nstatus=0\n[Colors]\npalette=1\n[Tail]\nx=y\n" +
+       "zoom=0\nstatus=0\ngrid=0\nonion=1,1\n[Colors]\npalette=1\n[Tail]\nx=y\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");

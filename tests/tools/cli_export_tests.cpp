@@ -124,6 +124,41 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
   }
 }
 
+// The onion skin is in an export only with --onion; the grid and the speed never are.
+TEST_F(CliExportTest, ExportHasTheOnionSkinOnlyWithOnion) {
+  TestPicture sheet = FrameSheet(3, 5);
+  // Frame 0's right half is the key, transparent: what lies under it shows there.
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 6; x < 10; ++x) sheet.at(x, y) = 5;
+  }
+  dir.Write("sheet.bmp", BmpBytes(sheet));
+  WriteSettings(
+      "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
+      "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
+      "width=30\nheight=20\nzoom=3\ngrid=1\nonion=1,1\n");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain.gif --ticks 1").exit_code, 0)
+      << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb onion.gif --ticks 1 --onion").exit_code, 0)
+      << dir.Read("err.txt");
+  const SlurpedGif plain = ReadGif(dir.File("plain.gif"));
+  const SlurpedGif onion = ReadGif(dir.File("onion.gif"));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(onion, nullptr);
+  ASSERT_EQ(plain->SWidth, 90);
+  const GifByteType* without = plain->SavedImages[0].RasterBits;
+  const GifByteType* with = onion->SavedImages[0].RasterBits;
+  // Area pixel (10, 3): in frame 0's transparent half, where frames 2 (before) and 1 (after)
+  // are drawn. The grid lines of grid=1 would fall on (30, 9) and (31, 9) alike.
+  for (int x : {30, 31}) {
+    EXPECT_EQ(without[9 * 90 + x], 7) << x;
+    EXPECT_NE(with[9 * 90 + x], 7) << x;
+    EXPECT_EQ(with[9 * 90 + x], with[10 * 90 + 32]);
+  }
+  // Frame 0's own pixels are the same either way.
+  EXPECT_EQ(with[(2 * 3 + 1) * 90 + 5 * 3], 20);
+  EXPECT_EQ(without[(2 * 3 + 1) * 90 + 5 * 3], 20);
+}
+
 TEST_F(CliExportTest, ExportDefaultsToOneLoopAndShowsRangeWarnings) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 0)));
   WriteSettings(

@@ -42,6 +42,8 @@ std::vector<Key> DefaultKeys() {
       {"Window", "double", "0"},
       {"Window", "zoom", "0"},
       {"Window", "status", "0"},
+      {"Window", "grid", "0"},
+      {"Window", "onion", "1,1"},
       {"Colors", "palette", "2"},
       {"Frames", "layout", "border"},
       {"Frames", "cell_width", "0"},
