@@ -209,7 +209,7 @@ TEST_F(ReloadTest, APausedTakeOverShowsTheOnionSkin) {
   // Frame 1 (on screen at (3, 2)) keeps only its left half; frames 0 and 2 lie under the rest.
   TestPicture sheet = FrameSheet(3, 5);
   for (int y = 2; y < 8; ++y) {
-    for (int x = 17; x < 21; ++x) sheet.at(x, y) = 5;
+    for (int x = 17; x < 21; ++x) sheet.At(x, y) = 5;
   }
   SaveByRename("sheet.bmp", BmpBytes(sheet));
   const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);

@@ -129,7 +129,7 @@ TEST_F(CliExportTest, ExportHasTheOnionSkinOnlyWithOnion) {
   TestPicture sheet = FrameSheet(3, 5);
   // Frame 0's right half is the key, transparent: what lies under it shows there.
   for (int y = 2; y < 8; ++y) {
-    for (int x = 6; x < 10; ++x) sheet.at(x, y) = 5;
+    for (int x = 6; x < 10; ++x) sheet.At(x, y) = 5;
   }
   dir.Write("sheet.bmp", BmpBytes(sheet));
   WriteSettings(
