@@ -97,7 +97,7 @@ std::string UsageText() {
              "  --background FILE the background picture ('' for none); its size is the area's\n"
              "  --size WxH        the area's size without a background, each 1 to 32767\n"
              "  --zoom N          each area pixel shown as an N x N block, 1 to 8\n") +
-         settings::kGridOptionsHelp + settings::kTagOptionHelp +
+         settings::kGridOptionsHelp + settings::kTagOptionHelp + settings::kLayersOptionHelp +
          "  --help            show this text\n"
          "  --version         show the version\n"
          "  --                ends the options: a file name starting with -- can follow\n";

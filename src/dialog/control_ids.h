@@ -55,6 +55,7 @@ inline constexpr int kTagList = 308;
 inline constexpr int kDurations = 309;
 inline constexpr int kFramesOk = 310;
 inline constexpr int kFramesCancel = 311;
+inline constexpr int kLayers = 312;
 
 // The View dialog.
 inline constexpr int kViewZoom = 401;

@@ -93,9 +93,11 @@ constexpr ControlSpec kFramesControls[] = {
     {kLabelId, ControlKind::Label, "(0=all)", 90, 62, 30, 8},
     {kLabelId, ControlKind::Label, "Tag:", 6, 80, 42, 8},
     {kTagList, ControlKind::DropList, "", 52, 78, 132, 13},
-    {kDurations, ControlKind::CheckBox, "Frame durations from the sheet", 6, 98, 130, 10},
-    {kFramesOk, ControlKind::PushButton, "OK", 88, 116, 46, 14},
-    {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
+    {kLabelId, ControlKind::Label, "Layers:", 6, 98, 42, 8},
+    {kLayers, ControlKind::EditField, "", 52, 96, 132, 12},
+    {kDurations, ControlKind::CheckBox, "Frame durations from the sheet", 6, 116, 130, 10},
+    {kFramesOk, ControlKind::PushButton, "OK", 88, 134, 46, 14},
+    {kFramesCancel, ControlKind::PushButton, "Cancel", 140, 134, 46, 14},
 };
 
 // The rows between the status strip and the buttons are kept free for settings of the same kind
@@ -123,7 +125,7 @@ constexpr ControlSpec kAboutControls[] = {
 const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300,
                               244,        kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
-const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 136, kFramesControls};
+const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 154, kFramesControls};
 const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};
 
 }  // namespace tamblin::dialog

@@ -23,6 +23,7 @@ struct FramesChoice {
   std::int32_t spacing = 0;
   std::int32_t count = 0;  // 0: every cell up to the last one that is not empty
   char tag[256] = {};      // empty: all frames
+  char layers[256] = {};   // layer names apart by commas; empty: the visible layers
   std::int32_t durations = 0;
 };
 

@@ -52,6 +52,7 @@ struct Settings {
   std::int32_t spacing;    // grid: between neighbouring cells, across and down
   std::int32_t count;      // grid: cells that are frames; 0: up to the last one not empty
   char tag[256];           // the tag that plays; empty: all frames
+  char layers[256];        // the layers shown, names apart by commas; empty: the visible ones
   std::int32_t durations;  // 1: the sheet's own frame durations; 0: `time` for every frame
   // The texts of the numbers last read from a settings file, one for each number key, in the
   // order of the file (settings_file.cpp); see NumberAsWritten.

@@ -78,6 +78,7 @@ constexpr char kFramesSection[] = "Frames";
 
 std::span<char> LayoutField(Settings& settings) { return settings.layout; }
 std::span<char> TagField(Settings& settings) { return settings.tag; }
+std::span<char> LayersField(Settings& settings) { return settings.layers; }
 
 constexpr FramesKey kFramesKeys[] = {
     {"layout", &LayoutField, nullptr, kLayoutBorder, 0},
@@ -87,6 +88,7 @@ constexpr FramesKey kFramesKeys[] = {
     {"spacing", nullptr, &Settings::spacing, nullptr, 0},
     {"count", nullptr, &Settings::count, nullptr, 0},
     {"tag", &TagField, nullptr, "", 0},
+    {"layers", &LayersField, nullptr, "", 0},
     {"durations", nullptr, &Settings::durations, nullptr, 1},
 };
 

@@ -9,6 +9,7 @@
 
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
+#include "settings/layer_names.h"
 #include "settings/onion_setting.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -67,6 +68,8 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   frames.count = settings.count;
   std::memcpy(frames.tag, settings.tag, sizeof frames.tag);
   frames.tag[sizeof frames.tag - 1] = '\0';
+  std::memcpy(frames.layers, settings.layers, sizeof frames.layers);
+  frames.layers[sizeof frames.layers - 1] = '\0';
   frames.durations = settings.durations;
   // Zoom 0 keeps what older settings files meant by `double`.
   state.zoom = settings.zoom >= kMinZoom && settings.zoom <= kMaxZoom
@@ -107,6 +110,12 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   if (!layout.empty() && layout != kLayoutBorder && layout != kLayoutGrid) {
     return Refuse("[Frames] layout: \"" + std::string(layout) +
                   "\" is not a layout; use border or grid");
+  }
+  const std::string_view layers(settings.layers, strnlen(settings.layers, sizeof settings.layers));
+  if (!LayerNamesWhole(layers)) {
+    return Refuse("[Frames] layers: \"" + std::string(layers) +
+                  "\" has an empty name; give layer names apart by commas, or nothing for the "
+                  "visible layers");
   }
   if (state.frames.layout != kGridLayout || common::IsSheetDescriptionName(state.anim_file)) {
     return true;

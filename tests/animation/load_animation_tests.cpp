@@ -145,14 +145,16 @@ TEST_F(LoadAnimationTest, FailuresReturnZeroWithTheLoadersMessages) {
   EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   EXPECT_EQ(sink.Lines(),
             std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
-                                     " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
+                                     " (the name must end in PCX, pcx, BMP, bmp, PNG, png, "
+                                     ".ASEPRITE, .aseprite, .ASE or .ase)"});
   sink.Clear();
   Name(play_state.anim_file, dir.Write("sheet.bmp", BmpBytes(FrameSheet(1, 0))));
   Name(play_state.background_file, gif);
   EXPECT_EQ(animation::LoadAnimation(play_state), 0);
   EXPECT_EQ(sink.Lines(),
             std::vector<std::string>{"ERROR: Unknown picture type: " + gif +
-                                     " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"});
+                                     " (the name must end in PCX, pcx, BMP, bmp, PNG, png, "
+                                     ".ASEPRITE, .aseprite, .ASE or .ase)"});
   play_state.background_file[0] = '\0';
   picture::PicListClose();
   picture::PicListReset();

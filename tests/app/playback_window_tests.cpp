@@ -160,7 +160,7 @@ TEST_F(PlaybackWindowTest, TSwitchesTagsAndTheTitleNamesTheOneThatPlays) {
   Open();
   picture::PicStruct* pic = play_state.anim_pic;
   pic->tags = static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag)));
-  pic->tags[0] = {common::lstrdup("walk"), 0, 1, picture::kTagForward};
+  pic->tags[0] = {common::lstrdup("walk"), 0, 1, picture::kTagForward, 0};
   pic->tag_count = 1;
   Press(Qt::Key_T);
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Tamblin V 1.1 - walk"));

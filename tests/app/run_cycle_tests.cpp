@@ -318,6 +318,24 @@ TEST_F(RunPlayTest, GridOptionsAndATagComeFromTheCommandLine) {
   EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
 }
 
+// The editor's own file plays at once with its frames, a tag and the layers asked for.
+TEST_F(RunPlayTest, AnAsepriteFilePlaysAtOnceWithItsTagsAndLayers) {
+  const std::string sample = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_layers.aseprite";
+  EXPECT_EQ(Play(sample), kExitPlayClosed) << sink.Lines().front();
+  EXPECT_EQ(frame_sizes.back(), (std::pair<int, int>{80, 144}));
+  ASSERT_EQ(window_sizes.size(), 1u);
+  EXPECT_EQ(window_sizes[0],
+            (std::pair<int, int>{80 + 2 * kPlayPictureMargin, 144 + 2 * kPlayPictureMargin}));
+  EXPECT_EQ(play_state.last_frame_no, 11);
+  EXPECT_EQ(PlayWith({"--tag", "idle reverse", "--layers", "figure", sample}), kExitPlayClosed)
+      << sink.Lines().front();
+  EXPECT_EQ(play_state.tag.index, 3);
+  EXPECT_EQ(play_state.first_frame_no, 8);
+  EXPECT_STREQ(play_state.frames.layers, "figure");
+  EXPECT_TRUE(sink.boxes.empty()) << sink.Lines().front();
+  EXPECT_EQ(dialogs, 0);
+}
+
 // Pictures a settings file names are found beside it when the current folder has no such file;
 // one that is in the current folder is still read from there.
 TEST_F(RunPlayTest, ASettingsFileFindsItsPicturesBesideItFromAnyFolder) {

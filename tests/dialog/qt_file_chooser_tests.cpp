@@ -41,7 +41,10 @@ TEST(QtNameFiltersTest, KeepTheDescriptions) {
       (QStringList{QStringLiteral("PCX,BMP (*.[pP][cC][xX] *.[bB][mM][pP])"),
                    QStringLiteral("PCX(*.[pP][cC][xX])"), QStringLiteral("BMP(*.[bB][mM][pP])"),
                    QStringLiteral("PNG(*.[pP][nN][gG])"),
-                   QStringLiteral("PCX,BMP,PNG (*.[pP][cC][xX] *.[bB][mM][pP] *.[pP][nN][gG])")}));
+                   QStringLiteral("Aseprite(*.[aA][sS][eE][pP][rR][iI][tT][eE] *.[aA][sS][eE])"),
+                   QStringLiteral("PCX,BMP,PNG,Aseprite (*.[pP][cC][xX] *.[bB][mM][pP] "
+                                  "*.[pP][nN][gG] *.[aA][sS][eE][pP][rR][iI][tT][eE] "
+                                  "*.[aA][sS][eE])")}));
 }
 
 class QtFileChooserTest : public ::testing::Test {

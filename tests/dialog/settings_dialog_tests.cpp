@@ -465,6 +465,37 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
   EXPECT_STREQ(current_settings.layout, "grid");
 }
 
+// An .aseprite sheet lists its tags, quietly none when it cannot be read, and the layers field
+// takes the names as typed.
+TEST_F(SettingsDialogTest, FramesDialogListsAnAsepriteFilesTagsAndTakesItsLayers) {
+  const std::string sample = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_layers.aseprite";
+  const std::string broken = scratch.Write("broken.aseprite", "not one");
+  Pass([&](FakeDialogWindow& dialog) {
+    std::strcpy(current_settings.anim, sample.c_str());
+    std::strcpy(current_settings.layers, "figure");
+    dialog.Click(kFramesButton);
+    std::strcpy(current_settings.anim, broken.c_str());
+    dialog.Click(kFramesButton);
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(
+        frames.ListItems(kTagList),
+        (std::vector<std::string>{"(all frames)", "walk", "walk back", "idle", "idle reverse"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure");
+    frames.Type(kLayers, "figure, shadow");
+    frames.Click(kFramesOk);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(frames.ListItems(kTagList), (std::vector<std::string>{"(all frames)"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure, shadow");
+    frames.Click(kFramesCancel);
+  });
+  RunSettingsDialog(nullptr, play_state);
+  EXPECT_STREQ(current_settings.layers, "figure, shadow");
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
 // "View..." shows the zoom, the status strip, the pixel grid and the onion skin's frames and
 // takes them with OK only; Start then writes them into the default file with everything else.
 TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly) {

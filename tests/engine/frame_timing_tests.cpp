@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "animation/load_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
-#include "picture/picture_limits.h"
 #include "reload/reload_animation.h"
 #include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
@@ -32,7 +32,7 @@ void AddTags(picture::PicStruct* pic, std::initializer_list<TagSpec> tags) {
   pic->tags =
       static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
   for (const TagSpec& tag : tags) {
-    pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction};
+    pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction, 0};
   }
 }
 
@@ -294,7 +294,8 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
       {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
        "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", animation::LoadFailure::Files},
       {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
-       "its image \"sheet.gif\" is no PCX, BMP or PNG picture", animation::LoadFailure::Files},
+       "its image \"sheet.gif\" is no PCX, BMP, PNG or Aseprite picture",
+       animation::LoadFailure::Files},
       {Json(rect,
             ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
             "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),
@@ -347,7 +348,7 @@ TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
     load_fails({"ERROR: " + file.path + ": " + problem});
   }
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "sheet", ".png", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+       MakeHostileFiles(dir, "sheet", ".png", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE("picture: " + file.kind);
     const std::vector<std::string> refusal = {"ERROR: Could not open file: " + file.reason + ".",
                                               "ERROR: " + file.path};

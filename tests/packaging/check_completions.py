@@ -13,8 +13,8 @@ import tempfile
 COMPLETIONS = os.path.abspath(sys.argv[1])
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
-FILES = ["walk.tmb", "old.INI", "a.gif", "b.PNG", "sheet.pcx", "notes.txt"]
-PICTURES = {"b.PNG", "sheet.pcx", "sub"}
+FILES = ["walk.tmb", "old.INI", "a.gif", "b.PNG", "sheet.pcx", "notes.txt", "run.aseprite"]
+PICTURES = {"b.PNG", "sheet.pcx", "run.aseprite", "sub"}
 CASES = [
     ("tamblin-cli ex", {"export"}),
     ("tamblin-cli s", {"settings"}),
@@ -33,7 +33,7 @@ CASES = [
     ("tamblin ", {"walk.tmb", "old.INI"} | PICTURES),
     ("tamblin --play ", {"walk.tmb", "old.INI"} | PICTURES),
     ("tamblin --", {"--help", "--play", "--version", "--background", "--size", "--zoom", "--grid",
-                    "--margin", "--spacing", "--count", "--tag"}),
+                    "--margin", "--spacing", "--count", "--tag", "--layers"}),
 ]
 
 BASH = r"""

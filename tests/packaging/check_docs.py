@@ -163,7 +163,8 @@ if not listed:
     problems.append("'tamblin-cli decode --help' lists no picture endings")
 else:
     spellings = [word.strip() for word in listed.group(1).split(",")]
-    endings = list(dict.fromkeys(word.lower() for word in spellings))
+    # The completions name endings without their dot (".aseprite" completes as *.aseprite).
+    endings = list(dict.fromkeys(word.lower().lstrip(".") for word in spellings))
     if FILE_KINDS["picture"] != endings:
         problems.append(f"the completion kind picture completes {FILE_KINDS['picture']}, the "
                         f"readers take {endings}")
@@ -179,7 +180,8 @@ else:
     if names and f"header facts of a {names.group(1)} file" not in info_man:
         problems.append(f"tamblin-cli(1), section info, does not name the formats {names.group(1)}")
     gui_man = " ".join(man_sections("tamblin").get("DESCRIPTION", "").split())
-    ending_list = ", ".join(f"*{e}*" for e in endings[:-1]) + f" or *{endings[-1]}*"
+    written = list(dict.fromkeys(word.lower() for word in spellings))  # with their dots
+    ending_list = ", ".join(f"*{e}*" for e in written[:-1]) + f" or *{written[-1]}*"
     if f"a name ending in {ending_list}" not in gui_man:
         problems.append(f"tamblin(1), DESCRIPTION, does not name the endings {ending_list}")
 

@@ -66,16 +66,19 @@ TEST_F(PictureLoaderTest, ExtensionChoosesReader) {
       EXPECT_TRUE(sink.Lines().empty()) << c.file;
     } else {
       // A name the loader does not take is reported, not dropped without a word.
-      EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + path +
-                                                       " (the name must end in PCX, pcx, BMP, "
-                                                       "bmp, PNG or png)"});
+      EXPECT_EQ(sink.Lines(),
+                std::vector<std::string>{"ERROR: Unknown picture type: " + path +
+                                         " (the name must end in PCX, pcx, BMP, "
+                                         "bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase)"});
     }
     PicFree(pic);
   }
   RecordingMessageSink sink;
   EXPECT_EQ(LoadPicture("cx"), nullptr);
-  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: cx (the name "
-                                                   "must end in PCX, pcx, BMP, bmp, PNG or png)"});
+  EXPECT_EQ(sink.Lines(),
+            std::vector<std::string>{
+                "ERROR: Unknown picture type: cx (the name "
+                "must end in PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase)"});
 }
 
 TEST_F(PictureLoaderTest, ReaderFailureShowsPath) {

@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,9 +12,9 @@
 
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/tick.h"
-#include "picture/picture_limits.h"
 #include "reload/live_reload.h"
 #include "reload/reload_animation.h"
 #include "reload/settle_rule.h"
@@ -271,6 +273,77 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   EXPECT_EQ(play_state.anim_pic->frame_count, 5);
 }
 
+// A sample file as it is committed.
+std::string SampleFile(const char* name) {
+  std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The editor rewrites an .aseprite file in place, in two halves. After the first the file is no
+// good save, even when the writer closes it there: the last good animation plays on and the
+// reason is what the title and the status strip show. After the second the new frames play.
+TEST_F(ReloadTest, AnAsepriteFileRewrittenInPlaceInTwoHalvesTakesOverWhenWhole) {
+  const std::string indexed = SampleFile("walk_indexed.aseprite");
+  const std::string layers = SampleFile("walk_layers.aseprite");
+  ASSERT_FALSE(indexed.empty());
+  ASSERT_FALSE(layers.empty());
+  const std::string path = dir.Write("walk.aseprite", indexed);
+  dir.Write("run.tmb", "[Filename]\nanim=" + path +
+                           "\nbackground=\n[Animation]\ntime=40\nstart_x=3\nstart_y=2\n"
+                           "accelerator_x=0\naccelerator_y=0\nchange_position=0\nlastframe=0\n"
+                           "[Window]\nwidth=100\nheight=160\nbackcol=5\n[Colors]\npalette=0\n");
+  Start();
+  engine::Tick(play_state, anim_area);
+  const picture::PicStruct* old_pic = play_state.anim_pic;
+  ASSERT_EQ(old_pic->tag_count, 2);
+  reload::LiveReload live(play_state, anim_area);
+  ASSERT_EQ(live.files(), std::vector<std::string>{path});
+
+  const std::size_t half = layers.size() / 2;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(layers.data(), static_cast<std::streamsize>(half));
+  }
+  live.Changed({path, true}, 1000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 1000));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_NE(live.error().find("Aseprite: file is shorter than its header says"), std::string::npos)
+      << live.error();
+  EXPECT_EQ(live.result(), "reload failed: " + live.error());
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+  EXPECT_TRUE(sink.boxes.empty());
+  engine::Tick(play_state, anim_area);  // plays on
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+
+  // A header that already counts only the bytes written still leaves a chunk cut off.
+  std::string cut = layers.substr(0, half);
+  const std::uint32_t size = static_cast<std::uint32_t>(half);
+  for (int i = 0; i < 4; ++i) cut[static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
+  SaveByRename("walk.aseprite", cut);
+  live.Changed({path, true}, 2000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 2000));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_NE(live.error().find("Aseprite: "), std::string::npos) << live.error();
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(layers.data(), static_cast<std::streamsize>(half));
+  }
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(layers.data() + half, static_cast<std::streamsize>(layers.size() - half));
+  }
+  live.Changed({path, true}, 3000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 3000));
+  EXPECT_TRUE(live.last_reloaded()) << live.error();
+  EXPECT_NE(play_state.anim_pic, old_pic);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 12);
+  EXPECT_EQ(play_state.anim_pic->tag_count, 4);
+  EXPECT_STREQ(play_state.anim_pic->tags[3].name, "idle reverse");
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
 TEST_F(ReloadTest, BackgroundOfANewSizeResizesTheArea) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(2, 0)));
   dir.Write("back.bmp", BmpBytes(TestPicture(40, 20, 7)));
@@ -499,7 +572,7 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
   StartDescribed();
   const picture::PicStruct* playing = play_state.anim_pic;
   for (const HostileFile& file : MakeHostileFiles(
-           dir, "art/odd", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+           dir, "art/odd", ".bmp", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE(file.kind);
     const std::string name = std::filesystem::path(file.path).filename().string();
     std::string text = dir.Read("walk.json");

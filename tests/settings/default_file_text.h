@@ -45,6 +45,7 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"spacing", "0"},
           {"count", "0"},
           {"tag", ""},
+          {"layers", ""},
           {"durations", "1"}}},
 };
 

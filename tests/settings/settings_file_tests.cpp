@@ -169,20 +169,21 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, 1);
        }},
       {"frames: texts kept, empty layout is border, durations 0 or 1",
-       "[Frames]\nlayout=\ntag=walk left\ndurations=5\ncell_width=16\n", no_edit,
-       "[Frames]\nlayout=border\ntag=walk left\ndurations=1\ncell_width=16\ncell_height=0\n"
-       "margin=0\nspacing=0\ncount=0\n" +
+       "[Frames]\nlayout=\ntag=walk left\nlayers=body, glow\ndurations=5\ncell_width=16\n", no_edit,
+       "[Frames]\nlayout=border\ntag=walk left\nlayers=body, glow\ndurations=1\ncell_width=16\n"
+       "cell_height=0\nmargin=0\nspacing=0\ncount=0\n" +
            NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.layout, "border");
          EXPECT_STREQ(s.tag, "walk left");
+         EXPECT_STREQ(s.layers, "body, glow");
          EXPECT_EQ(s.durations, 1);
          EXPECT_EQ(s.cell_width, 16);
        }},
       {"frames: an unknown layout is kept for validation, a long tag cut to its field",
        "[Frames]\nlayout=Grid\ntag=" + huge_name + "\n", no_edit,
        "[Frames]\nlayout=Grid\ntag=" + huge_name.substr(0, 255) +
-           "\ncell_width=0\ncell_height=0\nmargin=0\nspacing=0\ncount=0\ndurations=1\n" +
+           "\ncell_width=0\ncell_height=0\nmargin=0\nspacing=0\ncount=0\nlayers=\ndurations=1\n" +
            NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
        [&](const Settings& s) {
          EXPECT_STREQ(s.layout, "Grid");

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "common/pixel_font.h"
 #include "picture/decoded_picture.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/picture_files.h"
 #include "support/recording_message_sink.h"
@@ -47,7 +47,7 @@ struct Shown : TestImage<std::uint32_t> {
 bool ReadShown(const std::string& path, Shown* shown) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), picture::kMaxPictureFileBytes, &bytes)) return false;
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return false;
   const picture::ImagePtr image(picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image == nullptr) return false;
   shown->width = static_cast<std::int32_t>(image->width);

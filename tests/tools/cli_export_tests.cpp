@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/picture_files.h"
 #include "support/test_sheet.h"
@@ -438,7 +438,7 @@ TEST_F(CliExportTest, FramesAreWrittenInTheColoursTheyAreShownIn) {
     test::RecordingMessageSink quiet;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(common::ReadWholeFile(dir.File("f" + number + "/frame-000.png").c_str(),
-                                      picture::kMaxPictureFileBytes, &bytes));
+                                      common::kMaxPictureFileBytes, &bytes));
     std::unique_ptr<picture::Image, void (*)(picture::Image*)> frame(
         picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr), picture::ImageFree);
     ASSERT_NE(frame, nullptr);

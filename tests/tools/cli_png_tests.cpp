@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "picture/decoded_picture.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
@@ -35,7 +35,7 @@ CliRun RunCli(const std::string& arguments) {
 ImagePtr ReadBack(const std::string& path) {
   test::RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), kMaxPictureFileBytes, &bytes)) return nullptr;
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return nullptr;
   return ImagePtr(ReadPngBytes(bytes.data(), bytes.size(), nullptr));
 }
 
@@ -137,7 +137,7 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
   const std::string ppm = dir_.File("out.ppm");
   ASSERT_EQ(RunCli("decode " + rgba + " " + ppm).exit_code, 0);
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(common::ReadWholeFile(ppm.c_str(), kMaxPictureFileBytes, &bytes));
+  ASSERT_TRUE(common::ReadWholeFile(ppm.c_str(), common::kMaxPictureFileBytes, &bytes));
   ASSERT_GE(bytes.size(), 6u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 6, bytes.end()),
             (std::vector<std::uint8_t>{0x12, 0x56, 0x9A, 1, 2, 3}));

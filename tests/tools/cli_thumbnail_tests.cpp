@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "picture/decoded_picture.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "support/picture_files.h"
 #include "support/recording_message_sink.h"
@@ -28,7 +28,7 @@ using ReadImage = picture::ImagePtr;
 ReadImage ReadPalettePng(const std::string& path) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), picture::kMaxPictureFileBytes, &bytes)) return nullptr;
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return nullptr;
   ReadImage image(picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image != nullptr && image->kind != picture::ImageKind::Indexed) image.reset();
   return image;
@@ -172,6 +172,7 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
   // A picture of a type no reader reads yet, beside the pictures the default settings name: it
   // must not be drawn as those defaults.
   dir.Write("sprite.aseprite", std::string("\x80\0\0\0\xe0\xa5\x01\0", 8));
+  dir.Write("sprite.gif", std::string("GIF89a\x01\0\x01\0\x80\0\0", 13));
   for (const char* name : {"Gehen.pcx", "Tropen.bmp"}) {
     std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR "/samples/") + name, dir.File(name));
   }
@@ -191,7 +192,8 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
       {"missing.tmb out.png", 1, "cannot read settings file"},
       {"missing.bmp out.png", 1, "missing.bmp"},
       {"empty.bmp out.png", 1, ""},
-      {"sprite.aseprite out.png", 1, "neither a picture it reads nor a settings file"},
+      {"sprite.aseprite out.png", 1, "Aseprite: file ends inside its header"},
+      {"sprite.gif out.png", 1, "neither a picture it reads nor a settings file"},
       {"sheet.bmp no/such/folder/out.png", 1, "cannot write"},
   };
   for (const Case& c : cases) {

@@ -52,6 +52,7 @@ std::vector<Key> DefaultKeys() {
       {"Frames", "spacing", "0"},
       {"Frames", "count", "0"},
       {"Frames", "tag", ""},
+      {"Frames", "layers", ""},
       {"Frames", "durations", "1"},
   };
 }
@@ -118,6 +119,22 @@ std::vector<SampleFile> SampleSettingsFiles() {
       {"policy0.tmb",
        SettingsText(
            {{"palette", "0"}, {"background", ""}, {"backcol", std::to_string(kSheetSky)}})},
+      // The editor's own files: the figure and its shadow walking over the beach, without the
+      // file's sky and ground; the whole file (sky card and all) breathing in place; the indexed
+      // file in its own palette.
+      {"walk_layers.tmb",
+       SettingsText(
+           {{"anim", "walk_layers.aseprite"}, {"layers", "figure, shadow"}, {"tag", "walk"}})},
+      {"idle_layers.tmb", SettingsText({{"anim", "walk_layers.aseprite"},
+                                        {"tag", "idle"},
+                                        {"accelerator_x", "0"},
+                                        {"start_x", "280"},
+                                        {"start_y", "168"}})},
+      {"walk_indexed.tmb", SettingsText({{"anim", "walk_indexed.aseprite"},
+                                         {"tag", "walk"},
+                                         {"palette", "0"},
+                                         {"background", ""},
+                                         {"backcol", std::to_string(kSheetSky)}})},
   };
 }
 

@@ -1,8 +1,8 @@
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 
 #include "common/message_box.h"
 
-namespace tamblin::picture {
+namespace tamblin::common {
 
 bool PictureSizeAllowed(std::uint64_t width, std::uint64_t height, std::uint64_t block_bytes) {
   return width <= kMaxPictureSide && height <= kMaxPictureSide &&
@@ -17,4 +17,4 @@ bool CheckPictureSize(std::uint64_t width, std::uint64_t height, std::uint64_t b
   return false;
 }
 
-}  // namespace tamblin::picture
+}  // namespace tamblin::common

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tamblin::picture {
+namespace tamblin::common {
 
 // Largest side and pixel block a reader will allocate for: far beyond any frame sheet, and small
 // enough that a forged header cannot make a tiny file claim gigabytes.
@@ -26,4 +26,4 @@ void RefusePictureSize();
 // "Picture too large." and returns false.
 bool CheckPictureSize(std::uint64_t width, std::uint64_t height, std::uint64_t block_bytes);
 
-}  // namespace tamblin::picture
+}  // namespace tamblin::common

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tamblin::picture {
+namespace tamblin::common {
 
 // A cursor over a file held in memory. Every read checks the bytes left first, so a file that
 // ends early gives a clean false instead of a read past its end. Decoding loops that need speed
@@ -57,4 +57,4 @@ inline std::uint32_t Le32(const std::uint8_t* bytes) {
          (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
 }
 
-}  // namespace tamblin::picture
+}  // namespace tamblin::common
