@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/ok_cancel_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/ok_cancel_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 
@@ -29,8 +29,8 @@ void Store(char (&field)[N], std::string_view text) {
   std::memcpy(field, text.data(), length);
 }
 
-void SettingsToViewControls(DialogWindow& dialog) {
-  SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
+void SettingsToViewControls(form::DialogWindow& dialog) {
+  form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
   dialog.CheckButton(kViewGrid, current_settings.grid != 0);
   dialog.SetItemText(
@@ -44,9 +44,9 @@ void SettingsToViewControls(DialogWindow& dialog) {
   dialog.SetItemText(kViewBackdropColourText, Text(current_settings.backdrop_colour));
 }
 
-void ViewControlsToSettings(DialogWindow& dialog) {
+void ViewControlsToSettings(form::DialogWindow& dialog) {
   current_settings.zoom =
-      std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
+      std::clamp(form::GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
   current_settings.grid = dialog.IsButtonChecked(kViewGrid) ? 1 : 0;
   // Taken as typed (cut to the field), so that "Start" can name a wrong value as it stands.
@@ -67,10 +67,10 @@ void ViewControlsToSettings(DialogWindow& dialog) {
 
 }  // namespace
 
-bool ViewDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  static constexpr OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
-                                          ViewControlsToSettings};
-  return OkCancelDlgProc(kFields, dialog, message);
+bool ViewDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
+  static constexpr form::OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
+                                                ViewControlsToSettings};
+  return form::OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog
