@@ -17,8 +17,8 @@
 #include "cases.h"
 #include "common/installed.h"
 #include "common/message_box.h"
+#include "common/picture_limits.h"
 #include "picture/pic_struct.h"
-#include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/bmp_writer.h"
 #include "settings/play_state.h"
@@ -101,7 +101,7 @@ class CountingSink : public common::MessageSink {
 void BM_RefuseHugeFileOfZeros(benchmark::State& state, const std::string& name) {
   const std::string path = (std::filesystem::temp_directory_path() / name).string();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(picture::kMaxPictureFileBytes)) != 0) {
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(common::kMaxPictureFileBytes)) != 0) {
     if (fd >= 0) ::close(fd);
     state.SkipWithError("the sparse file could not be made");
     return;

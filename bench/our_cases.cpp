@@ -14,6 +14,8 @@
 #include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/composition.h"
+#include "display/onion_blend.h"
+#include "display/onion_skin.h"
 #include "display/orientation.h"
 #include "display/presentation.h"
 #include "engine/tick.h"
@@ -271,6 +273,32 @@ void BM_StepAnimation(benchmark::State& state) {
   }
 }
 
+// What the onion skin adds to a step: the frames before and after laid under the sprite, here
+// the workload frame twice (tinted red and blue at 50 %), over the background the step restored.
+void BM_OnionSkin(benchmark::State& state) {
+  ScopedAnimArea area(1);
+  if (!area.ok()) {
+    state.SkipWithError("no display surfaces");
+    return;
+  }
+  const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces(area.area());
+  const picture::PicStruct* pic = TheWorkload().packed;
+  display::OnionSkin onion;
+  onion.layers[onion.count++] = {0, display::kOnionBeforeTint, display::OnionOpacity(1)};
+  onion.layers[onion.count++] = {0, display::kOnionAfterTint, display::OnionOpacity(1)};
+  const std::vector<std::uint8_t> before = area.DrawBuffer();
+  display::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
+  if (area.DrawBuffer() == before) {
+    state.SkipWithError("the onion skin changed no pixel");
+    return;
+  }
+  for (auto _ : state) {
+    sprite::BlitBackground(surfaces, true, kRectX, kRectY, pic->width, pic->height);
+    display::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
+    benchmark::ClobberMemory();
+  }
+}
+
 using Reader = picture::Image* (*)(const std::uint8_t*, std::size_t, const char*);
 
 void BM_Decode(benchmark::State& state, const PictureFile* file, Reader read) {
@@ -367,6 +395,7 @@ void RegisterOurCases() {
   }
   benchmark::RegisterBenchmark("HalftoneFrom24/640x480", BM_HalftoneFrom24);
   benchmark::RegisterBenchmark("StepAnimation/workload", BM_StepAnimation);
+  benchmark::RegisterBenchmark("OnionSkin/workload/2-layers", BM_OnionSkin);
   RegisterPngFloorCases();
   RegisterGridCutCases();
 }

@@ -259,11 +259,6 @@ AseFile SkippedChunks() {
   return file;
 }
 
-Bytes ReadSample(const char* name) {
-  std::ifstream in(std::string(TAMBLIN_SAMPLES_DIR) + "/" + name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Inflates a stream whose size is known; empty when it does not inflate to exactly that.
 Bytes Inflate(const std::uint8_t* stream, std::size_t size, std::size_t out_size) {
   Bytes out(out_size);
@@ -333,6 +328,11 @@ Bytes Prefixed(std::uint8_t mode, const Bytes& file) {
 }
 
 }  // namespace
+
+Bytes ReadSample(const char* name) {
+  std::ifstream in(std::string(TAMBLIN_SAMPLES_DIR) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<std::pair<std::string, Bytes>> AsepriteSeeds() {
   const std::vector<std::pair<std::string, Bytes>> files = {

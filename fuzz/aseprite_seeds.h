@@ -15,4 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 // in the open form the target packs itself, and damaged files.
 std::vector<std::pair<std::string, Bytes>> AsepriteSeeds();
 
+// A file of samples/ as it is committed; empty when it cannot be read.
+Bytes ReadSample(const char* name);
+
 }  // namespace tamblin::fuzz

@@ -3,8 +3,9 @@
 // orders, by its borders or as a grid of equal cells, then draw every frame at positions that
 // clip on each side of a small surface and restore the background with both copies.
 //
-// Input: byte 0 picks the file kind (bit 0: BMP, bit 2: PNG, else PCX), the halftone mapping
-// (bit 1) and the grid layout (bit 3); bytes 1 to 4 are two signed offsets for the extra blit
+// Input: byte 0 picks the file kind (bit 0: BMP, bit 2: PNG, bit 4: .aseprite, cut into its own
+// frames as the player cuts it, else PCX), the halftone mapping (bit 1) and the grid layout (bit
+// 3, not for .aseprite); bytes 1 to 4 are two signed offsets for the extra blit
 // and restore positions; with the grid, bytes 5 to 9 give the cell width and height (1 more
 // than the byte), the margin, the spacing and the count; the rest is the file.
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include <limits>
 #include <vector>
 
+#include "animation/stacked_frames.h"
+#include "picture/aseprite_picture.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
 #include "picture/image.h"
@@ -48,9 +51,19 @@ struct Surfaces {
   std::uint8_t clean[kSurfaceWidth * kSurfaceHeight];
 };
 
-enum class Kind { kPcx, kBmp, kPng };
+enum class Kind { kPcx, kBmp, kPng, kAseprite };
 
-picture::PicStruct* LoadSheet(Kind kind, const std::uint8_t* file, std::size_t size) {
+// The sheet as an 8-bit picture; an .aseprite file's frames stay stacked in it, `stack` says how.
+picture::PicStruct* LoadSheet(Kind kind, const std::uint8_t* file, std::size_t size,
+                              picture::FrameStack* stack) {
+  if (kind == Kind::kAseprite) {
+    picture::DecodedPicture decoded;
+    if (!picture::ReadAsepritePicture(file, size, "Aseprite-Image", {}, &decoded)) return nullptr;
+    stack->frame_count = decoded.frame_count;
+    stack->durations = decoded.durations;
+    stack->tags = decoded.tags;
+    return picture::ImageToPic8(decoded.image.release());
+  }
   picture::Image* image = kind == Kind::kBmp   ? picture::ReadBmpBytes(file, size, "BMP-Image")
                           : kind == Kind::kPng ? picture::ReadPngBytes(file, size, "PNG-Image")
                                                : picture::ReadPcxBytes(file, size, "PCX-Image");
@@ -131,7 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kHeaderBytes) return 0;
   fuzz::SilenceMessageBoxes();
 
-  const Kind kind = (data[0] & 4) != 0 ? Kind::kPng : (data[0] & 1) != 0 ? Kind::kBmp : Kind::kPcx;
+  const Kind kind = (data[0] & 16) != 0  ? Kind::kAseprite
+                    : (data[0] & 4) != 0 ? Kind::kPng
+                    : (data[0] & 1) != 0 ? Kind::kBmp
+                                         : Kind::kPcx;
   const bool halftone = (data[0] & 2) != 0;
   const auto dx = static_cast<std::int32_t>(static_cast<std::int8_t>(data[1])) * 4 +
                   static_cast<std::int8_t>(data[2]);
@@ -139,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   static_cast<std::int8_t>(data[4]);
   std::size_t header = kHeaderBytes;
   sheet::GridCells grid{};
-  const bool use_grid = (data[0] & 8) != 0;
+  const bool use_grid = (data[0] & 8) != 0 && kind != Kind::kAseprite;
   if (use_grid) {
     if (size < kHeaderBytes + kGridBytes) return 0;
     const std::uint8_t* g = data + kHeaderBytes;
@@ -152,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   picture::PicListReset();
   for (std::int32_t pack = 0; pack <= 1; ++pack) {
     for (std::int32_t orientation : {1, -1}) {
-      picture::PicStruct* pic = LoadSheet(kind, file, file_size);
+      picture::FrameStack stack;
+      picture::PicStruct* pic = LoadSheet(kind, file, file_size, &stack);
       if (pic == nullptr) break;
       if (std::int64_t{pic->stride} * pic->height > kMaxSheetPixels) {
         picture::PicFree(pic);
@@ -161,7 +178,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       pic->index0_transparent = 1;
       if (!halftone || picture::HalftonePicture(pic)) {
-        if (Cut(pic, use_grid ? &grid : nullptr, pack, orientation)) {
+        const bool cut =
+            kind == Kind::kAseprite
+                ? animation::CutStackedFrames(pic, "sheet.aseprite", stack, pack, orientation)
+                : Cut(pic, use_grid ? &grid : nullptr, pack, orientation);
+        if (cut && kind == Kind::kAseprite && pic->frame_count != stack.frame_count) {
+          __builtin_trap();
+        }
+        if (cut) {
           DrawFrames(pic, orientation, dx, dy);
         }
       }

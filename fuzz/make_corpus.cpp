@@ -619,6 +619,22 @@ int main(int argc, char** argv) {
       "fuzz_play_settings", "refused_settings.bin",
       played(0, 4, {}, "[Animation]\nchange_frame=1\nnew_frame_after=3\n", border_sheet, {}, {}));
 
+  // The two .aseprite samples as pictures, as stacks of frames (one with a layer named) and cut
+  // short, and as frame sheets cut into their frames.
+  const Bytes walk_layers = tamblin::fuzz::ReadSample("walk_layers.aseprite");
+  const Bytes walk_indexed = tamblin::fuzz::ReadSample("walk_indexed.aseprite");
+  corpus.Write("fuzz_load_picture", "aseprite_walk_layers.aseprite", Prefixed({16}, walk_layers));
+  corpus.Write("fuzz_load_picture", "aseprite_walk_indexed_stack.ase",
+               Prefixed({16 | 4 | 32 | 1}, walk_indexed));
+  corpus.Write("fuzz_load_picture", "aseprite_walk_layers_body.aseprite",
+               Prefixed({16 | 4 | 32 | 64}, walk_layers));
+  corpus.Write("fuzz_load_picture", "aseprite_cut_short.aseprite",
+               Prefixed({16 | 4 | 32}, Cut(walk_layers, walk_layers.size() / 2)));
+  corpus.Write("fuzz_frame_sheet", "aseprite_walk_indexed.aseprite",
+               Prefixed({16, 1, 1, 0, 0}, walk_indexed));
+  corpus.Write("fuzz_frame_sheet", "aseprite_walk_layers_halftone.aseprite",
+               Prefixed({16 | 2, 2, 0, 0, 3}, walk_layers));
+
   // `.aseprite` files, as they are and in the open form the target packs itself.
   for (const auto& [name, bytes] : tamblin::fuzz::AsepriteSeeds()) {
     corpus.Write("fuzz_read_aseprite", name, bytes);

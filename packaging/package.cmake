@@ -79,8 +79,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sprite animation player over a background
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Tamblin plays a sprite animation, cut from one frame sheet, over a background\n"
   "picture. The frames are drawn inside one-pixel borders or in the cells of a\n"
-  "grid on a PCX, BMP or PNG picture, or listed in a JSON sheet description with\n"
-  "their durations and tags. Everything shown is 8 bits per pixel with one\n"
+  "grid on a PCX, BMP or PNG picture, listed in a JSON sheet description with\n"
+  "their durations and tags, or read from a pixel editor's own .aseprite file,\n"
+  "its layers composed and its frames played with their durations and tags.\n"
+  "Everything shown is 8 bits per pixel with one\n"
   "256-colour palette, drawn exactly, pixel for pixel; speed, step, play mode,\n"
   "tags and zoom are steered from the keyboard, and every save of the pictures is\n"
   "played at once.\n"

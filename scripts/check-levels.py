@@ -5,7 +5,7 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings, clocks and png; picture; sprite and aseprite; sheet and display;
+  common; settings, clocks, png and form; aseprite; picture; sprite; sheet and display;
   engine and dialog; animation; reload; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
@@ -29,17 +29,18 @@ LEVELS = {
     "settings": 1,
     "clocks": 1,
     "png": 1,
-    "picture": 2,
-    "sprite": 3,
-    "aseprite": 3,
-    "sheet": 4,
-    "display": 4,
-    "engine": 5,
-    "dialog": 5,
-    "animation": 6,
-    "reload": 7,
-    "export": 8,
-    "app": 9,
+    "form": 1,
+    "aseprite": 2,
+    "picture": 3,
+    "sprite": 4,
+    "sheet": 5,
+    "display": 5,
+    "engine": 6,
+    "dialog": 6,
+    "animation": 7,
+    "reload": 8,
+    "export": 9,
+    "app": 10,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 # folders only, "none" nothing (a number or a name).
 FILE_KINDS = {
     "settings": ["tmb", "ini"],
-    "picture": ["pcx", "bmp", "png"],
+    "picture": ["pcx", "bmp", "png", "aseprite", "ase"],
     "sheet": ["pcx", "bmp", "png", "json", "aseprite", "ase"],
     "playable": ["tmb", "ini", "pcx", "bmp", "png", "json", "aseprite", "ase"],
     "image-out": ["ppm", "png"],

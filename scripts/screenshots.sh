@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the README's pictures (docs/images/dialog.png, frames_dialog.png, view_dialog.png and
-# playback.png) on the offscreen platform: the settings dialog and its Frames and View dialogs
-# with the sample settings, and the sample animation after a few steps.
+# Draws the README's pictures (docs/images/dialog.png, frames_dialog.png, view_dialog.png,
+# playback.png and onion_grid.png) on the offscreen platform: the settings dialog and its Frames
+# and View dialogs with the sample settings, the sample animation after a few steps, and the
+# sample figure at 4x with the onion skin and the pixel grid.
 # Usage: scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

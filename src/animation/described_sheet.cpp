@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/memory.h"
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
+#include "picture/picture_loader.h"
 #include "sheet/placed_frame_cutter.h"
 
 namespace tamblin::animation {
@@ -18,18 +18,13 @@ bool Refuse(const char* path, const std::string& problem) {
   return false;
 }
 
-bool AttachTags(picture::PicStruct* pic, const std::vector<sheet::DescribedTag>& tags) {
-  if (tags.empty()) return true;
-  auto* table =
-      static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
-  if (table == nullptr) return false;
-  pic->tags = table;
+bool AttachDescribedTags(picture::PicStruct* pic, const std::vector<sheet::DescribedTag>& tags) {
+  std::vector<picture::DecodedTag> table;
+  table.reserve(tags.size());
   for (const sheet::DescribedTag& tag : tags) {
-    char* name = common::lstrdup(tag.name.c_str());
-    if (name == nullptr) return false;
-    table[pic->tag_count++] = {name, tag.from, tag.to, tag.direction};
+    table.push_back({tag.name, tag.from, tag.to, tag.direction});
   }
-  return true;
+  return picture::AttachTags(pic, table);
 }
 
 }  // namespace
@@ -73,7 +68,7 @@ bool CutDescribedFrames(picture::PicStruct* pic, const char* description_path,
     const std::int32_t duration = description.frames[i].duration;
     if (any_duration) node->duration = duration >= 0 ? duration : default_duration;
   }
-  if (!AttachTags(pic, description.tags)) {
+  if (!AttachDescribedTags(pic, description.tags)) {
     picture::PicFreeTags(pic);
     return Refuse(description_path, "no memory for its tags");
   }

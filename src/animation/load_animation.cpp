@@ -10,6 +10,7 @@
 #include "animation/area_fit.h"
 #include "animation/described_sheet.h"
 #include "animation/index_swap.h"
+#include "animation/stacked_frames.h"
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
 #include "display/orientation.h"
@@ -18,6 +19,7 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
+#include "settings/layer_names.h"
 #include "settings/play_state.h"
 #include "settings/validate_settings.h"
 #include "sheet/frame_cutter.h"
@@ -123,9 +125,17 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   KeepSheetFile(state, sheet_path);
   if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
   const bool true_colour = state.colour_policy == settings::kTrueColourPolicy;
-  state.anim_pic = true_colour ? picture::LoadTrueColourFrameSheet(pictures, sheet_path.c_str())
-                               : picture::LoadFrameSheet(pictures, sheet_path.c_str());
+  picture::PictureRequest request;
+  request.layers = settings::LayerNames(state.frames.layers);
+  // A description lays its frames out on one picture: a file of frames gives it its first.
+  request.first_frame_only = described;
+  request.true_colour = true_colour;
+  picture::FrameStack stack;
+  state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str(), request, &stack);
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
+  // A file that brings frames of its own is cut into them, whatever the [Frames] layout says.
+  const bool stacked =
+      !described && (stack.frame_count > 1 || !stack.durations.empty() || !stack.tags.empty());
   state.anim_pic->index0_transparent = 1;
   if (true_colour) {
     // Its key is alpha 0 already; there is no index to move.
@@ -143,6 +153,11 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   if (described) {
     if (!CutDescribedFrames(state.anim_pic, state.anim_file, description, state.pack_mode,
                             context.orientation, std::max(state.delay, 0))) {
+      return Fail(failure, LoadFailure::Files);
+    }
+  } else if (stacked) {
+    if (!CutStackedFrames(state.anim_pic, state.anim_file, stack, state.pack_mode,
+                          context.orientation)) {
       return Fail(failure, LoadFailure::Files);
     }
   } else {

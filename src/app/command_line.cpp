@@ -5,6 +5,7 @@
 
 #include "common/sheet_description_name.h"
 #include "common/version.h"
+#include "engine/key_help.h"
 #include "picture/picture_formats.h"
 
 namespace tamblin::app {
@@ -67,6 +68,25 @@ CommandLineOption ParseOption(int argc, const char* const* argv) {
   return CommandLineOption::None;
 }
 
+namespace {
+
+// The playback keys, one line each; keys too long for their column stand on a line of their own.
+std::string KeysText() {
+  constexpr std::size_t kColumn = 20;
+  std::string text = "\nKeys during playback:\n";
+  for (const engine::KeyHelp& key : engine::PlaybackKeyHelp()) {
+    const std::string keys = key.keys;
+    text += "  " + keys;
+    text += keys.size() < kColumn ? std::string(kColumn - keys.size(), ' ')
+                                  : "\n" + std::string(kColumn + 2, ' ');
+    text += key.action;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string UsageText() {
   return std::string(
              "Usage: tamblin [OPTIONS] [SETTINGS-FILE | PICTURE]\n"
@@ -77,7 +97,7 @@ std::string UsageText() {
              "  --background FILE the background picture ('' for none); its size is the area's\n"
              "  --size WxH        the area's size without a background, each 1 to 32767\n"
              "  --zoom N          each area pixel shown as an N x N block, 1 to 8\n") +
-         settings::kGridOptionsHelp + settings::kTagOptionHelp +
+         settings::kGridOptionsHelp + settings::kTagOptionHelp + settings::kLayersOptionHelp +
          "  --help            show this text\n"
          "  --version         show the version\n"
          "  --                ends the options: a file name starting with -- can follow\n";
@@ -118,7 +138,8 @@ std::string OptionText(CommandLineOption option) {
              "0 when loading fails or no window can be opened.\n"
              "Exit status with --play: 0 when the window was closed, 1 when the settings file\n"
              "cannot be read or its settings are refused, loading fails or no window can be\n"
-             "opened, 2 for a usage error (no FILE, an unknown option, a wrong value).\n";
+             "opened, 2 for a usage error (no FILE, an unknown option, a wrong value).\n" +
+             KeysText();
     case CommandLineOption::Version:
       return std::string("tamblin ") + common::kVersion + "\n";
     case CommandLineOption::None:

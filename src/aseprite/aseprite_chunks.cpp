@@ -9,8 +9,8 @@
 // use the old one); then the chunks: size with this header (4, at least 6), type (2), data.
 #include "aseprite/aseprite_chunks.h"
 
-#include "picture/byte_reader.h"
-#include "picture/picture_limits.h"
+#include "common/byte_reader.h"
+#include "common/picture_limits.h"
 
 namespace tamblin::aseprite {
 
@@ -30,16 +30,16 @@ bool ReadAsepriteHeader(const std::uint8_t* bytes, std::size_t size, AsepriteHea
                         std::string* reason) {
   if (size < kAsepriteHeaderSize) return Fail(reason, "file ends inside its header");
   const std::uint8_t* h = bytes;
-  if (picture::Le16(h + 4) != kFileMagic) return Fail(reason, "not an Aseprite file");
-  header->file_size = picture::Le32(h);
-  header->frames = picture::Le16(h + 6);
-  header->width = picture::Le16(h + 8);
-  header->height = picture::Le16(h + 10);
-  header->depth_bits = picture::Le16(h + 12);
-  header->flags = picture::Le32(h + 14);
-  header->speed_ms = picture::Le16(h + 18);
+  if (common::Le16(h + 4) != kFileMagic) return Fail(reason, "not an Aseprite file");
+  header->file_size = common::Le32(h);
+  header->frames = common::Le16(h + 6);
+  header->width = common::Le16(h + 8);
+  header->height = common::Le16(h + 10);
+  header->depth_bits = common::Le16(h + 12);
+  header->flags = common::Le32(h + 14);
+  header->speed_ms = common::Le16(h + 18);
   header->transparent_index = h[28];
-  header->color_count = picture::Le16(h + 32);
+  header->color_count = common::Le16(h + 32);
   // A file the editor is still writing is shorter than its header says (or its header is not
   // yet written): only a whole file is read.
   if (header->file_size > size) return Fail(reason, "file is shorter than its header says");
@@ -51,8 +51,8 @@ bool ReadAsepriteHeader(const std::uint8_t* bytes, std::size_t size, AsepriteHea
   if (header->frames == 0) return Fail(reason, "no frames");
   if (header->width == 0 || header->height == 0) return Fail(reason, "picture has no pixels");
   // The composed canvas is RGBA, whatever the file's depth.
-  if (header->width > picture::kMaxPictureSide || header->height > picture::kMaxPictureSide ||
-      std::uint64_t{header->width} * header->height * 4 > picture::kMaxPixelBlockBytes) {
+  if (header->width > common::kMaxPictureSide || header->height > common::kMaxPictureSide ||
+      std::uint64_t{header->width} * header->height * 4 > common::kMaxPixelBlockBytes) {
     return Fail(reason, "picture too large");
   }
   return true;
@@ -61,27 +61,27 @@ bool ReadAsepriteHeader(const std::uint8_t* bytes, std::size_t size, AsepriteHea
 bool WalkAsepriteFile(const std::uint8_t* bytes, std::size_t size, AsepriteHeader* header,
                       AsepriteChunkSink* sink, std::string* reason) {
   if (!ReadAsepriteHeader(bytes, size, header, reason)) return false;
-  picture::ByteReader file(bytes + kAsepriteHeaderSize, size - kAsepriteHeaderSize);
+  common::ByteReader file(bytes + kAsepriteHeaderSize, size - kAsepriteHeaderSize);
   for (std::uint32_t frame = 0; frame < header->frames; ++frame) {
     const std::uint8_t* fields;
     if (!file.Take(kAsepriteFrameHeaderSize, &fields)) {
       return Fail(reason, "file ends before its last frame");
     }
-    const std::uint32_t frame_bytes = picture::Le32(fields);
-    if (picture::Le16(fields + 4) != kFrameMagic)
+    const std::uint32_t frame_bytes = common::Le32(fields);
+    if (common::Le16(fields + 4) != kFrameMagic)
       return Fail(reason, "frame without its magic number");
     if (frame_bytes < kAsepriteFrameHeaderSize)
       return Fail(reason, "frame shorter than its header");
-    const std::uint16_t old_count = picture::Le16(fields + 6);
-    const std::uint16_t duration = picture::Le16(fields + 8);
-    const std::uint32_t new_count = picture::Le32(fields + 12);
+    const std::uint16_t old_count = common::Le16(fields + 6);
+    const std::uint16_t duration = common::Le16(fields + 8);
+    const std::uint32_t new_count = common::Le32(fields + 12);
     const std::uint32_t chunk_count = new_count != 0 ? new_count : old_count;
     const std::uint8_t* body;
     if (!file.Take(frame_bytes - kAsepriteFrameHeaderSize, &body)) {
       return Fail(reason, "frame runs past the end of the file");
     }
     if (!sink->BeginFrame(frame, duration, reason)) return false;
-    picture::ByteReader chunks(body, frame_bytes - kAsepriteFrameHeaderSize);
+    common::ByteReader chunks(body, frame_bytes - kAsepriteFrameHeaderSize);
     // Every chunk takes at least six bytes of the frame, so a forged count ends at the frame's
     // end after a bounded number of steps.
     for (std::uint32_t i = 0; i < chunk_count; ++i) {
@@ -89,13 +89,13 @@ bool WalkAsepriteFile(const std::uint8_t* bytes, std::size_t size, AsepriteHeade
       if (!chunks.Take(kAsepriteChunkHeaderSize, &chunk_header)) {
         return Fail(reason, "chunk runs past its frame");
       }
-      const std::uint32_t chunk_size = picture::Le32(chunk_header);
+      const std::uint32_t chunk_size = common::Le32(chunk_header);
       if (chunk_size < kAsepriteChunkHeaderSize)
         return Fail(reason, "chunk shorter than its header");
       const std::size_t data_size = chunk_size - kAsepriteChunkHeaderSize;
       const std::uint8_t* data;
       if (!chunks.Take(data_size, &data)) return Fail(reason, "chunk runs past its frame");
-      if (!sink->Chunk({frame, picture::Le16(chunk_header + 4), data, data_size}, reason))
+      if (!sink->Chunk({frame, common::Le16(chunk_header + 4), data, data_size}, reason))
         return false;
     }
     if (!sink->EndFrame(frame, reason)) return false;

@@ -30,8 +30,8 @@
 #include <utility>
 
 #include "aseprite/aseprite_chunks.h"
+#include "common/byte_reader.h"
 #include "common/message_box.h"
-#include "picture/byte_reader.h"
 #include "png/zlib_inflate.h"
 
 namespace tamblin::aseprite {
@@ -70,12 +70,12 @@ class Fields {
   }
   std::uint16_t U16() {
     const std::uint8_t* p;
-    return Take(2, &p) ? picture::Le16(p) : 0;
+    return Take(2, &p) ? common::Le16(p) : 0;
   }
   std::int16_t S16() { return static_cast<std::int16_t>(U16()); }
   std::uint32_t U32() {
     const std::uint8_t* p;
-    return Take(4, &p) ? picture::Le32(p) : 0;
+    return Take(4, &p) ? common::Le32(p) : 0;
   }
   void Skip(std::size_t count) {
     const std::uint8_t* p;
@@ -101,7 +101,7 @@ class Fields {
   }
 
  private:
-  picture::ByteReader reader_;
+  common::ByteReader reader_;
   const char* name_;
   bool ok_ = true;
 };
@@ -176,8 +176,8 @@ bool StreamTooShort(std::size_t stream_size, std::uint64_t size) {
 }
 
 bool CelSizeAllowed(std::uint64_t width, std::uint64_t height, std::uint64_t bytes) {
-  return width <= picture::kMaxPictureSide && height <= picture::kMaxPictureSide &&
-         bytes <= picture::kMaxPixelBlockBytes;
+  return width <= common::kMaxPictureSide && height <= common::kMaxPictureSide &&
+         bytes <= common::kMaxPixelBlockBytes;
 }
 
 AsepriteDepth DepthOf(const AsepriteHeader& header) {
@@ -282,7 +282,7 @@ bool ReadTilemap(ReadState& state, Fields& fields, AsepriteCel* cel, std::string
   std::vector<std::uint32_t>& tiles = state.document.images.back().tiles;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const std::uint8_t* p = raw.data() + i * tile_bytes;
-    tiles[i] = tile_bytes == 1 ? p[0] : tile_bytes == 2 ? picture::Le16(p) : picture::Le32(p);
+    tiles[i] = tile_bytes == 1 ? p[0] : tile_bytes == 2 ? common::Le16(p) : common::Le32(p);
   }
   return true;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "aseprite/aseprite_document.h"
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 
 namespace tamblin::aseprite {
 
@@ -15,7 +15,7 @@ inline constexpr std::uint32_t kAsepriteMaxLayers = 4096;
 inline constexpr std::uint32_t kAsepriteMaxTiles = 65536;  // per tileset
 // All the pixels and tiles of a file together, as decoded (each cel and tileset also within the
 // picture limits on its own).
-inline constexpr std::uint64_t kAsepriteMaxDecodedBytes = 4 * picture::kMaxPixelBlockBytes;
+inline constexpr std::uint64_t kAsepriteMaxDecodedBytes = 4 * common::kMaxPixelBlockBytes;
 
 // Reads an `.aseprite` (or `.ase`) file held in memory. False with the reason (the text after
 // "Aseprite: ") when the file is refused; `document` is then left as it was, so nothing is ever

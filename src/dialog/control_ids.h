@@ -3,8 +3,6 @@
 namespace tamblin::dialog {
 
 // Control ids of the settings dialog and the About box.
-inline constexpr int kLabelId = -1;  // static text the program never addresses
-
 inline constexpr int kBrowseAnim = 101;
 inline constexpr int kBrowseBackground = 102;
 inline constexpr int kStartX = 103;
@@ -58,18 +56,17 @@ inline constexpr int kTagList = 308;
 inline constexpr int kDurations = 309;
 inline constexpr int kFramesOk = 310;
 inline constexpr int kFramesCancel = 311;
+inline constexpr int kLayers = 312;
 
 // The View dialog.
 inline constexpr int kViewZoom = 401;
 inline constexpr int kViewStatus = 402;
-inline constexpr int kViewBackdropColour = 403;
-inline constexpr int kViewBackdropChecker = 404;
-inline constexpr int kViewBackdropColourText = 405;
+inline constexpr int kViewGrid = 403;
+inline constexpr int kViewOnion = 404;
+inline constexpr int kViewBackdropColour = 405;
+inline constexpr int kViewBackdropChecker = 406;
+inline constexpr int kViewBackdropColourText = 407;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
-
-// What the Enter and Escape keys would send; the dialogs give them no meaning.
-inline constexpr int kEnterKeyCommand = 1;
-inline constexpr int kEscapeKeyCommand = 2;
 
 }  // namespace tamblin::dialog

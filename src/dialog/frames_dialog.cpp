@@ -4,10 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "aseprite/aseprite_document.h"
+#include "aseprite/aseprite_reader.h"
+#include "common/message_collector.h"
 #include "common/sheet_description_name.h"
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/ok_cancel_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/ok_cancel_dialog.h"
+#include "picture/aseprite_picture.h"
+#include "picture/picture_formats.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
@@ -40,16 +45,17 @@ template <std::size_t N>
 void Store(char (&field)[N], std::string_view text) {
   const std::size_t length = std::min(text.size(), N - 1);
   std::memset(field, 0, N);
-  std::memcpy(field, text.data(), length);
+  // An empty view may hold no pointer at all, which memcpy must not be given even for no bytes.
+  if (length > 0) std::memcpy(field, text.data(), length);
 }
 
-void SettingsToFrameControls(DialogWindow& dialog) {
+void SettingsToFrameControls(form::DialogWindow& dialog) {
   const std::string_view layout = Text(current_settings.layout);
   // A layout without a button (a hand-edited file) leaves both unchecked and is kept.
   dialog.CheckButton(kLayoutBorder, layout == settings::kLayoutBorder || layout.empty());
   dialog.CheckButton(kLayoutGrid, layout == settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
-    SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
+    form::SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
   }
   const std::string tag(Text(current_settings.tag));
   // The description is found where playing will find it.
@@ -57,18 +63,20 @@ void SettingsToFrameControls(DialogWindow& dialog) {
       settings::PictureFilePath(Text(current_settings.anim), settings::current_settings_file);
   dialog.SetListItems(kTagList, TagChoices(sheet.c_str(), tag));
   dialog.SetItemText(kTagList, tag.empty() ? kAllFramesEntry : tag);
+  dialog.SetItemText(kLayers, std::string(Text(current_settings.layers)));
   dialog.CheckButton(kDurations, current_settings.durations != 0);
 }
 
-void FrameControlsToSettings(DialogWindow& dialog) {
+void FrameControlsToSettings(form::DialogWindow& dialog) {
   if (dialog.IsButtonChecked(kLayoutBorder))
     Store(current_settings.layout, settings::kLayoutBorder);
   if (dialog.IsButtonChecked(kLayoutGrid)) Store(current_settings.layout, settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
-    current_settings.*number.field = GetDlgItemInt(dialog, number.id, false);
+    current_settings.*number.field = form::GetDlgItemInt(dialog, number.id, false);
   }
   const std::string tag = dialog.GetItemText(kTagList);
   Store(current_settings.tag, tag == kAllFramesEntry ? std::string_view() : std::string_view(tag));
+  Store(current_settings.layers, dialog.GetItemText(kLayers));
   current_settings.durations = dialog.IsButtonChecked(kDurations) ? 1 : 0;
 }
 
@@ -76,28 +84,36 @@ void FrameControlsToSettings(DialogWindow& dialog) {
 
 std::vector<std::string> TagChoices(const char* anim, const std::string& current) {
   std::vector<std::string> choices{kAllFramesEntry};
-  if (common::IsSheetDescriptionName(anim)) {
+  const auto add = [&choices](const std::string& name) {
+    if (std::find(choices.begin(), choices.end(), name) == choices.end()) choices.push_back(name);
+  };
+  const picture::PictureFormat* format = picture::FindPictureFormat(anim);
+  if (format != nullptr && format->read == &picture::ReadAsepritePicture) {
+    // An .aseprite file that cannot be read lists no tags here, quietly; "Start" says why.
+    const common::MessageCollector quiet(common::MessageCollector::Scope::ThisThread);
+    std::vector<std::uint8_t> bytes;
+    aseprite::AsepriteDocument document;
+    std::string problem;
+    if (picture::ReadPictureBytes(*format, anim, &bytes) &&
+        aseprite::ReadAsepriteDocument(bytes.data(), bytes.size(), &document, &problem)) {
+      for (const aseprite::AsepriteTag& tag : document.tags) add(tag.name);
+    }
+  } else if (common::IsSheetDescriptionName(anim)) {
     sheet::SheetDescription description;
     std::string problem;
     // A description that cannot be read lists no tags here; "Start" says what is wrong.
     if (sheet::ReadSheetDescriptionFile(anim, &description, &problem)) {
-      for (const sheet::DescribedTag& tag : description.tags) {
-        if (std::find(choices.begin(), choices.end(), tag.name) == choices.end()) {
-          choices.push_back(tag.name);
-        }
-      }
+      for (const sheet::DescribedTag& tag : description.tags) add(tag.name);
     }
   }
-  if (!current.empty() && std::find(choices.begin(), choices.end(), current) == choices.end()) {
-    choices.push_back(current);
-  }
+  if (!current.empty()) add(current);
   return choices;
 }
 
-bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  static constexpr OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
-                                          FrameControlsToSettings};
-  return OkCancelDlgProc(kFields, dialog, message);
+bool FramesDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
+  static constexpr form::OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
+                                                FrameControlsToSettings};
+  return form::OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/ok_cancel_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/ok_cancel_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 
@@ -28,9 +29,13 @@ void Store(char (&field)[N], std::string_view text) {
   std::memcpy(field, text.data(), length);
 }
 
-void SettingsToViewControls(DialogWindow& dialog) {
-  SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
+void SettingsToViewControls(form::DialogWindow& dialog) {
+  form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
+  dialog.CheckButton(kViewGrid, current_settings.grid != 0);
+  dialog.SetItemText(
+      kViewOnion, std::string_view(current_settings.onion,
+                                   strnlen(current_settings.onion, sizeof current_settings.onion)));
   const std::string_view backdrop = Text(current_settings.backdrop);
   // A backdrop without a button (a hand-edited file) leaves both unchecked and is kept.
   dialog.CheckButton(kViewBackdropColour,
@@ -39,10 +44,17 @@ void SettingsToViewControls(DialogWindow& dialog) {
   dialog.SetItemText(kViewBackdropColourText, Text(current_settings.backdrop_colour));
 }
 
-void ViewControlsToSettings(DialogWindow& dialog) {
+void ViewControlsToSettings(form::DialogWindow& dialog) {
   current_settings.zoom =
-      std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
+      std::clamp(form::GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
+  current_settings.grid = dialog.IsButtonChecked(kViewGrid) ? 1 : 0;
+  // Taken as typed (cut to the field), so that "Start" can name a wrong value as it stands.
+  std::string onion = dialog.GetItemText(kViewOnion);
+  onion.resize(std::min(onion.find('\0'), onion.size()));
+  onion.resize(std::min(onion.size(), sizeof current_settings.onion - 1));
+  std::memset(current_settings.onion, 0, sizeof current_settings.onion);
+  std::memcpy(current_settings.onion, onion.data(), onion.size());
   if (dialog.IsButtonChecked(kViewBackdropColour)) {
     Store(current_settings.backdrop, settings::kBackdropColourName);
   }
@@ -55,10 +67,10 @@ void ViewControlsToSettings(DialogWindow& dialog) {
 
 }  // namespace
 
-bool ViewDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  static constexpr OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
-                                          ViewControlsToSettings};
-  return OkCancelDlgProc(kFields, dialog, message);
+bool ViewDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
+  static constexpr form::OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
+                                                ViewControlsToSettings};
+  return form::OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

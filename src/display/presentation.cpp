@@ -30,6 +30,11 @@ bool SetAreaZoom(AnimArea& area, std::int32_t zoom) {
   if (area.window == nullptr || area.screen_dc != nullptr) return false;
   if (!area.window->Resize(area.width * zoom, area.height * zoom, zoom)) return false;
   // The resized window holds nothing yet: the whole draw buffer goes to it at once.
+  return PresentWholeArea(area, zoom);
+}
+
+bool PresentWholeArea(AnimArea& area, std::int32_t zoom) {
+  if (area.window == nullptr || area.screen_dc != nullptr) return false;
   area.screen_dc = area.window->GetScreen();
   PresentRect(area, zoom, 0, 0, area.width, area.height);
   ReleaseScreenDC(area);

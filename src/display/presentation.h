@@ -17,6 +17,11 @@ void GetScreenDC(AnimArea& area);
 // Hands the held screen back to the window.
 void ReleaseScreenDC(AnimArea& area);
 
+// Shows the whole draw buffer on the window at once, after something the window draws over the
+// picture (the pixel grid) changed. False, with nothing shown, when there is no window or the
+// engine holds its screen.
+bool PresentWholeArea(AnimArea& area, std::int32_t zoom);
+
 // Shows the area at another zoom (1 to 8): the window takes the new size and shows the whole
 // draw buffer at once. False, with nothing changed, when there is no window, the engine holds
 // its screen, or the window cannot take the size.

@@ -9,6 +9,8 @@
 #include "engine/benchmarks.h"
 #include "engine/frame_tags.h"
 #include "engine/frame_timing.h"
+#include "engine/paused_step.h"
+#include "engine/speed_dial.h"
 
 namespace tamblin::engine {
 
@@ -104,6 +106,31 @@ void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area) {
       break;
     case Key::ZoomOut:
       state.zoom = std::clamp(state.zoom - 1, settings::kMinZoom, settings::kMaxZoom);
+      break;
+    case Key::Pause:
+      state.paused = state.paused != 0 ? 0 : 1;
+      break;
+    case Key::StepForward:
+      StepWhilePaused(state, area, true);
+      break;
+    case Key::StepBack:
+      StepWhilePaused(state, area, false);
+      break;
+    case Key::N:
+      state.onion_shown = state.onion_shown != 0 ? 0 : 1;
+      RedrawShownFrame(state, area);
+      break;
+    case Key::SlowDown:
+      ChangeSpeed(state, -1);
+      break;
+    case Key::SpeedUp:
+      ChangeSpeed(state, 1);
+      break;
+    case Key::NormalSpeed:
+      ResetSpeed(state);
+      break;
+    case Key::G:
+      state.grid_shown = state.grid_shown != 0 ? 0 : 1;
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/speed_dial.h"
 #include "picture/pic_struct.h"
 
 namespace tamblin::engine {
@@ -44,6 +45,15 @@ std::string StatusText(const settings::PlayState& state, const StatusInfo& info)
   if (state.keypress_mode != 0) text += ", keypress";
   std::snprintf(numbers, sizeof numbers, "%s%dx", kSeparator, state.zoom);
   text += numbers;
+  // What the view keys changed, only while it differs from plain playing.
+  if (state.speed_shift != 0) text += kSeparator + SpeedText(state.speed_shift) + " speed";
+  if (state.paused != 0) text += std::string(kSeparator) + "paused";
+  if (state.onion_shown != 0) {
+    std::snprintf(numbers, sizeof numbers, "%sonion %d,%d", kSeparator, state.onion_before,
+                  state.onion_after);
+    text += numbers;
+  }
+  if (state.grid_shown != 0) text += std::string(kSeparator) + "grid";
   if (info.reload_result.empty()) return text;
   if (info.reload_failed) return info.reload_result + kSeparator + text;
   return text + kSeparator + info.reload_result;

@@ -8,6 +8,9 @@
 #include "engine/between_steps.h"
 #include "engine/frame_timing.h"
 #include "engine/input_state.h"
+#include "engine/onion_frames.h"
+#include "engine/play_order.h"
+#include "engine/speed_dial.h"
 #include "engine/step_observer.h"
 #include "engine/step_rate.h"
 #include "picture/pic_struct.h"
@@ -42,6 +45,12 @@ void WaitSince(clocks::Clock& clock, std::uint32_t start, std::uint32_t delay) {
 }  // namespace
 
 std::int32_t Tick(settings::PlayState& state, display::AnimArea& area) {
+  // A Space pressed during the pause is used up without a step, as one pressed while the left
+  // button holds the animation.
+  if (state.paused != 0) {
+    state.step_request = 0;
+    return 1;
+  }
   if (state.keypress_mode != 0 && state.step_request == 0) return 1;
   state.step_request = 0;
   InputState* input = common::Installed<InputState>::Current();
@@ -54,7 +63,8 @@ std::int32_t Tick(settings::PlayState& state, display::AnimArea& area) {
   const std::uint32_t start = clock.NowMs();
   step_rate.Record(start);
   StepAnimation(state, area);
-  const std::uint32_t delay = TickWait(state, state.shown_frame);
+  const std::uint32_t delay =
+      SpeedWait(TickWait(state, state.shown_frame), state.speed_shift, state.speed_carry);
   state.last_wait = delay;
   if (StepObserver* observer = common::Installed<StepObserver>::Current()) observer->StepShown();
   WaitSince(clock, start, delay);
@@ -79,7 +89,8 @@ void StepAnimation(settings::PlayState& state, display::AnimArea& area) {
   if (state.pos_x < WrapNeg(fw)) state.pos_x = area_w;
   if (state.pos_y < WrapNeg(fh)) state.pos_y = area_h;
 
-  display::ComposeFrame(state, area);
+  display::ComposeFrame(state, area, OnionSkinFor(state));
+  state.shown_direction = state.direction;
 
   if (state.new_frame_after > 1 && state.positions_since_frame == state.new_frame_after) {
     AdvanceFrame(state);
@@ -98,28 +109,10 @@ void StepAnimation(settings::PlayState& state, display::AnimArea& area) {
 }
 
 void AdvanceFrame(settings::PlayState& state) {
-  if (state.direction == settings::kForward) {
-    state.frame_no = WrapAdd(state.frame_no, 1);
-    if (state.frame_no > state.last_frame_no) {
-      if (state.play_mode == settings::kPlayPingPong) {
-        // A range of one frame turns onto that frame, not onto the one below the range.
-        state.frame_no = std::max(WrapSub(state.last_frame_no, 1), state.first_frame_no);
-        state.direction = settings::kBackward;
-      } else {
-        state.frame_no = state.first_frame_no;
-      }
-    }
-  } else {
-    state.frame_no = WrapSub(state.frame_no, 1);
-    if (state.frame_no < state.first_frame_no) {
-      if (state.play_mode == settings::kPlayReverse) {
-        state.frame_no = state.last_frame_no;
-      } else {
-        state.frame_no = std::min(WrapAdd(state.first_frame_no, 1), state.last_frame_no);
-        state.direction = settings::kForward;
-      }
-    }
-  }
+  const PlayPlace place = NextPlace({state.frame_no, state.direction}, state.first_frame_no,
+                                    state.last_frame_no, state.play_mode);
+  state.frame_no = place.frame_no;
+  state.direction = place.direction;
 }
 
 }  // namespace tamblin::engine

@@ -42,7 +42,7 @@ bool HoldsEveryRow(const BmpInfo& info, std::uint64_t table_end, std::size_t fil
 }
 
 // Uncompressed rows, bottom row first. False when the file ends before the last fill byte.
-bool ReadUncompressed(ByteReader& reader, const BmpInfo& info, Image* image) {
+bool ReadUncompressed(common::ByteReader& reader, const BmpInfo& info, Image* image) {
   const std::uint32_t width = image->width;
   const std::uint32_t row_bytes = RowBytes(image);
   std::uint32_t file_row_bytes;  // bytes the file stores per row, fill excluded
@@ -100,7 +100,7 @@ inline void WriteRun(std::uint8_t* target, std::uint32_t count, std::uint8_t val
 
 // RLE8 and RLE4 streams. False when the file ends before the end-of-bitmap escape.
 template <bool kRle4>
-bool ReadRunLength(ByteReader& reader, Image* image) {
+bool ReadRunLength(common::ByteReader& reader, Image* image) {
   const std::uint64_t width = image->width;
   const std::uint64_t height = image->height;
   // 64-bit so that deltas cannot wrap the position back into the picture.
@@ -189,31 +189,31 @@ bool ReadRunLength(ByteReader& reader, Image* image) {
 }
 
 // ReadBmpHeader without its boxes: a refusal that has one leaves its text in `problem`.
-bool ParseBmpHeader(ByteReader& reader, BmpInfo* info, const char** problem) {
+bool ParseBmpHeader(common::ByteReader& reader, BmpInfo* info, const char** problem) {
   *problem = nullptr;
   const std::uint8_t* raw;
   if (!reader.Take(14, &raw)) return false;
   if (raw[0] != 66 || raw[1] != 77) return false;
   std::memset(info, 0, sizeof(BmpInfo));
-  info->bits_offset = Le32(raw + 10);
+  info->bits_offset = common::Le32(raw + 10);
   if (!reader.Take(4, &raw)) return false;
-  const std::uint32_t info_size = Le32(raw);
+  const std::uint32_t info_size = common::Le32(raw);
   if (info_size == 40) {
     info->form = kBmpWindowsForm;
     if (!reader.Take(36, &raw)) return false;
-    info->width = Le32(raw);
-    info->height = Le32(raw + 4);
-    info->planes = Le16(raw + 8);
-    info->bit_count = Le16(raw + 10);
-    info->compression = Le32(raw + 12);
-    info->colors_used = Le32(raw + 28);
+    info->width = common::Le32(raw);
+    info->height = common::Le32(raw + 4);
+    info->planes = common::Le16(raw + 8);
+    info->bit_count = common::Le16(raw + 10);
+    info->compression = common::Le32(raw + 12);
+    info->colors_used = common::Le32(raw + 28);
   } else if (info_size == 12) {
     info->form = kBmpOs2Form;
     if (!reader.Take(8, &raw)) return false;
-    info->width = Le16(raw);
-    info->height = Le16(raw + 2);
-    info->planes = Le16(raw + 4);
-    info->bit_count = Le16(raw + 6);
+    info->width = common::Le16(raw);
+    info->height = common::Le16(raw + 2);
+    info->planes = common::Le16(raw + 4);
+    info->bit_count = common::Le16(raw + 6);
   } else {
     return false;
   }
@@ -244,7 +244,7 @@ bool ParseBmpHeader(ByteReader& reader, BmpInfo* info, const char** problem) {
 
 }  // namespace
 
-int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
+int ReadBmpHeader(common::ByteReader& reader, BmpInfo* info) {
   const char* problem;
   if (ParseBmpHeader(reader, info, &problem)) return 1;
   if (problem != nullptr) common::ErrorBox(problem);
@@ -252,7 +252,7 @@ int ReadBmpHeader(ByteReader& reader, BmpInfo* info) {
 }
 
 Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
-  ByteReader reader(bytes, size);
+  common::ByteReader reader(bytes, size);
   BmpInfo info;
   if (!ReadBmpHeader(reader, &info)) return nullptr;
   Image* image;
@@ -318,7 +318,7 @@ Image* ReadBmpBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 // The headers, and the size of the image they ask for, are all that decoding checks before it
 // reads the colour table and the rows.
 HeadVerdict JudgeBmpHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
-  ByteReader reader(head, head_size);
+  common::ByteReader reader(head, head_size);
   BmpInfo info;
   const char* problem;
   if (!ParseBmpHeader(reader, &info, &problem)) return HeadVerdict::kHeadOnly;

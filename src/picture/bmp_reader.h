@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/byte_reader.h"
+#include "common/byte_reader.h"
 #include "picture/image.h"
 #include "picture/picture_file.h"
 
@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kBmpWindowsForm = 1;
 inline constexpr std::uint32_t kBmpOs2Form = 2;
 
 // Reads and checks the headers at the reader's cursor, filling `info` when they are accepted.
-int ReadBmpHeader(ByteReader& reader, BmpInfo* info);
+int ReadBmpHeader(common::ByteReader& reader, BmpInfo* info);
 
 // The file header and the longer of the two info headers: all that the look at a file's head
 // takes.

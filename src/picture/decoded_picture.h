@@ -22,6 +22,7 @@ struct DecodedTag {
   std::int32_t from = 0;
   std::int32_t to = 0;
   std::int32_t direction = 0;
+  std::int32_t repeat = 0;  // how many times the file's editor plays it; 0: not given
 };
 
 // What a format's reader makes of a file. A still picture is one frame: the whole image, with
@@ -34,6 +35,24 @@ struct DecodedPicture {
   std::int32_t frame_count = 1;
   std::vector<std::int32_t> durations;
   std::vector<DecodedTag> tags;
+};
+
+// The frames of a file of several frames, kept stacked in one picture for the frame cutter: how
+// many, each one's milliseconds (or nothing) and the file's tags, as DecodedPicture has them.
+struct FrameStack {
+  std::int32_t frame_count = 1;
+  std::vector<std::int32_t> durations;
+  std::vector<DecodedTag> tags;
+};
+
+// What a caller asks of a file of layers and frames beyond its bytes.
+struct PictureRequest {
+  // The names of the layers that are shown; none: the layers the file shows.
+  std::vector<std::string> layers;
+  // Only the first frame (a background picture), without durations or tags.
+  bool first_frame_only = false;
+  // Every pixel in its own colour and alpha (true_colour_picture.h) instead of 8 bits.
+  bool true_colour = false;
 };
 
 }  // namespace tamblin::picture

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/memory.h"
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 
 namespace tamblin::picture {
 
@@ -67,11 +67,12 @@ std::uint64_t BlockBytes(ImageKind kind, std::uint32_t width, std::uint32_t heig
 
 bool ImageSizeAllowed(ImageKind kind, std::uint32_t width, std::uint32_t height,
                       std::uint32_t depth) {
-  if (!PictureSizeAllowed(width, height, BlockBytes(kind, width, height, depth))) return false;
+  if (!common::PictureSizeAllowed(width, height, BlockBytes(kind, width, height, depth)))
+    return false;
   // The map grows with 2^depth; a forged depth must not make it gigabytes.
   return kind != ImageKind::Indexed ||
-         PictureSizeAllowed(width, height,
-                            std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t));
+         common::PictureSizeAllowed(width, height,
+                                    std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t));
 }
 
 std::uint32_t DepthColors(std::uint32_t depth) {
@@ -96,7 +97,7 @@ void ColormapFree(Colormap* map) {
 
 Image* ImageNewBitmap(std::uint32_t width, std::uint32_t height) {
   const std::uint64_t bytes = BlockBytes(ImageKind::Bitmap, width, height, 1);
-  if (!CheckPictureSize(width, height, bytes)) return nullptr;
+  if (!common::CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::Bitmap, width, height, 1, 0);
   if (image == nullptr) return nullptr;
   ColormapInit(&image->colormap, 2);
@@ -116,10 +117,10 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
                        PixelBlock block, std::uint64_t room) {
   const std::uint32_t bytes_per_pixel = IndexedBytesPerPixel(depth);
   const std::uint64_t bytes = AtLeast(BlockBytes(ImageKind::Indexed, width, height, depth), room);
-  if (!CheckPictureSize(width, height, bytes)) return nullptr;
+  if (!common::CheckPictureSize(width, height, bytes)) return nullptr;
   // The map grows with 2^depth; a forged depth must not make it gigabytes.
   const std::uint64_t map_bytes = std::uint64_t{DepthColors(depth)} * sizeof(std::uint16_t);
-  if (!CheckPictureSize(width, height, map_bytes)) return nullptr;
+  if (!common::CheckPictureSize(width, height, map_bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::Indexed, width, height, depth, bytes_per_pixel);
   if (image == nullptr) return nullptr;
   ColormapInit(&image->colormap, DepthColors(depth));
@@ -134,7 +135,7 @@ Image* ImageNewIndexed(std::uint32_t width, std::uint32_t height, std::uint32_t 
 
 Image* ImageNewTrueColor(std::uint32_t width, std::uint32_t height, PixelBlock block) {
   const std::uint64_t bytes = BlockBytes(ImageKind::TrueColor, width, height, 24);
-  if (!CheckPictureSize(width, height, bytes)) return nullptr;
+  if (!common::CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColor, width, height, 24, 3);
   if (image == nullptr) return nullptr;
   image->data = NewPixelBlock(bytes, std::uint64_t{width} * height * 3, block);
@@ -149,7 +150,7 @@ Image* ImageNewTrueColorAlpha(std::uint32_t width, std::uint32_t height, PixelBl
                               std::uint64_t room) {
   const std::uint64_t bytes =
       AtLeast(BlockBytes(ImageKind::TrueColorAlpha, width, height, 32), room);
-  if (!CheckPictureSize(width, height, bytes)) return nullptr;
+  if (!common::CheckPictureSize(width, height, bytes)) return nullptr;
   Image* image = NewRecord(ImageKind::TrueColorAlpha, width, height, 32, 4);
   if (image == nullptr) return nullptr;
   image->data = NewPixelBlock(bytes, std::uint64_t{width} * height * 4, block);

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/byte_reader.h"
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/byte_reader.h"
 #include "picture/image.h"
 #include "picture/picture_file.h"
 
@@ -70,7 +70,8 @@ std::size_t DecodeUnfilled(const std::uint8_t*& p, const std::uint8_t* end, std:
   return done;
 }
 
-void PcxDecodeSingle(ByteReader& reader, const PcxHeader& header, Image* image, DecodeMode mode) {
+void PcxDecodeSingle(common::ByteReader& reader, const PcxHeader& header, Image* image,
+                     DecodeMode mode) {
   const std::uint32_t bytes_per_line = header.bytes_per_line;
   const std::uint32_t row_bytes = mode == DecodeMode::Bits1 ? (image->width + 7) / 8 : image->width;
   const std::uint8_t invert = mode == DecodeMode::Bits1 ? 0xFF : 0x00;
@@ -124,8 +125,8 @@ void PcxDecodeSingle(ByteReader& reader, const PcxHeader& header, Image* image, 
   reader.MoveTo(p);
 }
 
-void PcxDecodePlanes(ByteReader& reader, const PcxHeader& header, Image* image, std::uint32_t bits,
-                     std::uint32_t planes) {
+void PcxDecodePlanes(common::ByteReader& reader, const PcxHeader& header, Image* image,
+                     std::uint32_t bits, std::uint32_t planes) {
   // Without planes no line ever completes; nothing can be decoded.
   if (planes == 0) return;
   const std::uint32_t bytes_per_line = header.bytes_per_line;
@@ -167,7 +168,7 @@ void PcxDecodePlanes(ByteReader& reader, const PcxHeader& header, Image* image, 
   reader.MoveTo(p);
 }
 
-void PcxDecode(ByteReader& reader, const PcxHeader& header, Image* image) {
+void PcxDecode(common::ByteReader& reader, const PcxHeader& header, Image* image) {
   switch (header.bits) {
     case 1:
       if (header.planes == 1) {
@@ -205,14 +206,14 @@ std::uint64_t NeededBytesPerLine(const PcxHeader& header, std::uint64_t width) {
 
 }  // namespace
 
-bool ReadPcxHeader(ByteReader& reader, PcxHeader* header) {
+bool ReadPcxHeader(common::ByteReader& reader, PcxHeader* header) {
   const std::uint8_t* raw;
   if (!reader.Take(kPcxHeadBytes, &raw)) return false;
   if (raw[0] != 10 || raw[1] > 5) return false;
-  const std::uint16_t xmin = Le16(raw + 4);
-  const std::uint16_t ymin = Le16(raw + 6);
-  const std::uint16_t xmax = Le16(raw + 8);
-  const std::uint16_t ymax = Le16(raw + 10);
+  const std::uint16_t xmin = common::Le16(raw + 4);
+  const std::uint16_t ymin = common::Le16(raw + 6);
+  const std::uint16_t xmax = common::Le16(raw + 8);
+  const std::uint16_t ymax = common::Le16(raw + 10);
   // An inverted window has no pixels; its size would wrap to billions.
   if (xmax < xmin || ymax < ymin) return false;
   *header = PcxHeader{raw[1],
@@ -220,13 +221,13 @@ bool ReadPcxHeader(ByteReader& reader, PcxHeader* header) {
                       raw[65],
                       std::uint32_t{xmax} - xmin + 1,
                       std::uint32_t{ymax} - ymin + 1,
-                      Le16(raw + 66),
+                      common::Le16(raw + 66),
                       raw + 16};
   return true;
 }
 
 Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* name) {
-  ByteReader reader(bytes, size);
+  common::ByteReader reader(bytes, size);
   PcxHeader header;
   if (!ReadPcxHeader(reader, &header)) return nullptr;
   const std::uint32_t width = header.width;
@@ -282,7 +283,7 @@ Image* ReadPcxBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
 // Decoding checks the header, the colours, the line length and the size of the image before it
 // reads the stream; a header that fails any of them stops it there.
 HeadVerdict JudgePcxHead(const std::uint8_t* head, std::size_t head_size, std::uint64_t) {
-  ByteReader reader(head, head_size);
+  common::ByteReader reader(head, head_size);
   PcxHeader header;
   if (!ReadPcxHeader(reader, &header)) return HeadVerdict::kHeadOnly;
   const std::uint32_t total_bits = std::uint32_t{header.bits} * header.planes;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/byte_reader.h"
+#include "common/byte_reader.h"
 #include "picture/image.h"
 #include "picture/picture_file.h"
 
@@ -23,7 +23,7 @@ struct PcxHeader {
 // Reads the 128-byte header at the reader's cursor; true when it is a PCX header with a
 // window that holds pixels (header filled). Shows no box: the colour and line checks belong to
 // decoding.
-bool ReadPcxHeader(ByteReader& reader, PcxHeader* header);
+bool ReadPcxHeader(common::ByteReader& reader, PcxHeader* header);
 
 // The header: all that the look at a file's head takes.
 inline constexpr std::size_t kPcxHeadBytes = 128;

@@ -35,6 +35,8 @@ struct FrameTag {
   std::int32_t from;  // first frame, 0-based
   std::int32_t to;    // last frame, from <= to < frame_count
   std::int32_t direction;
+  // How many times the sheet's editor plays it (0: not given); shown, while playback loops.
+  std::int32_t repeat;
 };
 
 struct PicStruct;

@@ -5,7 +5,7 @@
 
 #include "common/file_reader.h"
 #include "common/message_box.h"
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 
 namespace tamblin::picture {
 
@@ -22,7 +22,7 @@ PictureFileRead ReadPictureFile(const char* path, std::size_t head_size, HeadChe
                                 std::vector<std::uint8_t>* bytes) {
   bytes->clear();
   common::FileReader reader;
-  if (!reader.Open(path, kMaxPictureFileBytes)) {
+  if (!reader.Open(path, common::kMaxPictureFileBytes)) {
     const common::FileReadError error = reader.error();
     if (error == common::FileReadError::kMissing || error == common::FileReadError::kSystem) {
       return PictureFileRead::kNotOpened;

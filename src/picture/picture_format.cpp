@@ -59,10 +59,11 @@ bool ReadPictureBytes(const PictureFormat& format, const char* path,
   return false;
 }
 
-bool ReadPictureAs(const PictureFormat& format, const char* path, DecodedPicture* picture) {
+bool ReadPictureAs(const PictureFormat& format, const char* path, DecodedPicture* picture,
+                   const PictureRequest& request) {
   std::vector<std::uint8_t> bytes;
   return ReadPictureBytes(format, path, &bytes) &&
-         format.read(bytes.data(), bytes.size(), format.image_name, picture);
+         format.read(bytes.data(), bytes.size(), format.image_name, request, picture);
 }
 
 std::string EndingSpellings(std::span<const PictureFormat> formats, std::string_view last) {

@@ -27,9 +27,10 @@ struct PictureEnding {
 };
 
 // Decodes a whole file held in memory into `picture`; false when the file is refused (the
-// reader has shown why). `name` is the name the image gets.
+// reader has shown why). `name` is the name the image gets; `request` says which part of a file
+// of layers and frames is wanted, and readers of still pictures take no notice of it.
 using PictureReader = bool (*)(const std::uint8_t* bytes, std::size_t size, const char* name,
-                               DecodedPicture* picture);
+                               const PictureRequest& request, DecodedPicture* picture);
 
 // One picture format: everything that reading, choosing and describing its files takes.
 struct PictureFormat {
@@ -60,23 +61,24 @@ bool ReadPictureBytes(const PictureFormat& format, const char* path,
                       std::vector<std::uint8_t>* bytes);
 
 // ReadPictureBytes, then the format's reader on what it read.
-bool ReadPictureAs(const PictureFormat& format, const char* path, DecodedPicture* picture);
+bool ReadPictureAs(const PictureFormat& format, const char* path, DecodedPicture* picture,
+                   const PictureRequest& request = {});
 
 // Adapts a reader of one still picture (ReadPcxBytes, ReadBmpBytes, ReadPngBytes) to a row.
 template <Image* (*decode)(const std::uint8_t*, std::size_t, const char*)>
 bool ReadStill(const std::uint8_t* bytes, std::size_t size, const char* name,
-               DecodedPicture* picture) {
+               const PictureRequest& /*request*/, DecodedPicture* picture) {
   picture->image.reset(decode(bytes, size, name));
   return picture->image != nullptr;
 }
 
 // The texts that list the formats, in the table's order:
 // every spelling of every ending, each ending's capitals first, the last two joined by `last`:
-// "PCX, pcx, BMP, bmp, PNG or png";
+// "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase";
 std::string EndingSpellings(std::span<const PictureFormat> formats, std::string_view last = " or ");
-// the names, the last two joined by `last`: "PCX, BMP or PNG";
+// the names, the last two joined by `last`: "PCX, BMP, PNG or Aseprite";
 std::string FormatNames(std::span<const PictureFormat> formats, std::string_view last = " or ");
-// the endings as written, the last two joined by " or ": "pcx, bmp or png";
+// the endings as written, the last two joined by " or ": "pcx, bmp, png, .aseprite or .ase";
 std::string EndingTexts(std::span<const PictureFormat> formats);
 // and how their letter case is judged: "all small or all capitals" when every ending takes
 // either, "as written" when none does, and otherwise both.

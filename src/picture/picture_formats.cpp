@@ -1,5 +1,6 @@
 #include "picture/picture_formats.h"
 
+#include "picture/aseprite_picture.h"
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
 #include "picture/png_reader.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr PictureEnding kPcxEndings[] = {{"pcx", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kBmpEndings[] = {{"bmp", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kPngEndings[] = {{"png", EndingCase::kSmallOrCapitals}};
+constexpr PictureEnding kAsepriteEndings[] = {{".aseprite", EndingCase::kSmallOrCapitals},
+                                              {".ase", EndingCase::kSmallOrCapitals}};
 
 // A PCX file that cannot be opened has no message of its own; the loader names it.
 constexpr PictureFormat kFormats[] = {
@@ -20,6 +23,8 @@ constexpr PictureFormat kFormats[] = {
      "Could not open file."},
     {"PNG", kPngEndings, "PNG-Image", kPngHeadBytes, &JudgePngHead, &ReadStill<&ReadPngBytes>,
      "Could not open file."},
+    {"Aseprite", kAsepriteEndings, "Aseprite-Image", kAsepriteHeadBytes, &JudgeAsepriteHead,
+     &ReadAsepritePicture, "Could not open file."},
 };
 
 }  // namespace

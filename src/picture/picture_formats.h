@@ -8,8 +8,8 @@
 
 namespace tamblin::picture {
 
-// The picture formats Tamblin reads, in the order every list of them names them: PCX, BMP and
-// PNG, each ending in its three letters, all small or all capitals. The loader, the file
+// The picture formats Tamblin reads, in the order every list of them names them: PCX, BMP, PNG
+// and Aseprite (".aseprite" or ".ase"), each ending all small or all capitals. The loader, the file
 // choosers' filters, the command-line tools and the help texts all take them from here, so a
 // new format is a reader and one row of this table.
 std::span<const PictureFormat> PictureFormats();

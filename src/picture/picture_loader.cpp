@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/memory.h"
@@ -61,9 +62,15 @@ bool ReduceFrameSheet(PicStruct* pic) {
 // for 24 bits the halftone reduction. There a picture with transparent pixels keys them to 0;
 // otherwise a frame sheet keeps its bottom-right colour whole, and anything else is matched as
 // it comes.
-PicStruct* Convert(PicList& list, Image* image, bool frame_sheet) {
+PicStruct* Convert(PicList& list, Image* image, bool frame_sheet, bool own_frames = false) {
   std::vector<std::uint8_t> transparent;
   image = KeyTransparentPixels(image, &transparent);
+  // A file of frames of its own has no key colour on the sheet: when nothing is transparent,
+  // nothing is, and the bottom-right pixel is a pixel like any other.
+  if (own_frames && image != nullptr && transparent.empty() &&
+      image->kind == ImageKind::TrueColor) {
+    transparent.assign(std::size_t{image->width} * image->height, 0);
+  }
   PicStruct* pic = ImageToPic(list, image);
   if (pic == nullptr || pic->bytes_per_pixel != 3) return pic;
   bool reduced;
@@ -118,21 +125,30 @@ bool SplitFrames(PicStruct* pic, const DecodedPicture& decoded) {
       node->duration = decoded.durations[i++];
     }
   }
-  if (decoded.tags.empty()) return true;
-  pic->tags = static_cast<FrameTag*>(common::lcalloc(sizeof(FrameTag) * decoded.tags.size()));
-  if (pic->tags == nullptr) return false;
-  for (const DecodedTag& tag : decoded.tags) {
-    char* name = common::lstrdup(tag.name.c_str());
-    if (name == nullptr) return false;
-    pic->tags[pic->tag_count++] = {name, tag.from, tag.to, tag.direction};
+  return AttachTags(pic, decoded.tags);
+}
+
+// An 8-bit stack with no transparent pixel keys an index that no pixel has, if there is one.
+void KeyUnusedIndex(PicStruct* pic) {
+  if (pic->key_index >= 0 || pic->bytes_per_pixel != 1) return;
+  bool used[256] = {};
+  const std::uint8_t* data = pic->first_frame->data;
+  for (std::size_t y = 0; y < Extent(pic->height); ++y) {
+    const std::uint8_t* row = data + y * Extent(pic->stride);
+    for (std::size_t x = 0; x < Extent(pic->width); ++x) used[row[x]] = true;
   }
-  return true;
+  for (int i = 0; i < 256; ++i) {
+    if (!used[i]) {
+      pic->key_index = i;
+      return;
+    }
+  }
 }
 
 }  // namespace
 
 PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
-                         bool frame_sheet, PictureColours colours) {
+                         bool frame_sheet, const PictureRequest& request, FrameStack* stack) {
   const PictureFormat* format = FindFormat(formats, path);
   if (format == nullptr) {
     common::ErrorBox(std::string("Unknown picture type: ") + path + " (the name must end in " +
@@ -140,15 +156,26 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
     return nullptr;
   }
   DecodedPicture decoded;
-  if (!ReadPictureAs(*format, path, &decoded)) {
+  if (!ReadPictureAs(*format, path, &decoded, request)) {
     common::ErrorBox(path);
     return nullptr;
   }
-  PicStruct* pic = colours == PictureColours::kTrueColour
-                       ? ImageToTrueColourPic(list, decoded.image.release(), frame_sheet)
-                       : Convert(list, decoded.image.release(), frame_sheet);
-  if (pic == nullptr) return nullptr;
   const bool still = decoded.frame_count == 1 && decoded.durations.empty() && decoded.tags.empty();
+  const bool own_frames = !still && stack != nullptr;
+  // In true colour a file of frames of its own keeps the transparency its file gives, and no
+  // key colour is taken from its bottom-right pixel.
+  PicStruct* pic =
+      request.true_colour
+          ? ImageToTrueColourPic(list, decoded.image.release(), frame_sheet && !own_frames)
+          : Convert(list, decoded.image.release(), frame_sheet, own_frames);
+  if (pic == nullptr) return nullptr;
+  if (stack != nullptr) {
+    if (!still && !request.true_colour) KeyUnusedIndex(pic);
+    stack->frame_count = decoded.frame_count;
+    stack->durations = std::move(decoded.durations);
+    stack->tags = std::move(decoded.tags);
+    return pic;
+  }
   if (!still && !SplitFrames(pic, decoded)) {
     PicFree(pic);
     common::ErrorBox(path);
@@ -157,10 +184,24 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
   return pic;
 }
 
+bool AttachTags(PicStruct* pic, std::span<const DecodedTag> tags) {
+  if (tags.empty()) return true;
+  pic->tags = static_cast<FrameTag*>(common::lcalloc(sizeof(FrameTag) * tags.size()));
+  if (pic->tags == nullptr) return false;
+  for (const DecodedTag& tag : tags) {
+    char* name = common::lstrdup(tag.name.c_str());
+    if (name == nullptr) return false;
+    pic->tags[pic->tag_count++] = {name, tag.from, tag.to, tag.direction, tag.repeat};
+  }
+  return true;
+}
+
 PicStruct* LoadPicture(const char* path) { return LoadPicture(ProgramPicList(), path); }
 
 PicStruct* LoadPicture(PicList& list, const char* path) {
-  return LoadPictureIn(PictureFormats(), list, path, false);
+  PictureRequest first_frame;
+  first_frame.first_frame_only = true;
+  return LoadPictureIn(PictureFormats(), list, path, false, first_frame);
 }
 
 PicStruct* LoadFrameSheet(const char* path) { return LoadFrameSheet(ProgramPicList(), path); }
@@ -170,11 +211,21 @@ PicStruct* LoadFrameSheet(PicList& list, const char* path) {
 }
 
 PicStruct* LoadTrueColourPicture(PicList& list, const char* path) {
-  return LoadPictureIn(PictureFormats(), list, path, false, PictureColours::kTrueColour);
+  PictureRequest request;
+  request.first_frame_only = true;
+  request.true_colour = true;
+  return LoadPictureIn(PictureFormats(), list, path, false, request);
 }
 
 PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path) {
-  return LoadPictureIn(PictureFormats(), list, path, true, PictureColours::kTrueColour);
+  PictureRequest request;
+  request.true_colour = true;
+  return LoadPictureIn(PictureFormats(), list, path, true, request);
+}
+
+PicStruct* LoadFrameSheet(PicList& list, const char* path, const PictureRequest& request,
+                          FrameStack* stack) {
+  return LoadPictureIn(PictureFormats(), list, path, true, request, stack);
 }
 
 PicStruct* ImageToPic8(Image* image) { return Convert(ProgramPicList(), image, false); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_format.h"
@@ -10,8 +11,8 @@
 namespace tamblin::picture {
 
 // Loads a picture file, read by the format its name's ending asks for (picture_formats.h), as
-// an 8-bit picture: one frame for a still picture, and a file of several frames gives them
-// with their durations and tags; 24-bit pictures are reduced to the halftone palette. Null when
+// an 8-bit picture of one frame: a file of several frames gives its first; 24-bit pictures are
+// reduced to the halftone palette. Null when
 // refused: a name no format has is refused with an error box naming the path and the accepted
 // endings, and a reader's refusal also shows the path in a box.
 PicStruct* LoadPicture(const char* path);
@@ -22,19 +23,30 @@ PicStruct* LoadPicture(PicList& list, const char* path);
 // 24-bit sheet is reduced so that every pixel of exactly the key colour becomes index 0 and no
 // other pixel does (index0_transparent is set): dithered like the rest, the key would spread
 // over several indices and no longer be one colour to cut the frames from.
+// A file of several frames gives them all, each a frame of the picture with its duration, and
+// its tags.
 PicStruct* LoadFrameSheet(const char* path);
 PicStruct* LoadFrameSheet(PicList& list, const char* path);
 
-// How a loaded picture keeps its colours: reduced to 8 bits with one palette, or each pixel in
-// its own colour and alpha (true_colour_picture.h).
-enum class PictureColours : std::uint8_t { kIndexed, kTrueColour };
+// LoadFrameSheet for the frame cutter: a file of several frames stays one picture, its frames
+// stacked top to bottom, and `stack` gets their count, durations and tags (a count of 1 and
+// nothing more for a still picture). A stack in which no pixel is transparent has a key index
+// that no pixel has, where one is free, so that no drawn pixel is taken for the key.
+PicStruct* LoadFrameSheet(PicList& list, const char* path, const PictureRequest& request,
+                          FrameStack* stack);
 
 // LoadPicture (or, with `frame_sheet`, LoadFrameSheet) onto `list` with the formats of
-// `formats` in place of PictureFormats(), in `colours`.
+// `formats` in place of PictureFormats(); with `stack`, as the LoadFrameSheet that fills one.
 PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, const char* path,
-                         bool frame_sheet, PictureColours colours = PictureColours::kIndexed);
+                         bool frame_sheet, const PictureRequest& request = {},
+                         FrameStack* stack = nullptr);
 
-// LoadPicture and LoadFrameSheet in true colour: 32-bit pictures, 0xAARRGGBB a pixel.
+// Puts copies of `tags` onto a picture that has none; false when memory ran out (what was
+// attached stays for PicFreeTags or PicFree).
+bool AttachTags(PicStruct* pic, std::span<const DecodedTag> tags);
+
+// LoadPicture and LoadFrameSheet in true colour (PictureRequest::true_colour): 32-bit pictures,
+// 0xAARRGGBB a pixel.
 PicStruct* LoadTrueColourPicture(PicList& list, const char* path);
 PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path);
 

@@ -23,8 +23,8 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
+#include "common/picture_limits.h"
 #include "picture/picture_file.h"
-#include "picture/picture_limits.h"
 #include "png/png_chunks.h"
 #include "png/png_unfilter.h"
 
@@ -309,7 +309,7 @@ Image* ReadPngBytes(const std::uint8_t* bytes, std::size_t size, const char* nam
   // own block is checked by its constructor, this one is as large or larger for 16-bit forms.
   const bool interlaced = header.interlaced;
   const std::uint64_t inflated = PngFilteredSize(header);
-  if (!CheckPictureSize(header.width, header.height, inflated)) return nullptr;
+  if (!common::CheckPictureSize(header.width, header.height, inflated)) return nullptr;
   // A stream too short to hold the rows cannot succeed; refusing it here keeps a forged header
   // in a tiny file from taking the memory it names.
   if (inflated > std::uint64_t{chunks.stream_size} * kMaxInflation + kMaxInflation) {
@@ -440,7 +440,7 @@ HeadVerdict JudgePngHead(const std::uint8_t* head, std::size_t head_size, std::u
                        header.height, 8)) {
     return HeadVerdict::kReadOn;
   }
-  RefusePictureSize();
+  common::RefusePictureSize();
   return HeadVerdict::kRefused;
 }
 

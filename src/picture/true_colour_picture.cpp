@@ -5,7 +5,7 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 #include "picture/transparent_key.h"
 
 namespace tamblin::picture {
@@ -80,7 +80,7 @@ PicStruct* ImageToTrueColourPic(PicList& list, Image* image, bool frame_sheet) {
   const std::uint64_t height = image->height;
   const std::uint64_t stride = (width + 3) / 4 * 4;
   // Four bytes a pixel: a picture that fits the limits at 8 bits may not fit them here.
-  if (!CheckPictureSize(width, height, stride * height * 4)) return nullptr;
+  if (!common::CheckPictureSize(width, height, stride * height * 4)) return nullptr;
 
   const PixelSource source(*image);
   const std::size_t count = static_cast<std::size_t>(width * height);

@@ -10,7 +10,9 @@
 #include "display/composition.h"
 #include "display/orientation.h"
 #include "display/presentation.h"
+#include "display/onion_skin.h"
 #include "display/zoom.h"
+#include "engine/onion_frames.h"
 #include "engine/frame_tags.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
@@ -54,15 +56,24 @@ std::int32_t PlayingTagDirection(const settings::PlayState& state) {
 }
 
 // The new surfaces hold the background only. The sprite goes back where it was on screen, in
-// the new sheet's picture of the frame that was shown (clamped into the range), so that a
+// the new sheet's picture of the frame that was shown (clamped into the range, with its onion
+// skin while that is shown), so that a
 // paused or keypress-mode animation shows the save at once; the next step goes on from there.
 // Then the whole area goes to the window at once.
 void ShowNewArea(settings::PlayState& state, display::AnimArea& area, std::int32_t shown_frame) {
   if (shown_frame >= 0) {
     state.shown_frame = std::clamp(shown_frame, state.first_frame_no,
                                    std::max(state.first_frame_no, state.last_frame_no));
-    sprite::BlitObject(display::AnimAreaSurfaces(area), state.anim_pic, state.shown_frame,
-                       state.old_x, state.old_y);
+    const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces(area);
+    // With its onion skin, as the shown frame's step drew it.
+    if (state.onion_shown != 0) {
+      settings::PlayState at_shown = state;
+      at_shown.frame_no = state.shown_frame;
+      at_shown.direction = state.shown_direction;
+      display::DrawOnionSkin(engine::OnionSkinFor(at_shown), surfaces, area.colours,
+                             state.anim_pic, state.old_x, state.old_y);
+    }
+    sprite::BlitObject(surfaces, state.anim_pic, state.shown_frame, state.old_x, state.old_y);
   } else {
     state.shown_frame = -1;  // nothing was drawn yet
   }

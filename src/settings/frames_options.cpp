@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "settings/layer_names.h"
+
 namespace tamblin::settings {
 
 
@@ -59,6 +61,13 @@ OptionRead ReadFramesOption(int argc, const char* const* argv, int* index, Frame
       return refuse("the tag name is too long");
     options->tag = argv[i + 1];
     options->tag_given = true;
+  } else if (option == "--layers") {
+    if (!has_value) return refuse("--layers needs layer names, apart by commas");
+    if (std::strlen(argv[i + 1]) >= sizeof Settings{}.layers)
+      return refuse("the layer names are too long");
+    if (!LayerNamesWhole(argv[i + 1])) return refuse("--layers has an empty layer name");
+    options->layers = argv[i + 1];
+    options->layers_given = true;
   } else {
     return OptionRead::NotMine;
   }
@@ -85,6 +94,10 @@ void ApplyFramesOptions(const FramesOptions& options, Settings& settings) {
     std::memset(settings.tag, 0, sizeof settings.tag);
     std::memcpy(settings.tag, options.tag.data(), options.tag.size());
   }
+  if (options.layers_given) {
+    std::memset(settings.layers, 0, sizeof settings.layers);
+    std::memcpy(settings.layers, options.layers.data(), options.layers.size());
+  }
 }
 
 FramesChoice FramesChoiceOf(const FramesOptions& options) {
@@ -98,6 +111,7 @@ FramesChoice FramesChoiceOf(const FramesOptions& options) {
     choice.count = options.count;
   }
   std::memcpy(choice.tag, options.tag.data(), options.tag.size());
+  std::memcpy(choice.layers, options.layers.data(), options.layers.size());
   choice.durations = 1;
   return choice;
 }

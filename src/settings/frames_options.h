@@ -10,7 +10,7 @@
 namespace tamblin::settings {
 
 // The [Frames] values given on a command line, as `tamblin` and `tamblin-cli frames` both take
-// them: --grid WxH, --margin N, --spacing N, --count N and --tag NAME.
+// them: --grid WxH, --margin N, --spacing N, --count N, --tag NAME and --layers NAMES.
 struct FramesOptions {
   bool grid = false;  // --grid was given: the sheet is cut as a grid of these cells
   std::int32_t cell_width = 0;
@@ -21,6 +21,8 @@ struct FramesOptions {
   bool grid_details = false;  // --margin, --spacing or --count was given
   bool tag_given = false;
   std::string tag;
+  bool layers_given = false;
+  std::string layers;
 };
 
 // The option lines of a usage text for these options, each ending in a newline: the grid's and
@@ -33,6 +35,9 @@ inline constexpr char kGridOptionsHelp[] =
     "  --count N         grid: how many cells are frames (default: up to the last one drawn)\n";
 inline constexpr char kTagOptionHelp[] =
     "  --tag NAME        the frames of that tag, in its direction\n";
+inline constexpr char kLayersOptionHelp[] =
+    "  --layers NAMES    the layers of an .aseprite sheet that are shown, names apart by\n"
+    "                    commas (default: the visible layers)\n";
 
 enum class OptionRead {
   NotMine,  // argv[*index] is none of these options; nothing was read
@@ -50,7 +55,7 @@ std::string FramesOptionsProblem(const FramesOptions& options);
 
 // The options into a settings record: --grid sets the grid layout with its cells, margin,
 // spacing and count (0 where not given), so the command line describes the whole grid; --tag
-// sets the tag. Without them the record's values stay.
+// sets the tag, --layers the layers. Without them the record's values stay.
 void ApplyFramesOptions(const FramesOptions& options, Settings& settings);
 
 // The options as validation would hand them over from a settings record with all defaults.

@@ -23,6 +23,7 @@ struct FramesChoice {
   std::int32_t spacing = 0;
   std::int32_t count = 0;  // 0: every cell up to the last one that is not empty
   char tag[256] = {};      // empty: all frames
+  char layers[256] = {};   // layer names apart by commas; empty: the visible layers
   std::int32_t durations = 0;
 };
 
@@ -110,6 +111,22 @@ struct PlayState {
   std::int32_t old_y = 0;
   // What LoadAnimation started from.
   LoadBasis load_basis{};
+  // The way the frames ran when the shown frame was drawn, so that stepping while paused goes
+  // on from the frame on screen.
+  std::int32_t shown_direction = 0;
+  // Pause: no tick steps; "." and "," step the frames forward and back.
+  std::int32_t paused = 0;
+  // The speed dial: every wait is divided by 2 to this power (kMinSpeedShift..kMaxSpeedShift),
+  // the tick time and the durations untouched. What is left over of a divided wait, in eighths
+  // of a millisecond, is added to the next one, so that the timing stays even.
+  std::int32_t speed_shift = 0;
+  std::uint32_t speed_carry = 0;
+  // The onion skin: the frames before and after the shown one (in play order) drawn under it.
+  std::int32_t onion_shown = 0;
+  std::int32_t onion_before = 1;
+  std::int32_t onion_after = 1;
+  // One-device-pixel lines between the area pixels, at zoom kMinGridZoom and more.
+  std::int32_t grid_shown = 0;
   // In true colour: what fills the area where no background picture is (kBackdropColour or
   // kBackdropChecker), its colour 0x00RRGGBB, and what the area shows now (either of them, or
   // kBackdropPicture over the chosen one; B changes it while playing).
@@ -117,6 +134,12 @@ struct PlayState {
   std::uint32_t backdrop_colour = 0;
   std::int32_t backdrop_shown = 0;
 };
+
+inline constexpr std::int32_t kMinSpeedShift = -3;  // 1/8 x
+inline constexpr std::int32_t kMaxSpeedShift = 3;   // 8 x
+// Frames each way that the onion skin can show; the farthest is drawn at 1/256 opacity.
+inline constexpr std::int32_t kMaxOnionFrames = 8;
+inline constexpr std::int32_t kMinGridZoom = 3;
 
 // The colour policy that shows every picture in its own colours, 32 bits a pixel.
 inline constexpr std::int32_t kTrueColourPolicy = 4;

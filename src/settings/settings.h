@@ -13,8 +13,8 @@ struct WrittenNumber {
   char text[41];       // the text as written, cut to 40 characters; empty: none kept
 };
 
-// The number keys of a settings file: 22 in Animation, Window and Colors, 6 in Frames.
-inline constexpr int kNumberKeyCount = 28;
+// The number keys of a settings file: 23 in Animation, Window and Colors, 6 in Frames.
+inline constexpr int kNumberKeyCount = 29;
 
 struct Settings {
   char anim[1024];        // frame sheet; empty is refused by validation
@@ -41,6 +41,9 @@ struct Settings {
   std::int32_t palette;  // colour policy 0..4
   std::int32_t zoom;     // 1..8; 0: 2 when output_double is set, else 1
   std::int32_t status;   // 1: the status strip is shown from the start
+  std::int32_t grid;     // 1: the pixel grid is shown from the start
+  char onion[32];        // onion skin frames before and after, "N1,N2"; refused at "Start"
+                         // unless each is 0 to kMaxOnionFrames
   // What fills the area in true colour where no background picture is: "colour" or "checker"
   // (any other text is refused at "Start"), and the colour, "#RRGGBB".
   char backdrop[16];
@@ -53,6 +56,7 @@ struct Settings {
   std::int32_t spacing;    // grid: between neighbouring cells, across and down
   std::int32_t count;      // grid: cells that are frames; 0: up to the last one not empty
   char tag[256];           // the tag that plays; empty: all frames
+  char layers[256];        // the layers shown, names apart by commas; empty: the visible ones
   std::int32_t durations;  // 1: the sheet's own frame durations; 0: `time` for every frame
   // The texts of the numbers last read from a settings file, one for each number key, in the
   // order of the file (settings_file.cpp); see NumberAsWritten.
@@ -65,6 +69,13 @@ inline constexpr char kBackdropColourName[] = "colour";
 inline constexpr char kBackdropCheckerName[] = "checker";
 
 // Zeros and empty names, BitBlt 1: the state before any settings file has been read.
+constexpr Settings InitialSettings() {
+  Settings initial{};
+  initial.BitBlt = 1;
+  return initial;
+}
+
+// InitialSettings() until a settings file is read.
 extern Settings current_settings;
 
 }  // namespace tamblin::settings

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "settings/onion_setting.h"
 #include "settings/play_state.h"
 #include "settings/profile_file.h"
 #include "settings/profile_text.h"
@@ -60,6 +61,7 @@ constexpr NumberKey kNumberKeys[] = {
     {"Window", "double", &Settings::output_double, 0},
     {"Window", "zoom", &Settings::zoom, 0},
     {"Window", "status", &Settings::status, 0},
+    {"Window", "grid", &Settings::grid, 0},
     {"Colors", "palette", &Settings::palette, 2},
 };
 
@@ -93,6 +95,7 @@ constexpr WindowTextKey kWindowTextKeys[] = {
 
 std::span<char> LayoutField(Settings& settings) { return settings.layout; }
 std::span<char> TagField(Settings& settings) { return settings.tag; }
+std::span<char> LayersField(Settings& settings) { return settings.layers; }
 
 constexpr FramesKey kFramesKeys[] = {
     {"layout", &LayoutField, nullptr, kLayoutBorder, 0},
@@ -102,6 +105,7 @@ constexpr FramesKey kFramesKeys[] = {
     {"spacing", nullptr, &Settings::spacing, nullptr, 0},
     {"count", nullptr, &Settings::count, nullptr, 0},
     {"tag", &TagField, nullptr, "", 0},
+    {"layers", &LayersField, nullptr, "", 0},
     {"durations", nullptr, &Settings::durations, nullptr, 1},
 };
 
@@ -123,6 +127,10 @@ void StoreText(std::string value, std::span<char> field) {
   std::memcpy(field.data(), value.data(), value.size());
 }
 
+// The one text key of [Window].
+constexpr char kOnionSection[] = "Window";
+constexpr char kOnionKey[] = "onion";
+
 void ApplySettings(const Settings& settings, ProfileText& profile) {
   for (const NameKey& entry : kNameKeys) {
     profile.Set(entry.section, entry.key, FieldText(settings.*entry.field));
@@ -130,6 +138,7 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
   for (const NumberKey& entry : kNumberKeys) {
     SetProfileInt(profile, entry.section, entry.key, settings.*entry.field);
   }
+  profile.Set(kOnionSection, kOnionKey, FieldText(settings.onion));
   Settings& readable = const_cast<Settings&>(settings);  // the field getters only look
   for (const WindowTextKey& entry : kWindowTextKeys) {
     profile.Set(kWindowSection, entry.key, FieldText(entry.text(readable)));
@@ -206,6 +215,9 @@ void FillSettings(const ProfileText& profile) {
   for (const NumberKey& entry : kNumberKeys) {
     settings.*entry.field = GetProfileInt(profile, entry.section, entry.key, entry.fallback);
   }
+  std::string onion = GetProfileString(profile, kOnionSection, kOnionKey, kDefaultOnion);
+  if (onion.empty()) onion = kDefaultOnion;
+  StoreText(std::move(onion), settings.onion);
   KeepWrittenNumbers(profile, settings);
   settings.key = ZeroOrOne(settings.key);
   settings.change_frame = ZeroOrOne(settings.change_frame);
@@ -216,6 +228,7 @@ void FillSettings(const ProfileText& profile) {
   if (settings.palette > 4) settings.palette = 4;
   settings.zoom = std::clamp(settings.zoom, 0, kMaxZoom);
   settings.status = ZeroOrOne(settings.status);
+  settings.grid = ZeroOrOne(settings.grid);
 }
 
 }  // namespace

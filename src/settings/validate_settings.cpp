@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
 #include "settings/backdrop_colour.h"
+#include "settings/layer_names.h"
+#include "settings/onion_setting.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -71,12 +74,24 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
   frames.count = settings.count;
   std::memcpy(frames.tag, settings.tag, sizeof frames.tag);
   frames.tag[sizeof frames.tag - 1] = '\0';
+  std::memcpy(frames.layers, settings.layers, sizeof frames.layers);
+  frames.layers[sizeof frames.layers - 1] = '\0';
   frames.durations = settings.durations;
   // Zoom 0 keeps what older settings files meant by `double`.
   state.zoom = settings.zoom >= kMinZoom && settings.zoom <= kMaxZoom
                    ? settings.zoom
                    : (settings.output_double != 0 ? 2 : 1);
   state.status_shown = settings.status != 0 ? 1 : 0;
+  state.grid_shown = settings.grid != 0 ? 1 : 0;
+  // What the view keys changed lasts until the next "Start", as every key's change does.
+  state.paused = 0;
+  state.speed_shift = 0;
+  state.speed_carry = 0;
+  state.onion_shown = 0;
+  const std::optional<OnionFrames> onion = ParseOnionFrames(
+      std::string_view(settings.onion, strnlen(settings.onion, sizeof settings.onion)));
+  state.onion_before = onion ? onion->before : OnionFrames{}.before;
+  state.onion_after = onion ? onion->after : OnionFrames{}.after;
   const std::string_view backdrop = FieldView(settings.backdrop);
   state.backdrop = backdrop == kBackdropCheckerName ? kBackdropChecker : kBackdropColour;
   std::uint32_t colour = 0;
@@ -88,6 +103,16 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
 bool Refuse(const std::string& text) {
   common::ErrorBox(text);
   return false;
+}
+
+// The [Window] onion text, which holds two counts.
+bool CheckOnion(const Settings& settings) {
+  const std::string_view onion(settings.onion, strnlen(settings.onion, sizeof settings.onion));
+  // An empty value is the default, as a settings file read without the key gives it.
+  if (onion.empty() || ParseOnionFrames(onion)) return true;
+  return Refuse("[Window] onion: \"" + std::string(onion) +
+                "\" is not two frame counts; use before,after, each 0 to " +
+                std::to_string(kMaxOnionFrames) + " (like 1,1)");
 }
 
 // The true-colour backdrop keys, which only their own texts can make unusable.
@@ -113,6 +138,12 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
   if (!layout.empty() && layout != kLayoutBorder && layout != kLayoutGrid) {
     return Refuse("[Frames] layout: \"" + std::string(layout) +
                   "\" is not a layout; use border or grid");
+  }
+  const std::string_view layers(settings.layers, strnlen(settings.layers, sizeof settings.layers));
+  if (!LayerNamesWhole(layers)) {
+    return Refuse("[Frames] layers: \"" + std::string(layers) +
+                  "\" has an empty name; give layer names apart by commas, or nothing for the "
+                  "visible layers");
   }
   if (state.frames.layout != kGridLayout || common::IsSheetDescriptionName(state.anim_file)) {
     return true;
@@ -222,6 +253,7 @@ std::int32_t ValidateSettings(const Settings& settings, PlayState& state) {
     return 0;
   }
   if (!CheckFrames(settings, state)) return 0;
+  if (!CheckOnion(settings)) return 0;
   if (!CheckBackdrop(settings)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {

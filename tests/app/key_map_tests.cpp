@@ -16,6 +16,16 @@ TEST(KeyMapTest, QtKeysMapToThePlaybackKeys) {
     std::optional<Key> expected;
   } cases[] = {
       {Qt::Key_Space, none, Key::Space},
+      {Qt::Key_Space, Qt::ShiftModifier, Key::Pause},
+      {Qt::Key_Pause, none, Key::Pause},
+      {Qt::Key_Period, none, Key::StepForward},
+      {Qt::Key_Comma, none, Key::StepBack},
+      {Qt::Key_N, Qt::ShiftModifier, Key::N},
+      {Qt::Key_G, none, Key::G},
+      {Qt::Key_BracketLeft, none, Key::SlowDown},
+      {Qt::Key_BracketRight, none, Key::SpeedUp},
+      {Qt::Key_Backslash, none, Key::NormalSpeed},
+      {Qt::Key_Space, Qt::AltModifier | Qt::ShiftModifier, std::nullopt},
       {Qt::Key_Left, none, Key::Left},
       {Qt::Key_Up, none, Key::Up},
       {Qt::Key_Right, none, Key::Right},

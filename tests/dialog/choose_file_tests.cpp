@@ -63,15 +63,17 @@ TEST(ChooseFileTest, WithoutAChooserNothingIsChosen) {
 }
 
 TEST(FileFilterTest, DescriptionsAndPatterns) {
-  const std::vector<FileFilter> pictures = {{"PCX,BMP ", "*.pcx;*.bmp"},
-                                            {"PCX", "*.pcx"},
-                                            {"BMP", "*.bmp"},
-                                            {"PNG", "*.png"},
-                                            {"PCX,BMP,PNG ", "*.pcx;*.bmp;*.png"}};
+  const std::vector<FileFilter> pictures = {
+      {"PCX,BMP ", "*.pcx;*.bmp"},
+      {"PCX", "*.pcx"},
+      {"BMP", "*.bmp"},
+      {"PNG", "*.png"},
+      {"Aseprite", "*.aseprite;*.ase"},
+      {"PCX,BMP,PNG,Aseprite ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase"}};
   EXPECT_EQ(std::vector<FileFilter>(PictureFilter().begin(), PictureFilter().end()), pictures);
   std::vector<FileFilter> animations = pictures;
   animations.push_back({"JSON sheet description", "*.json"});
-  animations.push_back({"PCX,BMP,PNG,JSON ", "*.pcx;*.bmp;*.png;*.json"});
+  animations.push_back({"PCX,BMP,PNG,Aseprite,JSON ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.json"});
   EXPECT_EQ(std::vector<FileFilter>(AnimationFilter().begin(), AnimationFilter().end()),
             animations);
   ASSERT_EQ(SettingsFilter().size(), 1u);
@@ -82,19 +84,19 @@ TEST(FileFilterTest, DescriptionsAndPatterns) {
 // A format added to the table is offered alone and among all pictures; the chooser still opens
 // on the first entry as it always did.
 TEST(FileFilterTest, ANewFormatJoinsTheLists) {
-  constexpr picture::PictureEnding kEndings[] = {{".aseprite"}, {".ase"}};
+  constexpr picture::PictureEnding kEndings[] = {{"webp"}};
   std::vector<picture::PictureFormat> formats(picture::PictureFormats().begin(),
                                               picture::PictureFormats().end());
-  formats.push_back({"Aseprite", kEndings, "Aseprite-Image", 0, nullptr, nullptr, nullptr});
+  formats.push_back({"WebP", kEndings, "WebP-Image", 0, nullptr, nullptr, nullptr});
   const std::vector<FileFilter> pictures = PictureFilterOf(formats);
-  ASSERT_EQ(pictures.size(), 6u);
+  ASSERT_EQ(pictures.size(), 7u);
   EXPECT_EQ(pictures[0], (FileFilter{"PCX,BMP ", "*.pcx;*.bmp"}));
-  EXPECT_EQ(pictures[4], (FileFilter{"Aseprite", "*.aseprite;*.ase"}));
-  EXPECT_EQ(pictures[5],
-            (FileFilter{"PCX,BMP,PNG,Aseprite ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase"}));
-  EXPECT_EQ(
-      AnimationFilterOf(formats).back(),
-      (FileFilter{"PCX,BMP,PNG,Aseprite,JSON ", "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.json"}));
+  EXPECT_EQ(pictures[5], (FileFilter{"WebP", "*.webp"}));
+  EXPECT_EQ(pictures[6], (FileFilter{"PCX,BMP,PNG,Aseprite,WebP ",
+                                     "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.webp"}));
+  EXPECT_EQ(AnimationFilterOf(formats).back(),
+            (FileFilter{"PCX,BMP,PNG,Aseprite,WebP,JSON ",
+                        "*.pcx;*.bmp;*.png;*.aseprite;*.ase;*.webp;*.json"}));
 }
 
 }  // namespace

@@ -7,14 +7,17 @@
 
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/file_filter.h"
-#include "dialog/show_modal_dialog.h"
 #include "dialog_test_fixture.h"
+#include "form/show_modal_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using namespace form;
 
 namespace fs = std::filesystem;
 using settings::current_settings;
@@ -56,7 +59,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndCloseBox, LeaveDialogTest, ::testing::Values(false, true));
@@ -77,7 +80,7 @@ TEST_F(SettingsDialogTest, RefusedStartBringsTheDialogBackWithTheValuesEntered) 
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
 }
 
 TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain) {
@@ -191,7 +194,7 @@ TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSetting
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 // A settings file that cannot be read, whether loaded, dropped or named on the command line,
@@ -212,7 +215,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  EXPECT_EQ(messages.Lines(),
+  EXPECT_EQ(sink.Lines(),
             (std::vector<std::string>{box, box,
                                       "ERROR: Could not read settings from " +
                                           scratch.File("folder.tmb") + ": not a regular file"}));
@@ -220,13 +223,13 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
 
   // Named on the command line: the first pass shows the default file's values, and closing
   // writes them back unchanged.
-  messages.boxes.clear();
+  sink.boxes.clear();
   Pass([](FakeDialogWindow& dialog) {
     EXPECT_EQ(dialog.GetItemText(kTime), "55");
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialogWithFile(missing, play_state), 0);
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{box}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{box}));
   current_settings = settings::Settings{};
   settings::ReadDefaultSettings();
   EXPECT_EQ(current_settings.time, 55);
@@ -269,7 +272,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   settings::ReadSettings(file);
   EXPECT_EQ(current_settings.time, 321);
   EXPECT_EQ(current_settings.accelerator_y, -4);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 // Saving over an existing file happens only when the user agrees to replace it.
@@ -287,7 +290,7 @@ TEST_F(SettingsDialogTest, SaveOverAnExistingFileAsksAndKeepsItWhenTheUserSaysNo
   RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(chooser.asked_to_replace, (std::vector<std::string>{file, file}));
   EXPECT_NE(scratch.Read("run.tmb").find("time=321\n"), std::string::npos);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
@@ -298,11 +301,11 @@ TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "ERROR");
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].caption, "ERROR");
   const std::string prefix = "Could not save settings to " + file + ": ";
-  EXPECT_EQ(messages.boxes[0].text.substr(0, prefix.size()), prefix);
-  EXPECT_GT(messages.boxes[0].text.size(), prefix.size());
+  EXPECT_EQ(sink.boxes[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_GT(sink.boxes[0].text.size(), prefix.size());
 }
 
 // Each chooser button asks with its own title, filter and direction, owned by the dialog.
@@ -368,10 +371,10 @@ TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
   });
   RunSettingsDialog(nullptr, play_state);
   EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
-  EXPECT_EQ(messages.Lines(),
+  EXPECT_EQ(sink.Lines(),
             (std::vector<std::string>{"ERROR: GetOpenFileName returns Error #2",
                                       "ERROR: GetOpenFileName returns Error #12291"}));
-  EXPECT_EQ(messages.boxes[0].caption, "ERROR Open File");
+  EXPECT_EQ(sink.boxes[0].caption, "ERROR Open File");
 }
 
 TEST_F(SettingsDialogTest, KeyCommandsAndUnknownIdsDoNothing) {
@@ -462,8 +465,39 @@ TEST_F(SettingsDialogTest, FramesDialogShowsTheSectionListsTheSheetsTagsAndTakes
   EXPECT_STREQ(current_settings.layout, "grid");
 }
 
-// "View..." shows the zoom and the status strip and takes them with OK only; Start then writes
-// them into the default file with everything else.
+// An .aseprite sheet lists its tags, quietly none when it cannot be read, and the layers field
+// takes the names as typed.
+TEST_F(SettingsDialogTest, FramesDialogListsAnAsepriteFilesTagsAndTakesItsLayers) {
+  const std::string sample = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_layers.aseprite";
+  const std::string broken = scratch.Write("broken.aseprite", "not one");
+  Pass([&](FakeDialogWindow& dialog) {
+    std::strcpy(current_settings.anim, sample.c_str());
+    std::strcpy(current_settings.layers, "figure");
+    dialog.Click(kFramesButton);
+    std::strcpy(current_settings.anim, broken.c_str());
+    dialog.Click(kFramesButton);
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(
+        frames.ListItems(kTagList),
+        (std::vector<std::string>{"(all frames)", "walk", "walk back", "idle", "idle reverse"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure");
+    frames.Type(kLayers, "figure, shadow");
+    frames.Click(kFramesOk);
+  });
+  Pass([](FakeDialogWindow& frames) {
+    EXPECT_EQ(frames.ListItems(kTagList), (std::vector<std::string>{"(all frames)"}));
+    EXPECT_EQ(frames.GetItemText(kLayers), "figure, shadow");
+    frames.Click(kFramesCancel);
+  });
+  RunSettingsDialog(nullptr, play_state);
+  EXPECT_STREQ(current_settings.layers, "figure, shadow");
+  EXPECT_TRUE(sink.boxes.empty());
+}
+
+// "View..." shows the zoom, the status strip, the pixel grid and the onion skin's frames and
+// takes them with OK only; Start then writes them into the default file with everything else.
 TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly) {
   Pass([](FakeDialogWindow& dialog) {
     current_settings.zoom = 2;
@@ -477,9 +511,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   Pass([](FakeDialogWindow& view) {
     EXPECT_STREQ(view.dialog_template().name, "DIALOG_VIEW");
     EXPECT_EQ(view.GetItemText(kViewZoom), "2");
-    EXPECT_EQ(view.Checks({kViewStatus}), "0");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "00");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "1,1");
     view.Type(kViewZoom, "5");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "2,0");
     view.Command(kEnterKeyCommand);
     EXPECT_FALSE(view.ended);
     view.Click(kViewOk);
@@ -487,9 +524,12 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   });
   Pass([](FakeDialogWindow& view) {
     EXPECT_EQ(view.GetItemText(kViewZoom), "5");
-    EXPECT_EQ(view.Checks({kViewStatus}), "1");
+    EXPECT_EQ(view.Checks({kViewStatus, kViewGrid}), "11");
+    EXPECT_EQ(view.GetItemText(kViewOnion), "2,0");
     view.Type(kViewZoom, "3");
     view.Click(kViewStatus);
+    view.Click(kViewGrid);
+    view.Type(kViewOnion, "4,4");
     view.Click(kViewCancel);
   });
   Pass([](FakeDialogWindow& view) {
@@ -510,6 +550,8 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   settings::ReadDefaultSettings();
   EXPECT_EQ(current_settings.zoom, 8);
   EXPECT_EQ(current_settings.status, 1);
+  EXPECT_EQ(current_settings.grid, 1);
+  EXPECT_STREQ(current_settings.onion, "2,0");
 }
 
 // The View dialog's backdrop: one of two buttons and the colour as typed, taken with OK.
@@ -542,7 +584,7 @@ TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
 TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   host.fail_dialogs = true;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 }
 
@@ -553,15 +595,15 @@ TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) 
   host.fail_dialogs = true;
   EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 1);
   EXPECT_FALSE(ShowDialog(nullptr, DIALOG_1, SettingsDlgProc));
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: Can not open dialog box"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                    "ERROR: Can not open dialog box"}));
 }
 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
   host.fail_dialogs = true;
   start_requested = 1;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 1);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
 }
 
 // Refused settings with no dialog to correct them would otherwise bring both boxes back forever.
@@ -572,8 +614,8 @@ TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping)
   host.fail_dialogs = true;
   start_requested = 1;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: No anim filename"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                    "ERROR: No anim filename"}));
 }
 
 TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {

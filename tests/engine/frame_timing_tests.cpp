@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "animation/load_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
-#include "picture/picture_limits.h"
 #include "reload/reload_animation.h"
 #include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
-#include "support/bmp_file.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -32,7 +32,7 @@ void AddTags(picture::PicStruct* pic, std::initializer_list<TagSpec> tags) {
   pic->tags =
       static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag) * tags.size()));
   for (const TagSpec& tag : tags) {
-    pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction};
+    pic->tags[pic->tag_count++] = {common::lstrdup(tag.name), tag.from, tag.to, tag.direction, 0};
   }
 }
 
@@ -177,7 +177,7 @@ class GridLoadTest : public PlaybackTest {
     TestPicture sheet(1 + 3 * 6, 1 + 2 * 5, 7);
     for (int f = 0; f < 5; ++f) {
       for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x) sheet.at(1 + (f % 3) * 6 + x, 1 + (f / 3) * 5 + y) = 10 + f;
+        for (int x = 0; x < 4; ++x) sheet.At(1 + (f % 3) * 6 + x, 1 + (f / 3) * 5 + y) = 10 + f;
       }
     }
     std::strcpy(play_state.anim_file, dir.Write("grid.bmp", BmpBytes(sheet)).c_str());
@@ -226,8 +226,8 @@ class DescribedLoadTest : public PlaybackTest {
  protected:
   void Write(const std::string& json) {
     TestPicture sheet(6, 2, 7);
-    for (int i = 0; i < 6; ++i) sheet.at(i, 0) = sheet.at(i, 1) = i < 3 ? 10 + i : 20 + i;
-    sheet.at(5, 1) = 7;  // the key, bottom right
+    for (int i = 0; i < 6; ++i) sheet.At(i, 0) = sheet.At(i, 1) = i < 3 ? 10 + i : 20 + i;
+    sheet.At(5, 1) = 7;  // the key, bottom right
     std::filesystem::create_directories(dir.File("art"));
     dir.Write("art/sheet.bmp", BmpBytes(sheet));
     std::strcpy(play_state.anim_file, dir.Write("walk.json", json).c_str());
@@ -294,7 +294,8 @@ TEST_F(DescribedLoadTest, RefusalsNameTheFileAndLeaveNothingLoaded) {
       {Json("\"a\": {\"frame\": {\"x\": 4, \"y\": 0, \"w\": 3, \"h\": 2}}"), "",
        "frame \"a\" (3 x 2 at 4, 0) lies outside the 6 x 2 sheet", animation::LoadFailure::Files},
       {"{\"frames\": {" + rect + "}, \"meta\": {\"image\": \"sheet.gif\"}}", "",
-       "its image \"sheet.gif\" is no PCX, BMP or PNG picture", animation::LoadFailure::Files},
+       "its image \"sheet.gif\" is no PCX, BMP, PNG or Aseprite picture",
+       animation::LoadFailure::Files},
       {Json(rect,
             ", \"frameTags\": [{\"name\": \"idle\", \"from\": 0, \"to\": 0}, "
             "{\"name\": \"run\", \"from\": 0, \"to\": 0}]"),
@@ -347,7 +348,7 @@ TEST_F(DescribedLoadTest, HostileDescriptionsAndPicturesAreRefusedAtOnce) {
     load_fails({"ERROR: " + file.path + ": " + problem});
   }
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "sheet", ".png", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+       MakeHostileFiles(dir, "sheet", ".png", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE("picture: " + file.kind);
     const std::vector<std::string> refusal = {"ERROR: Could not open file: " + file.reason + ".",
                                               "ERROR: " + file.path};

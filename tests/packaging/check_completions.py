@@ -13,8 +13,8 @@ import tempfile
 COMPLETIONS = os.path.abspath(sys.argv[1])
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
-FILES = ["walk.tmb", "old.INI", "a.gif", "b.PNG", "sheet.pcx", "notes.txt"]
-PICTURES = {"b.PNG", "sheet.pcx", "sub"}
+FILES = ["walk.tmb", "old.INI", "a.gif", "b.PNG", "sheet.pcx", "notes.txt", "run.aseprite"]
+PICTURES = {"b.PNG", "sheet.pcx", "run.aseprite", "sub"}
 CASES = [
     ("tamblin-cli ex", {"export"}),
     ("tamblin-cli s", {"settings"}),
@@ -22,7 +22,7 @@ CASES = [
     ("tamblin-cli export walk.tmb ", {"a.gif", "b.PNG", "sub"}),  # then what it can write
     ("tamblin-cli export --ticks 3 walk.tmb ", {"a.gif", "b.PNG", "sub"}),
     ("tamblin-cli export walk.tmb a.gif ", set()),
-    ("tamblin-cli export --", {"--help", "--quality", "--ticks", "--watch"}),
+    ("tamblin-cli export --", {"--help", "--onion", "--quality", "--ticks", "--watch"}),
     ("tamblin-cli export --quality ", set()),
     ("tamblin-cli frames --policy ", {"0", "1", "2", "3", "4"}),
     ("tamblin-cli frames --orientation ", {"top-down", "bottom-up"}),
@@ -33,7 +33,7 @@ CASES = [
     ("tamblin ", {"walk.tmb", "old.INI"} | PICTURES),
     ("tamblin --play ", {"walk.tmb", "old.INI"} | PICTURES),
     ("tamblin --", {"--help", "--play", "--version", "--background", "--size", "--zoom", "--grid",
-                    "--margin", "--spacing", "--count", "--tag"}),
+                    "--margin", "--spacing", "--count", "--tag", "--layers"}),
 ]
 
 BASH = r"""

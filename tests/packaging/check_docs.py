@@ -137,6 +137,24 @@ else:
                 f"the completion table of tamblin-cli {name}")
         check_scripts(program, name, sorted(named | {"--help"}))
 
+# The playback keys: the ones "tamblin --help" lists, each line's keys, are the KEYS of tamblin(1).
+if GUI is not None:
+    usage = run(GUI, "--help")
+    listed = re.search(r"^Keys during playback:\n((?:  .*\n)+)", usage, re.M)
+    helped = set()
+    for line in (listed.group(1).splitlines() if listed else []):
+        if not line.startswith("   "):
+            helped.add(re.split(r"\s{2,}", line.strip())[0])
+    if not helped:
+        problems.append("'tamblin --help' lists no playback keys")
+    keys_man = man_sections("tamblin").get("KEYS", "")
+    manual_keys = {", ".join(name.replace("\\\\", "\\") for name in re.findall(r"\*([^*]+)\*", line))
+                   for line in keys_man.splitlines() if line.startswith("*")}
+    for keys in sorted(helped - manual_keys):
+        problems.append(f"tamblin(1), KEYS, lacks {keys}, which 'tamblin --help' lists")
+    for keys in sorted(manual_keys - helped):
+        problems.append(f"tamblin(1), KEYS, has {keys}, which 'tamblin --help' does not list")
+
 # The picture endings: the completions and the man pages name the ones the reader table has,
 # which "tamblin-cli decode --help" lists, every spelling of each.
 decode_help = " ".join(run(CLI, "decode", "--help").split())
@@ -145,7 +163,8 @@ if not listed:
     problems.append("'tamblin-cli decode --help' lists no picture endings")
 else:
     spellings = [word.strip() for word in listed.group(1).split(",")]
-    endings = list(dict.fromkeys(word.lower() for word in spellings))
+    # The completions name endings without their dot (".aseprite" completes as *.aseprite).
+    endings = list(dict.fromkeys(word.lower().lstrip(".") for word in spellings))
     if FILE_KINDS["picture"] != endings:
         problems.append(f"the completion kind picture completes {FILE_KINDS['picture']}, the "
                         f"readers take {endings}")
@@ -161,7 +180,8 @@ else:
     if names and f"header facts of a {names.group(1)} file" not in info_man:
         problems.append(f"tamblin-cli(1), section info, does not name the formats {names.group(1)}")
     gui_man = " ".join(man_sections("tamblin").get("DESCRIPTION", "").split())
-    ending_list = ", ".join(f"*{e}*" for e in endings[:-1]) + f" or *{endings[-1]}*"
+    written = list(dict.fromkeys(word.lower() for word in spellings))  # with their dots
+    ending_list = ", ".join(f"*{e}*" for e in written[:-1]) + f" or *{written[-1]}*"
     if f"a name ending in {ending_list}" not in gui_man:
         problems.append(f"tamblin(1), DESCRIPTION, does not name the endings {ending_list}")
 

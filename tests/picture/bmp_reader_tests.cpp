@@ -236,7 +236,7 @@ TEST(BmpReaderTest, HeaderReaderFillsInfo) {
   BmpFile bmp = Bmp(7, 3, 4, {}, 2);
   bmp.colors_used = 0;
   const Bytes bytes = bmp.Build();
-  ByteReader reader(bytes.data(), bytes.size());
+  common::ByteReader reader(bytes.data(), bytes.size());
   BmpInfo info;
   ASSERT_EQ(ReadBmpHeader(reader, &info), 1);
   EXPECT_EQ(info.form, kBmpWindowsForm);

@@ -196,7 +196,7 @@ TEST(PcxReaderTest, HeaderFieldsComeFromTheWindowAndTheCursorStopsAfterTheHeader
   pcx.palette16[0] = 0xAB;
   pcx.stream = {0xC1, 0};
   const Bytes bytes = pcx.Build();
-  ByteReader reader(bytes.data(), bytes.size());
+  common::ByteReader reader(bytes.data(), bytes.size());
   PcxHeader header{};
   ASSERT_TRUE(ReadPcxHeader(reader, &header));
   EXPECT_EQ(header.version, 3);
@@ -209,7 +209,7 @@ TEST(PcxReaderTest, HeaderFieldsComeFromTheWindowAndTheCursorStopsAfterTheHeader
   EXPECT_EQ(reader.Remaining(), 2u);
 
   // One byte short of a header; the refusals of ReadPcxBytes above cover the header's checks.
-  ByteReader short_reader(bytes.data(), 127);
+  common::ByteReader short_reader(bytes.data(), 127);
   EXPECT_FALSE(ReadPcxHeader(short_reader, &header));
 }
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_limits.h"
 #include "picture/image.h"
 #include "picture/picture_formats.h"
-#include "picture/picture_limits.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/hostile_files.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -22,20 +23,15 @@ namespace {
 
 using test::RecordingMessageSink;
 
-class PictureFileTest : public ::testing::Test {
+class PictureFileTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 
 TEST_F(PictureFileTest, DevicesFifosFoldersAndHugeFilesAreRefusedWithTheirReason) {
   for (const char* ending : {".png", ".bmp", ".pcx"}) {
-    for (const test::HostileFile& file :
-         test::MakeHostileFiles(dir_, "sheet", ending, kMaxPictureFileBytes, "larger than 1 GiB")) {
+    for (const test::HostileFile& file : test::MakeHostileFiles(
+             dir_, "sheet", ending, common::kMaxPictureFileBytes, "larger than 1 GiB")) {
       SCOPED_TRACE(file.kind + " " + ending);
       const std::vector<std::string> refusal = {"ERROR: Could not open file: " + file.reason + ".",
                                                 "ERROR: " + file.path};
@@ -69,7 +65,7 @@ TEST_F(PictureFileTest, AHugeFileIsJudgedByItsHeader) {
     const std::string path = dir_.File(c.name);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxPictureFileBytes)), 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(common::kMaxPictureFileBytes)), 0);
     ::close(fd);
     RecordingMessageSink sink;
     EXPECT_EQ(LoadPicture(path.c_str()), nullptr);

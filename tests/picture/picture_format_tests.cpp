@@ -2,6 +2,7 @@
 // a format added as one reader and one row.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -45,11 +47,16 @@ TEST(PictureFormatTest, EachEndingIsMatchedInTheLetterCaseItAllows) {
       {"sheet.gif", PictureFormats(), nullptr},
       {"cx", PictureFormats(), nullptr},
       {"", PictureFormats(), nullptr},
+      // The endings with their dot, all small or all capitals.
+      {"walk.aseprite", PictureFormats(), "Aseprite"},
+      {"walk.ASEPRITE", PictureFormats(), "Aseprite"},
+      {"walk.ase", PictureFormats(), "Aseprite"},
+      {"walk.ASE", PictureFormats(), "Aseprite"},
+      {"walk.Aseprite", PictureFormats(), nullptr},
+      {"walk.Ase", PictureFormats(), nullptr},
+      {"walkaseprite", PictureFormats(), nullptr},
+      {"database", PictureFormats(), nullptr},
       {"walk.aseprite", long_endings, "Aseprite"},
-      {"walk.ASEPRITE", long_endings, "Aseprite"},
-      {"walk.ase", long_endings, "Aseprite"},
-      {"walk.Aseprite", long_endings, nullptr},
-      {"walkaseprite", long_endings, nullptr},
       {"a.webp", long_endings, "WebP"},
       {"a.WEBP", long_endings, nullptr},
       {".webp", long_endings, "WebP"},
@@ -70,10 +77,12 @@ TEST(PictureFormatTest, EachEndingIsMatchedInTheLetterCaseItAllows) {
 }
 
 TEST(PictureFormatTest, TheTextsListTheFormatsInTheTablesOrder) {
-  EXPECT_EQ(EndingSpellings(PictureFormats()), "PCX, pcx, BMP, bmp, PNG or png");
-  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "), "PCX, pcx, BMP, bmp, PNG, png");
-  EXPECT_EQ(FormatNames(PictureFormats()), "PCX, BMP or PNG");
-  EXPECT_EQ(EndingTexts(PictureFormats()), "pcx, bmp or png");
+  EXPECT_EQ(EndingSpellings(PictureFormats()),
+            "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase");
+  EXPECT_EQ(EndingSpellings(PictureFormats(), ", "),
+            "PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE, .ase");
+  EXPECT_EQ(FormatNames(PictureFormats()), "PCX, BMP, PNG or Aseprite");
+  EXPECT_EQ(EndingTexts(PictureFormats()), "pcx, bmp, png, .aseprite or .ase");
   EXPECT_EQ(EndingCaseText(PictureFormats()), "all small or all capitals");
 }
 
@@ -81,7 +90,7 @@ TEST(PictureFormatTest, TheTextsListTheFormatsInTheTablesOrder) {
 // then the frames' palette indices, one frame after another; grey colours. A file of several
 // frames gives each a duration of 10 ms times its number and one tag over all of them.
 bool ReadFake(const std::uint8_t* bytes, std::size_t size, const char* name,
-              DecodedPicture* picture) {
+              const PictureRequest& /*request*/, DecodedPicture* picture) {
   if (size < 7 || std::memcmp(bytes, "FAKE", 4) != 0) return false;
   const std::uint32_t width = bytes[4];
   const std::uint32_t height = bytes[5];
@@ -120,14 +129,9 @@ std::vector<PictureFormat> WithFake() {
   return formats;
 }
 
-class FakeFormatTest : public ::testing::Test {
+class FakeFormatTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListFree(list_);
-    PicListClose();
-    PicListReset();
-  }
+  void TearDown() override { PicListFree(list_); }
   std::string Write(const std::string& name, std::uint8_t w, std::uint8_t h, std::uint8_t frames,
                     std::vector<std::uint8_t> pixels) {
     std::string bytes = "FAKE";
@@ -164,12 +168,13 @@ TEST_F(FakeFormatTest, ARowAndAReaderAreAllANewFormatTakes) {
   EXPECT_EQ(LoadPictureIn(formats_, list_, other.c_str(), false), nullptr);
   const std::string missing = dir_.File("missing.fake");
   EXPECT_EQ(LoadPictureIn(formats_, list_, missing.c_str(), true), nullptr);
-  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
-                              "ERROR: Unknown picture type: " + other +
-                                  " (the name must end in PCX, pcx, BMP, bmp, PNG, png, FAKE or "
-                                  "fake)",
-                              "ERROR: No FAKE file.", "ERROR: " + missing}));
-  EXPECT_EQ(FormatNames(formats_), "PCX, BMP, PNG or FAKE");
+  EXPECT_EQ(sink.Lines(),
+            (std::vector<std::string>{"ERROR: Unknown picture type: " + other +
+                                          " (the name must end in PCX, pcx, BMP, bmp, PNG, png, "
+                                          ".ASEPRITE, .aseprite, .ASE, .ase, FAKE "
+                                          "or fake)",
+                                      "ERROR: No FAKE file.", "ERROR: " + missing}));
+  EXPECT_EQ(FormatNames(formats_), "PCX, BMP, PNG, Aseprite or FAKE");
   // The formats before it are read as they were.
   EXPECT_EQ(FindFormat(formats_, "a.png")->name, "PNG");
 }
@@ -197,6 +202,58 @@ TEST_F(FakeFormatTest, AFileOfSeveralFramesGivesThemWithTheirDurationsAndTags) {
   EXPECT_STREQ(pic->tags[0].name, "all");
   EXPECT_EQ(pic->tags[0].to, 2);
   EXPECT_EQ(pic->tags[0].direction, kTagPingPong);
+}
+
+// The .aseprite row read from the sample: a picture is its first frame, a frame sheet all its
+// frames with their durations and tags, or the frames stacked for the cutter; a file cut short
+// is refused by its header with the reader's reason.
+TEST(AsepriteRowTest, AsAPictureASheetOrAStack) {
+  RecordingMessageSink sink;
+  PicListReset();
+  const std::string sample = std::string(TAMBLIN_SOURCE_DIR) + "/samples/walk_layers.aseprite";
+  PicStruct* picture = LoadPicture(sample.c_str());
+  ASSERT_NE(picture, nullptr) << ::testing::PrintToString(sink.Lines());
+  EXPECT_STREQ(picture->name, "Aseprite-Image");
+  EXPECT_EQ(picture->frame_count, 1);
+  EXPECT_EQ(picture->width, 80);
+  EXPECT_EQ(picture->height, 144);
+  EXPECT_EQ(picture->first_frame->duration, kNoDuration);
+  EXPECT_EQ(picture->tag_count, 0);
+
+  PicStruct* sheet = LoadFrameSheet(sample.c_str());
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->frame_count, 12);
+  EXPECT_EQ(sheet->height, 144);
+  EXPECT_EQ(sheet->last_frame->duration, 200);
+  ASSERT_EQ(sheet->tag_count, 4);
+  EXPECT_EQ(sheet->tags[3].direction, kTagPingPongReverse);
+  EXPECT_EQ(sheet->tags[3].repeat, 2);
+
+  FrameStack stack;
+  PicStruct* stacked = LoadFrameSheet(ProgramPicList(), sample.c_str(), {}, &stack);
+  ASSERT_NE(stacked, nullptr);
+  EXPECT_EQ(stacked->frame_count, 1);
+  EXPECT_EQ(stacked->height, 144 * 12);
+  EXPECT_EQ(stack.frame_count, 12);
+  EXPECT_EQ(stack.durations.size(), 12u);
+  EXPECT_EQ(stack.tags.size(), 4u);
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
+
+  test::ScratchDir dir;
+  std::string bytes;
+  {
+    std::FILE* in = std::fopen(sample.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    for (int c; (c = std::fgetc(in)) != EOF;) bytes += static_cast<char>(c);
+    std::fclose(in);
+  }
+  const std::string cut = dir.Write("cut.ASE", bytes.substr(0, bytes.size() / 2));
+  EXPECT_EQ(LoadFrameSheet(cut.c_str()), nullptr);
+  EXPECT_EQ(sink.Lines(),
+            (std::vector<std::string>{"ERROR: Aseprite: file is shorter than its header says",
+                                      "ERROR: " + cut}));
+  PicListClose();
+  PicListReset();
 }
 
 }  // namespace

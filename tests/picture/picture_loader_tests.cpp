@@ -4,6 +4,7 @@
 #include "picture/halftone.h"
 #include "picture/picture_builders.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -16,13 +17,8 @@ using test::Bytes;
 using test::PcxFile;
 using test::RecordingMessageSink;
 
-class PictureLoaderTest : public ::testing::Test {
+class PictureLoaderTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 
@@ -70,16 +66,19 @@ TEST_F(PictureLoaderTest, ExtensionChoosesReader) {
       EXPECT_TRUE(sink.Lines().empty()) << c.file;
     } else {
       // A name the loader does not take is reported, not dropped without a word.
-      EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: " + path +
-                                                       " (the name must end in PCX, pcx, BMP, "
-                                                       "bmp, PNG or png)"});
+      EXPECT_EQ(sink.Lines(),
+                std::vector<std::string>{"ERROR: Unknown picture type: " + path +
+                                         " (the name must end in PCX, pcx, BMP, "
+                                         "bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase)"});
     }
     PicFree(pic);
   }
   RecordingMessageSink sink;
   EXPECT_EQ(LoadPicture("cx"), nullptr);
-  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Unknown picture type: cx (the name "
-                                                   "must end in PCX, pcx, BMP, bmp, PNG or png)"});
+  EXPECT_EQ(sink.Lines(),
+            std::vector<std::string>{
+                "ERROR: Unknown picture type: cx (the name "
+                "must end in PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or .ase)"});
 }
 
 TEST_F(PictureLoaderTest, ReaderFailureShowsPath) {

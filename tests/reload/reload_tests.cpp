@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,16 +12,17 @@
 
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
+#include "common/picture_limits.h"
 #include "engine/frame_tags.h"
 #include "engine/tick.h"
-#include "picture/picture_limits.h"
 #include "reload/live_reload.h"
 #include "reload/reload_animation.h"
 #include "reload/settle_rule.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 #include "sheet/sheet_description.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
+#include "support/test_sheet.h"
 #include "support/hostile_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
@@ -197,6 +200,30 @@ TEST_F(ReloadTest, NewSheetTakesOverKeepingTheRunningValues) {
   EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 2), 0);    // moved away
 }
 
+// Paused with the onion skin: the save shows at once with the skin under the frame.
+TEST_F(ReloadTest, APausedTakeOverShowsTheOnionSkin) {
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  WriteSettings("", "lastframe=0\n");
+  Start();
+  for (int i = 0; i < 2; ++i) engine::Tick(play_state, anim_area);
+  play_state.paused = 1;
+  play_state.onion_shown = 1;
+  // Frame 1 (on screen at (3, 2)) keeps only its left half; frames 0 and 2 lie under the rest.
+  TestPicture sheet = FrameSheet(3, 5);
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 17; x < 21; ++x) sheet.At(x, y) = 5;
+  }
+  SaveByRename("sheet.bmp", BmpBytes(sheet));
+  const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
+  ASSERT_TRUE(outcome.reloaded) << outcome.text;
+  ASSERT_EQ(play_state.shown_frame, 1);
+  EXPECT_EQ(SurfacePixel(anim_area.draw_bits, 3 + 1, 3), 21);  // the frame itself
+  const std::uint8_t under = SurfacePixel(anim_area.draw_bits, 3 + 6, 3);
+  EXPECT_NE(under, 0);  // not the fill (the key, index 0)
+  EXPECT_NE(under, 21);
+  EXPECT_EQ(Screen().indices()[3 * Screen().width() + 3 + 6], under);
+}
+
 TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   const std::string good = BmpBytes(FrameSheet(3, 5));
   dir.Write("sheet.bmp", good);
@@ -244,6 +271,77 @@ TEST_F(ReloadTest, FailureKeepsTheLastGoodAnimationAndTheNextSaveMendsIt) {
   SaveByRename("sheet.bmp", BmpBytes(FrameSheet(5, 5)));
   EXPECT_TRUE(ReloadNow(play_state, anim_area).reloaded);
   EXPECT_EQ(play_state.anim_pic->frame_count, 5);
+}
+
+// A sample file as it is committed.
+std::string SampleFile(const char* name) {
+  std::ifstream in(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The editor rewrites an .aseprite file in place, in two halves. After the first the file is no
+// good save, even when the writer closes it there: the last good animation plays on and the
+// reason is what the title and the status strip show. After the second the new frames play.
+TEST_F(ReloadTest, AnAsepriteFileRewrittenInPlaceInTwoHalvesTakesOverWhenWhole) {
+  const std::string indexed = SampleFile("walk_indexed.aseprite");
+  const std::string layers = SampleFile("walk_layers.aseprite");
+  ASSERT_FALSE(indexed.empty());
+  ASSERT_FALSE(layers.empty());
+  const std::string path = dir.Write("walk.aseprite", indexed);
+  dir.Write("run.tmb", "[Filename]\nanim=" + path +
+                           "\nbackground=\n[Animation]\ntime=40\nstart_x=3\nstart_y=2\n"
+                           "accelerator_x=0\naccelerator_y=0\nchange_position=0\nlastframe=0\n"
+                           "[Window]\nwidth=100\nheight=160\nbackcol=5\n[Colors]\npalette=0\n");
+  Start();
+  engine::Tick(play_state, anim_area);
+  const picture::PicStruct* old_pic = play_state.anim_pic;
+  ASSERT_EQ(old_pic->tag_count, 2);
+  reload::LiveReload live(play_state, anim_area);
+  ASSERT_EQ(live.files(), std::vector<std::string>{path});
+
+  const std::size_t half = layers.size() / 2;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(layers.data(), static_cast<std::streamsize>(half));
+  }
+  live.Changed({path, true}, 1000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 1000));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_NE(live.error().find("Aseprite: file is shorter than its header says"), std::string::npos)
+      << live.error();
+  EXPECT_EQ(live.result(), "reload failed: " + live.error());
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+  EXPECT_TRUE(sink.boxes.empty());
+  engine::Tick(play_state, anim_area);  // plays on
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+
+  // A header that already counts only the bytes written still leaves a chunk cut off.
+  std::string cut = layers.substr(0, half);
+  const std::uint32_t size = static_cast<std::uint32_t>(half);
+  for (int i = 0; i < 4; ++i) cut[static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
+  SaveByRename("walk.aseprite", cut);
+  live.Changed({path, true}, 2000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 2000));
+  EXPECT_FALSE(live.last_reloaded());
+  EXPECT_NE(live.error().find("Aseprite: "), std::string::npos) << live.error();
+  EXPECT_EQ(play_state.anim_pic, old_pic);
+
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(layers.data(), static_cast<std::streamsize>(half));
+  }
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(layers.data() + half, static_cast<std::streamsize>(layers.size() - half));
+  }
+  live.Changed({path, true}, 3000);
+  ASSERT_TRUE(ReloadWhenLoaded(live, 3000));
+  EXPECT_TRUE(live.last_reloaded()) << live.error();
+  EXPECT_NE(play_state.anim_pic, old_pic);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 12);
+  EXPECT_EQ(play_state.anim_pic->tag_count, 4);
+  EXPECT_STREQ(play_state.anim_pic->tags[3].name, "idle reverse");
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(ReloadTest, BackgroundOfANewSizeResizesTheArea) {
@@ -381,7 +479,7 @@ class DescribedReloadTest : public ReloadTest {
   // Started with `settings_tag` as the [Frames] tag (empty: all frames).
   void StartDescribed(const char* settings_tag = "", const std::string& tags = "") {
     TestPicture sheet(12, 2, 7);
-    for (int x = 0; x < 11; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
+    for (int x = 0; x < 11; ++x) sheet.At(x, 0) = sheet.At(x, 1) = 10 + x / 3;
     std::filesystem::create_directories(dir.File("art"));
     dir.Write("art/sheet.bmp", BmpBytes(sheet));
     WriteDescription(tags.empty() ? Tag("walk", 0, 1) + ", " + Tag("run", 2, 3) : tags);
@@ -436,7 +534,7 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   StartDescribed();
   reload::LiveReload live(play_state, anim_area);
   TestPicture wider(15, 2, 7);
-  for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
+  for (int x = 0; x < 14; ++x) wider.At(x, 0) = wider.At(x, 1) = 30;
   SaveByRename("art/sheet.bmp", BmpBytes(wider));
   live.Changed({dir.File("art/sheet.bmp"), true}, 500);
   ASSERT_TRUE(ReloadWhenLoaded(live, 600));
@@ -474,7 +572,7 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
   StartDescribed();
   const picture::PicStruct* playing = play_state.anim_pic;
   for (const HostileFile& file : MakeHostileFiles(
-           dir, "art/odd", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+           dir, "art/odd", ".bmp", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE(file.kind);
     const std::string name = std::filesystem::path(file.path).filename().string();
     std::string text = dir.Read("walk.json");
@@ -607,7 +705,7 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
   const int rows = (frames + across - 1) / across;
   TestPicture sheet(across * 4, rows * 4, 0);
   for (int y = 0; y < sheet.height; ++y) {
-    for (int x = 0; x < sheet.width; ++x) sheet.at(x, y) = static_cast<std::uint8_t>(1 + x % 7);
+    for (int x = 0; x < sheet.width; ++x) sheet.At(x, y) = static_cast<std::uint8_t>(1 + x % 7);
   }
   dir.Write("large.bmp", BmpBytes(sheet));
   std::string text = "{\"frames\": [";

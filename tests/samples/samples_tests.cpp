@@ -23,6 +23,7 @@
 #include "settings/validate_settings.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_image.h"
 
 namespace tamblin::samples {
 namespace {
@@ -79,13 +80,8 @@ TEST_F(SamplesTest, GeneratorReproducesTheCommittedFiles) {
 }
 
 // The sheet's pixels, decoded here from the file bytes: rows of `width`, top first.
-struct Sheet {
-  std::int32_t width = 0, height = 0;
-  Bytes pixels;
+struct Sheet : test::TestImage<std::uint8_t> {
   Bytes palette;  // 768 bytes, red green blue
-  std::uint8_t At(std::int32_t x, std::int32_t y) const {
-    return pixels[static_cast<std::size_t>(y) * width + x];
-  }
   bool RowEmpty(std::int32_t y) const {
     for (std::int32_t x = 0; x < width; ++x) {
       if (At(x, y) != 0) return false;
@@ -377,6 +373,121 @@ TEST_F(SamplesTest, AsepriteSamplesHoldTheGridSheetsFigures) {
   ASSERT_TRUE(aseprite::ReadAsepriteDocument(reinterpret_cast<const std::uint8_t*>(file.data()),
                                              file.size(), &indexed, &reason));
   EXPECT_TRUE(aseprite::AsepriteComposesExactly(indexed, aseprite::VisibleAsepriteLayers(indexed)));
+}
+
+// Loads the Animation of a samples settings file as Start does, its pictures named relative to
+// the samples folder, frames plain and no background.
+bool LoadSample(const char* settings_file, settings::PlayState& state, const char* layers = nullptr,
+                std::int32_t policy = -1) {
+  settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + settings_file);
+  if (policy >= 0) settings::current_settings.palette = policy;
+  if (layers != nullptr) {
+    std::snprintf(settings::current_settings.layers, sizeof settings::current_settings.layers, "%s",
+                  layers);
+  }
+  const std::string anim =
+      std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + settings::current_settings.anim;
+  std::snprintf(settings::current_settings.anim, sizeof settings::current_settings.anim, "%s",
+                anim.c_str());
+  settings::current_settings.background[0] = '\0';
+  settings::current_settings.rle_encoding = 0;
+  return settings::ValidateSettings(settings::current_settings, state) == 1 &&
+         animation::LoadAnimation(state) == 1;
+}
+
+// The indexed .aseprite sample, its figure layer alone, plays what its sheet description plays:
+// the same figures in the same colours (at the file's (8, 2)), durations and tags.
+TEST_F(SamplesTest, AsepriteSamplePlaysAsTheDescriptionDoes) {
+  test::RecordingMessageSink sink;
+  display::orientation = -1;
+  struct Played {
+    std::int32_t width = 0, height = 0;
+    std::vector<std::int32_t> durations;
+    std::vector<std::string> tags;
+    // Each frame's pixels as 0x00RRGGBB, transparent ones as -1.
+    std::vector<std::vector<std::int64_t>> colours;
+  } played[2];
+  const char* const files[] = {"walk_tag.tmb", "walk_indexed.tmb"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(files[i]);
+    settings::PlayState state{};
+    picture::PicListReset();
+    // The figure alone, as the description's cells hold it, both in their own colours.
+    ASSERT_TRUE(LoadSample(files[i], state, i == 1 ? "figure" : nullptr, 0))
+        << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = state.anim_pic;
+    Played& p = played[i];
+    p.width = pic->width;
+    p.height = pic->height;
+    EXPECT_EQ(state.tag.index, 0);  // walk
+    for (std::int32_t t = 0; t < pic->tag_count; ++t) {
+      const picture::FrameTag& tag = pic->tags[t];
+      p.tags.push_back(std::string(tag.name) + " " + std::to_string(tag.from) + "-" +
+                       std::to_string(tag.to) + " " + std::to_string(tag.direction));
+    }
+    for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next) {
+      p.durations.push_back(n->duration);
+      std::vector<std::int64_t> frame;
+      for (std::int32_t k = 0; k < pic->width * pic->height; ++k) {
+        const std::uint8_t index = n->data[k];
+        const common::RgbQuad& c = pic->bitmap_info->colours[index];
+        frame.push_back(index == 0 ? -1 : (c.red << 16 | c.green << 8 | c.blue));
+      }
+      p.colours.push_back(std::move(frame));
+    }
+    picture::PicListClose();
+  }
+  EXPECT_EQ(played[1].width, 80);
+  EXPECT_EQ(played[1].height, 144);
+  EXPECT_EQ(played[0].durations, played[1].durations);
+  EXPECT_EQ(played[0].tags, played[1].tags);
+  ASSERT_EQ(played[0].colours.size(), 12u);
+  ASSERT_EQ(played[1].colours.size(), 12u);
+  for (std::size_t f = 0; f < 12; ++f) {
+    int differing = 0;
+    for (std::int32_t y = 0; y < played[1].height; ++y) {
+      for (std::int32_t x = 0; x < played[1].width; ++x) {
+        const std::int32_t gx = x - 8;
+        const std::int32_t gy = y - 2;
+        const bool in_cell = gx >= 0 && gy >= 0 && gx < played[0].width && gy < played[0].height;
+        const std::int64_t want =
+            in_cell ? played[0].colours[f][static_cast<std::size_t>(gy * played[0].width + gx)]
+                    : -1;
+        if (played[1].colours[f][static_cast<std::size_t>(y * played[1].width + x)] != want) {
+          ++differing;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << "frame " << f;
+  }
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
+}
+
+// The settings files of the .aseprite samples play their tags, and the layers they name.
+TEST_F(SamplesTest, AsepriteSettingsFilesPlayTheirTags) {
+  test::RecordingMessageSink sink;
+  const struct {
+    const char* file;
+    const char* tag;
+    const char* layers;
+  } cases[] = {{"walk_layers.tmb", "walk", "figure, shadow"},
+               {"idle_layers.tmb", "idle", ""},
+               {"walk_indexed.tmb", "walk", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    // Every key present and canonical, as for the other settings files.
+    settings::ReadSettings(std::string(TAMBLIN_SOURCE_DIR) + "/samples/" + c.file);
+    EXPECT_EQ(settings::SettingsFileText(settings::current_settings), Committed(c.file));
+    settings::PlayState state{};
+    picture::PicListReset();
+    ASSERT_TRUE(LoadSample(c.file, state)) << ::testing::PrintToString(sink.Lines());
+    EXPECT_STREQ(state.frames.layers, c.layers);
+    EXPECT_EQ(state.anim_pic->frame_count, 12);
+    ASSERT_GE(state.tag.index, 0);
+    EXPECT_STREQ(state.anim_pic->tags[state.tag.index].name, c.tag);
+    picture::PicListClose();
+  }
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"double", "0"},
           {"zoom", "0"},
           {"status", "0"},
+          {"grid", "0"},
+          {"onion", "1,1"},
           {"backdrop", "colour"},
           {"backdrop_colour", "#000000"}}},
         {"Colors", {{"palette", "2"}}},
@@ -45,6 +47,7 @@ inline const std::vector<std::pair<std::string, std::vector<std::pair<std::strin
           {"spacing", "0"},
           {"count", "0"},
           {"tag", ""},
+          {"layers", ""},
           {"durations", "1"}}},
 };
 

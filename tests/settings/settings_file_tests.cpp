@@ -25,18 +25,13 @@
 #include "settings_test_env.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
+#include "support/program_state.h"
 
 namespace tamblin::settings {
 namespace {
 
 namespace fs = std::filesystem;
 using test::NewFile;
-
-Settings InitialRecord() {
-  Settings initial{};
-  initial.BitBlt = 1;
-  return initial;
-}
 
 void ExpectDefaults(const Settings& s) {
   EXPECT_STREQ(s.anim, "Gehen.pcx");
@@ -54,12 +49,9 @@ void ExpectDefaults(const Settings& s) {
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(numbers[i], expected[i]) << i;
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public test::ProgramStateTest {
  protected:
-  SettingsFileTest() : config_("XDG_CONFIG_HOME", scratch_.File("config").c_str()) {
-    current_settings = InitialRecord();
-  }
-  ~SettingsFileTest() override { current_settings = InitialRecord(); }
+  SettingsFileTest() : config_("XDG_CONFIG_HOME", scratch_.File("config").c_str()) {}
 
   test::ScratchDir scratch_;
   test::ScopedEnv config_;
@@ -109,8 +101,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "rle_encoding=0\nstart_x=0\nstart_y=300\naccelerator_x=50\naccelerator_y=0\ntime=100\n"
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
-       "backdrop=colour\nbackdrop_colour=#000000\n"
-       "[Colors]\npalette=-1\n"
+       "grid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n[Colors]\npalette=-1\n"
        "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
@@ -125,16 +116,30 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, -1);
        }},
       {"zoom beyond 8 reads as 8, status as a flag", "[Window]\nzoom=12\nstatus=5\n", no_edit,
-       "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "backdrop=colour\nbackdrop_colour=#000000\n" +
+       "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\ngrid=0\n"
+       "onion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.zoom, 8);
          EXPECT_EQ(s.status, 1);
        }},
+      {"grid as a flag, the onion text kept for validation", "[Window]\ngrid=3\nonion=2,x\n",
+       no_edit,
+       "[Window]\ngrid=1\nonion=2,x\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\n"
+       "status=0\nbackdrop=colour\nbackdrop_colour=#000000\n" +
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
+       [](const Settings& s) {
+         EXPECT_EQ(s.grid, 1);
+         EXPECT_STREQ(s.onion, "2,x");
+       }},
+      {"an empty onion is the default", "[Window]\nonion=\n", no_edit,
+       "[Window]\nonion=1,1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\nstatus=0\n"
+       "grid=0\nbackdrop=colour\nbackdrop_colour=#000000\n" +
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
+       [](const Settings& s) { EXPECT_STREQ(s.onion, "1,1"); }},
       {"a negative zoom reads as 0", "[Window]\nzoom=-3\n", no_edit,
        "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n"
-       "backdrop=colour\nbackdrop_colour=#000000\n" +
+       "grid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) { EXPECT_EQ(s.zoom, 0); }},
       {"numbers beyond 32 bits saturate",
@@ -156,8 +161,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "zoom=0\nstatus=0\nbackdrop=colour\nbackdrop_colour=#000000\n[Colors]\npalette=1\n"
-       "[Tail]\nx=y\n" +
+       "zoom=0\nstatus=0\ngrid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n"
+       "[Colors]\npalette=1\n[Tail]\nx=y\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");
@@ -165,20 +170,21 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
          EXPECT_EQ(s.palette, 1);
        }},
       {"frames: texts kept, empty layout is border, durations 0 or 1",
-       "[Frames]\nlayout=\ntag=walk left\ndurations=5\ncell_width=16\n", no_edit,
-       "[Frames]\nlayout=border\ntag=walk left\ndurations=1\ncell_width=16\ncell_height=0\n"
-       "margin=0\nspacing=0\ncount=0\n" +
+       "[Frames]\nlayout=\ntag=walk left\nlayers=body, glow\ndurations=5\ncell_width=16\n", no_edit,
+       "[Frames]\nlayout=border\ntag=walk left\nlayers=body, glow\ndurations=1\ncell_width=16\n"
+       "cell_height=0\nmargin=0\nspacing=0\ncount=0\n" +
            NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.layout, "border");
          EXPECT_STREQ(s.tag, "walk left");
+         EXPECT_STREQ(s.layers, "body, glow");
          EXPECT_EQ(s.durations, 1);
          EXPECT_EQ(s.cell_width, 16);
        }},
       {"frames: an unknown layout is kept for validation, a long tag cut to its field",
        "[Frames]\nlayout=Grid\ntag=" + huge_name + "\n", no_edit,
        "[Frames]\nlayout=Grid\ntag=" + huge_name.substr(0, 255) +
-           "\ncell_width=0\ncell_height=0\nmargin=0\nspacing=0\ncount=0\ndurations=1\n" +
+           "\ncell_width=0\ncell_height=0\nmargin=0\nspacing=0\ncount=0\nlayers=\ndurations=1\n" +
            NewFile({}, {"Filename", "Animation", "Window", "Colors"}),
        [&](const Settings& s) {
          EXPECT_STREQ(s.layout, "Grid");
@@ -187,7 +193,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
       {"backdrop texts kept for validation, empty ones read as the defaults",
        "[Window]\nbackdrop=Checker\nbackdrop_colour=\n", no_edit,
        "[Window]\nbackdrop=Checker\nbackdrop_colour=#000000\nwidth=640\nheight=480\n"
-       "backcol=0\ndouble=0\nzoom=0\nstatus=0\n" +
+       "backcol=0\ndouble=0\nzoom=0\nstatus=0\ngrid=0\nonion=1,1\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.backdrop, "Checker");
@@ -206,7 +212,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
     const std::string path = scratch_.File("case.tmb");
     fs::remove(path);
     if (c.before) scratch_.Write("case.tmb", *c.before);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     c.edit(current_settings);
     std::string reason;
@@ -215,7 +221,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
     // A second save finds every key in place and changes nothing.
     ASSERT_TRUE(WriteSettings(path));
     EXPECT_EQ(scratch_.Read("case.tmb"), c.expected_file);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     c.check(current_settings);
   }
@@ -233,7 +239,7 @@ TEST_F(SettingsFileTest, HostileFilesReadWithoutHarmAndSurviveAWrite) {
   };
   for (const std::string& before : hostile) {
     const std::string path = scratch_.Write("hostile.ini", before);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     ASSERT_TRUE(WriteSettings(path));
     const std::string after = scratch_.Read("hostile.ini");
@@ -274,7 +280,7 @@ TEST_F(SettingsFileTest, BareNamesLiveInTheConfigFolder) {
   current_settings.time = 33;
   WriteDefaultSettings();
   EXPECT_EQ(scratch_.Read("config/tamblin/tamblin.ini"), NewFile({{"time", "33"}}));
-  current_settings = InitialRecord();
+  current_settings = InitialSettings();
   ReadDefaultSettings();
   EXPECT_EQ(current_settings.time, 33);
 }
@@ -301,7 +307,7 @@ TEST_F(SettingsFileTest, NamedFileThatCannotBeReadLeavesTheRecordAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     current_settings.time = 42;
     std::string reason;
     EXPECT_FALSE(ReadNamedSettings(c.name, &reason));
@@ -327,7 +333,7 @@ TEST_F(SettingsFileTest, DevicesFifosFoldersAndHugeFilesAreNotReadAsSettings) {
   for (const test::HostileFile& file : test::MakeHostileFiles(
            scratch_, "run", ".tmb", kMaxSettingsFileBytes, "larger than 16 MiB")) {
     SCOPED_TRACE(file.kind);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     current_settings.time = 42;
     std::string reason;
     EXPECT_FALSE(ReadNamedSettings(file.path, &reason));

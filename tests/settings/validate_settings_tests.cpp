@@ -361,6 +361,52 @@ TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {
   current_settings = Defaults();
 }
 
+TEST(ValidateSettings, OnionAndGridReachThePlayStateAndTheViewKeysStartAgain) {
+  const struct {
+    const char* onion;
+    bool accepted;
+    std::int32_t before;
+    std::int32_t after;
+  } cases[] = {
+      {"1,1", true, 1, 1},      {"0,8", true, 0, 8},
+      {" 2 , 03 ", true, 2, 3}, {"", true, 1, 1},
+      {"9,1", false, 0, 0},     {"-1,1", false, 0, 0},
+      {"1", false, 0, 0},       {"1,1,1", false, 0, 0},
+      {"a,b", false, 0, 0},     {"99999999999,1", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.onion);
+    test::RecordingMessageSink sink;
+    PlayState play_state{};
+    play_state.paused = 1;
+    play_state.speed_shift = 2;
+    play_state.speed_carry = 5;
+    play_state.onion_shown = 1;
+    current_settings = Defaults();
+    std::strcpy(current_settings.onion, c.onion);
+    current_settings.grid = 1;
+    ASSERT_EQ(ValidateSettings(current_settings, play_state), c.accepted ? 1 : 0);
+    if (!c.accepted) {
+      EXPECT_EQ(
+          sink.Lines(),
+          (std::vector<std::string>{std::string("ERROR: [Window] onion: \"") + c.onion +
+                                    "\" is not two frame counts; use before,after, each 0 to 8 "
+                                    "(like 1,1)"}));
+      continue;
+    }
+    EXPECT_TRUE(sink.Lines().empty());
+    EXPECT_EQ(play_state.onion_before, c.before);
+    EXPECT_EQ(play_state.onion_after, c.after);
+    EXPECT_EQ(play_state.grid_shown, 1);
+    // What the keys changed lasts until the next Start.
+    EXPECT_EQ(play_state.paused, 0);
+    EXPECT_EQ(play_state.speed_shift, 0);
+    EXPECT_EQ(play_state.speed_carry, 0u);
+    EXPECT_EQ(play_state.onion_shown, 0);
+  }
+  current_settings = Defaults();
+}
+
 // Taken while the test program starts, before any test changes the record.
 const Settings kRecordAtStart = current_settings;
 

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
+#include "support/test_sheet.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
@@ -93,7 +94,7 @@ TEST_F(CliExportTest, ExportWritesOneGifPicturePerTickFromTheFirstTicksOn) {
   EXPECT_EQ(first[(2 * 2 + 1) * 60 + 2 * 5 + 1], 20);  // frame 0's interior
   EXPECT_EQ(gif->SavedImages[1].RasterBits[(2 * 3) * 60 + 2 * 5], 21);  // frame 1 next
   // The colour table is the surfaces' one: the sheet's, with the key at index 0.
-  EXPECT_EQ(map->Colors[20].Red, 255 - 20);
+  EXPECT_EQ(map->Colors[20].Red, TestColour(20).red);
   EXPECT_EQ(map->Colors[0].Blue, 5);
   GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
@@ -121,6 +122,41 @@ TEST_F(CliExportTest, ExportIsAtTheZoomTheSettingsGiveInExactBlocks) {
       EXPECT_EQ(drawn[y * 90 + x], x < 15 ? 5 : 20) << x << "," << y;
     }
   }
+}
+
+// The onion skin is in an export only with --onion; the grid and the speed never are.
+TEST_F(CliExportTest, ExportHasTheOnionSkinOnlyWithOnion) {
+  TestPicture sheet = FrameSheet(3, 5);
+  // Frame 0's right half is the key, transparent: what lies under it shows there.
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 6; x < 10; ++x) sheet.At(x, y) = 5;
+  }
+  dir.Write("sheet.bmp", BmpBytes(sheet));
+  WriteSettings(
+      "time=30\nstart_x=4\nstart_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
+      "change_position=0\nnew_pos_after=0\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n",
+      "width=30\nheight=20\nzoom=3\ngrid=1\nonion=1,1\n");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain.gif --ticks 1").exit_code, 0)
+      << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb onion.gif --ticks 1 --onion").exit_code, 0)
+      << dir.Read("err.txt");
+  const SlurpedGif plain = ReadGif(dir.File("plain.gif"));
+  const SlurpedGif onion = ReadGif(dir.File("onion.gif"));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(onion, nullptr);
+  ASSERT_EQ(plain->SWidth, 90);
+  const GifByteType* without = plain->SavedImages[0].RasterBits;
+  const GifByteType* with = onion->SavedImages[0].RasterBits;
+  // Area pixel (10, 3): in frame 0's transparent half, where frames 2 (before) and 1 (after)
+  // are drawn. The grid lines of grid=1 would fall on (30, 9) and (31, 9) alike.
+  for (int x : {30, 31}) {
+    EXPECT_EQ(without[9 * 90 + x], 7) << x;
+    EXPECT_NE(with[9 * 90 + x], 7) << x;
+    EXPECT_EQ(with[9 * 90 + x], with[10 * 90 + 32]);
+  }
+  // Frame 0's own pixels are the same either way.
+  EXPECT_EQ(with[(2 * 3 + 1) * 90 + 5 * 3], 20);
+  EXPECT_EQ(without[(2 * 3 + 1) * 90 + 5 * 3], 20);
 }
 
 TEST_F(CliExportTest, ExportDefaultsToOneLoopAndShowsRangeWarnings) {
@@ -402,7 +438,7 @@ TEST_F(CliExportTest, FramesAreWrittenInTheColoursTheyAreShownIn) {
     test::RecordingMessageSink quiet;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(common::ReadWholeFile(dir.File("f" + number + "/frame-000.png").c_str(),
-                                      picture::kMaxPictureFileBytes, &bytes));
+                                      common::kMaxPictureFileBytes, &bytes));
     std::unique_ptr<picture::Image, void (*)(picture::Image*)> frame(
         picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr), picture::ImageFree);
     ASSERT_NE(frame, nullptr);
@@ -434,8 +470,8 @@ class CliSheetTest : public CliExportTest {
   void SetUp() override {
     CliExportTest::SetUp();
     TestPicture sheet(12, 2, 7);
-    for (int x = 0; x < 12; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
-    sheet.at(11, 1) = 7;
+    for (int x = 0; x < 12; ++x) sheet.At(x, 0) = sheet.At(x, 1) = 10 + x / 3;
+    sheet.At(11, 1) = 7;
     dir.Write("sheet.bmp", BmpBytes(sheet));
     std::string frames;
     const int durations[] = {100, 40, 33, 20};
@@ -524,7 +560,7 @@ TEST_F(CliSheetTest, FramesReadsAPackersAnimationsAndPrintsTheNoteOnTheRest) {
 
 TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
   TestPicture wide(600, 4, 7);
-  for (int x = 0; x < 600; ++x) wide.at(x, 1) = 9;
+  for (int x = 0; x < 600; ++x) wide.At(x, 1) = 9;
   dir.Write("wide.bmp", BmpBytes(wide));
   const CliRun run = RunCli(dir, "frames wide.bmp --policy 0 --grid 300x4");
   ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");

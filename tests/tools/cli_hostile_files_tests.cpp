@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "picture/picture_limits.h"
+#include "common/picture_limits.h"
 #include "settings/settings_file.h"
 #include "sheet/sheet_description.h"
-#include "support/bmp_file.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {
@@ -38,7 +39,7 @@ class CliHostileFilesTest : public ::testing::Test {
 TEST_F(CliHostileFilesTest, PictureCommandsRefuseWhatIsNoPictureFile) {
   for (const char* ending : {".png", ".bmp", ".pcx"}) {
     for (const HostileFile& file : MakeHostileFiles(
-             dir, "sheet", ending, picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+             dir, "sheet", ending, common::kMaxPictureFileBytes, "larger than 1 GiB")) {
       const std::string name = std::filesystem::path(file.path).filename().string();
       const std::string refusal = "ERROR: Could not open file: " + file.reason + ".\n";
       for (const std::string command : {"info " + name, "decode " + name + " out.png",
@@ -64,7 +65,7 @@ TEST_F(CliHostileFilesTest, FramesRefusesDescriptionsAndTheirPicturesThatAreNoFi
     EXPECT_EQ(Errors(), "ERROR: " + name + ": " + problem + "\n");
   }
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "art", ".png", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+       MakeHostileFiles(dir, "art", ".png", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     SCOPED_TRACE(file.kind);
     const std::string name = std::filesystem::path(file.path).filename().string();
     dir.Write("sheet.json",
@@ -95,7 +96,7 @@ TEST_F(CliHostileFilesTest, SettingsAndExportRefuseSettingsFilesThatAreNoFiles) 
 TEST_F(CliHostileFilesTest, ExportRefusesAFrameSheetOrBackgroundThatIsNoFile) {
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
   for (const HostileFile& file :
-       MakeHostileFiles(dir, "pic", ".bmp", picture::kMaxPictureFileBytes, "larger than 1 GiB")) {
+       MakeHostileFiles(dir, "pic", ".bmp", common::kMaxPictureFileBytes, "larger than 1 GiB")) {
     const std::string name = std::filesystem::path(file.path).filename().string();
     for (const bool as_sheet : {true, false}) {
       SCOPED_TRACE(file.kind + (as_sheet ? " sheet" : " background"));

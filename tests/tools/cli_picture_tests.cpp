@@ -111,11 +111,13 @@ TEST_F(CliPictureTest, RefusalsAndUsage) {
       {"decode " + bad_bmp + " " + dir_.File("o.ppm"), 1,
        "ERROR: Illegal image BitCount.\nERROR: " + bad_bmp},
       {"convert " + bad_bmp + " " + dir_.File("o.png"), 1, "ERROR: " + bad_bmp},
-      {"decode " + dir_.File("x.gif") + " " + dir_.File("o.ppm"), 1, "not a PCX, BMP or PNG"},
+      {"decode " + dir_.File("x.gif") + " " + dir_.File("o.ppm"), 1,
+       "not a PCX, BMP, PNG or Aseprite"},
       // convert loads as the player does, and says why a name is not taken.
       {"convert " + dir_.File("x.Pcx") + " " + dir_.File("o.png"), 1,
        "ERROR: Unknown picture type: " + dir_.File("x.Pcx") +
-           " (the name must end in PCX, pcx, BMP, bmp, PNG or png)"},
+           " (the name must end in PCX, pcx, BMP, bmp, PNG, png, .ASEPRITE, .aseprite, .ASE or "
+           ".ase)"},
       {"convert x.jpg " + dir_.File("o.png"), 1, "ERROR: Unknown picture type: x.jpg"},
       {"convert ab " + dir_.File("o.png"), 1, "ERROR: Unknown picture type: ab"},
       {"decode " + ok_bmp + " " + dir_.File("o.jpg"), 2,

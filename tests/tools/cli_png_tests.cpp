@@ -10,8 +10,9 @@
 
 #include "apng_reader.h"
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/recording_message_sink.h"
@@ -31,16 +32,12 @@ CliRun RunCli(const std::string& arguments) {
   return test::RunShell(kCli + " " + arguments + " 2>&1");
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { ImageFree(image); }
-};
-
 // The PNG a command wrote, through our reader.
-std::unique_ptr<Image, ImageDeleter> ReadBack(const std::string& path) {
+ImagePtr ReadBack(const std::string& path) {
   test::RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), kMaxPictureFileBytes, &bytes)) return nullptr;
-  return std::unique_ptr<Image, ImageDeleter>(ReadPngBytes(bytes.data(), bytes.size(), nullptr));
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return nullptr;
+  return ImagePtr(ReadPngBytes(bytes.data(), bytes.size(), nullptr));
 }
 
 PngPicture Picture(std::uint32_t width, std::uint32_t height, int type, int depth,
@@ -141,7 +138,7 @@ TEST_F(CliPngTest, DecodeKeepsTransparency) {
   const std::string ppm = dir_.File("out.ppm");
   ASSERT_EQ(RunCli("decode " + rgba + " " + ppm).exit_code, 0);
   std::vector<std::uint8_t> bytes;
-  ASSERT_TRUE(common::ReadWholeFile(ppm.c_str(), kMaxPictureFileBytes, &bytes));
+  ASSERT_TRUE(common::ReadWholeFile(ppm.c_str(), common::kMaxPictureFileBytes, &bytes));
   ASSERT_GE(bytes.size(), 6u);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.end() - 6, bytes.end()),
             (std::vector<std::uint8_t>{0x12, 0x56, 0x9A, 1, 2, 3}));
@@ -225,7 +222,7 @@ test::RgbaPicture ReadWithLibpng(const std::string& path, std::uint8_t* colour_t
   std::vector<std::uint8_t> bytes;
   test::RgbaPicture picture;
   std::string why;
-  EXPECT_TRUE(common::ReadWholeFile(path.c_str(), kMaxPictureFileBytes, &bytes)) << path;
+  EXPECT_TRUE(common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) << path;
   EXPECT_TRUE(test::DecodePngWithLibpng(bytes, &picture, &why)) << path << ": " << why;
   *colour_type = bytes.size() > 25 ? bytes[25] : 0xff;
   return picture;

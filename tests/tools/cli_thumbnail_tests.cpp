@@ -9,27 +9,26 @@
 #include <vector>
 
 #include "common/file_reader.h"
+#include "common/picture_limits.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
-#include "picture/picture_limits.h"
 #include "picture/png_reader.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {
 namespace {
 
-struct ImageDeleter {
-  void operator()(picture::Image* image) const { picture::ImageFree(image); }
-};
-using ReadImage = std::unique_ptr<picture::Image, ImageDeleter>;
+using ReadImage = picture::ImagePtr;
 
 // A palette PNG the tool wrote, through our reader; null when it is not one.
 ReadImage ReadPalettePng(const std::string& path) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
-  if (!common::ReadWholeFile(path.c_str(), picture::kMaxPictureFileBytes, &bytes)) return nullptr;
+  if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return nullptr;
   ReadImage image(picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image != nullptr && image->kind != picture::ImageKind::Indexed) image.reset();
   return image;
@@ -73,7 +72,7 @@ TEST_F(CliThumbnailTest, SettingsFileShowsItsFirstTickWithPicturesFoundBesideIt)
   TestPicture background(32, 20, 40);
   background.colours = sheet.colours;
   for (int y = 0; y < 20; ++y) {
-    for (int x = 16; x < 32; ++x) background.at(x, y) = 41;
+    for (int x = 16; x < 32; ++x) background.At(x, y) = 41;
   }
   std::filesystem::create_directories(dir.File("sub"));
   dir.Write("sub/sheet.bmp", BmpBytes(sheet));
@@ -115,9 +114,9 @@ TestPicture OneFrameSheet(int w, int h) {
   sheet.colours[1] = {255, 0, 255, 0};
   sheet.Border(1, 1, w + 2, h + 2, 1);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) sheet.at(2 + x, 2 + y) = static_cast<std::uint8_t>(2 + y * w + x);
+    for (int x = 0; x < w; ++x) sheet.At(2 + x, 2 + y) = static_cast<std::uint8_t>(2 + y * w + x);
   }
-  sheet.at(2, 2) = 0;
+  sheet.At(2, 2) = 0;
   return sheet;
 }
 
@@ -173,6 +172,7 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
   // A picture of a type no reader reads yet, beside the pictures the default settings name: it
   // must not be drawn as those defaults.
   dir.Write("sprite.aseprite", std::string("\x80\0\0\0\xe0\xa5\x01\0", 8));
+  dir.Write("sprite.gif", std::string("GIF89a\x01\0\x01\0\x80\0\0", 13));
   for (const char* name : {"Gehen.pcx", "Tropen.bmp"}) {
     std::filesystem::copy_file(std::string(TAMBLIN_SOURCE_DIR "/samples/") + name, dir.File(name));
   }
@@ -192,7 +192,8 @@ TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {
       {"missing.tmb out.png", 1, "cannot read settings file"},
       {"missing.bmp out.png", 1, "missing.bmp"},
       {"empty.bmp out.png", 1, ""},
-      {"sprite.aseprite out.png", 1, "neither a picture it reads nor a settings file"},
+      {"sprite.aseprite out.png", 1, "Aseprite: file ends inside its header"},
+      {"sprite.gif out.png", 1, "neither a picture it reads nor a settings file"},
       {"sheet.bmp no/such/folder/out.png", 1, "cannot write"},
   };
   for (const Case& c : cases) {

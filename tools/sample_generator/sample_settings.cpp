@@ -42,6 +42,8 @@ std::vector<Key> DefaultKeys() {
       {"Window", "double", "0"},
       {"Window", "zoom", "0"},
       {"Window", "status", "0"},
+      {"Window", "grid", "0"},
+      {"Window", "onion", "1,1"},
       {"Window", "backdrop", "colour"},
       {"Window", "backdrop_colour", "#000000"},
       {"Colors", "palette", "2"},
@@ -52,6 +54,7 @@ std::vector<Key> DefaultKeys() {
       {"Frames", "spacing", "0"},
       {"Frames", "count", "0"},
       {"Frames", "tag", ""},
+      {"Frames", "layers", ""},
       {"Frames", "durations", "1"},
   };
 }
@@ -118,6 +121,22 @@ std::vector<SampleFile> SampleSettingsFiles() {
       {"policy0.tmb",
        SettingsText(
            {{"palette", "0"}, {"background", ""}, {"backcol", std::to_string(kSheetSky)}})},
+      // The editor's own files: the figure and its shadow walking over the beach, without the
+      // file's sky and ground; the whole file (sky card and all) breathing in place; the indexed
+      // file in its own palette.
+      {"walk_layers.tmb",
+       SettingsText(
+           {{"anim", "walk_layers.aseprite"}, {"layers", "figure, shadow"}, {"tag", "walk"}})},
+      {"idle_layers.tmb", SettingsText({{"anim", "walk_layers.aseprite"},
+                                        {"tag", "idle"},
+                                        {"accelerator_x", "0"},
+                                        {"start_x", "280"},
+                                        {"start_y", "168"}})},
+      {"walk_indexed.tmb", SettingsText({{"anim", "walk_indexed.aseprite"},
+                                         {"tag", "walk"},
+                                         {"palette", "0"},
+                                         {"background", ""},
+                                         {"backcol", std::to_string(kSheetSky)}})},
       // True colour: the PNG sheet in its own colours over the background picture, the
       // described sheet over the checkerboard, and the PNG sheet over a colour of its own.
       {"truecolour.tmb", SettingsText({{"anim", "Gehen.png"}, {"palette", "4"}})},

@@ -40,9 +40,10 @@ constexpr std::int32_t kMaxScale = 16;
 constexpr char kUsageHead[] =
     "usage: tamblin-cli contact SETTINGS-OR-SHEET OUT.png [--columns N] [--scale N] [--labels]\n"
     "                           [--policy N] [--grid WxH] [--margin N] [--spacing N]\n"
-    "                           [--count N] [--tag NAME]\n"
+    "                           [--count N] [--tag NAME] [--layers NAMES]\n"
     "Writes every frame of a frame sheet (a PCX, BMP or PNG picture, cut by the layout options,\n"
-    "or a sheet description *.json) or of the Animation a settings file names (cut by its\n"
+    "an .aseprite file, or a sheet description *.json) or of the Animation a settings file names "
+    "(cut by its\n"
     "[Frames] layout) side by side on one PNG picture, in sheet order: left to right, then top\n"
     "to bottom, each in a cell of the frames' size, 4 pixels from the next and from the edges,\n"
     "on a dark grey ground. Where a frame is transparent a checkerboard of 4-pixel squares in\n"
@@ -68,7 +69,7 @@ const char* Usage() {
       std::string(kUsageHead) + "A picture beyond " + std::to_string(export_::kMaxAnimationSide) +
       " pixels on a side or " + std::to_string(export_::kMaxAnimationPixels) +
       " in all is refused.\n" + kUsageOptions + settings::kGridOptionsHelp +
-      settings::kTagOptionHelp + kUsageTail;
+      settings::kTagOptionHelp + settings::kLayersOptionHelp + kUsageTail;
   return text.c_str();
 }
 

@@ -149,7 +149,7 @@ int RunDecode(int argc, char** argv) {
   std::vector<std::uint8_t> bytes;
   picture::DecodedPicture decoded;
   if (!picture::ReadPictureBytes(*format, path.c_str(), &bytes) ||
-      !format->read(bytes.data(), bytes.size(), format->image_name, &decoded)) {
+      !format->read(bytes.data(), bytes.size(), format->image_name, {}, &decoded)) {
     common::ErrorBox(path);
     return kExitRefused;
   }

@@ -1,4 +1,4 @@
-// tamblin-cli export SETTINGS OUT [--ticks N] [--watch] [--quality N]: plays the animation of a
+// tamblin-cli export SETTINGS OUT [--ticks N] [--watch] [--quality N] [--onion]: plays the
 // settings file into a window in memory, exactly as the player prepares and ticks it, and hands
 // what the animation area shows after each tick to the frame sink of the format OUT's name asks
 // for (GIF, APNG, WebP or a folder of PNG pictures); with --watch again after every save.
@@ -36,7 +36,7 @@ namespace {
 constexpr long kMaxLoopTicks = 500;
 
 constexpr char kUsageHead[] =
-    "usage: tamblin-cli export SETTINGS OUT [--ticks N] [--watch] [--quality N]\n"
+    "usage: tamblin-cli export SETTINGS OUT [--ticks N] [--watch] [--quality N] [--onion]\n"
     "Reads and validates the settings file SETTINGS (a bare name means the current folder;\n"
     "a picture it names that is not in the current folder is read beside it), loads and\n"
     "prepares the animation as the player does, runs its ticks without waiting and writes\n"
@@ -68,6 +68,9 @@ constexpr char kUsageTail[] =
     "              Ctrl-C or SIGTERM ends it with exit code 0, never during a render\n"
     "  --quality N WebP only: the effort spent on making the file small, 0 to 100 (default\n"
     "              75); every quality is lossless\n"
+    "  --onion     the onion skin under every frame, as N shows it in the player ([Window]\n"
+    "              onion: the frames before and after); without it no export has it, and\n"
+    "              the playback speed and the pixel grid are never part of one\n"
     "In keypress mode every tick counts as one step request. Each file is written to a\n"
     "temporary file and renamed over its name, so a reader never sees half a file.\n";
 
@@ -85,6 +88,7 @@ struct ExportRequest {
   const export_::ExportFormat* format = nullptr;
   long ticks = -1;  // negative: one whole loop, at most kMaxLoopTicks
   int quality = export_::kDefaultWebpQuality;
+  bool onion = false;
 };
 
 // One render: what went wrong besides the boxes shown on the way, the frames written, and a
@@ -130,6 +134,7 @@ RenderResult Render(const ExportRequest& request) {
   settings::PlayState& state = run.state();
   if (state.anim_file[0] != '\0') result.files = reload::AnimationFiles(state);
   if (!started) return result;
+  state.onion_shown = request.onion ? 1 : 0;
   display::MemoryScreen& screen = run.screen();
   const bool whole_loop = request.ticks < 0;
   const long limit = whole_loop ? kMaxLoopTicks : request.ticks;
@@ -259,6 +264,8 @@ int RunExport(int argc, char** argv) {
       quality_given = true;
     } else if (argument == "--watch") {
       watch = true;
+    } else if (argument == "--onion") {
+      request.onion = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return UsageError("unknown option " + std::string(argument));
     } else if (argument.empty()) {

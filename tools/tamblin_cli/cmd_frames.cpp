@@ -25,19 +25,24 @@ namespace {
 
 const std::string kUsage =
     std::string(
-        "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation top-down|bottom-up]\n"
+        "usage: tamblin-cli frames SHEET [--plain] [--policy N] [--orientation "
+        "top-down|bottom-up]\n"
         "                          [--grid WxH] [--margin N] [--spacing N] [--count N]\n"
-        "                          [--tag NAME] [--out DIR] [--json]\n"
+        "                          [--tag NAME] [--layers NAMES] [--out DIR] [--json]\n"
         "Loads the frame sheet SHEET as the player does (key colour moved to index 0, colours\n"
-        "matched to the halftone palette under policy 2) and cuts its frames, packed unless --plain\n"
+        "matched to the halftone palette under policy 2) and cuts its frames, packed unless "
+        "--plain\n"
         "(frames wider than 255 pixels are always kept plain). SHEET may be a sheet description\n"
-        "(*.json). Prints the number of frames, the frame size, the key index, each frame's duration\n"
-        "and the tags (--json: one JSON object with \"durations\" and \"tags\").\n"
+        "(*.json) or an .aseprite file. Prints the number of frames, the frame size, the key "
+        "index,\n"
+        "each frame's duration and the tags with their repeat counts where the sheet gives them\n"
+        "(--json: one JSON object with \"durations\" and \"tags\").\n"
         "  --policy N        colour policy 0..4 (default 2; 4: true colours, each pixel in its\n"
         "                    own colour and alpha)\n"
         "  --orientation O   row order of the cut frames (default top-down)\n") +
     settings::kGridOptionsHelp + settings::kTagOptionHelp +
-    "                    (here: only the tag's frames are counted and written)\n"
+    "                    (here: only the tag's frames are counted and written)\n" +
+    settings::kLayersOptionHelp +
     "  --out DIR         write DIR/frame-000.png, ... in frame order (index 0 transparent),\n"
     "                    each under its number on the sheet, trimmed frames as their whole\n"
     "                    canvas, in the colours the player shows them with: the sheet's\n"
@@ -102,10 +107,14 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
     if (json) {
       tags += (i > 0 ? ", " : "") + std::string("{\"name\": ") + JsonText(tag.name) +
               ", \"from\": " + std::to_string(tag.from) + ", \"to\": " + std::to_string(tag.to) +
-              ", \"direction\": \"" + DirectionName(tag.direction) + "\"}";
+              ", \"direction\": \"" + DirectionName(tag.direction) + "\"";
+      // A repeat only where the sheet gives one (an .aseprite tag's count).
+      if (tag.repeat > 0) tags += ", \"repeat\": " + std::to_string(tag.repeat);
+      tags += "}";
     } else {
       tags += std::string("\n  ") + tag.name + ": " + std::to_string(tag.from) + " to " +
               std::to_string(tag.to) + ", " + DirectionName(tag.direction);
+      if (tag.repeat > 0) tags += ", repeat " + std::to_string(tag.repeat);
     }
   }
   if (json) {

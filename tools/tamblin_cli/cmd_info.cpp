@@ -5,11 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "aseprite/aseprite_document.h"
+#include "aseprite/aseprite_reader.h"
 #include "cli_arguments.h"
 #include "commands.h"
+#include "common/byte_reader.h"
 #include "common/message_box.h"
+#include "picture/aseprite_picture.h"
 #include "picture/bmp_reader.h"
-#include "picture/byte_reader.h"
 #include "picture/pcx_reader.h"
 #include "picture/picture_file.h"
 #include "picture/picture_formats.h"
@@ -27,7 +30,10 @@ std::string Usage() {
                   "planes, colors, compression (PCX, BMP); format, width, height, bit_depth, "
                   "color_type (gray, gray-alpha, rgb, rgba, palette), interlace (none, adam7), "
                   "transparency (yes: an alpha channel or a tRNS chunk before the image data) "
-                  "(PNG).");
+                  "(PNG); format, width, height, depth (rgba, gray, indexed) with its bits, "
+                  "frames, the frames' durations in ms, then one 'layer:' line per layer (its "
+                  "path through its groups, type, blend mode, opacity and flags) and one 'tag:' "
+                  "line per tag (first and last frame, direction, repeat) (Aseprite).");
 }
 
 constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
@@ -53,7 +59,7 @@ void PrintFacts(const char* format, std::uint32_t width, std::uint32_t height, s
 }
 
 int PcxInfo(const std::vector<std::uint8_t>& bytes) {
-  picture::ByteReader reader(bytes.data(), bytes.size());
+  common::ByteReader reader(bytes.data(), bytes.size());
   picture::PcxHeader header;
   if (!picture::ReadPcxHeader(reader, &header)) return kExitRefused;
   const std::uint32_t bits = header.bits;
@@ -66,7 +72,7 @@ int PcxInfo(const std::vector<std::uint8_t>& bytes) {
 }
 
 int BmpInfoFacts(const std::vector<std::uint8_t>& bytes) {
-  picture::ByteReader reader(bytes.data(), bytes.size());
+  common::ByteReader reader(bytes.data(), bytes.size());
   picture::BmpInfo info;
   if (!picture::ReadBmpHeader(reader, &info)) return kExitRefused;
   static const char* const kCompression[] = {"none", "RLE8", "RLE4"};
@@ -113,9 +119,79 @@ int PngInfoFacts(const std::vector<std::uint8_t>& bytes) {
   return kExitSuccess;
 }
 
+const char* LayerTypeName(aseprite::AsepriteLayerType type) {
+  switch (type) {
+    case aseprite::AsepriteLayerType::kGroup:
+      return "group";
+    case aseprite::AsepriteLayerType::kTilemap:
+      return "tilemap";
+    case aseprite::AsepriteLayerType::kImage:
+      break;
+  }
+  return "image";
+}
+
+const char* DirectionName(aseprite::AsepriteDirection direction) {
+  switch (direction) {
+    case aseprite::AsepriteDirection::kReverse:
+      return "reverse";
+    case aseprite::AsepriteDirection::kPingPong:
+      return "pingpong";
+    case aseprite::AsepriteDirection::kPingPongReverse:
+      return "pingpong_reverse";
+    case aseprite::AsepriteDirection::kForward:
+      break;
+  }
+  return "forward";
+}
+
+// "figure/body": a layer by the groups that hold it. The reader has checked that every parent
+// comes before its child, so the walk up ends.
+std::string LayerPath(const aseprite::AsepriteDocument& document, std::size_t index) {
+  std::string path = document.layers[index].name;
+  for (std::int32_t parent = document.layers[index].parent;
+       parent >= 0 && static_cast<std::size_t>(parent) < index;
+       parent = document.layers[static_cast<std::size_t>(parent)].parent) {
+    path = document.layers[static_cast<std::size_t>(parent)].name + "/" + path;
+  }
+  return path;
+}
+
+int AsepriteInfoFacts(const std::vector<std::uint8_t>& bytes) {
+  aseprite::AsepriteDocument document;
+  if (!aseprite::ReadAsepriteBytes(bytes.data(), bytes.size(), &document)) return kExitRefused;
+  const char* depth = document.depth == aseprite::AsepriteDepth::kIndexed ? "indexed"
+                      : document.depth == aseprite::AsepriteDepth::kGray  ? "gray"
+                                                                          : "rgba";
+  std::printf("format: Aseprite\nwidth: %u\nheight: %u\ndepth: %s (%u bits)\nframes: %zu\n",
+              document.width, document.height, depth, aseprite::BytesPerPixel(document.depth) * 8,
+              document.frames.size());
+  std::string durations;
+  for (const aseprite::AsepriteFrame& frame : document.frames) {
+    if (!durations.empty()) durations += ", ";
+    durations += std::to_string(frame.duration_ms);
+  }
+  std::printf("durations: %s\nlayers: %zu\n", durations.c_str(), document.layers.size());
+  for (std::size_t i = 0; i < document.layers.size(); ++i) {
+    const aseprite::AsepriteLayer& layer = document.layers[i];
+    std::printf("layer: %s (%s, %s, opacity %u%s%s%s)\n", LayerPath(document, i).c_str(),
+                LayerTypeName(layer.type), aseprite::BlendModeName(layer.blend),
+                unsigned{layer.opacity}, layer.visible ? "" : ", hidden",
+                layer.background ? ", background" : "", layer.reference ? ", reference" : "");
+  }
+  std::printf("tags: %zu\n", document.tags.size());
+  for (const aseprite::AsepriteTag& tag : document.tags) {
+    std::printf("tag: %s (%u to %u, %s", tag.name.c_str(), unsigned{tag.from}, unsigned{tag.to},
+                DirectionName(tag.direction));
+    if (tag.repeat != 0) std::printf(", repeat %u", unsigned{tag.repeat});
+    std::printf(")\n");
+  }
+  return kExitSuccess;
+}
+
 // How the facts of each picture format are read from its file and printed. The facts of a PCX
 // or BMP file are all in its header; a PNG's reach up to the image data, which a file without
-// the signature never gets to.
+// the signature never gets to; an .aseprite file is read whole, as the player reads it.
 struct FactsReader {
   std::string_view format;  // the picture format's name
   std::size_t head_size;
@@ -127,6 +203,7 @@ constexpr FactsReader kFactsReaders[] = {
     {"PCX", kHeaderBytes, &HeaderOnly, &PcxInfo},
     {"BMP", kHeaderBytes, &HeaderOnly, &BmpInfoFacts},
     {"PNG", sizeof kPngSignature, &PngHeadCheck, &PngInfoFacts},
+    {"Aseprite", picture::kAsepriteHeadBytes, &picture::JudgeAsepriteHead, &AsepriteInfoFacts},
 };
 
 const FactsReader* FactsReaderOf(const picture::PictureFormat& format) {

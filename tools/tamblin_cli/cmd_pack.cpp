@@ -38,27 +38,28 @@ namespace {
 
 constexpr char kUsageHead[] =
     "usage: tamblin-cli pack SETTINGS-OR-SHEET OUT.png OUT.json [--grid WxH] [--margin N]\n"
-    "                        [--spacing N] [--count N] [--padding N] [--pot]\n"
+    "                        [--spacing N] [--count N] [--layers NAMES] [--padding N] [--pot]\n"
     "Cuts the frames of a frame sheet (a ";
 constexpr char kUsagePictures[] =
-    " picture, cut by the layout options,\n"
-    "or a sheet description *.json) or of the Animation a settings file names (cut by its\n"
-    "[Frames] layout), as the player does with the sheet's own colours; trims each frame to\n"
-    "its drawn pixels, packs them onto one new sheet (frames alike are stored once; each keeps\n"
-    "its place modulo 8, the size of the halftone pattern of colour policy 2) and writes\n"
-    "OUT.png, a palette PNG whose transparent entry is the key, and OUT.json, its description\n"
-    "(frames by name, with \"frame\", \"trimmed\", \"spriteSourceSize\", \"sourceSize\" and\n"
-    "\"duration\", and \"meta\" with \"image\", \"size\" and \"frameTags\"). Playing OUT.json\n"
-    "shows the same frames, durations and tags. Prints the sheet's size and area.\n";
+    " picture, cut by the layout options or,\n"
+    "for an .aseprite file, into its own frames; or a sheet description *.json) or of the\n"
+    "Animation a settings file names (cut by its [Frames] layout), as the player does with the\n"
+    "sheet's own colours; trims each frame to its drawn pixels, packs them onto one new sheet\n"
+    "(frames alike are stored once; each keeps its place modulo 8, the size of the halftone\n"
+    "pattern of colour policy 2) and writes OUT.png, a palette PNG whose transparent entry is\n"
+    "the key, and OUT.json, its description (frames by name, with \"frame\", \"trimmed\",\n"
+    "\"spriteSourceSize\", \"sourceSize\" and \"duration\", and \"meta\" with \"image\", \"size\"\n"
+    "and \"frameTags\"). Playing OUT.json shows the same frames, durations and tags. Prints the\n"
+    "sheet's size and area.\n";
 constexpr char kUsageTail[] =
     "  --padding N       transparent pixels between neighbouring frames (default 0)\n"
     "  --pot             both sides of the sheet a power of two\n"
     "Each file is written to a temporary file and renamed over its name when both are whole.\n";
 
 const char* Usage() {
-  static const std::string text = std::string(kUsageHead) +
-                                  picture::FormatNames(picture::PictureFormats()) + kUsagePictures +
-                                  settings::kGridOptionsHelp + kUsageTail;
+  static const std::string text =
+      std::string(kUsageHead) + picture::FormatNames(picture::PictureFormats()) + kUsagePictures +
+      settings::kGridOptionsHelp + settings::kLayersOptionHelp + kUsageTail;
   return text.c_str();
 }
 

@@ -89,6 +89,7 @@ PlaybackWindow::PlaybackWindow(settings::PlayState& state, display::AnimArea& ar
 void PlaybackWindow::SetClientSize(std::int32_t client_width, std::int32_t client_height) {
   // The area window has been sized for the state's zoom whenever the client size follows it.
   shown_zoom_ = state_.zoom;
+  shown_grid_ = state_.grid_shown;
   const qreal ratio = devicePixelRatioF();
   area_client_ = QSize(std::max(client_width, 1), std::max(client_height, 1));
   const QSize area(display::LogicalPixels(area_client_.width(), ratio),
@@ -141,6 +142,12 @@ void PlaybackWindow::FollowPlayState() {
   }
   if (resized) {
     SetClientSize(state.area_width * state.zoom, state.area_height * state.zoom);
+  }
+  // The area window draws the grid as it shows the picture: the whole picture again shows it
+  // or takes it away (a resize has shown it already).
+  if (state.grid_shown != shown_grid_ &&
+      (resized || display::PresentWholeArea(area_, state.zoom))) {
+    shown_grid_ = state.grid_shown;
   }
   if (strip_wanted && (resized || strip_stale_ || since_refresh_.hasExpired(kRefreshMs))) {
     RefreshStatus();

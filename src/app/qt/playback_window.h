@@ -52,7 +52,7 @@ class PlaybackWindow : public QWidget, public engine::StepObserver {
 
   // Brings the window to what the play state asks after keys have changed it: the zoom
   // (limited so that the window fits the screen's available area), the status strip shown or
-  // hidden, and the strip's text, renewed at most every 50 ms. The message loop calls it
+  // hidden, the pixel grid, and the strip's text, renewed at most every 50 ms. The message loop calls it
   // between ticks, and the key filter after a zoom key, so that nothing is shown at a zoom the
   // window was not sized for.
   void FollowPlayState();
@@ -86,6 +86,7 @@ class PlaybackWindow : public QWidget, public engine::StepObserver {
   display::AnimArea& area_;
   // The zoom the area window was last sized for: the window follows the play state's zoom.
   std::int32_t shown_zoom_ = 1;
+  std::int32_t shown_grid_ = 0;  // the grid's state when the area was last shown whole
   QSize area_client_;  // device pixels
   QSize client_size_;
   QLabel* strip_;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "display/area_events.h"
+#include "display/pixel_grid.h"
 #include "display/window_image.h"
 
 namespace tamblin::display {
@@ -50,11 +51,13 @@ bool AreaWidget::SetWindowSize(std::int32_t width, std::int32_t height, std::int
 void AreaWidget::Draw(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom) {
   if (image_.isNull()) return;
-  CopyRectToWindow(
-      source, colours, rect, zoom,
-      WindowImage{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr, image_.width(),
-                  image_.height(), static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF},
-      colours_);
+  const WindowImage image{reinterpret_cast<std::uint32_t*>(image_.bits()), nullptr,
+                         image_.width(), image_.height(),
+                         static_cast<std::size_t>(image_.bytesPerLine()) / 4, 0xFF};
+  CopyRectToWindow(source, colours, rect, zoom, image, colours_);
+  // The grid lies on the window's pixels only: the draw buffer, and so every export, never
+  // holds it.
+  if (state_.grid_shown != 0) DrawPixelGrid(image, rect, zoom);
 }
 
 void AreaWidget::RepaintNow(const sprite::Rect& rect, std::int32_t zoom) {

@@ -22,7 +22,23 @@ std::optional<Key> KeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers) {
   }
   switch (qt_key) {
     case Qt::Key_Space:
-      return Key::Space;
+      return modifiers.testFlag(Qt::ShiftModifier) ? Key::Pause : Key::Space;
+    case Qt::Key_Pause:
+      return Key::Pause;
+    case Qt::Key_Period:
+      return Key::StepForward;
+    case Qt::Key_Comma:
+      return Key::StepBack;
+    case Qt::Key_N:
+      return Key::N;
+    case Qt::Key_G:
+      return Key::G;
+    case Qt::Key_BracketLeft:
+      return Key::SlowDown;
+    case Qt::Key_BracketRight:
+      return Key::SpeedUp;
+    case Qt::Key_Backslash:
+      return Key::NormalSpeed;
     case Qt::Key_Left:
       return Key::Left;
     case Qt::Key_Up:
