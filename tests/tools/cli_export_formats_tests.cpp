@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -253,6 +254,77 @@ TEST_F(CliExportFormatsTest, TrueColourShowsInEveryFormatAsInTheSequence) {
   ASSERT_GE(corner.size(), 4u);
   EXPECT_EQ((std::vector<std::uint8_t>(corner.begin(), corner.begin() + 3)),
             (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
+}
+
+// The onion skin's blend: the frame's colour half and half with the tint, over the colour below
+// at opacity / 256, each channel rounded to nearest.
+std::uint32_t ReferenceOnionBlend(std::uint32_t below, std::uint32_t frame, std::uint32_t tint,
+                                  int opacity) {
+  std::uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double b = (below >> shift) & 0xFF;
+    const double tinted =
+        std::floor((((frame >> shift) & 0xFF) + ((tint >> shift) & 0xFF)) / 2.0 + 0.5);
+    out |= static_cast<std::uint32_t>(std::floor(b + (tinted - b) * opacity / 256.0 + 0.5))
+           << shift;
+  }
+  return out;
+}
+
+std::uint32_t RgbAt(const RgbaPicture& picture, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+  return std::uint32_t{picture.rgba[at]} << 16 | std::uint32_t{picture.rgba[at + 1]} << 8 |
+         picture.rgba[at + 2];
+}
+
+// In true colour --onion lays the neighbour frames under the shown one, in their own colours:
+// where frame 0 is transparent the next frame (blue) and then the one before (red) are blended
+// over the backdrop colour, each at half opacity; without --onion the backdrop shows.
+TEST_F(CliExportFormatsTest, TrueColourOnionSkinIsBlendedInTheExportWithOnion) {
+  TestPicture sheet = FrameSheet(3, 5);
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 6; x < 10; ++x) sheet.At(x, y) = 5;
+  }
+  dir.Write("sheet.bmp", BmpBytes(sheet));
+  dir.Write("run.tmb",
+            "[Filename]\nanim=sheet.bmp\nbackground=\n[Animation]\ntime=30\nstart_x=4\n"
+            "start_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\nchange_position=0\n"
+            "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=30\nheight=20\nzoom=2\n"
+            "onion=1,1\nbackdrop_colour=#204060\n[Colors]\npalette=4\n");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain/ --ticks 1").exit_code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb onion/ --ticks 1 --onion").exit_code, 0)
+      << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "frames sheet.bmp --policy 4 --out frames").exit_code, 0);
+  const Timeline plain = ReadSequence(dir.File("plain"));
+  const Timeline onion = ReadSequence(dir.File("onion"));
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(onion.size(), 1u);
+  const auto frame = [&](int number) {
+    std::string why;
+    RgbaPicture picture;
+    EXPECT_TRUE(DecodePngWithLibpng(FileBytes(dir.File("frames/frame-00" +
+                                                       std::to_string(number) + ".png")),
+                                    &picture, &why))
+        << why;
+    return picture;
+  };
+  const RgbaPicture after = frame(1);
+  const RgbaPicture before = frame(2);
+  // Area pixel (10, 3), frame pixel (6, 1): transparent in frame 0, drawn in frames 1 and 2;
+  // at 2x the window pixels (20, 6) to (21, 7).
+  constexpr std::uint32_t kBackdrop = 0x204060;
+  const std::uint32_t want = ReferenceOnionBlend(
+      ReferenceOnionBlend(kBackdrop, RgbAt(after, 6, 1), 0x0000FF, 128), RgbAt(before, 6, 1),
+      0xFF0000, 128);
+  for (int y : {6, 7}) {
+    for (int x : {20, 21}) {
+      EXPECT_EQ(RgbAt(plain[0].picture, x, y), kBackdrop) << x << "," << y;
+      EXPECT_EQ(RgbAt(onion[0].picture, x, y), want) << x << "," << y;
+    }
+  }
+  // Frame 0's own pixels are the same either way, and so is the backdrop away from the sprite.
+  EXPECT_EQ(RgbAt(onion[0].picture, 11, 5), RgbAt(plain[0].picture, 11, 5));
+  EXPECT_EQ(RgbAt(onion[0].picture, 50, 30), kBackdrop);
 }
 
 TEST_F(CliExportFormatsTest, UsageErrorsNameWhatIsWrong) {
