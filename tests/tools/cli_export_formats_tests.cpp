@@ -238,6 +238,10 @@ TEST_F(CliExportFormatsTest, TrueColourShowsInEveryFormatAsInTheSequence) {
   const Timeline ticks = ReadSequence(dir.File("seq"));
   ASSERT_EQ(ticks.size(), 3u);
   EXPECT_GT(ColourCount(ticks[0].picture), 256u);
+  // The animated PNG of a true-colour area is RGB.
+  const std::vector<std::uint8_t> apng = FileBytes(dir.File("out.png"));
+  ASSERT_GT(apng.size(), 25u);
+  EXPECT_EQ(apng[25], 2);
   ExpectEveryFormatShowsTheSequence(dir, kSamples + "truecolour_checker.tmb", "--ticks 3", 640,
                                     480);
   dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
