@@ -7,15 +7,14 @@
 #include <tuple>
 #include <vector>
 
-#include "display/onion_blend.h"
-#include "display/onion_skin.h"
 #include "engine/key_actions.h"
-#include "engine/onion_frames.h"
 #include "engine/tick.h"
+#include "overlay/onion_blend.h"
 #include "sprite/blit_object.h"
 #include "sprite/frame_drawer_for.h"
 #include "sprite/packed_frame32.h"
 #include "support/playback_fixture.h"
+#include "timeline/onion_frames.h"
 
 namespace tamblin::test {
 namespace {
@@ -66,25 +65,25 @@ TEST(OnionBlendTest, TintedFrameOverTheColourBelow) {
     int opacity;
     std::uint32_t expected;
   } cases[] = {
-      {0x000000, 0xFFFFFF, display::kOnionBeforeTint, 128, 0x804040},
-      {0x000000, 0xFFFFFF, display::kOnionAfterTint, 128, 0x404080},
-      {0x102030, 0x808080, display::kOnionBeforeTint, 0, 0x102030},
-      {0x102030, 0x808080, display::kOnionBeforeTint, 256, 0xC04040},
-      {0xFFFFFF, 0xFFFFFF, display::kOnionAfterTint, 64, 0xDFDFFF},
+      {0x000000, 0xFFFFFF, overlay::kOnionBeforeTint, 128, 0x804040},
+      {0x000000, 0xFFFFFF, overlay::kOnionAfterTint, 128, 0x404080},
+      {0x102030, 0x808080, overlay::kOnionBeforeTint, 0, 0x102030},
+      {0x102030, 0x808080, overlay::kOnionBeforeTint, 256, 0xC04040},
+      {0xFFFFFF, 0xFFFFFF, overlay::kOnionAfterTint, 64, 0xDFDFFF},
       // The top bytes play no part and are 0 in the result.
       {0xAA000000, 0xBBFFFFFF, 0xCC000000, 256, 0x808080},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(display::OnionBlend(c.below, c.frame, c.tint, c.opacity), c.expected)
+    EXPECT_EQ(overlay::OnionBlend(c.below, c.frame, c.tint, c.opacity), c.expected)
         << std::hex << c.below << " " << c.frame << " " << c.tint << " " << std::dec << c.opacity;
-    EXPECT_EQ(display::OnionBlend(c.below, c.frame, c.tint, c.opacity),
+    EXPECT_EQ(overlay::OnionBlend(c.below, c.frame, c.tint, c.opacity),
               ReferenceBlend(c.below & 0xFFFFFF, c.frame & 0xFFFFFF, c.tint & 0xFFFFFF, c.opacity));
   }
-  EXPECT_EQ(display::OnionOpacity(1), 128);
-  EXPECT_EQ(display::OnionOpacity(2), 64);
-  EXPECT_EQ(display::OnionOpacity(8), 1);
-  EXPECT_EQ(display::OnionOpacity(9), 0);
-  EXPECT_EQ(display::OnionOpacity(0), 0);
+  EXPECT_EQ(overlay::OnionOpacity(1), 128);
+  EXPECT_EQ(overlay::OnionOpacity(2), 64);
+  EXPECT_EQ(overlay::OnionOpacity(8), 1);
+  EXPECT_EQ(overlay::OnionOpacity(9), 0);
+  EXPECT_EQ(overlay::OnionOpacity(0), 0);
 }
 
 class OnionSkinTest : public PlaybackTest {
@@ -142,8 +141,8 @@ TEST_F(OnionSkinTest, FramesBeforeAndAfterInPlayOrderUnderTheShownOne) {
   ASSERT_EQ(play_state.onion_shown, 1);
   // Frame 0: before it come 4 and 3 (the loop's end), after it 1.
   engine::Tick(play_state, anim_area);
-  const std::uint32_t red = display::kOnionBeforeTint;
-  const std::uint32_t blue = display::kOnionAfterTint;
+  const std::uint32_t red = overlay::kOnionBeforeTint;
+  const std::uint32_t blue = overlay::kOnionAfterTint;
   ExpectSkin(0, 4, 3, {{3, red, 2}, {1, blue, 1}, {4, red, 1}});
   engine::Tick(play_state, anim_area);
   ExpectSkin(1, 4, 3, {{4, red, 2}, {2, blue, 1}, {0, red, 1}});
@@ -175,8 +174,8 @@ TEST_F(OnionSkinTest, PackedFramesAndTheAreasEdgesGiveTheSamePixels) {
   play_state.anim_pic->packed = 1;
   ASSERT_EQ(sprite::StoredForm(*play_state.anim_pic), sprite::FrameForm::kPacked);
   play_state.onion_shown = 1;
-  const std::uint32_t red = display::kOnionBeforeTint;
-  const std::uint32_t blue = display::kOnionAfterTint;
+  const std::uint32_t red = overlay::kOnionBeforeTint;
+  const std::uint32_t blue = overlay::kOnionAfterTint;
   // Cut at the left and top, then at the right and bottom edges.
   play_state.frame_no = 2;
   play_state.pos_x = -5;
@@ -197,7 +196,7 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
   play_state.onion_shown = 1;
   play_state.onion_before = 20;
   play_state.onion_after = -3;
-  const display::OnionSkin skin = engine::OnionSkinFor(play_state);
+  const overlay::OnionSkin skin = timeline::OnionSkinFor(play_state);
   // Eight before frame 0 in a loop of five: 4 3 2 1 (0 left out) 4 3 2.
   std::string layers;
   for (int i = 0; i < skin.count; ++i) {
@@ -206,7 +205,7 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
   }
   EXPECT_EQ(layers, "2/1 3/2 4/4 1/16 2/32 3/64 4/128 ");
   play_state.onion_shown = 0;
-  EXPECT_EQ(engine::OnionSkinFor(play_state).count, 0);
+  EXPECT_EQ(timeline::OnionSkinFor(play_state).count, 0);
 }
 
 }  // namespace
@@ -264,10 +263,10 @@ TEST(OnionSkin32Test, OpaqueSoftAndTransparentPixelsOverTrueColour) {
                                          kArea, kArea * 4, sprite::PixelFormat::kRgb32,
                                          c.orientation},
                                         {}};
-    display::OnionSkin onion;
+    overlay::OnionSkin onion;
     onion.count = 1;
-    onion.layers[0] = {0, display::kOnionBeforeTint, 128};
-    display::DrawOnionSkin(onion, surfaces, nullptr, &pic, c.x, c.y);
+    onion.layers[0] = {0, overlay::kOnionBeforeTint, 128};
+    overlay::DrawOnionSkin(onion, surfaces, nullptr, &pic, c.x, c.y);
     for (int y = 0; y < kArea; ++y) {
       for (int x = 0; x < kArea; ++x) {
         const int memory_row = c.orientation > 0 ? kArea - 1 - y : y;
@@ -278,7 +277,7 @@ TEST(OnionSkin32Test, OpaqueSoftAndTransparentPixelsOverTrueColour) {
           const std::uint32_t pixel = frame[static_cast<std::size_t>(fy) * kSide + fx];
           const std::int32_t alpha = static_cast<std::int32_t>(pixel >> 24);
           if (alpha > 0) {
-            expected = ReferenceBlend(kBelow, pixel & 0xFFFFFFu, display::kOnionBeforeTint,
+            expected = ReferenceBlend(kBelow, pixel & 0xFFFFFFu, overlay::kOnionBeforeTint,
                                       128 * alpha / 255);
           }
         }
