@@ -16,7 +16,7 @@ std::int32_t Channel(std::uint32_t rgb, int channel) {
 struct Box {
   std::size_t begin = 0;
   std::size_t end = 0;
-  int widest = 0;        // the channel (0 red, 1 green, 2 blue) with the largest span
+  int widest = 0;         // the channel (0 red, 1 green, 2 blue) with the largest span
   std::int32_t span = 0;  // its span; 0 for a box of one colour
 };
 
@@ -42,7 +42,8 @@ std::uint32_t MeanColour(const std::vector<ColourCount>& colours, const Box& box
   for (std::size_t i = box.begin; i < box.end; ++i) {
     // A colour counted 0 times still weighs: its box would otherwise have no mean.
     const std::uint64_t weight = std::max<std::uint32_t>(colours[i].count, 1);
-    for (int c = 0; c < 3; ++c) sum[c] += weight * static_cast<std::uint64_t>(Channel(colours[i].rgb, c));
+    for (int c = 0; c < 3; ++c)
+      sum[c] += weight * static_cast<std::uint64_t>(Channel(colours[i].rgb, c));
     pixels += weight;
   }
   std::uint32_t rgb = 0;

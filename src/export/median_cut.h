@@ -16,8 +16,7 @@ struct ColourCount {
 // start as one box; the box whose widest channel spans the most is split at the pixel-weighted
 // median of that channel, until there are `most` boxes or none can be split; each box gives the
 // pixel-weighted mean of its colours. Fewer colours than `most` are returned as they are.
-std::vector<std::uint32_t> MedianCutPalette(std::span<const ColourCount> colours,
-                                            std::size_t most);
+std::vector<std::uint32_t> MedianCutPalette(std::span<const ColourCount> colours, std::size_t most);
 
 // The entry of `palette` (not empty) nearest to `rgb` by the sum of the squared channel
 // differences; the first of equals.
