@@ -272,9 +272,10 @@ TEST_F(CliContactTest, TrueColourFramesAreBlendedOverTheCheckerboard) {
     cel.height = 3;
     for (int i = 0; i < 12; ++i) {
       const std::uint32_t argb = argb_of(f, i);
-      cel.pixels.insert(cel.pixels.end(),
-                        {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                         static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
+      cel.pixels.insert(
+          cel.pixels.end(),
+          {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+           static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
     }
     frame.chunks.push_back(picture_writers::CelChunk(cel));
     file.frames.push_back(std::move(frame));
@@ -298,8 +299,7 @@ TEST_F(CliContactTest, TrueColourFramesAreBlendedOverTheCheckerboard) {
         const std::uint32_t s = argb_of(f, (y / 2) * 4 + x / 2);
         const int a = static_cast<int>(s >> 24);
         const int b = (x / 4 + y / 4) % 2 == 0 ? 0xc0 : 0x80;
-        const std::size_t at =
-            (static_cast<std::size_t>(4 + y) * sheet.width + 4 + f * 12 + x) * 4;
+        const std::size_t at = (static_cast<std::size_t>(4 + y) * sheet.width + 4 + f * 12 + x) * 4;
         for (int c = 0; c < 3; ++c) {
           const int channel = static_cast<int>(s >> (16 - 8 * c)) & 0xFF;
           EXPECT_EQ(sheet.rgba[at + c], b + (channel - b) * a / 255)

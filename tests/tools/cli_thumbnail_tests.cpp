@@ -182,12 +182,12 @@ RgbaPicture ReadAnyPng(const std::string& path) {
 // colours: the export's first picture, over a background picture, the checkerboard and a
 // backdrop colour alike.
 TEST_F(CliThumbnailTest, TrueColourSettingsFileShowsTheExportsFirstPicture) {
-  for (const char* sample : {"truecolour.tmb", "truecolour_checker.tmb",
-                             "truecolour_backdrop.tmb"}) {
+  for (const char* sample :
+       {"truecolour.tmb", "truecolour_checker.tmb", "truecolour_backdrop.tmb"}) {
     SCOPED_TRACE(sample);
     const std::string settings = std::string(TAMBLIN_SOURCE_DIR "/samples/") + sample;
-    ASSERT_EQ(RunShell("cd '" + dir.path().string() + "' && rm -rf seq && '" + kCli +
-                       "' export '" + settings + "' seq/ --ticks 1 > /dev/null 2>&1")
+    ASSERT_EQ(RunShell("cd '" + dir.path().string() + "' && rm -rf seq && '" + kCli + "' export '" +
+                       settings + "' seq/ --ticks 1 > /dev/null 2>&1")
                   .exit_code,
               0);
     const CliRun run = Run("'" + settings + "' thumb.png --size 640");

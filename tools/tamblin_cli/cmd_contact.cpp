@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/pixel_font.h"
@@ -17,6 +18,8 @@
 #include "common/sheet_description_name.h"
 #include "contact_layout.h"
 #include "contact_sheet.h"
+#include "display/area_colours.h"
+#include "display/orientation.h"
 #include "export/animation_format.h"
 #include "export/png_encoder.h"
 #include "frame_pixels.h"
@@ -24,9 +27,6 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
-#include "display/area_colours.h"
-#include "animation/load_animation.h"
-#include "display/orientation.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -50,9 +50,8 @@ constexpr char kUsageHead[] =
     "light and mid grey shows through. The frames are in the colours the player shows them\n"
     "with under the colour policy; in true colour (policy 4) each pixel in its own colour, a\n"
     "partly transparent one blended over the checkerboard. OUT.png is a palette PNG when its\n"
-    "colours fit in 256\n"
-    "entries, else RGB; it is written to a temporary file and renamed into place, so it is\n"
-    "whole or not there. ";
+    "colours fit in 256 entries, else RGB; it is written to a temporary file and renamed into\n"
+    "place, so it is whole or not there. ";
 constexpr char kUsageOptions[] =
     "  --columns N       frames a row (default: as many as make the picture nearest to square)\n"
     "  --scale N         each frame pixel as an N x N block, 1 to 16 (default 1)\n"
@@ -94,8 +93,7 @@ struct Options {
 };
 
 bool IsSheetName(const std::string& name) {
-  return common::IsSheetDescriptionName(name) ||
-         picture::FindPictureFormat(name) != nullptr;
+  return common::IsSheetDescriptionName(name) || picture::FindPictureFormat(name) != nullptr;
 }
 
 bool EndsInPng(std::string_view name) {

@@ -38,13 +38,13 @@ constexpr int kDefaultSize = 256;
 constexpr char kUsage[] =
     "usage: tamblin-cli thumbnail INPUT OUT.png [--size N]\n"
     "Writes a thumbnail of INPUT as a PNG. A settings file shows its area as the first tick\n"
-    "draws it: its first frame over its background, in true colour (palette=4) as the player\n"
-    "shows it in true colour. A frame sheet (a picture, an .aseprite file, or a sheet\n"
+    "draws it: its first frame over its background, under palette=4 in true colour as the\n"
+    "player shows it. A frame sheet (a picture, an .aseprite file, or a sheet\n"
     "description *.json) shows its first frame as the player cuts it, in the sheet's own\n"
     "colours and alpha with the key colour transparent. The PNG has a palette when its colours\n"
     "fit in 256 entries, else RGB (RGBA for a sheet). The picture is scaled down by nearest\n"
-    "neighbour,\n"
-    "never blurred, so that its longer side is at most N pixels; a smaller one keeps its size.\n"
+    "neighbour, never blurred, so that its longer side is at most N pixels; a smaller one\n"
+    "keeps its size.\n"
     "Picture names in a settings file that are not absolute are found beside the settings\n"
     "file, as a file manager runs thumbnailers from any folder. OUT.png is written to a\n"
     "temporary file and renamed into place, so it is whole or not there.\n"
@@ -99,9 +99,9 @@ bool Write(const std::string& out, const ColourRows& rows, bool with_alpha) {
     if (found == entries.end()) {
       if (entries.size() == 256) break;
       found = entries.emplace(colour, static_cast<std::uint8_t>(entries.size())).first;
-      palette.insert(palette.end(), {static_cast<std::uint8_t>(colour >> 16),
-                                     static_cast<std::uint8_t>(colour >> 8),
-                                     static_cast<std::uint8_t>(colour)});
+      palette.insert(palette.end(),
+                     {static_cast<std::uint8_t>(colour >> 16),
+                      static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)});
       alpha.push_back(static_cast<std::uint8_t>(colour >> 24));
     }
     indices.pixels.push_back(found->second);
@@ -109,24 +109,23 @@ bool Write(const std::string& out, const ColourRows& rows, bool with_alpha) {
   std::string error;
   if (indices.pixels.size() == rows.pixels.size()) {
     if (!with_alpha) alpha.clear();
-    return Written(out,
-                   WritePalettePngWithAlpha(out, rows.width, rows.height, indices.pixels.data(),
-                                            palette.data(), static_cast<int>(entries.size()),
-                                            alpha, &error),
-                   error);
+    return Written(
+        out,
+        WritePalettePngWithAlpha(out, rows.width, rows.height, indices.pixels.data(),
+                                 palette.data(), static_cast<int>(entries.size()), alpha, &error),
+        error);
   }
   const int channels = with_alpha ? 4 : 3;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(rows.pixels.size() * static_cast<std::size_t>(channels));
   for (const std::uint32_t word : rows.pixels) {
-    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(word >> 16),
-                               static_cast<std::uint8_t>(word >> 8),
-                               static_cast<std::uint8_t>(word)});
+    bytes.insert(bytes.end(),
+                 {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                  static_cast<std::uint8_t>(word)});
     if (with_alpha) bytes.push_back(static_cast<std::uint8_t>(word >> 24));
   }
-  const bool written =
-      with_alpha ? WriteRgbaPng(out, rows.width, rows.height, bytes.data(), &error)
-                 : WriteRgbPng(out, rows.width, rows.height, bytes.data(), &error);
+  const bool written = with_alpha ? WriteRgbaPng(out, rows.width, rows.height, bytes.data(), &error)
+                                  : WriteRgbPng(out, rows.width, rows.height, bytes.data(), &error);
   return Written(out, written, error);
 }
 
@@ -188,8 +187,8 @@ int SettingsThumbnail(const std::string& settings_name, const std::string& out, 
   const settings::PlayState& state = run.state();
   // The area as the export's pictures capture it.
   if (state.colour_policy == settings::kTrueColourPolicy) {
-    AreaPicture area = CaptureArea(run.screen(), state.area_width, state.area_height, state.zoom,
-                                   true);
+    AreaPicture area =
+        CaptureArea(run.screen(), state.area_width, state.area_height, state.zoom, true);
     ColourRows rows{area.width, area.height, std::move(area.colours)};
     return Write(out_path.string(), FitNearest(std::move(rows), size), false) ? kExitSuccess
                                                                               : kExitRefused;

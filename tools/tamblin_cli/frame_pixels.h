@@ -22,8 +22,7 @@ std::vector<std::uint32_t> FrameArgb(const picture::PicStruct* pic,
 
 // The same frame as straight RGBA, 4 bytes a pixel, rows
 // top first: each pixel's own colour and alpha, whichever form the frame is kept in.
-std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic,
-                                    const picture::FrameNode* frame);
+std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic, const picture::FrameNode* frame);
 
 // The sheet's colours after loading, as 256 red/green/blue triples.
 void SheetPalette(const picture::PicStruct* pic, std::uint8_t rgb[256 * 3]);
