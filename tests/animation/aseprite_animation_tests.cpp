@@ -12,6 +12,7 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/validate_settings.h"
+#include "support/bmp_file.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -171,6 +172,22 @@ TEST_F(AsepriteAnimationTest, TheLayersSettingPicksTheLayersShown) {
   ASSERT_EQ(sink.Lines().size(), 1u);
   EXPECT_EQ(sink.Lines()[0].rfind("ERROR: [Frames] layers: \"body,,hat\" has an empty name", 0), 0u)
       << sink.Lines()[0];
+}
+
+// The same settings file may switch between sheets: layer names on a sheet without layers play
+// the sheet as it is, with a note that they are not used; the .aseprite sheet gets no note.
+TEST_F(AsepriteAnimationTest, LayerNamesOnASheetWithoutLayersPlayItWithANote) {
+  ASSERT_EQ(Load("sheet.bmp", BmpBytes(FrameSheet(3, 5)), "body"), 1);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
+                              "Message: " + dir.File("sheet.bmp") +
+                              " has no layers; [Frames] layers applies only to .aseprite and "
+                              ".ase sheets"}));
+  picture::PicListClose();
+  picture::PicListReset();
+  sink.boxes.clear();
+  ASSERT_EQ(Load("walk.ase", LayeredFile(), "body"), 1);
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
 }
 
 // An opaque file has no key colour: the bottom-right pixel's colour is drawn wherever it is,
