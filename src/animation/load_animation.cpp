@@ -130,7 +130,8 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   // One settings file may switch between sheets: layer names kept for an .aseprite sheet do
   // not stop another from playing, but the user learns they are not used.
   if (!request.layers.empty() && !common::IsAsepriteName(sheet_path)) {
-    common::NoteBox(sheet_path + " has no layers; [Frames] layers applies only to .aseprite and "
+    common::NoteBox(sheet_path +
+                    " has no layers; [Frames] layers applies only to .aseprite and "
                     ".ase sheets");
   }
   // A file that brings frames of its own is cut into them, whatever the [Frames] layout says.

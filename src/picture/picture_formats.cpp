@@ -13,8 +13,9 @@ namespace {
 constexpr PictureEnding kPcxEndings[] = {{"pcx", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kBmpEndings[] = {{"bmp", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kPngEndings[] = {{"png", EndingCase::kSmallOrCapitals}};
-constexpr PictureEnding kAsepriteEndings[] = {{common::kAsepriteEnding, EndingCase::kSmallOrCapitals},
-                                              {common::kAseEnding, EndingCase::kSmallOrCapitals}};
+constexpr PictureEnding kAsepriteEndings[] = {
+    {common::kAsepriteEnding, EndingCase::kSmallOrCapitals},
+    {common::kAseEnding, EndingCase::kSmallOrCapitals}};
 
 // A PCX file that cannot be opened has no message of its own; the loader names it.
 constexpr PictureFormat kFormats[] = {

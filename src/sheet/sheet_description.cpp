@@ -78,7 +78,7 @@ Part MemberPart(Part part, const std::string& key) {
       return Part::kSkip;
     case Part::kTag:
       return IsOneOf(key, {"name", "from", "to", "direction", "repeat"}) ? Part::kValue
-                                                                          : Part::kSkip;
+                                                                         : Part::kSkip;
     case Part::kAnimations:
       return Part::kAnimation;
     default:

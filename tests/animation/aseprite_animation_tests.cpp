@@ -179,14 +179,62 @@ TEST_F(AsepriteAnimationTest, TheLayersSettingPicksTheLayersShown) {
 TEST_F(AsepriteAnimationTest, LayerNamesOnASheetWithoutLayersPlayItWithANote) {
   ASSERT_EQ(Load("sheet.bmp", BmpBytes(FrameSheet(3, 5)), "body"), 1);
   EXPECT_EQ(play_state.anim_pic->frame_count, 3);
-  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{
-                              "Message: " + dir.File("sheet.bmp") +
-                              " has no layers; [Frames] layers applies only to .aseprite and "
-                              ".ase sheets"}));
+  EXPECT_EQ(
+      sink.Lines(),
+      (std::vector<std::string>{"Message: " + dir.File("sheet.bmp") +
+                                " has no layers; [Frames] layers applies only to .aseprite and "
+                                ".ase sheets"}));
   picture::PicListClose();
   picture::PicListReset();
   sink.boxes.clear();
   ASSERT_EQ(Load("walk.ase", LayeredFile(), "body"), 1);
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
+}
+
+// 600 frames of 2 x 64, more than one column of 32768 rows holds: the player cuts them from
+// their columns in order, each with its duration, and a tag across the columns' seam plays its
+// frames. Frame f draws red f % 200 at (0, 0) and green 20 + f / 200 at (1, 0) and lasts 1 + f ms.
+TEST_F(AsepriteAnimationTest, FramesTooManyToStackPlayInOrderWithTheirDurations) {
+  writers::AseFile file;
+  file.width = 2;
+  file.height = 64;
+  for (int f = 0; f < 600; ++f) {
+    writers::AseFrame frame;
+    frame.duration_ms = static_cast<std::uint16_t>(1 + f);
+    if (f == 0) {
+      writers::AseTag tag;
+      tag.from = 290;
+      tag.to = 310;
+      tag.name = "seam";
+      frame.chunks = {NamedLayer("count"), writers::TagsChunk({tag})};
+    }
+    writers::AseCel cel;
+    cel.width = 2;
+    cel.height = 1;
+    const auto red = static_cast<std::uint8_t>(f % 200);
+    const auto green = static_cast<std::uint8_t>(20 + f / 200);
+    cel.pixels = {red, 0, 0, 255, 0, green, 0, 255};
+    frame.chunks.push_back(writers::CelChunk(cel));
+    file.frames.push_back(std::move(frame));
+  }
+  const writers::Bytes bytes = file.Build();
+  ASSERT_EQ(Load("count.aseprite", std::string(bytes.begin(), bytes.end()), "", "seam"), 1)
+      << ::testing::PrintToString(sink.Lines());
+  const picture::PicStruct* pic = play_state.anim_pic;
+  ASSERT_EQ(pic->frame_count, 600);
+  EXPECT_EQ(pic->width, 2);
+  EXPECT_EQ(pic->height, 64);
+  EXPECT_EQ(play_state.tag.index, 0);
+  EXPECT_EQ(pic->tags[0].from, 290);
+  EXPECT_EQ(pic->tags[0].to, 310);
+  int f = 0;
+  for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next, ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(n->duration, 1 + f);
+    EXPECT_EQ(Colour(Pixel(f, 0, 0)), static_cast<std::uint32_t>(f % 200) << 16);
+    EXPECT_EQ(Colour(Pixel(f, 1, 0)), static_cast<std::uint32_t>(20 + f / 200) << 8);
+    EXPECT_EQ(Pixel(f, 0, 63), 0);
+  }
   EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
 }
 
