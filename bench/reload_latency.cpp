@@ -113,16 +113,16 @@ class PaintWatch : public QObject {
   Clock::time_point seen_at_;
 };
 
-QRgb Shown(int index) { return test::TestRgb(index) | 0xFF000000; }
+QRgb Shown(int index) { return test::TestArgb(index); }
 
 // A 320 x 200 background of one index.
 std::string Background(std::uint8_t index) {
-  return test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, index));
+  return test::BmpBytes(test::TestPicture(320, 200, index));
 }
 
 // The test sheet with both frames' plain pixels (indices 3 and 4) in `index`.
 std::string RecolouredSheet(std::uint8_t index) {
-  std::string bytes = test::FrameSheetBmp();
+  std::string bytes = test::BmpBytes(test::TwoFrameSheet());
   for (std::size_t i = 14 + 40 + 1024; i < bytes.size(); ++i) {
     if (bytes[i] == 3 || bytes[i] == 4) bytes[i] = static_cast<char>(index);
   }
@@ -136,9 +136,9 @@ void WriteLargeDescription(const test::ScratchDir& dir, const std::string& name,
   const int across = 256;
   const int rows = (frames + across - 1) / across;
   // One row more, of the key colour 0, so that the bottom-right pixel is no frame's.
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(across * 4 * (rows * 4 + 1)), 0);
-  std::fill(pixels.begin(), pixels.end() - across * 4, index);
-  dir.Write("large.bmp", test::BmpFile(across * 4, rows * 4 + 1, pixels));
+  test::TestPicture sheet(across * 4, rows * 4 + 1, 0);
+  std::fill(sheet.pixels.begin(), sheet.pixels.end() - across * 4, index);
+  dir.Write("large.bmp", test::BmpBytes(sheet));
   std::string text = "{\"frames\": [";
   for (int f = 0; f < frames; ++f) {
     text += std::string(f == 0 ? "" : ",") + "{\"filename\": \"f" + std::to_string(f) +
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
 
   // While the sheet is half written the sprite keeps the colour of the save before (before the
   // first, the test sheet's: index 3 in one frame, 4 in the other).
-  dir.Write("sheet.bmp", test::FrameSheetBmp());
+  dir.Write("sheet.bmp", test::BmpBytes(test::TwoFrameSheet()));
   std::vector<double> half_written;
   std::atomic<bool> half_shown{false};
   ok = Latencies(

@@ -5,7 +5,7 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings, clocks and png; aseprite; picture; sprite; sheet and display;
+  common; settings, clocks, png and form; aseprite; picture; sprite; sheet and display;
   engine and dialog; animation; reload; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
@@ -29,6 +29,7 @@ LEVELS = {
     "settings": 1,
     "clocks": 1,
     "png": 1,
+    "form": 1,
     "aseprite": 2,
     "picture": 3,
     "sprite": 4,

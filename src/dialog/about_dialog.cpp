@@ -4,18 +4,18 @@
 
 namespace tamblin::dialog {
 
-bool AboutDlgProc(DialogWindow& dialog, const DialogMessage& message) {
+bool AboutDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
   switch (message.kind) {
-    case DialogMessageKind::InitDialog:
+    case form::DialogMessageKind::InitDialog:
       return true;
-    case DialogMessageKind::Close:
+    case form::DialogMessageKind::Close:
       dialog.EndDialog(0);
       return true;
-    case DialogMessageKind::Command:
+    case form::DialogMessageKind::Command:
       if (message.command != kAboutOk) return false;
       dialog.EndDialog(0);
       return true;
-    case DialogMessageKind::DropFiles:
+    case form::DialogMessageKind::DropFiles:
       return false;
   }
   return false;

@@ -7,7 +7,7 @@
 
 namespace tamblin::dialog {
 
-std::int32_t ChooseFile(OwnerWindow owner, std::span<char> file_name, const char* title,
+std::int32_t ChooseFile(form::OwnerWindow owner, std::span<char> file_name, const char* title,
                         std::span<const FileFilter> filter, bool save) {
   if (file_name.empty()) return 0;
   // The chooser opens with an empty name field, never the name chosen before.

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "dialog/dialog_window.h"
 #include "dialog/file_filter.h"
+#include "form/dialog_window.h"
 
 namespace tamblin::dialog {
 
@@ -16,7 +16,7 @@ inline constexpr std::size_t kChosenNameBytes = 1024;
 // zero-terminated. 0 when the user cancelled (nothing shown) or the chooser failed
 // ("GetOpenFileName returns Error #" and the code, under "ERROR Open File"). `file_name` gets at
 // most kChosenNameBytes bytes.
-std::int32_t ChooseFile(OwnerWindow owner, std::span<char> file_name, const char* title,
+std::int32_t ChooseFile(form::OwnerWindow owner, std::span<char> file_name, const char* title,
                         std::span<const FileFilter> filter, bool save);
 
 }  // namespace tamblin::dialog

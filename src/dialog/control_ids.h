@@ -3,8 +3,6 @@
 namespace tamblin::dialog {
 
 // Control ids of the settings dialog and the About box.
-inline constexpr int kLabelId = -1;  // static text the program never addresses
-
 inline constexpr int kBrowseAnim = 101;
 inline constexpr int kBrowseBackground = 102;
 inline constexpr int kStartX = 103;
@@ -66,9 +64,5 @@ inline constexpr int kViewGrid = 403;
 inline constexpr int kViewOnion = 404;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
-
-// What the Enter and Escape keys would send; the dialogs give them no meaning.
-inline constexpr int kEnterKeyCommand = 1;
-inline constexpr int kEscapeKeyCommand = 2;
 
 }  // namespace tamblin::dialog

@@ -6,7 +6,8 @@
 
 namespace tamblin::dialog {
 
-void FileChooser::ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text) {
+void FileChooser::ShowFailure(form::OwnerWindow owner, std::string_view caption,
+                              std::string_view text) {
   if (common::MessageSink* sink = common::Installed<common::MessageSink>::Current()) {
     sink->Show(
         common::MessageBoxRecord{common::BoxKind::Error, std::string(caption), std::string(text)});

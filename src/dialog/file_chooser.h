@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "common/installed.h"
-#include "dialog/dialog_window.h"
 #include "dialog/file_filter.h"
+#include "form/dialog_window.h"
 
 namespace tamblin::dialog {
 
@@ -15,7 +15,7 @@ namespace tamblin::dialog {
 // always passes it empty), accepts names of files that do not exist, adds no extension, and as
 // a save chooser asks the user before it returns the name of a file that exists.
 struct FileNameRequest {
-  OwnerWindow owner;
+  form::OwnerWindow owner;
   std::span<const FileFilter> filter;
   char* file;            // receives the full name, zero-terminated
   std::size_t max_file;  // bytes of `file`, the terminating zero included
@@ -36,7 +36,8 @@ class FileChooser {
   virtual std::int32_t ExtendedError() = 0;
   // Shows a chooser's failure, owned by `owner`. By default an error box through the message
   // sink under `caption`.
-  virtual void ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text);
+  virtual void ShowFailure(form::OwnerWindow owner, std::string_view caption,
+                           std::string_view text);
 };
 
 }  // namespace tamblin::dialog

@@ -9,8 +9,8 @@
 #include "common/message_collector.h"
 #include "common/sheet_description_name.h"
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/ok_cancel_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/ok_cancel_dialog.h"
 #include "picture/aseprite_picture.h"
 #include "picture/picture_formats.h"
 #include "settings/settings.h"
@@ -49,13 +49,13 @@ void Store(char (&field)[N], std::string_view text) {
   if (length > 0) std::memcpy(field, text.data(), length);
 }
 
-void SettingsToFrameControls(DialogWindow& dialog) {
+void SettingsToFrameControls(form::DialogWindow& dialog) {
   const std::string_view layout = Text(current_settings.layout);
   // A layout without a button (a hand-edited file) leaves both unchecked and is kept.
   dialog.CheckButton(kLayoutBorder, layout == settings::kLayoutBorder || layout.empty());
   dialog.CheckButton(kLayoutGrid, layout == settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
-    SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
+    form::SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
   }
   const std::string tag(Text(current_settings.tag));
   // The description is found where playing will find it.
@@ -67,12 +67,12 @@ void SettingsToFrameControls(DialogWindow& dialog) {
   dialog.CheckButton(kDurations, current_settings.durations != 0);
 }
 
-void FrameControlsToSettings(DialogWindow& dialog) {
+void FrameControlsToSettings(form::DialogWindow& dialog) {
   if (dialog.IsButtonChecked(kLayoutBorder))
     Store(current_settings.layout, settings::kLayoutBorder);
   if (dialog.IsButtonChecked(kLayoutGrid)) Store(current_settings.layout, settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
-    current_settings.*number.field = GetDlgItemInt(dialog, number.id, false);
+    current_settings.*number.field = form::GetDlgItemInt(dialog, number.id, false);
   }
   const std::string tag = dialog.GetItemText(kTagList);
   Store(current_settings.tag, tag == kAllFramesEntry ? std::string_view() : std::string_view(tag));
@@ -110,10 +110,10 @@ std::vector<std::string> TagChoices(const char* anim, const std::string& current
   return choices;
 }
 
-bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  static constexpr OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
-                                          FrameControlsToSettings};
-  return OkCancelDlgProc(kFields, dialog, message);
+bool FramesDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
+  static constexpr form::OkCancelFields kFields{kFramesOk, kFramesCancel, SettingsToFrameControls,
+                                                FrameControlsToSettings};
+  return form::OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

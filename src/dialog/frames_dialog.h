@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_window.h"
+#include "form/dialog_window.h"
 
 namespace tamblin::dialog {
 
@@ -17,6 +17,6 @@ std::vector<std::string> TagChoices(const char* anim, const std::string& current
 
 // The procedure of DIALOG_FRAMES: shows the [Frames] fields of `current_settings`; "OK" takes
 // the controls into them, "Cancel" and the close box leave them as they were.
-bool FramesDlgProc(DialogWindow& dialog, const DialogMessage& message);
+bool FramesDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message);
 
 }  // namespace tamblin::dialog

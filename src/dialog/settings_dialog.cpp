@@ -9,12 +9,12 @@
 #include "dialog/about_dialog.h"
 #include "dialog/choose_file.h"
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/dialog_template.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/file_filter.h"
 #include "dialog/frames_dialog.h"
-#include "dialog/show_modal_dialog.h"
 #include "dialog/view_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/show_modal_dialog.h"
 #include "picture/picture_formats.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -31,7 +31,7 @@ using settings::current_settings;
 using settings::Settings;
 
 // The owner the dialog was shown with, for the About box.
-OwnerWindow kept_owner = nullptr;
+form::OwnerWindow kept_owner = nullptr;
 
 struct NumberField {
   int id;
@@ -78,13 +78,13 @@ void CopyName(char (&field)[N], const char* name) {
   field[length] = '\0';
 }
 
-void ShowBackgroundName(DialogWindow& dialog) {
+void ShowBackgroundName(form::DialogWindow& dialog) {
   const char* background = current_settings.background;
   dialog.SetItemText(kBackgroundName, background[0] == '\0' ? "<none>" : background);
 }
 
 template <std::size_t N>
-void ShowGroup(DialogWindow& dialog, const std::array<int, N>& buttons, std::int32_t value) {
+void ShowGroup(form::DialogWindow& dialog, const std::array<int, N>& buttons, std::int32_t value) {
   // A value without a button (a hand-edited file) leaves the group as the user last saw it.
   if (value < 0 || value >= static_cast<std::int32_t>(N)) return;
   for (std::size_t i = 0; i < N; ++i) {
@@ -99,7 +99,7 @@ void SaveSettingsAs(const char* file_name) {
   }
 }
 
-void HandleCommand(DialogWindow& dialog, int command) {
+void HandleCommand(form::DialogWindow& dialog, int command) {
   char file_name[kChosenNameBytes];
   switch (command) {
     case kBrowseAnim:
@@ -139,14 +139,14 @@ void HandleCommand(DialogWindow& dialog, int command) {
       dialog.EndDialog(0);
       break;
     case kAbout:
-      ShowModalDialog(kept_owner, DIALOG_3, AboutDlgProc);
+      form::ShowModalDialog(kept_owner, DIALOG_3, AboutDlgProc);
       break;
     case kFramesButton:
       // Over the settings dialog, which waits for it; it edits the record directly.
-      ShowModalDialog(dialog.Handle(), DIALOG_FRAMES, FramesDlgProc);
+      form::ShowModalDialog(dialog.Handle(), DIALOG_FRAMES, FramesDlgProc);
       break;
     case kViewButton:
-      ShowModalDialog(dialog.Handle(), DIALOG_VIEW, ViewDlgProc);
+      form::ShowModalDialog(dialog.Handle(), DIALOG_VIEW, ViewDlgProc);
       break;
     case kNone:
       dialog.SetItemText(kBackgroundName, "<none>");
@@ -172,11 +172,11 @@ void HandleCommand(DialogWindow& dialog, int command) {
 
 // One pass after another until the user plays with accepted settings or leaves.
 template <typename ReadPassSettings>
-std::int32_t RunPasses(OwnerWindow owner, settings::PlayState& state, ReadPassSettings read) {
+std::int32_t RunPasses(form::OwnerWindow owner, settings::PlayState& state, ReadPassSettings read) {
   kept_owner = owner;
   for (;;) {
     read();
-    const bool shown = ShowDialog(owner, DIALOG_1, SettingsDlgProc);
+    const bool shown = form::ShowDialog(owner, DIALOG_1, SettingsDlgProc);
     settings::WriteDefaultSettings();
     if (start_requested != 1 || settings::ValidateSettings(current_settings, state) != 0) break;
     // Without a dialog the user could never correct refused settings, and the passes would
@@ -199,16 +199,16 @@ bool LoadSettingsFile(std::string_view name) {
   return false;
 }
 
-void ControlsToSettings(DialogWindow& dialog) {
+void ControlsToSettings(form::DialogWindow& dialog) {
   for (const NumberField& number : kNumberFields) {
-    current_settings.*number.field = GetDlgItemInt(dialog, number.id, number.is_signed);
+    current_settings.*number.field = form::GetDlgItemInt(dialog, number.id, number.is_signed);
   }
   for (const CheckField& check : kCheckFields) {
     current_settings.*check.field = dialog.IsButtonChecked(check.id) ? 1 : 0;
   }
 }
 
-void SettingsToControls(DialogWindow& dialog) {
+void SettingsToControls(form::DialogWindow& dialog) {
   dialog.SetItemText(kAnimName, current_settings.anim);
   ShowBackgroundName(dialog);
   ShowRadioButtons(dialog);
@@ -216,22 +216,22 @@ void SettingsToControls(DialogWindow& dialog) {
     dialog.CheckButton(check.id, current_settings.*check.field != 0);
   }
   for (const NumberField& number : kNumberFields) {
-    SetDlgItemInt(dialog, number.id, current_settings.*number.field, number.is_signed);
+    form::SetDlgItemInt(dialog, number.id, current_settings.*number.field, number.is_signed);
   }
 }
 
-void ShowRadioButtons(DialogWindow& dialog) {
+void ShowRadioButtons(form::DialogWindow& dialog) {
   ShowGroup(dialog, kPlayModeButtons, current_settings.reverse);
   ShowGroup(dialog, kColourButtons, current_settings.palette);
 }
 
-bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
+bool SettingsDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
   switch (message.kind) {
-    case DialogMessageKind::InitDialog:
+    case form::DialogMessageKind::InitDialog:
       dialog.AcceptDroppedFiles(true);
       SettingsToControls(dialog);
       return true;
-    case DialogMessageKind::DropFiles:
+    case form::DialogMessageKind::DropFiles:
       // Only the first file counts. A picture becomes the animation; anything else is taken
       // for a settings file.
       if (!message.dropped_files.empty()) {
@@ -244,20 +244,20 @@ bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message) {
         }
       }
       return true;
-    case DialogMessageKind::Close:
+    case form::DialogMessageKind::Close:
       dialog.AcceptDroppedFiles(false);
       ControlsToSettings(dialog);
       start_requested = 0;
       dialog.EndDialog(0);
       return true;
-    case DialogMessageKind::Command:
+    case form::DialogMessageKind::Command:
       HandleCommand(dialog, message.command);
       return true;
   }
   return false;
 }
 
-std::int32_t RunSettingsDialog(OwnerWindow owner, settings::PlayState& state) {
+std::int32_t RunSettingsDialog(form::OwnerWindow owner, settings::PlayState& state) {
   return RunPasses(owner, state, [] { settings::ReadDefaultSettings(); });
 }
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "dialog/dialog_window.h"
+#include "form/dialog_window.h"
 #include "settings/play_state.h"
 
 namespace tamblin::dialog {
@@ -17,7 +17,7 @@ extern std::int32_t start_requested;
 // pass reads the default file, shows the dialog, writes the default file, and on "Start" lets
 // validation accept the settings into `state` or send the user back. Returns 1 when `state` is
 // filled for playing, 0 when the user chose "Exit" or closed the dialog.
-std::int32_t RunSettingsDialog(OwnerWindow owner, settings::PlayState& state);
+std::int32_t RunSettingsDialog(form::OwnerWindow owner, settings::PlayState& state);
 
 // What the command line sets on top of the settings a pass has read; null: nothing.
 using AfterRead = std::function<void()>;
@@ -41,15 +41,15 @@ std::int32_t RunSettingsDialogWithAnimation(std::string_view picture, settings::
 bool LoadSettingsFile(std::string_view name);
 
 // The settings dialog's procedure.
-bool SettingsDlgProc(DialogWindow& dialog, const DialogMessage& message);
+bool SettingsDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message);
 
 // The edit fields and check boxes into `current_settings`; names, play mode, colour policy and
 // BitBlt are left alone.
-void ControlsToSettings(DialogWindow& dialog);
+void ControlsToSettings(form::DialogWindow& dialog);
 // Every control from `current_settings`.
-void SettingsToControls(DialogWindow& dialog);
+void SettingsToControls(form::DialogWindow& dialog);
 // The play-mode and colour radio buttons from `reverse` and `palette`; a group whose value has
 // no button is left as it is.
-void ShowRadioButtons(DialogWindow& dialog);
+void ShowRadioButtons(form::DialogWindow& dialog);
 
 }  // namespace tamblin::dialog

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dialog/control_ids.h"
-#include "dialog/dialog_item_int.h"
-#include "dialog/ok_cancel_dialog.h"
+#include "form/dialog_item_int.h"
+#include "form/ok_cancel_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 using settings::current_settings;
 
-void SettingsToViewControls(DialogWindow& dialog) {
-  SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
+void SettingsToViewControls(form::DialogWindow& dialog) {
+  form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
   dialog.CheckButton(kViewGrid, current_settings.grid != 0);
   dialog.SetItemText(
@@ -26,9 +26,9 @@ void SettingsToViewControls(DialogWindow& dialog) {
                                    strnlen(current_settings.onion, sizeof current_settings.onion)));
 }
 
-void ViewControlsToSettings(DialogWindow& dialog) {
+void ViewControlsToSettings(form::DialogWindow& dialog) {
   current_settings.zoom =
-      std::clamp(GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
+      std::clamp(form::GetDlgItemInt(dialog, kViewZoom, false), 0, settings::kMaxZoom);
   current_settings.status = dialog.IsButtonChecked(kViewStatus) ? 1 : 0;
   current_settings.grid = dialog.IsButtonChecked(kViewGrid) ? 1 : 0;
   // Taken as typed (cut to the field), so that "Start" can name a wrong value as it stands.
@@ -41,10 +41,10 @@ void ViewControlsToSettings(DialogWindow& dialog) {
 
 }  // namespace
 
-bool ViewDlgProc(DialogWindow& dialog, const DialogMessage& message) {
-  static constexpr OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
-                                          ViewControlsToSettings};
-  return OkCancelDlgProc(kFields, dialog, message);
+bool ViewDlgProc(form::DialogWindow& dialog, const form::DialogMessage& message) {
+  static constexpr form::OkCancelFields kFields{kViewOk, kViewCancel, SettingsToViewControls,
+                                                ViewControlsToSettings};
+  return form::OkCancelDlgProc(kFields, dialog, message);
 }
 
 }  // namespace tamblin::dialog

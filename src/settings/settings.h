@@ -63,6 +63,13 @@ inline constexpr char kLayoutBorder[] = "border";
 inline constexpr char kLayoutGrid[] = "grid";
 
 // Zeros and empty names, BitBlt 1: the state before any settings file has been read.
+constexpr Settings InitialSettings() {
+  Settings initial{};
+  initial.BitBlt = 1;
+  return initial;
+}
+
+// InitialSettings() until a settings file is read.
 extern Settings current_settings;
 
 }  // namespace tamblin::settings

@@ -5,9 +5,10 @@
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
 #include "picture_writers/png_form_writer.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 
 namespace tamblin::test {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(LoadAnimationTest, KeyColourAloneIsTransparentUnderEveryPolicy) {
   sheet.colours[5] = {100, 100, 100, 0};
   sheet.colours[0] = {0, 0, 0, 0};   // the drawn top-left interior pixel: black
   sheet.colours[21] = {0, 0, 0, 0};  // frame 1 is all black
-  sheet.at(4, 4) = 5;                // a transparent hole in frame 0 (interior column 2, row 2)
+  sheet.At(4, 4) = 5;                // a transparent hole in frame 0 (interior column 2, row 2)
   for (const bool true_colour : {false, true}) {
     const std::string path =
         dir.Write("sheet.bmp", true_colour ? Bmp24Bytes(sheet) : BmpBytes(sheet));
@@ -100,7 +101,7 @@ TEST_F(LoadAnimationTest, KeyColourAloneIsTransparentUnderEveryPolicy) {
 
 TEST_F(LoadAnimationTest, BackgroundFixesTheAreaAndIsFlippedForBottomUpSurfaces) {
   TestPicture background(300, 200, 40);
-  background.at(0, 0) = 41;  // top-left
+  background.At(0, 0) = 41;  // top-left
   const std::string background_path = dir.Write("back.bmp", BmpBytes(background));
   for (int order : {-1, 1}) {
     SCOPED_TRACE(order);

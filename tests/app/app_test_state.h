@@ -7,14 +7,11 @@
 
 #include "app/test_animation_files.h"
 #include "display/anim_area.h"
-#include "display/composition.h"
-#include "display/orientation.h"
-#include "picture/pic_struct.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
-#include "support/recording_message_sink.h"
+#include "support/program_state.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -22,18 +19,9 @@ namespace tamblin::test {
 // A play state and area of its own for every test, as the run cycle owns them, fresh
 // program-wide records, a message recorder, and a scratch folder holding the test animation;
 // released again afterwards so no test sees another's pictures or area.
-class AppStateTest : public ::testing::Test {
+class AppStateTest : public ProgramStateTest {
  protected:
-  void SetUp() override {
-    settings::current_settings = settings::Settings{};
-    picture::PicListReset();
-  }
-
-  void TearDown() override {
-    display::CloseAnimArea(anim_area);
-    picture::PicListClose();
-    picture::PicListReset();
-  }
+  void TearDown() override { display::CloseAnimArea(anim_area); }
 
   // Reads and accepts the test settings, as a "Start" in the dialog would.
   bool StartWith(const std::string& file) { return StartWith(file, play_state); }
@@ -44,7 +32,6 @@ class AppStateTest : public ::testing::Test {
 
   settings::PlayState play_state{};
   display::AnimArea anim_area{};
-  RecordingMessageSink sink;
   ScratchDir dir;
 };
 

@@ -247,10 +247,10 @@ TEST_F(PlaybackWindowTest, StepsReachTheScreenAtOnceExactlyAsTheDrawBuffer) {
     const int y = play_state.pos_y;
     EXPECT_NE(x, 10);
     const QRgb sprite = on_screen.pixel((x + 1) * scale, (y + 2) * scale) | 0xFF000000;
-    EXPECT_TRUE(sprite == (test::TestRgb(3) | 0xFF000000) ||
-                sprite == (test::TestRgb(4) | 0xFF000000) ||
-                sprite == (test::TestRgb(5) | 0xFF000000) ||
-                sprite == (test::TestRgb(6) | 0xFF000000))
+    EXPECT_TRUE(sprite == test::TestArgb(3) ||
+                sprite == test::TestArgb(4) ||
+                sprite == test::TestArgb(5) ||
+                sprite == test::TestArgb(6))
         << std::hex << sprite;
   }
 }

@@ -78,7 +78,7 @@ class ReloadWatcherTest : public PlaybackWindowTest {
 
 // The test sheet with both frames' plain pixels (indices 3 and 4) in index 9.
 std::string RecolouredSheet() {
-  std::string bytes = test::FrameSheetBmp();
+  std::string bytes = test::BmpBytes(test::TwoFrameSheet());
   for (std::size_t i = 14 + 40 + 1024; i < bytes.size(); ++i) {
     if (bytes[i] == 3 || bytes[i] == 4) bytes[i] = 9;
   }
@@ -90,12 +90,12 @@ TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow)
   ASSERT_EQ(window->size(), QSize(640, 400));
   const picture::PicStruct* first_sheet = play_state.anim_pic;
   const bool ok = Play({
-      {[&] { SaveByRename("background.bmp", test::BackgroundBmp(160, 100)); },
+      {[&] { SaveByRename("background.bmp", test::BmpBytes(test::DiagonalBackground(160, 100))); },
        [&] { return anim_area.width == 160; }},
       // The first rename took the file's own watch; the folder's brings the second.
-      {[&] { SaveByRename("background.bmp", test::BackgroundBmp(200, 120)); },
+      {[&] { SaveByRename("background.bmp", test::BmpBytes(test::DiagonalBackground(200, 120))); },
        [&] { return anim_area.width == 200; }},
-      {[&] { SaveByRename("sheet.bmp", test::FrameSheetBmp()); },
+      {[&] { SaveByRename("sheet.bmp", test::BmpBytes(test::TwoFrameSheet())); },
        [&] { return play_state.anim_pic != first_sheet; }},
   });
   ASSERT_TRUE(ok) << "area " << anim_area.width;
@@ -107,7 +107,7 @@ TEST_F(ReloadWatcherTest, RenamedOverFilesReloadAgainAndAgainAndResizeTheWindow)
 
 TEST_F(ReloadWatcherTest, ABrokenSaveShowsItsReasonInTheTitleUntilItIsMended) {
   Open({{"time", "10"}});
-  const std::string good = test::FrameSheetBmp();
+  const std::string good = test::BmpBytes(test::TwoFrameSheet());
   std::int32_t x_when_broken = 0;
   const picture::PicStruct* sheet = play_state.anim_pic;
   std::string failed_status;
@@ -146,7 +146,7 @@ TEST_F(ReloadWatcherTest, ARenameIsOnScreenDuringTheTickItCameInNotAfterIt) {
        },
        [&] {
          x_when_shown = play_state.pos_x;
-         return SpritePixel() == (test::TestRgb(9) | 0xFF000000);
+         return SpritePixel() == test::TestArgb(9);
        }},
   });
   ASSERT_TRUE(ok) << std::hex << SpritePixel();
@@ -169,7 +169,7 @@ TEST_F(ReloadWatcherTest, AFileLeftHalfWrittenKeepsTheLastGoodAnimationUntilItIs
        },
        [&] {
          return Title().contains(QStringLiteral("sheet.bmp: ")) && play_state.anim_pic == good &&
-                SpritePixel() != (test::TestRgb(9) | 0xFF000000);
+                SpritePixel() != test::TestArgb(9);
        }},
       {[&] {
          writing.write(sheet.data() + sheet.size() / 2,
@@ -177,8 +177,7 @@ TEST_F(ReloadWatcherTest, AFileLeftHalfWrittenKeepsTheLastGoodAnimationUntilItIs
          writing.close();
        },
        [&] {
-         return Title() == QStringLiteral("Tamblin V 1.1") &&
-                SpritePixel() == (test::TestRgb(9) | 0xFF000000);
+         return Title() == QStringLiteral("Tamblin V 1.1") && SpritePixel() == test::TestArgb(9);
        }},
   });
   ASSERT_TRUE(ok) << Title().toStdString();
@@ -197,7 +196,7 @@ TEST_F(ReloadWatcherTest, InKeypressModeTheSaveIsOnScreenWithoutAStep) {
   const bool ok = Play({
       {[&] { play_state.step_request = 1; }, [&] { return play_state.shown_frame == 0; }},
       {[&] { SaveByRename("sheet.bmp", recoloured); },
-       [&] { return shown() == (test::TestRgb(9) | 0xFF000000); }},
+       [&] { return shown() == test::TestArgb(9); }},
   });
   ASSERT_TRUE(ok) << std::hex << shown();
   EXPECT_EQ(play_state.shown_frame, 0);
@@ -237,7 +236,7 @@ TEST_F(ReloadWatcherTest, AReloadShowsTheWholeNewAreaAtOnce) {
   Open({{"time", "10"}});
   for (int i = 0; i < 3; ++i) engine::Tick(play_state, anim_area);
   // The new background is one index, 12, that the old one has nowhere.
-  SaveByRename("background.bmp", test::BmpFile(320, 200, std::vector<std::uint8_t>(320 * 200, 12)));
+  SaveByRename("background.bmp", test::BmpBytes(test::TestPicture(320, 200, 12)));
   AreaWidget* shown = RunUntilTheAreaIsNew(window);
   ASSERT_NE(shown, nullptr) << "no reload";
   // Right after the reload: the window shows the whole draw buffer, which holds the new

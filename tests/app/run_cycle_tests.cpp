@@ -134,7 +134,8 @@ TEST_F(RunCycleTest, ALoadFailureEndsWithZeroAndTheDialogDoesNotComeBack) {
 // A background whose size the window could not hold is refused after loading, and the dialog
 // comes back as after refused settings; nothing loaded stays behind.
 TEST_F(RunCycleTest, ABackgroundTooLargeForTheWindowBringsTheDialogBack) {
-  const std::string wide = dir.Write("wide.bmp", test::BackgroundBmp(16384, 1));
+  const std::string wide =
+      dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(16384, 1)));
   EXPECT_EQ(RunCycle("", Hooks(WriteTestSettings(dir, {{"background", wide}, {"double", "1"}}), 1)),
             kExitDialogLeft);
   EXPECT_EQ(command_lines.size(), 2u);
@@ -242,7 +243,8 @@ TEST_F(RunPlayTest, APicturePlaysOnItsOwnCentredAndStill) {
   const std::string default_file = WriteOtherDefaultFile();
   const std::string settings_text = dir.Read("config/tamblin/tamblin.ini");
   const std::string sheet = dir.File("sheet.bmp");
-  const std::string background = dir.Write("wide.bmp", test::BackgroundBmp(101, 60));
+  const std::string background =
+      dir.Write("wide.bmp", test::BmpBytes(test::DiagonalBackground(101, 60)));
   const int fitted = test::kFrameSize + 2 * kPlayPictureMargin;
   const int centred = kPlayPictureMargin;
   const struct {
@@ -284,13 +286,13 @@ TEST_F(RunPlayTest, APicturePlaysOnItsOwnCentredAndStill) {
 TEST_F(RunPlayTest, GridOptionsAndATagComeFromTheCommandLine) {
   // Three 6 x 5 cells after a margin of 1 and with 2 between them, on key index 0.
   const int w = 1 + 3 * 6 + 2 * 2;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * 7), 0);
+  test::TestPicture cells(w, 7, 0);
   for (int cell = 0; cell < 3; ++cell) {
     for (int y = 1; y < 6; ++y) {
-      for (int x = 0; x < 6; ++x) pixels[static_cast<std::size_t>(y * w + 1 + cell * 8 + x)] = 3;
+      for (int x = 0; x < 6; ++x) cells.At(1 + cell * 8 + x, y) = 3;
     }
   }
-  const std::string grid = dir.Write("grid.bmp", test::BmpFile(w, 7, pixels));
+  const std::string grid = dir.Write("grid.bmp", test::BmpBytes(cells));
   EXPECT_EQ(PlayWith({grid, "--grid", "6x5", "--margin", "1", "--spacing", "2"}), kExitPlayClosed)
       << sink.Lines().front();
   EXPECT_EQ(frame_sizes.back(), (std::pair<int, int>{6, 5}));
@@ -339,8 +341,8 @@ TEST_F(RunPlayTest, AnAsepriteFilePlaysAtOnceWithItsTagsAndLayers) {
 TEST_F(RunPlayTest, ASettingsFileFindsItsPicturesBesideItFromAnyFolder) {
   std::filesystem::create_directories(dir.File("art"));
   std::filesystem::create_directories(dir.File("here"));
-  dir.Write("art/sheet.bmp", test::FrameSheetBmp());
-  dir.Write("art/back.bmp", test::BackgroundBmp(64, 40));
+  dir.Write("art/sheet.bmp", test::BmpBytes(test::TwoFrameSheet()));
+  dir.Write("art/back.bmp", test::BmpBytes(test::DiagonalBackground(64, 40)));
   const std::string walk = dir.Write(
       "art/walk.tmb", "[Filename]\nanim=sheet.bmp\nbackground=back.bmp\n[Colors]\npalette=0\n");
   const test::ScopedCurrentFolder here(dir.File("here"));
@@ -349,7 +351,7 @@ TEST_F(RunPlayTest, ASettingsFileFindsItsPicturesBesideItFromAnyFolder) {
   EXPECT_STREQ(play_state.anim_file, dir.File("art/sheet.bmp").c_str());
   EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{64, 40}));
   // A background of that name in the current folder is the one it always meant.
-  dir.Write("here/back.bmp", test::BackgroundBmp(32, 20));
+  dir.Write("here/back.bmp", test::BmpBytes(test::DiagonalBackground(32, 20)));
   EXPECT_EQ(Play(walk), kExitPlayClosed);
   EXPECT_EQ(window_sizes.back(), (std::pair<int, int>{32, 20}));
   EXPECT_STREQ(play_state.background_file, "back.bmp");
@@ -424,7 +426,7 @@ TEST_F(RunPlayTest, RefusalsEndWithOneAfterTheirMessage) {
 
 TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
   test::ScriptedDialogHost host;
-  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const common::ScopedInstall<form::DialogHost> installed(&host);
   const char* argv[] = {"tamblin", "/art/walk.bmp"};
   const auto run_dialog = DialogForStart(ParseStart(2, argv));
   host.scripts.push_back([](test::FakeDialogWindow& shown) {
@@ -446,7 +448,7 @@ TEST_F(RunPlayTest, APictureOnTheCommandLineFillsTheFirstDialogOnly) {
 // every showing, to the default file's values with a picture at the first.
 TEST_F(RunPlayTest, TheDialogShowsTheCommandLinesOptions) {
   test::ScriptedDialogHost host;
-  const common::ScopedInstall<dialog::DialogHost> installed(&host);
+  const common::ScopedInstall<form::DialogHost> installed(&host);
   const std::string file = WriteTestSettings(dir, {{"zoom", "1"}});
   const char* with_file[] = {"tamblin", "--zoom", "3", "--grid", "14x14", file.c_str()};
   const auto file_dialog = DialogForStart(ParseStart(6, with_file));

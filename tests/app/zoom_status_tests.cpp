@@ -79,8 +79,8 @@ TEST_F(ZoomTest, EveryZoomShowsEachAreaPixelAsAnExactBlock) {
     const QRgb sprite =
         Rendered().pixel((play_state.old_x + 1) * zoom, (play_state.old_y + 2) * zoom) | 0xFF000000;
     EXPECT_TRUE(
-        sprite == (test::TestRgb(3) | 0xFF000000) || sprite == (test::TestRgb(4) | 0xFF000000) ||
-        sprite == (test::TestRgb(5) | 0xFF000000) || sprite == (test::TestRgb(6) | 0xFF000000))
+        sprite == test::TestArgb(3) || sprite == test::TestArgb(4) ||
+        sprite == test::TestArgb(5) || sprite == test::TestArgb(6))
         << std::hex << sprite << " at " << std::dec << zoom << "x";
   }
 }
@@ -240,7 +240,7 @@ TEST_F(ZoomTest, TheStripNamesTheFrameOnScreen) {
     const int frame = play_state.shown_frame;
     // Frame 0 is index 3, frame 1 index 4 (their pixel (1, 0) is no line).
     EXPECT_EQ(area->image().pixel(play_state.old_x + 1, play_state.old_y) | 0xFF000000,
-              test::TestRgb(3 + frame) | 0xFF000000);
+              test::TestArgb(3 + frame));
     EXPECT_TRUE(strip->text().startsWith(QString("frame %1/2 ").arg(frame + 1)))
         << strip->text().toStdString();
   }

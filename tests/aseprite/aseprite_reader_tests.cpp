@@ -8,6 +8,7 @@
 
 #include "aseprite/aseprite_compositor.h"
 #include "aseprite_test_files.h"
+#include "support/every_prefix.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::aseprite {
@@ -580,20 +581,18 @@ TEST(AsepriteReaderTest, ARefusalShowsItsReasonInAnErrorBox) {
 // progress) or was made to match the cut; the reads stay inside the bytes (ASan builds check).
 TEST(AsepriteReaderTest, EveryPrefixOfAFileIsRefused) {
   const Bytes whole = BaseFile().Build();
-  for (std::size_t length = 0; length < whole.size(); ++length) {
-    Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+  test::ForEveryPrefix(whole, [](std::uint8_t* prefix, std::size_t length) {
     AsepriteDocument document;
     std::string reason;
-    EXPECT_FALSE(ReadAsepriteDocument(prefix.data(), prefix.size(), &document, &reason)) << length;
+    EXPECT_FALSE(ReadAsepriteDocument(prefix, length, &document, &reason));
     if (length >= 4) {
       for (int i = 0; i < 4; ++i) prefix[i] = static_cast<std::uint8_t>(length >> (8 * i));
       reason.clear();
-      EXPECT_FALSE(ReadAsepriteDocument(prefix.data(), prefix.size(), &document, &reason))
-          << length;
-      EXPECT_FALSE(reason.empty()) << length;
+      EXPECT_FALSE(ReadAsepriteDocument(prefix, length, &document, &reason));
+      EXPECT_FALSE(reason.empty());
     }
-    EXPECT_TRUE(document.frames.empty()) << length;
-  }
+    EXPECT_TRUE(document.frames.empty());
+  });
   AsepriteDocument document;
   std::string reason;
   EXPECT_TRUE(ReadAsepriteDocument(whole.data(), whole.size(), &document, &reason)) << reason;

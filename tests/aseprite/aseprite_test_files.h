@@ -13,6 +13,7 @@
 #include "aseprite/aseprite_reader.h"
 #include "blend_reference.h"
 #include "picture_writers/aseprite_writer.h"
+#include "support/test_image.h"
 
 namespace tamblin::test {
 
@@ -29,23 +30,17 @@ using picture_writers::AseTileset;
 using picture_writers::Bytes;
 
 // A picture of w x h reference pixels, rows top first.
-struct RefImage {
-  int width = 0;
-  int height = 0;
-  std::vector<RefPixel> pixels;
-  RefPixel At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  RefPixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using RefImage = TestImage<RefPixel>;
 
 // A pattern that reaches the edge values of every channel and alpha: pixel (x, y) of `seed`.
 inline RefImage Pattern(int width, int height, int seed) {
   static constexpr int kValues[] = {0, 1, 127, 128, 254, 255, 64, 200, 33, 170};
-  RefImage image{width, height, {}};
+  RefImage image(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int i = x * 3 + y * 7 + seed;
-      image.pixels.push_back({kValues[i % 10], kValues[(i + 3) % 10], kValues[(i * 7 + 1) % 10],
-                              kValues[(i * 3 + seed) % 10]});
+      image.At(x, y) = {kValues[i % 10], kValues[(i + 3) % 10], kValues[(i * 7 + 1) % 10],
+                        kValues[(i * 3 + seed) % 10]};
     }
   }
   return image;

@@ -10,7 +10,7 @@
 #include "fake_dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_path.h"
-#include "support/recording_message_sink.h"
+#include "support/program_state.h"
 #include "support/scratch_dir.h"
 
 namespace tamblin::test {
@@ -35,19 +35,12 @@ class ScopedConfigHome {
 };
 
 // A fresh settings record and dialog state, a scratch settings folder, recorded boxes.
-class DialogTest : public ::testing::Test {
+class DialogTest : public ProgramStateTest {
  protected:
-  DialogTest() {
-    settings::current_settings = settings::Settings{};
-    settings::current_settings.BitBlt = 1;
-    dialog::start_requested = 0;
-  }
-
   std::string DefaultFile() const { return settings::SettingsFilePath("tamblin.ini"); }
 
   ScratchDir scratch;
   ScopedConfigHome config_home{scratch.File("config")};
-  RecordingMessageSink messages;
 };
 
 }  // namespace tamblin::test

@@ -12,33 +12,33 @@
 #include <vector>
 
 #include "dialog/control_ids.h"
-#include "dialog/dialog_host.h"
-#include "dialog/dialog_template.h"
-#include "dialog/dialog_window.h"
 #include "dialog/file_chooser.h"
-#include "dialog/radio_click.h"
+#include "form/dialog_host.h"
+#include "form/dialog_template.h"
+#include "form/dialog_window.h"
+#include "form/radio_click.h"
 
 namespace tamblin::test {
 
 // The controls of one dialog in memory; the user's actions behave as the platform's controls do
 // (check boxes toggle, a radio click applies the one-group rule) before the procedure hears them.
-class FakeDialogWindow : public dialog::DialogWindow {
+class FakeDialogWindow : public form::DialogWindow {
  public:
-  FakeDialogWindow(const dialog::DialogTemplate& dialog_template, dialog::DialogProc proc)
+  FakeDialogWindow(const form::DialogTemplate& dialog_template, form::DialogProc proc)
       : template_(dialog_template), proc_(proc) {
     for (const auto& control : dialog_template.controls) {
-      if (control.id != dialog::kLabelId)
+      if (control.id != form::kLabelId)
         items_[control.id] = Item{control.kind, control.text, false, {}};
     }
   }
 
-  dialog::OwnerWindow Handle() override { return this; }
+  form::OwnerWindow Handle() override { return this; }
   std::string GetItemText(int id) override { return Find(id) ? Find(id)->text : std::string(); }
   void SetItemText(int id, std::string_view text) override {
     Item* item = Find(id);
     if (item == nullptr) return;
     // A drop list takes only a text it lists.
-    if (item->kind == dialog::ControlKind::DropList &&
+    if (item->kind == form::ControlKind::DropList &&
         std::find(item->list.begin(), item->list.end(), text) == item->list.end()) {
       return;
     }
@@ -46,7 +46,7 @@ class FakeDialogWindow : public dialog::DialogWindow {
   }
   void SetListItems(int id, const std::vector<std::string>& items) override {
     Item* item = Find(id);
-    if (item == nullptr || item->kind != dialog::ControlKind::DropList) return;
+    if (item == nullptr || item->kind != form::ControlKind::DropList) return;
     item->list = items;
     item->text = items.empty() ? std::string() : items.front();
   }
@@ -69,19 +69,19 @@ class FakeDialogWindow : public dialog::DialogWindow {
   void Click(int id) {
     const Item* item = Find(id);
     ASSERT_NE(item, nullptr) << "no control " << id;
-    if (item->kind == dialog::ControlKind::CheckBox) CheckButton(id, !item->checked);
-    if (item->kind == dialog::ControlKind::RadioButton) {
-      dialog::ApplyRadioClick(*this, template_, id);
+    if (item->kind == form::ControlKind::CheckBox) CheckButton(id, !item->checked);
+    if (item->kind == form::ControlKind::RadioButton) {
+      form::ApplyRadioClick(*this, template_, id);
     }
-    Send({dialog::DialogMessageKind::Command, id, {}});
+    Send({form::DialogMessageKind::Command, id, {}});
   }
-  void Command(int id) { Send({dialog::DialogMessageKind::Command, id, {}}); }
-  void CloseBox() { Send({dialog::DialogMessageKind::Close, 0, {}}); }
+  void Command(int id) { Send({form::DialogMessageKind::Command, id, {}}); }
+  void CloseBox() { Send({form::DialogMessageKind::Close, 0, {}}); }
   void Drop(std::vector<std::string> files) {
     ASSERT_TRUE(accepts_drops) << "the dialog refuses drops";
-    Send({dialog::DialogMessageKind::DropFiles, 0, std::move(files)});
+    Send({form::DialogMessageKind::DropFiles, 0, std::move(files)});
   }
-  void Send(const dialog::DialogMessage& message) {
+  void Send(const form::DialogMessage& message) {
     ASSERT_FALSE(ended) << "message sent after the dialog ended";
     proc_(*this, message);
   }
@@ -93,14 +93,14 @@ class FakeDialogWindow : public dialog::DialogWindow {
     return marks;
   }
 
-  const dialog::DialogTemplate& dialog_template() const { return template_; }
+  const form::DialogTemplate& dialog_template() const { return template_; }
   bool accepts_drops = false;
   bool ended = false;
   int result = -100;
 
  private:
   struct Item {
-    dialog::ControlKind kind;
+    form::ControlKind kind;
     std::string text;
     bool checked = false;
     std::vector<std::string> list;
@@ -110,14 +110,14 @@ class FakeDialogWindow : public dialog::DialogWindow {
     return found == items_.end() ? nullptr : &found->second;
   }
 
-  const dialog::DialogTemplate& template_;
-  dialog::DialogProc proc_;
+  const form::DialogTemplate& template_;
+  form::DialogProc proc_;
   std::map<int, Item> items_;
 };
 
 // Plays one scripted user per dialog shown, in the order the dialogs open (a nested About box
 // takes the next script). A script must end its dialog.
-class ScriptedDialogHost : public dialog::DialogHost {
+class ScriptedDialogHost : public form::DialogHost {
  public:
   using Script = std::function<void(FakeDialogWindow&)>;
 
@@ -125,8 +125,8 @@ class ScriptedDialogHost : public dialog::DialogHost {
     EXPECT_TRUE(scripts.empty()) << scripts.size() << " dialog passes never shown";
   }
 
-  int DialogBox(dialog::OwnerWindow owner, const dialog::DialogTemplate& dialog_template,
-                dialog::DialogProc proc) override {
+  int DialogBox(form::OwnerWindow owner, const form::DialogTemplate& dialog_template,
+                form::DialogProc proc) override {
     shown.push_back(dialog_template.name);
     owners.push_back(owner);
     if (fail_dialogs) return -1;
@@ -137,7 +137,7 @@ class ScriptedDialogHost : public dialog::DialogHost {
     Script script = std::move(scripts.front());
     scripts.pop_front();
     FakeDialogWindow window(dialog_template, proc);
-    proc(window, {dialog::DialogMessageKind::InitDialog, 0, {}});
+    proc(window, {form::DialogMessageKind::InitDialog, 0, {}});
     script(window);
     EXPECT_TRUE(window.ended) << dialog_template.name << " left open by its script";
     return window.ended ? window.result : -1;
@@ -145,11 +145,11 @@ class ScriptedDialogHost : public dialog::DialogHost {
 
   std::deque<Script> scripts;
   std::vector<std::string> shown;  // template names, in order
-  std::vector<dialog::OwnerWindow> owners;
+  std::vector<form::OwnerWindow> owners;
   bool fail_dialogs = false;
 
  private:
-  common::ScopedInstall<dialog::DialogHost> installed_{this};
+  common::ScopedInstall<form::DialogHost> installed_{this};
 };
 
 // Answers each chooser run from a queue and records what it was asked.
@@ -164,7 +164,7 @@ class FakeFileChooser : public dialog::FileChooser {
     bool replace = true;
   };
   struct Asked {
-    dialog::OwnerWindow owner;
+    form::OwnerWindow owner;
     std::string title;
     std::span<const dialog::FileFilter> filter;
     bool save;

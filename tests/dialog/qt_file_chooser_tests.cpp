@@ -11,7 +11,8 @@
 
 #include "dialog/choose_file.h"
 #include "dialog/file_filter.h"
-#include "qt_test_support.h"
+#include "support/qt_message_box.h"
+#include "support/qt_test_support.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -152,12 +153,11 @@ TEST_F(QtFileChooserTest, NameTooLongForTheBufferFailsWithItsCode) {
     ShownChooser()->selectFile(QString::fromStdString(wanted));
     // The failure box comes up owned by the chooser's owner once the chooser has closed.
     WhenShown([&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QMessageBox* box = test::ExpectShownBox(
+          QStringLiteral("ERROR Open File"), QStringLiteral("GetOpenFileName returns Error #12291"),
+          QMessageBox::Critical);
       ASSERT_NE(box, nullptr);
       box_seen = true;
-      EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR Open File"));
-      EXPECT_EQ(box->text(), QStringLiteral("GetOpenFileName returns Error #12291"));
-      EXPECT_EQ(box->icon(), QMessageBox::Critical);
       box->accept();
     });
     static_cast<QDialog*>(ShownChooser())->accept();

@@ -5,7 +5,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "qt_test_support.h"
+#include "support/qt_message_box.h"
+#include "support/qt_test_support.h"
 
 namespace tamblin::common {
 namespace {
@@ -16,12 +17,10 @@ TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   const ScopedInstall<MessageSink> installed(&sink);
   bool seen = false;
   test::WhenShown([&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = test::ExpectShownBox(
+        QStringLiteral("ERROR"), QStringLiteral("No anim filename"), QMessageBox::Critical);
     ASSERT_NE(box, nullptr);
     seen = true;
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("ERROR"));
-    EXPECT_EQ(box->text(), QStringLiteral("No anim filename"));
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->parentWidget(), nullptr);
     EXPECT_EQ(box->buttons().size(), 1);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
@@ -31,10 +30,8 @@ TEST(QtMessageSinkTest, ShowsAModalStopBoxWithOneOkButtonOwnedByNoWindow) {
   EXPECT_TRUE(seen);
 
   test::WhenShown([&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QMessageBox* box = test::ExpectShownBox(QStringLiteral("frames"), QStringLiteral("-3"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("frames"));
-    EXPECT_EQ(box->text(), QStringLiteral("-3"));
     box->button(QMessageBox::Ok)->click();
   });
   NumberBox("frames", -3);

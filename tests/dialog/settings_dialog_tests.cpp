@@ -7,14 +7,17 @@
 
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/file_filter.h"
-#include "dialog/show_modal_dialog.h"
 #include "dialog_test_fixture.h"
+#include "form/show_modal_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using namespace form;
 
 namespace fs = std::filesystem;
 using settings::current_settings;
@@ -56,7 +59,7 @@ TEST_P(LeaveDialogTest, SavesEditsToDefaultFileAndShowsThemNextTime) {
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ExitAndCloseBox, LeaveDialogTest, ::testing::Values(false, true));
@@ -77,7 +80,7 @@ TEST_F(SettingsDialogTest, RefusedStartBringsTheDialogBackWithTheValuesEntered) 
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: No anim filename"});
 }
 
 TEST_F(SettingsDialogTest, NoneThenStartPlaysWithoutBackgroundAndShowsNoneAgain) {
@@ -191,7 +194,7 @@ TEST_F(SettingsDialogTest, DropTakesAPictureAsTheAnimationAndOtherFilesAsSetting
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 // A settings file that cannot be read, whether loaded, dropped or named on the command line,
@@ -212,7 +215,7 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  EXPECT_EQ(messages.Lines(),
+  EXPECT_EQ(sink.Lines(),
             (std::vector<std::string>{box, box,
                                       "ERROR: Could not read settings from " +
                                           scratch.File("folder.tmb") + ": not a regular file"}));
@@ -220,13 +223,13 @@ TEST_F(SettingsDialogTest, UnreadableSettingsFileIsReportedAndChangesNothing) {
 
   // Named on the command line: the first pass shows the default file's values, and closing
   // writes them back unchanged.
-  messages.boxes.clear();
+  sink.boxes.clear();
   Pass([](FakeDialogWindow& dialog) {
     EXPECT_EQ(dialog.GetItemText(kTime), "55");
     dialog.Click(kExit);
   });
   EXPECT_EQ(RunSettingsDialogWithFile(missing, play_state), 0);
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{box}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{box}));
   current_settings = settings::Settings{};
   settings::ReadDefaultSettings();
   EXPECT_EQ(current_settings.time, 55);
@@ -269,7 +272,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheShownValuesUnderExactlyTheChosenName) {
   settings::ReadSettings(file);
   EXPECT_EQ(current_settings.time, 321);
   EXPECT_EQ(current_settings.accelerator_y, -4);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 // Saving over an existing file happens only when the user agrees to replace it.
@@ -287,7 +290,7 @@ TEST_F(SettingsDialogTest, SaveOverAnExistingFileAsksAndKeepsItWhenTheUserSaysNo
   RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(chooser.asked_to_replace, (std::vector<std::string>{file, file}));
   EXPECT_NE(scratch.Read("run.tmb").find("time=321\n"), std::string::npos);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
@@ -298,11 +301,11 @@ TEST_F(SettingsDialogTest, SaveThatCannotWriteNamesTheFileAndReason) {
     dialog.Click(kExit);
   });
   RunSettingsDialog(nullptr, play_state);
-  ASSERT_EQ(messages.boxes.size(), 1u);
-  EXPECT_EQ(messages.boxes[0].caption, "ERROR");
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].caption, "ERROR");
   const std::string prefix = "Could not save settings to " + file + ": ";
-  EXPECT_EQ(messages.boxes[0].text.substr(0, prefix.size()), prefix);
-  EXPECT_GT(messages.boxes[0].text.size(), prefix.size());
+  EXPECT_EQ(sink.boxes[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_GT(sink.boxes[0].text.size(), prefix.size());
 }
 
 // Each chooser button asks with its own title, filter and direction, owned by the dialog.
@@ -368,10 +371,10 @@ TEST_F(SettingsDialogTest, CancelledOrFailedChooserChangesNothing) {
   });
   RunSettingsDialog(nullptr, play_state);
   EXPECT_STREQ(current_settings.anim, "Gehen.pcx");
-  EXPECT_EQ(messages.Lines(),
+  EXPECT_EQ(sink.Lines(),
             (std::vector<std::string>{"ERROR: GetOpenFileName returns Error #2",
                                       "ERROR: GetOpenFileName returns Error #12291"}));
-  EXPECT_EQ(messages.boxes[0].caption, "ERROR Open File");
+  EXPECT_EQ(sink.boxes[0].caption, "ERROR Open File");
 }
 
 TEST_F(SettingsDialogTest, KeyCommandsAndUnknownIdsDoNothing) {
@@ -490,7 +493,7 @@ TEST_F(SettingsDialogTest, FramesDialogListsAnAsepriteFilesTagsAndTakesItsLayers
   });
   RunSettingsDialog(nullptr, play_state);
   EXPECT_STREQ(current_settings.layers, "figure, shadow");
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 // "View..." shows the zoom, the status strip, the pixel grid and the onion skin's frames and
@@ -562,7 +565,7 @@ TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
 TEST_F(SettingsDialogTest, DialogThatCannotBeMadeIsReported) {
   host.fail_dialogs = true;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
   EXPECT_TRUE(std::filesystem::exists(DefaultFile()));
 }
 
@@ -573,15 +576,15 @@ TEST_F(SettingsDialogTest, ModalDialogResultIsOneOnlyWhenTheDialogCannotBeMade) 
   host.fail_dialogs = true;
   EXPECT_EQ(ShowModalDialog(nullptr, DIALOG_1, SettingsDlgProc), 1);
   EXPECT_FALSE(ShowDialog(nullptr, DIALOG_1, SettingsDlgProc));
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: Can not open dialog box"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                    "ERROR: Can not open dialog box"}));
 }
 
 TEST_F(SettingsDialogTest, AfterPlaybackAMissingDialogRevalidatesTheSettings) {
   host.fail_dialogs = true;
   start_requested = 1;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 1);
-  EXPECT_EQ(messages.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
+  EXPECT_EQ(sink.Lines(), std::vector<std::string>{"ERROR: Can not open dialog box"});
 }
 
 // Refused settings with no dialog to correct them would otherwise bring both boxes back forever.
@@ -592,8 +595,8 @@ TEST_F(SettingsDialogTest, MissingDialogWithRefusedSettingsEndsInsteadOfLooping)
   host.fail_dialogs = true;
   start_requested = 1;
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_EQ(messages.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
-                                                        "ERROR: No anim filename"}));
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: Can not open dialog box",
+                                                    "ERROR: No anim filename"}));
 }
 
 TEST_F(SettingsDialogTest, NamedFileIsReadAgainAfterARefusalButNeverWritten) {

@@ -1,4 +1,4 @@
-#include "dialog/qt/template_dialog.h"
+#include "form/qt/template_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,18 @@
 
 #include "dialog/about_dialog.h"
 #include "dialog/control_ids.h"
-#include "dialog/qt/dialog_units.h"
-#include "dialog/qt/qt_dialog_host.h"
+#include "dialog/dialog_tables.h"
 #include "dialog/settings_dialog.h"
 #include "dialog_test_fixture.h"
-#include "qt_test_support.h"
+#include "form/qt/dialog_units.h"
+#include "form/qt/qt_dialog_host.h"
 #include "settings/settings.h"
+#include "support/qt_test_support.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using namespace form;
 
 using settings::current_settings;
 using test::ShownDialog;
@@ -284,7 +287,7 @@ TEST_F(QtSettingsDialogTest, StartPlaysAndExitLeaves) {
 
   WhenShown([] { Click(ShownDialog("Tamblin V 1.1"), kExit); });
   EXPECT_EQ(RunSettingsDialog(nullptr, play_state), 0);
-  EXPECT_TRUE(messages.boxes.empty());
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(QtSettingsDialogTest, CloseBoxLeavesAndSavesEdits) {

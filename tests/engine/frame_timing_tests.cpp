@@ -13,8 +13,8 @@
 #include "reload/reload_animation.h"
 #include "sheet/sheet_description.h"
 #include "sprite/blit_object.h"
-#include "support/bmp_file.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -177,7 +177,7 @@ class GridLoadTest : public PlaybackTest {
     TestPicture sheet(1 + 3 * 6, 1 + 2 * 5, 7);
     for (int f = 0; f < 5; ++f) {
       for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 4; ++x) sheet.at(1 + (f % 3) * 6 + x, 1 + (f / 3) * 5 + y) = 10 + f;
+        for (int x = 0; x < 4; ++x) sheet.At(1 + (f % 3) * 6 + x, 1 + (f / 3) * 5 + y) = 10 + f;
       }
     }
     std::strcpy(play_state.anim_file, dir.Write("grid.bmp", BmpBytes(sheet)).c_str());
@@ -226,8 +226,8 @@ class DescribedLoadTest : public PlaybackTest {
  protected:
   void Write(const std::string& json) {
     TestPicture sheet(6, 2, 7);
-    for (int i = 0; i < 6; ++i) sheet.at(i, 0) = sheet.at(i, 1) = i < 3 ? 10 + i : 20 + i;
-    sheet.at(5, 1) = 7;  // the key, bottom right
+    for (int i = 0; i < 6; ++i) sheet.At(i, 0) = sheet.At(i, 1) = i < 3 ? 10 + i : 20 + i;
+    sheet.At(5, 1) = 7;  // the key, bottom right
     std::filesystem::create_directories(dir.File("art"));
     dir.Write("art/sheet.bmp", BmpBytes(sheet));
     std::strcpy(play_state.anim_file, dir.Write("walk.json", json).c_str());

@@ -106,11 +106,7 @@ TEST_P(ApngFormsTest, EachPositionOfTheSpriteIsStoredOnce) {
 INSTANTIATE_TEST_SUITE_P(Forms, ApngFormsTest,
                          ::testing::Values(PixelForm::kIndexed8, PixelForm::kRgb32,
                                            PixelForm::kArgb32),
-                         [](const auto& info) {
-                           return info.param == PixelForm::kIndexed8 ? std::string("Indexed8")
-                                  : info.param == PixelForm::kRgb32  ? std::string("Rgb32")
-                                                                     : std::string("Argb32");
-                         });
+                         [](const auto& info) { return test::PixelFormName(info.param); });
 
 TEST(ApngEncoderTest, ColourTypesFollowThePixels) {
   EXPECT_EQ(Read(Encode(test::SpriteAnimation(PixelForm::kIndexed8))).colour_type, 3);

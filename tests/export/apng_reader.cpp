@@ -1,9 +1,11 @@
 #include "apng_reader.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <utility>
+
+#include "support/libpng_read.h"
 
 namespace tamblin::test {
 
@@ -40,22 +42,14 @@ struct PendingFrame {
 
 bool DecodePngWithLibpng(const std::vector<std::uint8_t>& bytes, RgbaPicture* picture,
                          std::string* why) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    *why = std::string("libpng: ") + image.message;
+  LibpngRead read = ReadWithLibpng(bytes);
+  if (!read.error.empty()) {
+    *why = "libpng: " + read.error;
     return false;
   }
-  image.format = PNG_FORMAT_RGBA;
-  picture->width = static_cast<std::int32_t>(image.width);
-  picture->height = static_cast<std::int32_t>(image.height);
-  picture->rgba.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, picture->rgba.data(), 0, nullptr)) {
-    *why = std::string("libpng: ") + image.message;
-    png_image_free(&image);
-    return false;
-  }
+  picture->width = static_cast<std::int32_t>(read.width);
+  picture->height = static_cast<std::int32_t>(read.height);
+  picture->rgba = std::move(read.rgba);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "export/animation_format.h"
@@ -74,6 +75,13 @@ struct SpriteMotion {
 
 // The animation in `form`: indices as they are; words through TestPalette, 0x00RRGGBB with a
 // stray top byte (which the form ignores) or 0xAARRGGBB opaque.
+// The name of a pixel form in the names of the tests run for each form.
+inline std::string PixelFormName(export_::PixelForm form) {
+  return form == export_::PixelForm::kIndexed8 ? "Indexed8"
+         : form == export_::PixelForm::kRgb32  ? "Rgb32"
+                                               : "Argb32";
+}
+
 inline TestAnimation SpriteAnimation(export_::PixelForm form, const SpriteMotion& motion = {}) {
   TestAnimation animation;
   animation.format.width = motion.width;

@@ -59,11 +59,7 @@ TEST_P(WebpFormsTest, DecodedFramesShowTheAnimationWithAndWithoutChangedRectangl
 INSTANTIATE_TEST_SUITE_P(Forms, WebpFormsTest,
                          ::testing::Values(PixelForm::kIndexed8, PixelForm::kRgb32,
                                            PixelForm::kArgb32),
-                         [](const auto& info) {
-                           return info.param == PixelForm::kIndexed8 ? std::string("Indexed8")
-                                  : info.param == PixelForm::kRgb32  ? std::string("Rgb32")
-                                                                     : std::string("Argb32");
-                         });
+                         [](const auto& info) { return test::PixelFormName(info.param); });
 
 TEST(WebpAnimationEncoderTest, TransparentIndexAndTranslucentWordsKeepTheirAlpha) {
   TestAnimation indexed = test::SpriteAnimation(PixelForm::kIndexed8);

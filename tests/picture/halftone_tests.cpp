@@ -8,78 +8,31 @@
 #include "common/memory.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
-#include "support/recording_message_sink.h"
+#include "support/program_state.h"
+#include "support/test_pic.h"
 
 namespace tamblin::picture {
 namespace {
 
 using common::RgbQuad;
 
-class HalftoneTest : public ::testing::Test {
- protected:
-  void TearDown() override { common::FailAllocationsAfter(-1); }
-};
+using HalftoneTest = test::ProgramStateTest;
+using test::TestPic;
 
-// A picture record with heap frames, as the loader would leave it, freed at the end of a test.
-class TestPicture {
- public:
-  TestPicture(std::int32_t width, std::int32_t height, std::int32_t bytes_per_pixel,
-              int frames = 1) {
-    pic_.width = width;
-    pic_.stride = (width + 3) & ~3;
-    pic_.height = height;
-    pic_.bytes_per_pixel = bytes_per_pixel;
-    pic_.bitmap_info = &info_;
-    for (int i = 0; i < frames; ++i) {
-      auto* node = new picture::FrameNode{};
-      node->number = i;
-      node->data = static_cast<std::uint8_t*>(common::lmalloc(Bytes()));
-      std::memset(node->data, 0, Bytes());
-      if (pic_.last_frame) {
-        pic_.last_frame->next = node;
-        node->prev = pic_.last_frame;
-      } else {
-        pic_.first_frame = node;
-      }
-      pic_.last_frame = node;
-    }
-  }
-  ~TestPicture() {
-    for (picture::FrameNode* node = pic_.first_frame; node != nullptr;) {
-      picture::FrameNode* next = node->next;
-      common::lfree(node->data);
-      delete node;
-      node = next;
-    }
-  }
-  TestPicture(const TestPicture&) = delete;
-  TestPicture& operator=(const TestPicture&) = delete;
+void SetColour(TestPic& picture, int index, std::uint8_t red, std::uint8_t green,
+               std::uint8_t blue) {
+  picture.pic->bitmap_info->colours[index] = RgbQuad{blue, green, red, 0};
+}
 
-  std::size_t Bytes() const {
-    return static_cast<std::size_t>(pic_.stride) * pic_.height * pic_.bytes_per_pixel;
-  }
-  picture::PicStruct* pic() { return &pic_; }
-  picture::FrameNode* frame(int n = 0) {
-    picture::FrameNode* node = pic_.first_frame;
-    while (n-- > 0) node = node->next;
-    return node;
-  }
-  std::uint8_t* data(int n = 0) { return frame(n)->data; }
-  void SetColour(int index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    info_.colours[index] = RgbQuad{blue, green, red, 0};
-  }
-  // Stores a 24-bit pixel in the file order blue, green, red.
-  void Set24(int n, int column, int row, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    std::uint8_t* at = data(n) + (static_cast<std::size_t>(row) * pic_.stride + column) * 3;
-    at[0] = blue;
-    at[1] = green;
-    at[2] = red;
-  }
-
- private:
-  picture::PicStruct pic_{};
-  common::BitmapInfo info_{};
-};
+// Stores a 24-bit pixel of frame n in the file order blue, green, red.
+void Set24(TestPic& picture, int n, int column, int row, std::uint8_t red, std::uint8_t green,
+           std::uint8_t blue) {
+  std::uint8_t* at =
+      picture.Data(n) + (static_cast<std::size_t>(row) * picture.pic->stride + column) * 3;
+  at[0] = blue;
+  at[1] = green;
+  at[2] = red;
+}
 
 TEST_F(HalftoneTest, TranslationPointsAtTheCubeColourOrItsStandIn) {
   for (int k = 0; k < 216; ++k) {
@@ -162,108 +115,105 @@ TEST_F(HalftoneTest, GreysFollowTheThresholdOfTheirPosition) {
 
 TEST_F(HalftoneTest, From24ConvertsEveryStoredPixelIncludingPadding) {
   // 3 pixels wide: stride 4, and the padding column is converted as well.
-  TestPicture picture(3, 2, 3);
+  TestPic picture(3, 2, 3);
   for (int row = 0; row < 2; ++row) {
-    for (int column = 0; column < 4; ++column) picture.Set24(0, column, row, 255, 255, 255);
+    for (int column = 0; column < 4; ++column) Set24(picture, 0, column, row, 255, 255, 255);
   }
-  picture.Set24(0, 0, 0, 255, 0, 0);
-  picture.Set24(0, 1, 0, 0, 0, 255);
-  picture.Set24(0, 0, 1, 128, 128, 128);
-  picture.Set24(0, 3, 1, 0, 255, 0);
+  Set24(picture, 0, 0, 0, 255, 0, 0);
+  Set24(picture, 0, 1, 0, 0, 0, 255);
+  Set24(picture, 0, 0, 1, 128, 128, 128);
+  Set24(picture, 0, 3, 1, 0, 255, 0);
 
   std::vector<std::uint8_t> out(8, 0xEE);
-  HalftoneFrom24(picture.pic(), picture.data(), out.data());
+  HalftoneFrom24(picture.pic, picture.Data(), out.data());
   EXPECT_EQ(out, (std::vector<std::uint8_t>{249, 252, 255, 255, 109, 255, 255, 250}));
 }
 
 TEST_F(HalftoneTest, FrameOf24BitPictureGetsANewStrideByHeightBuffer) {
-  test::RecordingMessageSink boxes;
-  TestPicture picture(3, 3, 3);
+  TestPic picture(3, 3, 3);
   for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 4; ++column) picture.Set24(0, column, row, 255, 0, 0);
+    for (int column = 0; column < 4; ++column) Set24(picture, 0, column, row, 255, 0, 0);
   }
-  ASSERT_EQ(HalftoneFrame(picture.pic(), picture.frame()), 1);
+  ASSERT_EQ(HalftoneFrame(picture.pic, picture.Node()), 1);
   // Reading all of stride * height bytes lets the sanitizer catch a short buffer.
-  const std::vector<std::uint8_t> got(picture.data(), picture.data() + 12);
+  const std::vector<std::uint8_t> got(picture.Data(), picture.Data() + 12);
   EXPECT_EQ(got, std::vector<std::uint8_t>(12, 249));
-  EXPECT_EQ(picture.pic()->bytes_per_pixel, 3);  // left for the loader to set
-  EXPECT_TRUE(boxes.Lines().empty());
+  EXPECT_EQ(picture.pic->bytes_per_pixel, 3);  // left for the loader to set
+  EXPECT_TRUE(sink.Lines().empty());
 }
 
 TEST_F(HalftoneTest, FrameAllocationFailureKeepsThe24BitData) {
-  test::RecordingMessageSink boxes;
-  TestPicture picture(2, 2, 3);
-  picture.Set24(0, 0, 0, 1, 2, 3);
-  std::uint8_t* before = picture.data();
-  const std::vector<std::uint8_t> bytes(before, before + picture.Bytes());
+  TestPic picture(2, 2, 3);
+  Set24(picture, 0, 0, 0, 1, 2, 3);
+  std::uint8_t* before = picture.Data();
+  const std::vector<std::uint8_t> bytes(before, before + picture.FrameBytes());
 
   common::FailAllocationsAfter(0);
-  EXPECT_EQ(HalftoneFrame(picture.pic(), picture.frame()), 0);
+  EXPECT_EQ(HalftoneFrame(picture.pic, picture.Node()), 0);
   common::FailAllocationsAfter(-1);
 
-  EXPECT_EQ(boxes.Lines(), (std::vector<std::string>{"ERROR: malloc: Not enough Memory!",
-                                                     "ERROR: Could not create halftone-bitmap"}));
-  EXPECT_EQ(picture.data(), before);
-  EXPECT_EQ(std::vector<std::uint8_t>(before, before + picture.Bytes()), bytes);
+  EXPECT_EQ(sink.Lines(), (std::vector<std::string>{"ERROR: malloc: Not enough Memory!",
+                                                    "ERROR: Could not create halftone-bitmap"}));
+  EXPECT_EQ(picture.Data(), before);
+  EXPECT_EQ(std::vector<std::uint8_t>(before, before + picture.FrameBytes()), bytes);
 }
 
 TEST_F(HalftoneTest, PictureStopsAtTheFirstFailingFrame) {
-  test::RecordingMessageSink boxes;
-  TestPicture picture(1, 1, 3, 3);
-  for (int n = 0; n < 3; ++n) picture.Set24(n, 0, 0, 255, 255, 255);
-  std::uint8_t* second = picture.data(1);
-  std::uint8_t* third = picture.data(2);
+  TestPic picture(1, 1, 3, 3);
+  for (int n = 0; n < 3; ++n) Set24(picture, n, 0, 0, 255, 255, 255);
+  std::uint8_t* second = picture.Data(1);
+  std::uint8_t* third = picture.Data(2);
 
   common::FailAllocationsAfter(1);
-  EXPECT_EQ(HalftonePicture(picture.pic()), 0);
+  EXPECT_EQ(HalftonePicture(picture.pic), 0);
   common::FailAllocationsAfter(-1);
 
-  EXPECT_EQ(picture.data(0)[0], 255);
-  EXPECT_EQ(picture.data(1), second);
-  EXPECT_EQ(picture.data(2), third);
+  EXPECT_EQ(picture.Data(0)[0], 255);
+  EXPECT_EQ(picture.Data(1), second);
+  EXPECT_EQ(picture.Data(2), third);
   EXPECT_EQ(third[0], 255);  // still the blue byte of the 24-bit white
-  EXPECT_EQ(boxes.Lines().back(), "ERROR: Could not create halftone-bitmap");
+  EXPECT_EQ(sink.Lines().back(), "ERROR: Could not create halftone-bitmap");
 }
 
 TEST_F(HalftoneTest, PictureConvertsEveryIndexedFrame) {
-  TestPicture picture(4, 1, 1, 3);
-  picture.SetColour(1, 255, 0, 0);
-  for (int n = 0; n < 3; ++n) std::memset(picture.data(n), 1, 4);
-  EXPECT_EQ(HalftonePicture(picture.pic()), 1);
+  TestPic picture(4, 1, 1, 3);
+  SetColour(picture, 1, 255, 0, 0);
+  for (int n = 0; n < 3; ++n) std::memset(picture.Data(n), 1, 4);
+  EXPECT_EQ(HalftonePicture(picture.pic), 1);
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(std::vector<std::uint8_t>(picture.data(n), picture.data(n) + 4),
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.Data(n), picture.Data(n) + 4),
               std::vector<std::uint8_t>(4, 249))
         << "frame " << n;
   }
 }
 
 // Colour table with black at several indices besides 0, and colours near every level boundary.
-void FillVariedColours(TestPicture* picture) {
+void FillVariedColours(TestPic* picture) {
   for (int i = 0; i < 256; ++i) {
     const auto v = static_cast<std::uint8_t>(i);
-    picture->SetColour(i, v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7));
+    SetColour(*picture, i, v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(v * 7));
   }
-  for (int i : {0, 5, 77, 200}) picture->SetColour(i, 0, 0, 0);
-  picture->SetColour(1, 4, 4, 4);
-  picture->SetColour(2, 50, 50, 50);
+  for (int i : {0, 5, 77, 200}) SetColour(*picture, i, 0, 0, 0);
+  SetColour(*picture, 1, 4, 4, 4);
+  SetColour(*picture, 2, 50, 50, 50);
 }
 
 TEST_F(HalftoneTest, TransparentIndexZeroStaysAndNoDrawnPixelBecomesZero) {
-  TestPicture picture(256, 16, 1);
-  picture.pic()->index0_transparent = 1;
+  TestPic picture(256, 16, 1);
+  picture.pic->index0_transparent = 1;
   FillVariedColours(&picture);
   for (int row = 0; row < 16; ++row) {
     for (int column = 0; column < 256; ++column) {
-      picture.data()[row * 256 + column] = static_cast<std::uint8_t>(column + row * 37);
+      picture.Data()[row * 256 + column] = static_cast<std::uint8_t>(column + row * 37);
     }
   }
-  const std::vector<std::uint8_t> before(picture.data(), picture.data() + picture.Bytes());
-  const common::BitmapInfo colours_before = *picture.pic()->bitmap_info;
+  const std::vector<std::uint8_t> before(picture.Data(), picture.Data() + picture.FrameBytes());
+  const common::BitmapInfo colours_before = *picture.pic->bitmap_info;
 
-  HalftoneFrame(picture.pic(), picture.frame());
+  HalftoneFrame(picture.pic, picture.Node());
 
   for (std::size_t i = 0; i < before.size(); ++i) {
-    const std::uint8_t after = picture.data()[i];
+    const std::uint8_t after = picture.Data()[i];
     if (before[i] == 0) {
       EXPECT_EQ(after, 0) << "pixel " << i;
     } else {
@@ -274,61 +224,62 @@ TEST_F(HalftoneTest, TransparentIndexZeroStaysAndNoDrawnPixelBecomesZero) {
       EXPECT_EQ(after, 10);
     }
   }
-  EXPECT_EQ(std::memcmp(&colours_before, picture.pic()->bitmap_info, sizeof colours_before), 0);
+  EXPECT_EQ(std::memcmp(&colours_before, picture.pic->bitmap_info, sizeof colours_before), 0);
 }
 
 TEST_F(HalftoneTest, IndexZeroIsAnOrdinaryColourWhenNotTransparent) {
-  TestPicture picture(4, 1, 1);
-  picture.SetColour(0, 255, 255, 255);
-  picture.SetColour(1, 0, 0, 0);
-  picture.data()[1] = 1;
-  HalftoneIndexed(picture.pic(), picture.data(), picture.pic()->bitmap_info->colours);
-  EXPECT_EQ(std::vector<std::uint8_t>(picture.data(), picture.data() + 4),
+  TestPic picture(4, 1, 1);
+  SetColour(picture, 0, 255, 255, 255);
+  SetColour(picture, 1, 0, 0, 0);
+  picture.Data()[1] = 1;
+  HalftoneIndexed(picture.pic, picture.Data(), picture.pic->bitmap_info->colours);
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.Data(), picture.Data() + 4),
             (std::vector<std::uint8_t>{255, 0, 255, 255}));
 }
 
 TEST_F(HalftoneTest, IndexedDitherRestartsAtColumnZeroOnEveryRow) {
   // Width 3, stride 4: a pattern counted across the whole buffer would reach row 1 at column 4.
-  TestPicture picture(3, 9, 1);
-  picture.SetColour(1, 90, 90, 90);
-  picture.SetColour(2, 52, 52, 52);
-  for (std::size_t i = 0; i < picture.Bytes(); ++i) picture.data()[i] = 1 + i % 2;
-  const std::vector<std::uint8_t> before(picture.data(), picture.data() + picture.Bytes());
+  TestPic picture(3, 9, 1);
+  SetColour(picture, 1, 90, 90, 90);
+  SetColour(picture, 2, 52, 52, 52);
+  for (std::size_t i = 0; i < picture.FrameBytes(); ++i) picture.Data()[i] = 1 + i % 2;
+  const std::vector<std::uint8_t> before(picture.Data(), picture.Data() + picture.FrameBytes());
 
-  HalftoneIndexed(picture.pic(), picture.data(), picture.pic()->bitmap_info->colours);
+  HalftoneIndexed(picture.pic, picture.Data(), picture.pic->bitmap_info->colours);
 
   // Grey 90 has remainder 39: above threshold 38 at (0, 1), not above 39 at (4, 1).
-  EXPECT_EQ(picture.data()[4], 109);
+  EXPECT_EQ(picture.Data()[4], 109);
   for (std::uint32_t row = 0; row < 9; ++row) {
     for (std::uint32_t column = 0; column < 4; ++column) {
       const std::size_t at = row * 4 + column;
       const std::uint8_t grey = before[at] == 1 ? 90 : 52;
-      EXPECT_EQ(picture.data()[at], HalftoneIndex(grey, grey, grey, column, row))
+      EXPECT_EQ(picture.Data()[at], HalftoneIndex(grey, grey, grey, column, row))
           << column << "," << row;
     }
   }
 }
 
 TEST_F(HalftoneTest, NullArgumentsConvertNothing) {
-  test::RecordingMessageSink boxes;
-  TestPicture picture(4, 1, 1);
-  picture.SetColour(0, 255, 255, 255);
+  TestPic picture(4, 1, 1);
+  SetColour(picture, 0, 255, 255, 255);
   std::uint8_t out[4] = {7, 7, 7, 7};
 
-  HalftoneFrom24(nullptr, picture.data(), out);
-  HalftoneFrom24(picture.pic(), nullptr, out);
-  HalftoneIndexed(nullptr, picture.data(), picture.pic()->bitmap_info->colours);
-  HalftoneIndexed(picture.pic(), picture.data(), nullptr);
+  HalftoneFrom24(nullptr, picture.Data(), out);
+  HalftoneFrom24(picture.pic, nullptr, out);
+  HalftoneIndexed(nullptr, picture.Data(), picture.pic->bitmap_info->colours);
+  HalftoneIndexed(picture.pic, picture.Data(), nullptr);
   EXPECT_EQ(HalftonePicture(nullptr), 1);
-  EXPECT_EQ(HalftoneFrame(picture.pic(), nullptr), 1);
-  picture.pic()->bitmap_info = nullptr;
-  EXPECT_EQ(HalftoneFrame(picture.pic(), picture.frame()), 1);
+  EXPECT_EQ(HalftoneFrame(picture.pic, nullptr), 1);
+  common::BitmapInfo* const colours = picture.pic->bitmap_info;
+  picture.pic->bitmap_info = nullptr;
+  EXPECT_EQ(HalftoneFrame(picture.pic, picture.Node()), 1);
+  picture.pic->bitmap_info = colours;  // freed with the picture
   FlipPictureRows(nullptr);
 
   EXPECT_EQ(std::vector<std::uint8_t>(out, out + 4), std::vector<std::uint8_t>(4, 7));
-  EXPECT_EQ(std::vector<std::uint8_t>(picture.data(), picture.data() + 4),
+  EXPECT_EQ(std::vector<std::uint8_t>(picture.Data(), picture.Data() + 4),
             std::vector<std::uint8_t>(4, 0));
-  EXPECT_TRUE(boxes.Lines().empty());
+  EXPECT_TRUE(sink.Lines().empty());
 }
 
 TEST_F(HalftoneTest, FlipReversesStoredRows) {
@@ -336,16 +287,16 @@ TEST_F(HalftoneTest, FlipReversesStoredRows) {
     std::int32_t height, bytes_per_pixel;
   } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 3}, {3, 3}};
   for (const auto& c : cases) {
-    TestPicture picture(2, c.height, c.bytes_per_pixel);
+    TestPic picture(2, c.height, c.bytes_per_pixel);
     const std::size_t row_bytes = 4 * c.bytes_per_pixel;
-    for (std::size_t i = 0; i < picture.Bytes(); ++i) {
-      picture.data()[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < picture.FrameBytes(); ++i) {
+      picture.Data()[i] = static_cast<std::uint8_t>(i);
     }
-    FlipPictureRows(picture.pic());
-    for (std::size_t i = 0; i < picture.Bytes(); ++i) {
+    FlipPictureRows(picture.pic);
+    for (std::size_t i = 0; i < picture.FrameBytes(); ++i) {
       const std::size_t row = i / row_bytes;
       const std::size_t from = (c.height - 1 - row) * row_bytes + i % row_bytes;
-      EXPECT_EQ(picture.data()[i], from) << "height " << c.height << " byte " << i;
+      EXPECT_EQ(picture.Data()[i], from) << "height " << c.height << " byte " << i;
     }
   }
 }

@@ -4,18 +4,12 @@
 
 #include "common/memory.h"
 #include "picture/pic_struct.h"
+#include "support/program_state.h"
 
 namespace tamblin::picture {
 namespace {
 
-class PicListTest : public ::testing::Test {
- protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
-};
+using PicListTest = test::ProgramStateTest;
 
 std::vector<int> Numbers(const PicStruct* pic) {
   std::vector<int> numbers;

@@ -14,6 +14,7 @@
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
 #include "support/hostile_files.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -22,13 +23,8 @@ namespace {
 
 using test::RecordingMessageSink;
 
-class PictureFileTest : public ::testing::Test {
+class PictureFileTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 

@@ -11,6 +11,7 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -128,14 +129,9 @@ std::vector<PictureFormat> WithFake() {
   return formats;
 }
 
-class FakeFormatTest : public ::testing::Test {
+class FakeFormatTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListFree(list_);
-    PicListClose();
-    PicListReset();
-  }
+  void TearDown() override { PicListFree(list_); }
   std::string Write(const std::string& name, std::uint8_t w, std::uint8_t h, std::uint8_t frames,
                     std::vector<std::uint8_t> pixels) {
     std::string bytes = "FAKE";

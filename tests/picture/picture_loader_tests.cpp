@@ -4,6 +4,7 @@
 #include "picture/halftone.h"
 #include "picture/picture_builders.h"
 #include "picture/picture_loader.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -16,13 +17,8 @@ using test::Bytes;
 using test::PcxFile;
 using test::RecordingMessageSink;
 
-class PictureLoaderTest : public ::testing::Test {
+class PictureLoaderTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
   test::ScratchDir dir_;
 };
 

@@ -10,6 +10,7 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "picture_writers/png_form_writer.h"
+#include "support/program_state.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 
@@ -18,14 +19,8 @@ namespace {
 
 using test::RecordingMessageSink;
 
-class PngLoadingTest : public ::testing::Test {
+class PngLoadingTest : public test::ProgramStateTest {
  protected:
-  void SetUp() override { PicListReset(); }
-  void TearDown() override {
-    PicListClose();
-    PicListReset();
-  }
-
   PicStruct* Load(const picture_writers::PngPicture& picture, const std::string& name = "p.png") {
     const std::vector<std::uint8_t> bytes = picture_writers::EncodePngForm(picture);
     EXPECT_FALSE(bytes.empty());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <libdeflate.h>
-#include <png.h>
 
 #include <cstring>
 #include <memory>
@@ -8,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
 #include "png/png_unfilter.h"
 #include "png/png_unfilter_isa.h"
+#include "support/every_prefix.h"
+#include "support/libpng_read.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -20,61 +22,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using test::RecordingMessageSink;
-
-struct ImageDeleter {
-  void operator()(Image* image) const { ImageFree(image); }
-};
-using ImagePtr = std::unique_ptr<Image, ImageDeleter>;
-
-// libpng's own reading of a file as RGBA at 8 bits a sample: palette and grey expanded, tRNS as
-// alpha, 16-bit samples cut to their high byte, Adam7 undone. Empty when libpng refuses it.
-struct LibpngRead {
-  std::uint32_t width = 0, height = 0;
-  Bytes rgba;
-};
-
-struct ReadCursor {
-  const Bytes* bytes;
-  std::size_t at;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
-  auto* cursor = static_cast<ReadCursor*>(png_get_io_ptr(png));
-  if (cursor->at + length > cursor->bytes->size()) png_error(png, "read past the end");
-  std::memcpy(out, cursor->bytes->data() + cursor->at, length);
-  cursor->at += length;
-}
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void OnWarning(png_structp, png_const_charp) {}
-
-LibpngRead ReadWithLibpng(const Bytes& bytes) {
-  LibpngRead result;
-  ReadCursor cursor{&bytes, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return LibpngRead{};
-  }
-  png_set_read_fn(png, &cursor, ReadFromMemory);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  result.width = png_get_image_width(png, info);
-  result.height = png_get_image_height(png, info);
-  result.rgba.resize(std::size_t{result.width} * result.height * 4);
-  for (std::uint32_t y = 0; y < result.height; ++y) {
-    rows.push_back(result.rgba.data() + std::size_t{y} * result.width * 4);
-  }
-  png_read_image(png, rows.data());
-  png_destroy_read_struct(&png, &info, nullptr);
-  return result;
-}
 
 // Our image as RGBA: an Indexed image through its map and per-entry alpha.
 Bytes OurRgba(const Image& image) {
@@ -105,7 +52,7 @@ TEST(PngReaderTest, EveryFormDecodesAsLibpngDecodesIt) {
     if (!png::UseUnfilterIsa(isa)) continue;
     for (const picture_writers::PngCorpusFile& file : corpus) {
       SCOPED_TRACE(std::string(png::UnfilterIsaName(isa)) + " " + file.name);
-      const LibpngRead reference = ReadWithLibpng(file.bytes);
+      const test::LibpngRead reference = test::ReadWithLibpng(file.bytes);
       ASSERT_FALSE(reference.rgba.empty());
       ImagePtr image(ReadPngBytes(file.bytes.data(), file.bytes.size(), "PNG-Image"));
       ASSERT_NE(image, nullptr);
@@ -419,11 +366,9 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
   const Bytes file = picture_writers::EncodePngForm(picture);
   ASSERT_FALSE(file.empty());
   const std::size_t data_end = file.size() - 12;  // IEND is the last 12 bytes
-  for (std::size_t size = 0; size < file.size(); ++size) {
-    SCOPED_TRACE(size);
+  test::ForEveryPrefix(file, [&](const std::uint8_t* prefix, std::size_t size) {
     ImagePtr image;
-    const std::vector<std::string> boxes =
-        ReadAndRecord(Bytes(file.begin(), file.begin() + static_cast<long>(size)), &image);
+    const std::vector<std::string> boxes = ReadAndRecord(Bytes(prefix, prefix + size), &image);
     if (size >= data_end) {
       EXPECT_NE(image, nullptr);
       EXPECT_TRUE(boxes.empty());
@@ -432,7 +377,7 @@ TEST(PngReaderTest, FileCutShortIsRefusedUntilItsImageDataIsWhole) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("ERROR: PNG: ", 0), 0u) << boxes[0];
     }
-  }
+  });
 }
 
 TEST(PngReaderTest, LimitsComeFromTheHeaderBeforeAnyPixelMemory) {

@@ -8,6 +8,7 @@
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
 #include "picture/picture_builders.h"
+#include "support/every_prefix.h"
 #include "support/recording_message_sink.h"
 
 namespace tamblin::picture {
@@ -76,13 +77,11 @@ TEST(TruncationTest, BmpPrefixes) {
     Image* full = ReadBmpBytes(file.data(), file.size(), "BMP-Image");
     ASSERT_NE(full, nullptr) << c.what;
     ASSERT_TRUE(quiet.Lines().empty()) << c.what;
-    for (std::size_t length = 0; length < file.size(); ++length) {
+    SCOPED_TRACE(c.what);
+    test::ForEveryPrefix(file, [&](const std::uint8_t* prefix, std::size_t length) {
       const std::string what = std::string(c.what) + " cut at " + std::to_string(length);
-      // A heap copy of exactly the prefix, so that a read past it is caught.
-      std::unique_ptr<std::uint8_t[]> prefix(new std::uint8_t[length + 1]);
-      std::memcpy(prefix.get(), file.data(), length);
       RecordingMessageSink sink;
-      Image* cut = ReadBmpBytes(prefix.get(), length, "BMP-Image");
+      Image* cut = ReadBmpBytes(prefix, length, "BMP-Image");
       if (length < header_end) {
         EXPECT_EQ(cut, nullptr) << what;
         EXPECT_TRUE(sink.Lines().empty()) << what;
@@ -97,7 +96,7 @@ TEST(TruncationTest, BmpPrefixes) {
         ExpectPrefixOfFull(cut, full, what);
       }
       ImageFree(cut);
-    }
+    });
     ImageFree(full);
   }
 }
@@ -132,12 +131,11 @@ TEST(TruncationTest, PcxPrefixes) {
     Image* full = ReadPcxBytes(file.data(), file.size(), "PCX-Image");
     ASSERT_NE(full, nullptr) << c.what;
     ASSERT_TRUE(quiet.Lines().empty()) << c.what;
-    for (std::size_t length = 0; length < file.size(); ++length) {
+    SCOPED_TRACE(c.what);
+    test::ForEveryPrefix(file, [&](const std::uint8_t* prefix, std::size_t length) {
       const std::string what = std::string(c.what) + " cut at " + std::to_string(length);
-      std::unique_ptr<std::uint8_t[]> prefix(new std::uint8_t[length + 1]);
-      std::memcpy(prefix.get(), file.data(), length);
       RecordingMessageSink sink;
-      Image* cut = ReadPcxBytes(prefix.get(), length, "PCX-Image");
+      Image* cut = ReadPcxBytes(prefix, length, "PCX-Image");
       std::vector<std::string> expected;
       const bool after_count = length > 128 && c.counts.count(length - 129) > 0;
       if (after_count) expected.push_back("ERROR: Unexpected EOF\n");
@@ -152,7 +150,7 @@ TEST(TruncationTest, PcxPrefixes) {
       }
       EXPECT_EQ(sink.Lines(), expected) << what;
       ImageFree(cut);
-    }
+    });
     ImageFree(full);
   }
 }

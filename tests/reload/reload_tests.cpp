@@ -21,7 +21,8 @@
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 #include "sheet/sheet_description.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
+#include "support/test_sheet.h"
 #include "support/hostile_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
@@ -210,7 +211,7 @@ TEST_F(ReloadTest, APausedTakeOverShowsTheOnionSkin) {
   // Frame 1 (on screen at (3, 2)) keeps only its left half; frames 0 and 2 lie under the rest.
   TestPicture sheet = FrameSheet(3, 5);
   for (int y = 2; y < 8; ++y) {
-    for (int x = 17; x < 21; ++x) sheet.at(x, y) = 5;
+    for (int x = 17; x < 21; ++x) sheet.At(x, y) = 5;
   }
   SaveByRename("sheet.bmp", BmpBytes(sheet));
   const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
@@ -478,7 +479,7 @@ class DescribedReloadTest : public ReloadTest {
   // Started with `settings_tag` as the [Frames] tag (empty: all frames).
   void StartDescribed(const char* settings_tag = "", const std::string& tags = "") {
     TestPicture sheet(12, 2, 7);
-    for (int x = 0; x < 11; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
+    for (int x = 0; x < 11; ++x) sheet.At(x, 0) = sheet.At(x, 1) = 10 + x / 3;
     std::filesystem::create_directories(dir.File("art"));
     dir.Write("art/sheet.bmp", BmpBytes(sheet));
     WriteDescription(tags.empty() ? Tag("walk", 0, 1) + ", " + Tag("run", 2, 3) : tags);
@@ -533,7 +534,7 @@ TEST_F(DescribedReloadTest, ASaveOfThePictureItNamesReloadsToo) {
   StartDescribed();
   reload::LiveReload live(play_state, anim_area);
   TestPicture wider(15, 2, 7);
-  for (int x = 0; x < 14; ++x) wider.at(x, 0) = wider.at(x, 1) = 30;
+  for (int x = 0; x < 14; ++x) wider.At(x, 0) = wider.At(x, 1) = 30;
   SaveByRename("art/sheet.bmp", BmpBytes(wider));
   live.Changed({dir.File("art/sheet.bmp"), true}, 500);
   ASSERT_TRUE(ReloadWhenLoaded(live, 600));
@@ -704,7 +705,7 @@ void WriteLargeDescription(const ScratchDir& dir, int frames) {
   const int rows = (frames + across - 1) / across;
   TestPicture sheet(across * 4, rows * 4, 0);
   for (int y = 0; y < sheet.height; ++y) {
-    for (int x = 0; x < sheet.width; ++x) sheet.at(x, y) = static_cast<std::uint8_t>(1 + x % 7);
+    for (int x = 0; x < sheet.width; ++x) sheet.At(x, y) = static_cast<std::uint8_t>(1 + x % 7);
   }
   dir.Write("large.bmp", BmpBytes(sheet));
   std::string text = "{\"frames\": [";

@@ -23,6 +23,7 @@
 #include "settings/validate_settings.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_image.h"
 
 namespace tamblin::samples {
 namespace {
@@ -79,13 +80,8 @@ TEST_F(SamplesTest, GeneratorReproducesTheCommittedFiles) {
 }
 
 // The sheet's pixels, decoded here from the file bytes: rows of `width`, top first.
-struct Sheet {
-  std::int32_t width = 0, height = 0;
-  Bytes pixels;
+struct Sheet : test::TestImage<std::uint8_t> {
   Bytes palette;  // 768 bytes, red green blue
-  std::uint8_t At(std::int32_t x, std::int32_t y) const {
-    return pixels[static_cast<std::size_t>(y) * width + x];
-  }
   bool RowEmpty(std::int32_t y) const {
     for (std::int32_t x = 0; x < width; ++x) {
       if (At(x, y) != 0) return false;

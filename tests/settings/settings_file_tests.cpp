@@ -25,18 +25,13 @@
 #include "settings_test_env.h"
 #include "support/hostile_files.h"
 #include "support/scratch_dir.h"
+#include "support/program_state.h"
 
 namespace tamblin::settings {
 namespace {
 
 namespace fs = std::filesystem;
 using test::NewFile;
-
-Settings InitialRecord() {
-  Settings initial{};
-  initial.BitBlt = 1;
-  return initial;
-}
 
 void ExpectDefaults(const Settings& s) {
   EXPECT_STREQ(s.anim, "Gehen.pcx");
@@ -54,12 +49,9 @@ void ExpectDefaults(const Settings& s) {
   for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(numbers[i], expected[i]) << i;
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public test::ProgramStateTest {
  protected:
-  SettingsFileTest() : config_("XDG_CONFIG_HOME", scratch_.File("config").c_str()) {
-    current_settings = InitialRecord();
-  }
-  ~SettingsFileTest() override { current_settings = InitialRecord(); }
+  SettingsFileTest() : config_("XDG_CONFIG_HOME", scratch_.File("config").c_str()) {}
 
   test::ScratchDir scratch_;
   test::ScopedEnv config_;
@@ -210,7 +202,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
     const std::string path = scratch_.File("case.tmb");
     fs::remove(path);
     if (c.before) scratch_.Write("case.tmb", *c.before);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     c.edit(current_settings);
     std::string reason;
@@ -219,7 +211,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
     // A second save finds every key in place and changes nothing.
     ASSERT_TRUE(WriteSettings(path));
     EXPECT_EQ(scratch_.Read("case.tmb"), c.expected_file);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     c.check(current_settings);
   }
@@ -237,7 +229,7 @@ TEST_F(SettingsFileTest, HostileFilesReadWithoutHarmAndSurviveAWrite) {
   };
   for (const std::string& before : hostile) {
     const std::string path = scratch_.Write("hostile.ini", before);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     ReadSettings(path);
     ASSERT_TRUE(WriteSettings(path));
     const std::string after = scratch_.Read("hostile.ini");
@@ -278,7 +270,7 @@ TEST_F(SettingsFileTest, BareNamesLiveInTheConfigFolder) {
   current_settings.time = 33;
   WriteDefaultSettings();
   EXPECT_EQ(scratch_.Read("config/tamblin/tamblin.ini"), NewFile({{"time", "33"}}));
-  current_settings = InitialRecord();
+  current_settings = InitialSettings();
   ReadDefaultSettings();
   EXPECT_EQ(current_settings.time, 33);
 }
@@ -305,7 +297,7 @@ TEST_F(SettingsFileTest, NamedFileThatCannotBeReadLeavesTheRecordAsItWas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     current_settings.time = 42;
     std::string reason;
     EXPECT_FALSE(ReadNamedSettings(c.name, &reason));
@@ -331,7 +323,7 @@ TEST_F(SettingsFileTest, DevicesFifosFoldersAndHugeFilesAreNotReadAsSettings) {
   for (const test::HostileFile& file : test::MakeHostileFiles(
            scratch_, "run", ".tmb", kMaxSettingsFileBytes, "larger than 16 MiB")) {
     SCOPED_TRACE(file.kind);
-    current_settings = InitialRecord();
+    current_settings = InitialSettings();
     current_settings.time = 42;
     std::string reason;
     EXPECT_FALSE(ReadNamedSettings(file.path, &reason));

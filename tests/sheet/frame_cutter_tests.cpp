@@ -8,15 +8,15 @@
 #include "common/memory.h"
 #include "picture/pic_struct.h"
 #include "sheet/frame_sheet_scan.h"
-#include "sprite/sheet_builder.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sheet {
 namespace {
 
 using test::NthFrame;
 using test::RecordingMessageSink;
-using test::Sheet;
+using test::TestPic;
 using test::TopFirst;
 using Lines = std::vector<std::string>;
 
@@ -29,7 +29,7 @@ auto Pattern(int frame) {
 
 TEST(CutFrames, SingleSquareGivesOneFrame) {
   RecordingMessageSink sink;
-  Sheet sheet(12, 12);
+  TestPic sheet(12, 12);
   sheet.Frame(1, 1, 10, 10, Pattern(0));
   const auto interior = sheet.Interior(1, 1, 10, 10);
 
@@ -49,7 +49,7 @@ TEST(CutFrames, SingleSquareGivesOneFrame) {
 
 TEST(CutFrames, TwoFrameSheetSearchAndResult) {
   RecordingMessageSink sink;
-  Sheet sheet(22, 11);
+  TestPic sheet(22, 11);
   sheet.Frame(1, 1, 10, 9, Pattern(0));
   sheet.Frame(12, 1, 10, 9, Pattern(1));
   const auto first = sheet.Interior(1, 1, 10, 9);
@@ -78,11 +78,11 @@ TEST(CutFrames, TwoFrameSheetSearchAndResult) {
 }
 
 TEST(FindBandEnd, BandOnTheLastRowIsNotFound) {
-  Sheet sheet(12, 10);
+  TestPic sheet(12, 10);
   sheet.Border(1, 1, 10, 9);
   EXPECT_EQ(FindBandEnd(sheet.pic, 0), 0);
   EXPECT_EQ(FindCornerByRows(sheet.pic, 0, 10).x, 1);
-  Sheet empty(12, 10);
+  TestPic empty(12, 10);
   EXPECT_EQ(FindCornerByRows(empty.pic, 0, 10).x, -1);
 }
 
@@ -94,21 +94,21 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
     int sheet_w;
     int sheet_h;
     std::vector<SheetPoint> frames;  // 10 x 9 frames, in the order they are cut
-    void (*extra)(Sheet&);           // other pixels, drawn after the frames
+    void (*extra)(TestPic&);         // other pixels, drawn after the frames
   };
   const Case cases[] = {
       {"two bands of two, the lower one ending on the last row",
        23,
        20,
        {{1, 1}, {12, 1}, {1, 11}, {12, 11}},
-       [](Sheet&) {}},
-      {"a strip as high as its frames", 22, 9, {{0, 0}, {11, 0}}, [](Sheet&) {}},
-      {"frames with different top rows", 24, 14, {{13, 1}, {1, 5}}, [](Sheet&) {}},
+       [](TestPic&) {}},
+      {"a strip as high as its frames", 22, 9, {{0, 0}, {11, 0}}, [](TestPic&) {}},
+      {"frames with different top rows", 24, 14, {{13, 1}, {1, 5}}, [](TestPic&) {}},
       {"other shapes in the last band are passed over",
        36,
        20,
        {{1, 1}, {1, 11}, {24, 11}},
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.At(12, 13) = 7;        // a stray pixel
          s.Border(14, 11, 9, 9);  // a frame one pixel narrower
          s.At(35, 19) = 7;        // the bottom-right pixel
@@ -118,7 +118,7 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
     for (const int pack : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << c.name << " pack " << pack);
       RecordingMessageSink sink;
-      Sheet sheet(c.sheet_w, c.sheet_h);
+      TestPic sheet(c.sheet_w, c.sheet_h);
       std::vector<std::vector<std::uint8_t>> expected;
       for (std::size_t k = 0; k < c.frames.size(); ++k) {
         sheet.Frame(c.frames[k].x, c.frames[k].y, 10, 9, Pattern(static_cast<int>(k)));
@@ -143,7 +143,7 @@ TEST(CutFrames, BandOnTheLastRowIsCutToo) {
 // The row scan finds the topmost corner, and the cutter takes it.
 TEST(CutFrames, FramesWithDifferentTopRowsAreCutTopmostFirst) {
   RecordingMessageSink sink;
-  Sheet sheet(24, 14);
+  TestPic sheet(24, 14);
   sheet.Frame(1, 3, 10, 9, Pattern(0));   // lower, left
   sheet.Frame(13, 1, 10, 9, Pattern(1));  // higher, right
   const auto left = sheet.Interior(1, 3, 10, 9);
@@ -166,7 +166,7 @@ TEST(CutFrames, TwoBandsAreNumberedLeftToRightUpperBandFirst) {
   for (const int orientation : {1, -1}) {
     SCOPED_TRACE(orientation);
     RecordingMessageSink sink;
-    Sheet sheet(34, 23);
+    TestPic sheet(34, 23);
     std::vector<std::vector<std::uint8_t>> expected;
     for (int band = 0; band < 2; ++band) {
       for (int k = 0; k < 3; ++k) {
@@ -190,7 +190,7 @@ TEST(CutFrames, TwoBandsAreNumberedLeftToRightUpperBandFirst) {
 
 TEST(CutFrames, PlainFrameRowsFollowTheSurfaceOrder) {
   for (const int orientation : {1, -1}) {
-    Sheet sheet(12, 12);
+    TestPic sheet(12, 12);
     sheet.Frame(1, 1, 10, 10, [](int i, int j) { return static_cast<std::uint8_t>(10 + j); });
     ASSERT_EQ(CutFrames(sheet.pic, 0, orientation), 1);
     const std::uint8_t* data = sheet.pic->first_frame->data;
@@ -226,7 +226,7 @@ TEST(CutFrames, FirstFrameSizeLimits) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " pack " << c.pack);
     RecordingMessageSink sink;
-    Sheet sheet(c.w + 2, c.h + 2);
+    TestPic sheet(c.w + 2, c.h + 2);
     sheet.Frame(1, 1, c.w, c.h, Pattern(0));
     const int result = CutFrames(sheet.pic, c.pack, -1);
     if (c.refusal == nullptr) {
@@ -248,7 +248,7 @@ struct RefusalCase {
   const char* name;
   int sheet_w;
   int sheet_h;
-  void (*draw)(Sheet&);
+  void (*draw)(TestPic&);
   Lines boxes;
 };
 
@@ -257,7 +257,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"second frame one pixel narrower",
        22,
        11,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.Border(1, 1, 10, 9);
          s.Border(12, 1, 9, 9);
        },
@@ -265,7 +265,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"second band frame taller",
        12,
        22,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.Border(1, 1, 10, 9);
          s.Border(1, 11, 10, 10);
        },
@@ -273,7 +273,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"touching pair after the first frame",
        33,
        11,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.Border(1, 1, 10, 9);
          s.Border(12, 1, 10, 9);
          s.Border(22, 1, 10, 9);
@@ -282,7 +282,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"frame after a touching pair",
        33,
        11,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.Border(1, 1, 10, 9);
          s.Border(11, 1, 10, 9);
          s.Border(22, 1, 10, 9);
@@ -291,7 +291,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"stray pixel before the first frame",
        12,
        13,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.At(5, 0) = 3;
          s.Border(1, 2, 10, 9);
        },
@@ -299,7 +299,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"stray pixel after the first frame",
        16,
        11,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.Border(1, 1, 10, 9);
          s.At(14, 3) = 3;
        },
@@ -307,18 +307,18 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
       {"stray pixel before the first frame, in a band on the last row",
        12,
        10,
-       [](Sheet& s) {
+       [](TestPic& s) {
          s.At(0, 0) = 3;
          s.Border(1, 1, 10, 9);
        },
        {"ERROR: Width - Frame too small"}},
-      {"all-zero sheet", 12, 12, [](Sheet&) {}, {"ERROR: No animation-frames on picture!"}},
+      {"all-zero sheet", 12, 12, [](TestPic&) {}, {"ERROR: No animation-frames on picture!"}},
   };
   for (const RefusalCase& c : cases) {
     for (const int pack : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << c.name << " pack " << pack);
       RecordingMessageSink sink;
-      Sheet sheet(c.sheet_w, c.sheet_h);
+      TestPic sheet(c.sheet_w, c.sheet_h);
       c.draw(sheet);
       EXPECT_EQ(CutFrames(sheet.pic, pack, 1), 0);
       EXPECT_EQ(sink.Lines(), c.boxes);
@@ -332,7 +332,7 @@ TEST(CutFrames, RefusedSheetsShowTheirBoxesInOrder) {
 
 TEST(CutFrames, TouchingFramesFirstAreCutAsOneDoubleWideFrame) {
   RecordingMessageSink sink;
-  Sheet sheet(22, 11);
+  TestPic sheet(22, 11);
   sheet.Border(1, 1, 10, 9);
   sheet.Border(11, 1, 10, 9);
   ASSERT_EQ(CutFrames(sheet.pic, 0, -1), 1);
@@ -343,7 +343,7 @@ TEST(CutFrames, TouchingFramesFirstAreCutAsOneDoubleWideFrame) {
 
 TEST(CutFrames, FramesCutBeforeAFailureAreErasedFromTheSheet) {
   RecordingMessageSink sink;
-  Sheet sheet(33, 11);
+  TestPic sheet(33, 11);
   sheet.Frame(1, 1, 10, 9, Pattern(0));
   sheet.Frame(12, 1, 10, 9, Pattern(1));
   sheet.Border(23, 1, 9, 9);
@@ -356,7 +356,7 @@ TEST(CutFrames, FramesCutBeforeAFailureAreErasedFromTheSheet) {
 
 TEST(CutFrames, PicturesThatAreNotOneSheetAreRefused) {
   RecordingMessageSink sink;
-  Sheet sheet(12, 12);
+  TestPic sheet(12, 12);
   sheet.Border(1, 1, 10, 10);
   sheet.pic->frame_count = 2;
   EXPECT_EQ(CutFrames(sheet.pic, 0, 1), 0);
@@ -369,7 +369,7 @@ TEST(CutFrames, PicturesThatAreNotOneSheetAreRefused) {
 
 TEST(CutFrames, AlreadyCutPictureIsRefused) {
   RecordingMessageSink sink;
-  Sheet sheet(22, 11);
+  TestPic sheet(22, 11);
   sheet.Border(1, 1, 10, 9);
   sheet.Border(12, 1, 10, 9);
   ASSERT_EQ(CutFrames(sheet.pic, 0, 1), 1);
@@ -381,7 +381,7 @@ TEST(CutFrames, AlreadyCutPictureIsRefused) {
 TEST(CutFrames, MoreThanNinetyNineFrames) {
   for (const int pack : {0, 1}) {
     RecordingMessageSink sink;
-    Sheet sheet(1 + 15 * 9, 1 + 10 * 9);
+    TestPic sheet(1 + 15 * 9, 1 + 10 * 9);
     std::vector<std::vector<std::uint8_t>> expected;
     for (int band = 0; band < 10; ++band) {
       for (int k = 0; k < 15; ++k) {
@@ -419,7 +419,7 @@ TEST(CutFrames, AllocationFailuresAreReportedAndLeakNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.successes);
     RecordingMessageSink sink;
-    Sheet sheet(34, 11);
+    TestPic sheet(34, 11);
     for (int k = 0; k < 3; ++k) sheet.Frame(1 + 11 * k, 1, 10, 9, Pattern(k));
     common::FailAllocationsAfter(c.successes);
     const int result = CutFrames(sheet.pic, 0, 1);
@@ -432,7 +432,7 @@ TEST(CutFrames, AllocationFailuresAreReportedAndLeakNothing) {
 
 TEST(CutFrames, PackScratchFailureIsReported) {
   RecordingMessageSink sink;
-  Sheet sheet(12, 12);
+  TestPic sheet(12, 12);
   sheet.Border(1, 1, 10, 10);
   common::FailAllocationsAfter(0);
   const int result = CutFrames(sheet.pic, 1, 1);

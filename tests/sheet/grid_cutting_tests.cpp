@@ -9,14 +9,14 @@
 #include "sheet/placed_frame_cutter.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
-#include "sprite/sheet_builder.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sheet {
 namespace {
 
 using test::RecordingMessageSink;
-using test::Sheet;
+using test::TestPic;
 using Bytes = std::vector<std::uint8_t>;
 
 // What the player draws for frame `index` on a cleared surface, top row first: packed and
@@ -38,7 +38,7 @@ Bytes Drawn(const picture::PicStruct* pic, int index, int orientation) {
 }
 
 // The w x h rectangle of the sheet at (x, y), top row first.
-Bytes Rect(Sheet& sheet, int x, int y, int w, int h) {
+Bytes Rect(TestPic& sheet, int x, int y, int w, int h) {
   Bytes pixels;
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) pixels.push_back(sheet.At(x + i, y + j));
@@ -47,7 +47,7 @@ Bytes Rect(Sheet& sheet, int x, int y, int w, int h) {
 }
 
 // Every pixel of the w x h cell at (x, y) non-zero, differing from cell to cell, with holes.
-void FillCell(Sheet& sheet, int x, int y, int w, int h, int seed) {
+void FillCell(TestPic& sheet, int x, int y, int w, int h, int seed) {
   for (int j = 0; j < h; ++j) {
     for (int i = 0; i < w; ++i) {
       sheet.At(x + i, y + j) =
@@ -120,7 +120,7 @@ TEST(PlanGridCells, CellsInReadingOrderEmptyCellsAndCount) {
        {"ERROR: [Frames] margin: after a margin of 2147483647 no cell of 2 x 2 fits on the "
         "10 x 7 sheet"}},
   };
-  Sheet sheet(10, 7);
+  TestPic sheet(10, 7);
   FillCell(sheet, 1, 1, 2, 2, 1);
   FillCell(sheet, 7, 1, 2, 2, 2);
   sheet.At(1, 5) = 3;  // one pixel makes cell 3 drawn
@@ -139,7 +139,7 @@ TEST(PlanGridCells, CellsInReadingOrderEmptyCellsAndCount) {
 }
 
 TEST(PlanGridCells, AllEmptyHasNoFramesAndTinyCellsAreLimited) {
-  Sheet sheet(300, 300);
+  TestPic sheet(300, 300);
   RecordingMessageSink sink;
   std::vector<FramePlacement> cells;
   EXPECT_EQ(PlanGridCells(sheet.pic, {4, 4, 0, 0, 0}, &cells), GridPlan::NoFrames);
@@ -159,7 +159,7 @@ TEST(CutPlacedFrames, EveryFrameIsItsCellInBothRowOrdersPlainAndPacked) {
       for (const int orientation : {-1, 1}) {
         SCOPED_TRACE(std::to_string(w) + " wide, pack " + std::to_string(pack) + ", orientation " +
                      std::to_string(orientation));
-        Sheet sheet(2 + 3 * (w + 1), 2 + 2 * 6);
+        TestPic sheet(2 + 3 * (w + 1), 2 + 2 * 6);
         std::vector<Bytes> expected;
         std::vector<FramePlacement> cells;
         for (int r = 0; r < 2; ++r) {
@@ -186,13 +186,13 @@ TEST(CutPlacedFrames, EveryFrameIsItsCellInBothRowOrdersPlainAndPacked) {
 }
 
 TEST(CutPlacedFrames, TrimmedRectanglesSitInTheirCanvas) {
-  Sheet sheet(8, 4);
+  TestPic sheet(8, 4);
   FillCell(sheet, 0, 0, 3, 2, 1);
   const Bytes piece = Rect(sheet, 0, 0, 3, 2);
   // The 3 x 2 piece at (2, 1) of a 6 x 4 canvas, and the same piece filling the top-left.
   const FramePlacement places[] = {{0, 0, 3, 2, 2, 1}, {0, 0, 3, 2, 0, 0}};
   for (const int pack : {0, 1}) {
-    Sheet copy(8, 4);
+    TestPic copy(8, 4);
     FillCell(copy, 0, 0, 3, 2, 1);
     ASSERT_TRUE(CutPlacedFrames(copy.pic, places, 6, 4, pack, 1));
     Bytes first(24, 0);
@@ -213,7 +213,7 @@ TEST(CutPlacedFrames, TrimmedRectanglesSitInTheirCanvas) {
 TEST(CutPlacedFrames, AFailedAllocationLeavesTheSheetAsItWas) {
   for (long successes = 0; successes < 4; ++successes) {
     SCOPED_TRACE(successes);
-    Sheet sheet(8, 2);
+    TestPic sheet(8, 2);
     FillCell(sheet, 0, 0, 8, 2, 5);
     const Bytes before = Rect(sheet, 0, 0, 8, 2);
     const FramePlacement places[] = {

@@ -9,8 +9,8 @@
 #include "picture/pic_struct.h"
 #include "reference_blit.h"
 #include "sheet/frame_cutter.h"
-#include "sheet_builder.h"
 #include "support/recording_message_sink.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sprite {
 namespace {
@@ -123,7 +123,7 @@ TEST(BlitObject, CutFramesAppearUprightInBothRowOrders) {
     for (const int pack : {0, 1}) {
       SCOPED_TRACE(::testing::Message() << "orientation " << orientation << " pack " << pack);
       test::RecordingMessageSink sink;
-      test::Sheet sheet(22, 11);
+      test::TestPic sheet(22, 11);
       for (int k = 0; k < 2; ++k) {
         sheet.Frame(1 + 11 * k, 1, 10, 9, [k](int i, int j) -> std::uint8_t {
           return (i + 2 * j + k) % 4 == 0 ? 0 : static_cast<std::uint8_t>(10 * j + i + 1 + k);

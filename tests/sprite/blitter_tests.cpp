@@ -7,10 +7,10 @@
 
 #include "reference_blit.h"
 #include "sheet/pack_frame.h"
-#include "sheet_builder.h"
 #include "sprite/packed_frame.h"
 #include "sprite/rect_copy.h"
 #include "sprite/transparent_blitter.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sprite {
 namespace {
@@ -51,7 +51,7 @@ Bytes LensSprite(int w, int h) {
 
 // The packed form of a top-first plain frame, made by the packer from a sheet holding it.
 Bytes Pack(const Bytes& frame, int w, int h) {
-  test::Sheet sheet(w + 2, h + 2);
+  test::TestPic sheet(w + 2, h + 2);
   sheet.Frame(0, 0, w + 2, h + 2, [&](int i, int j) { return frame[j * w + i]; });
   Bytes out(3 * frame.size());
   out.resize(sheet::PackFrame(sheet.pic, 0, 0, w + 2, h + 2, -1, out.data()));

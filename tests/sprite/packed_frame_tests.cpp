@@ -6,18 +6,18 @@
 
 #include "sheet/frame_cutter.h"
 #include "sheet/pack_frame.h"
-#include "sheet_builder.h"
+#include "support/test_pic.h"
 
 namespace tamblin::sprite {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::Sheet;
+using test::TestPic;
 
 // Packs one interior row drawn on a sheet and returns the packed bytes.
 Bytes PackRow(const Bytes& row) {
   const int w = static_cast<int>(row.size()) + 2;
-  Sheet sheet(w + 2, 5);
+  TestPic sheet(w + 2, 5);
   sheet.Frame(1, 1, w, 3, [&](int i, int) { return row[i]; });
   Bytes out(3 * row.size());
   const std::int32_t length = sheet::PackFrame(sheet.pic, 1, 1, w, 3, -1, out.data());
@@ -55,7 +55,7 @@ TEST(PackFrame, WidestPackedRowIsOneCopyRun) {
 // Rows come out in the surfaces' order: bottom row first for bottom-up surfaces.
 TEST(PackFrame, RowOrderFollowsOrientation) {
   for (const int orientation : {1, -1}) {
-    Sheet sheet(6, 6);
+    TestPic sheet(6, 6);
     sheet.Frame(1, 1, 4, 4, [](int, int j) { return static_cast<std::uint8_t>(j == 0 ? 5 : 0); });
     Bytes out(3 * 4);
     out.resize(sheet::PackFrame(sheet.pic, 1, 1, 4, 4, orientation, out.data()));
@@ -69,15 +69,15 @@ TEST(PackFrame, RowOrderFollowsOrientation) {
 TEST(PackFrame, PackedFramesUnpackToThePlainFrames) {
   for (const int orientation : {1, -1}) {
     SCOPED_TRACE(orientation);
-    auto draw = [](Sheet& sheet) {
+    auto draw = [](TestPic& sheet) {
       for (int k = 0; k < 3; ++k) {
         sheet.Frame(1 + 18 * k, 1, 17, 12, [k](int i, int j) -> std::uint8_t {
           return (i * (k + 2) + j * 3) % 5 < 2 ? 0 : static_cast<std::uint8_t>(1 + i + j * k);
         });
       }
     };
-    Sheet plain(56, 14);
-    Sheet packed(56, 14);
+    TestPic plain(56, 14);
+    TestPic packed(56, 14);
     draw(plain);
     draw(packed);
     ASSERT_EQ(sheet::CutFrames(plain.pic, 0, orientation), 1);

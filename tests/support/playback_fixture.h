@@ -19,36 +19,17 @@
 #include "engine/input_state.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
-#include "settings/settings.h"
-#include "support/recording_message_sink.h"
+#include "support/program_state.h"
+#include "support/test_colour.h"
 
 namespace tamblin::test {
-
-// Colour table entry i of the test pictures: distinct in every component.
-inline common::RgbQuad TestColour(int i) {
-  return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-          static_cast<std::uint8_t>(i ^ 0x55), 0};
-}
 
 // Gives every test its own empty play state and area, as the run cycle owns them, fresh
 // program-wide records, a memory window factory, a virtual clock, no input state, and the
 // picture list open.
-class PlaybackTest : public ::testing::Test {
+class PlaybackTest : public ProgramStateTest {
  protected:
-  void SetUp() override {
-    settings::current_settings = settings::Settings{};
-    settings::current_settings.BitBlt = 1;
-    display::orientation = -1;
-    display::FailSurfacesAfter(-1);
-    picture::PicListReset();
-  }
-
-  void TearDown() override {
-    display::CloseAnimArea(anim_area);
-    display::FailSurfacesAfter(-1);
-    picture::PicListClose();
-    picture::PicListReset();
-  }
+  void TearDown() override { display::CloseAnimArea(anim_area); }
 
   // A cut animation in memory: `frames` plain frames of w x h, pixel (x, y) of frame f (area
   // coordinates, y downward) given by `pixel`, rows stored in the order of `orientation`.
@@ -101,7 +82,6 @@ class PlaybackTest : public ::testing::Test {
 
   settings::PlayState play_state{};
   display::AnimArea anim_area{};
-  RecordingMessageSink sink;
   display::MemoryWindowFactory factory;
   clocks::VirtualClock clock{1000, 1};
 

@@ -14,11 +14,14 @@
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
 #include "common/pixel_font.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_image.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {
@@ -36,29 +39,21 @@ constexpr std::uint32_t kCheckerDark = 0xff808080;
 constexpr std::uint32_t kInk = 0xffffffff;
 
 // A PNG as 0xAARRGGBB pixels, top row first.
-struct Shown {
-  int width = 0;
-  int height = 0;
+struct Shown : TestImage<std::uint32_t> {
+  using TestImage::TestImage;
   bool palette = false;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-struct ImageDeleter {
-  void operator()(picture::Image* image) const { picture::ImageFree(image); }
 };
 
 bool ReadShown(const std::string& path, Shown* shown) {
   RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
   if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return false;
-  const std::unique_ptr<picture::Image, ImageDeleter> image(
-      picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
+  const picture::ImagePtr image(picture::ReadPngBytes(bytes.data(), bytes.size(), nullptr));
   if (image == nullptr) return false;
-  *shown = Shown{static_cast<int>(image->width),
-                 static_cast<int>(image->height),
-                 image->kind == picture::ImageKind::Indexed,
-                 {}};
+  shown->width = static_cast<std::int32_t>(image->width);
+  shown->height = static_cast<std::int32_t>(image->height);
+  shown->palette = image->kind == picture::ImageKind::Indexed;
+  shown->pixels.clear();
   const std::size_t count = std::size_t{image->width} * image->height;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint32_t r, g, b, a;
@@ -95,15 +90,15 @@ Shown Expected(const std::vector<Frame>& frames, int scale, int columns, bool la
   }
   const int row_height = cell_height + (labels ? kLabelGap + common::kGlyphHeight : 0);
   const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
-  Shown sheet{kGap + columns * (column_width + kGap), kGap + rows * (row_height + kGap), false, {}};
-  sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, kBackground);
+  Shown sheet(kGap + columns * (column_width + kGap), kGap + rows * (row_height + kGap),
+              kBackground);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const int column_x = kGap + static_cast<int>(i) % columns * (column_width + kGap);
     const int cell_x = column_x + (column_width - cell_width) / 2;
     const int cell_y = kGap + static_cast<int>(i) / columns * (row_height + kGap);
     for (int y = 0; y < cell_height; ++y) {
       for (int x = 0; x < cell_width; ++x) {
-        const std::uint32_t pixel = frames[i].pixels.at(x / scale, y / scale);
+        const std::uint32_t pixel = frames[i].pixels.At(x / scale, y / scale);
         const bool light = (x / kCheckerSide + y / kCheckerSide) % 2 == 0;
         sheet.pixels[static_cast<std::size_t>(cell_y + y) * sheet.width + cell_x + x] =
             pixel >> 24 != 0 ? pixel
@@ -155,10 +150,10 @@ class CliContactTest : public ::testing::Test {
     dir.Write("colours.bmp", BmpBytes(all));
     // Grid cells as wide as a picture may be at scale 16, or wider.
     TestPicture wide(2000, 10, 3);
-    for (int x = 0; x < 1999; ++x) wide.at(x, 4) = 5;
+    for (int x = 0; x < 1999; ++x) wide.At(x, 4) = 5;
     dir.Write("wide.bmp", BmpBytes(wide));
     TestPicture tall(1000, 260, 3);
-    for (int y = 4; y < 260; y += 10) std::fill_n(&tall.at(0, y), 999, 5);
+    for (int y = 4; y < 260; y += 10) std::fill_n(&tall.At(0, y), 999, 5);
     dir.Write("tall.bmp", BmpBytes(tall));
   }
   CliRun Run(bool in_samples, const std::string& arguments) {
@@ -233,10 +228,10 @@ TEST_F(CliContactTest, SheetsAreTheFramesOfFramesOutAtTheirPlaces) {
     int wrong = 0;
     for (int y = 0; y < sheet.height; ++y) {
       for (int x = 0; x < sheet.width; ++x) {
-        if (sheet.at(x, y) == expected.at(x, y)) continue;
+        if (sheet.At(x, y) == expected.At(x, y)) continue;
         if (++wrong <= 3) {
-          ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << sheet.at(x, y)
-                        << " instead of " << expected.at(x, y);
+          ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << sheet.At(x, y)
+                        << " instead of " << expected.At(x, y);
         }
       }
     }

@@ -14,7 +14,8 @@
 
 #include "apng_reader.h"
 #include "export/gif_sink.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
+#include "support/test_sheet.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
 #include "tools/watch_run.h"

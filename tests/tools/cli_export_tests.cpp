@@ -21,7 +21,8 @@
 #include "common/picture_limits.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
+#include "support/test_sheet.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
@@ -93,7 +94,7 @@ TEST_F(CliExportTest, ExportWritesOneGifPicturePerTickFromTheFirstTicksOn) {
   EXPECT_EQ(first[(2 * 2 + 1) * 60 + 2 * 5 + 1], 20);  // frame 0's interior
   EXPECT_EQ(gif->SavedImages[1].RasterBits[(2 * 3) * 60 + 2 * 5], 21);  // frame 1 next
   // The colour table is the surfaces' one: the sheet's, with the key at index 0.
-  EXPECT_EQ(map->Colors[20].Red, 255 - 20);
+  EXPECT_EQ(map->Colors[20].Red, TestColour(20).red);
   EXPECT_EQ(map->Colors[0].Blue, 5);
   GraphicsControlBlock control{};
   ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), 0, &control), GIF_OK);
@@ -128,7 +129,7 @@ TEST_F(CliExportTest, ExportHasTheOnionSkinOnlyWithOnion) {
   TestPicture sheet = FrameSheet(3, 5);
   // Frame 0's right half is the key, transparent: what lies under it shows there.
   for (int y = 2; y < 8; ++y) {
-    for (int x = 6; x < 10; ++x) sheet.at(x, y) = 5;
+    for (int x = 6; x < 10; ++x) sheet.At(x, y) = 5;
   }
   dir.Write("sheet.bmp", BmpBytes(sheet));
   WriteSettings(
@@ -469,8 +470,8 @@ class CliSheetTest : public CliExportTest {
   void SetUp() override {
     CliExportTest::SetUp();
     TestPicture sheet(12, 2, 7);
-    for (int x = 0; x < 12; ++x) sheet.at(x, 0) = sheet.at(x, 1) = 10 + x / 3;
-    sheet.at(11, 1) = 7;
+    for (int x = 0; x < 12; ++x) sheet.At(x, 0) = sheet.At(x, 1) = 10 + x / 3;
+    sheet.At(11, 1) = 7;
     dir.Write("sheet.bmp", BmpBytes(sheet));
     std::string frames;
     const int durations[] = {100, 40, 33, 20};
@@ -559,7 +560,7 @@ TEST_F(CliSheetTest, FramesReadsAPackersAnimationsAndPrintsTheNoteOnTheRest) {
 
 TEST_F(CliSheetTest, FramesTooWideForThePackedFormAreKeptPlainAndSaySo) {
   TestPicture wide(600, 4, 7);
-  for (int x = 0; x < 600; ++x) wide.at(x, 1) = 9;
+  for (int x = 0; x < 600; ++x) wide.At(x, 1) = 9;
   dir.Write("wide.bmp", BmpBytes(wide));
   const CliRun run = RunCli(dir, "frames wide.bmp --policy 0 --grid 300x4");
   ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");

@@ -12,9 +12,10 @@
 #include "common/picture_limits.h"
 #include "settings/settings_file.h"
 #include "sheet/sheet_description.h"
-#include "support/bmp_file.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {

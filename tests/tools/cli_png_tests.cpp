@@ -10,6 +10,7 @@
 
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
 #include "picture_writers/png_form_writer.h"
@@ -30,16 +31,12 @@ CliRun RunCli(const std::string& arguments) {
   return test::RunShell(kCli + " " + arguments + " 2>&1");
 }
 
-struct ImageDeleter {
-  void operator()(Image* image) const { ImageFree(image); }
-};
-
 // The PNG a command wrote, through our reader.
-std::unique_ptr<Image, ImageDeleter> ReadBack(const std::string& path) {
+ImagePtr ReadBack(const std::string& path) {
   test::RecordingMessageSink quiet;
   std::vector<std::uint8_t> bytes;
   if (!common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) return nullptr;
-  return std::unique_ptr<Image, ImageDeleter>(ReadPngBytes(bytes.data(), bytes.size(), nullptr));
+  return ImagePtr(ReadPngBytes(bytes.data(), bytes.size(), nullptr));
 }
 
 PngPicture Picture(std::uint32_t width, std::uint32_t height, int type, int depth,

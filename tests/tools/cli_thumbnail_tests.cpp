@@ -10,20 +10,19 @@
 
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
+#include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 #include "tools/cli_runner.h"
 
 namespace tamblin::test {
 namespace {
 
-struct ImageDeleter {
-  void operator()(picture::Image* image) const { picture::ImageFree(image); }
-};
-using ReadImage = std::unique_ptr<picture::Image, ImageDeleter>;
+using ReadImage = picture::ImagePtr;
 
 // A palette PNG the tool wrote, through our reader; null when it is not one.
 ReadImage ReadPalettePng(const std::string& path) {
@@ -73,7 +72,7 @@ TEST_F(CliThumbnailTest, SettingsFileShowsItsFirstTickWithPicturesFoundBesideIt)
   TestPicture background(32, 20, 40);
   background.colours = sheet.colours;
   for (int y = 0; y < 20; ++y) {
-    for (int x = 16; x < 32; ++x) background.at(x, y) = 41;
+    for (int x = 16; x < 32; ++x) background.At(x, y) = 41;
   }
   std::filesystem::create_directories(dir.File("sub"));
   dir.Write("sub/sheet.bmp", BmpBytes(sheet));
@@ -115,9 +114,9 @@ TestPicture OneFrameSheet(int w, int h) {
   sheet.colours[1] = {255, 0, 255, 0};
   sheet.Border(1, 1, w + 2, h + 2, 1);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) sheet.at(2 + x, 2 + y) = static_cast<std::uint8_t>(2 + y * w + x);
+    for (int x = 0; x < w; ++x) sheet.At(2 + x, 2 + y) = static_cast<std::uint8_t>(2 + y * w + x);
   }
-  sheet.at(2, 2) = 0;
+  sheet.At(2, 2) = 0;
   return sheet;
 }
 

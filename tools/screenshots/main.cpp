@@ -20,12 +20,12 @@
 #include "common/message_box.h"
 #include "common/qt/qt_message_sink.h"
 #include "common/version.h"
-#include "dialog/dialog_host.h"
 #include "dialog/file_chooser.h"
-#include "dialog/qt/qt_dialog_host.h"
 #include "dialog/qt/qt_file_chooser.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
+#include "form/dialog_host.h"
+#include "form/qt/qt_dialog_host.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ bool Save(QWidget* widget, const QString& file) {
 
 // Once the dialog is up (the one captioned `title`, or any): picture, then the button with
 // this caption.
-void ShootDialogThenPress(const QString& file, const QString& button, bool* ok,
-                          int delay_ms = 300, const QString& title = QString()) {
+void ShootDialogThenPress(const QString& file, const QString& button, bool* ok, int delay_ms = 300,
+                          const QString& title = QString()) {
   QTimer::singleShot(delay_ms, [file, button, ok, title] {
     QWidget* dialog = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
 
   common::QtMessageSink message_sink;
   const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
-  dialog::QtDialogHost dialog_host;
-  const common::ScopedInstall<dialog::DialogHost> installed_host(&dialog_host);
+  form::QtDialogHost dialog_host;
+  const common::ScopedInstall<form::DialogHost> installed_host(&dialog_host);
   dialog::QtFileChooser file_chooser;
   const common::ScopedInstall<dialog::FileChooser> installed_chooser(&file_chooser);
 

@@ -9,10 +9,10 @@
 #include "common/installed.h"
 #include "common/message_box.h"
 #include "common/qt/qt_message_sink.h"
-#include "dialog/dialog_host.h"
 #include "dialog/file_chooser.h"
-#include "dialog/qt/qt_dialog_host.h"
 #include "dialog/qt/qt_file_chooser.h"
+#include "form/dialog_host.h"
+#include "form/qt/qt_dialog_host.h"
 
 int main(int argc, char** argv) {
   using namespace tamblin;
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
 
   common::QtMessageSink message_sink;
   const common::ScopedInstall<common::MessageSink> installed_sink(&message_sink);
-  dialog::QtDialogHost dialog_host;
-  const common::ScopedInstall<dialog::DialogHost> installed_host(&dialog_host);
+  form::QtDialogHost dialog_host;
+  const common::ScopedInstall<form::DialogHost> installed_host(&dialog_host);
   dialog::QtFileChooser file_chooser;
   const common::ScopedInstall<dialog::FileChooser> installed_chooser(&file_chooser);
 

@@ -64,7 +64,7 @@ bool QtFileChooser::Run(FileNameRequest& request, bool save) {
   return true;
 }
 
-void QtFileChooser::ShowFailure(OwnerWindow owner, std::string_view caption,
+void QtFileChooser::ShowFailure(form::OwnerWindow owner, std::string_view caption,
                                 std::string_view text) {
   QMessageBox box(QMessageBox::Critical,
                   QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())),

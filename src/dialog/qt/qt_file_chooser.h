@@ -14,7 +14,8 @@ class QtFileChooser : public FileChooser {
   bool Run(FileNameRequest& request, bool save) override;
   std::int32_t ExtendedError() override { return last_error_; }
   // A modal stop box with one OK button, owned by `owner`.
-  void ShowFailure(OwnerWindow owner, std::string_view caption, std::string_view text) override;
+  void ShowFailure(form::OwnerWindow owner, std::string_view caption,
+                   std::string_view text) override;
 
  private:
   std::int32_t last_error_ = 0;

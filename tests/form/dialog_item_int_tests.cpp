@@ -1,10 +1,10 @@
-#include "dialog/dialog_item_int.h"
+#include "form/dialog_item_int.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 namespace {
 
 struct IntCase {
@@ -59,4 +59,4 @@ TEST(DialogIntTextTest, UnsignedTextOfNegativeValueReadsBackToTheSameValue) {
 }
 
 }  // namespace
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

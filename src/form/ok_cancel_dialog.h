@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialog/dialog_window.h"
+#include "form/dialog_window.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // What a small dialog over the settings dialog does with the record: `show` fills its controls
 // from `current_settings` when it opens, `take` puts the controls back into it.
@@ -19,4 +19,4 @@ struct OkCancelFields {
 bool OkCancelDlgProc(const OkCancelFields& fields, DialogWindow& dialog,
                      const DialogMessage& message);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

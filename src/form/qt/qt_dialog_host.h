@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialog/dialog_host.h"
+#include "form/dialog_host.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // Dialogs as Qt widgets built from their control tables. Without a QApplication no dialog can
 // be made, and DialogBox reports failure.
@@ -11,4 +11,4 @@ class QtDialogHost : public DialogHost {
   int DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template, DialogProc proc) override;
 };
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,6 +1,6 @@
-#include "dialog/radio_click.h"
+#include "form/radio_click.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 void ApplyRadioClick(DialogWindow& dialog, const DialogTemplate& dialog_template, int clicked_id) {
   for (const ControlSpec& control : dialog_template.controls) {
@@ -10,4 +10,4 @@ void ApplyRadioClick(DialogWindow& dialog, const DialogTemplate& dialog_template
   }
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

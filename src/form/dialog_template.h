@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // The dialogs are described as data, one table per dialog in creation order, so that every
 // platform builds the same controls at the same places. Positions and sizes are dialog units:
@@ -18,6 +18,9 @@ enum class ControlKind {
   DropList,     // a list to choose one text from; tab stop; the program fills it
 };
 
+// The id of static text the program never addresses.
+inline constexpr int kLabelId = -1;
+
 struct ControlSpec {
   int id;  // kLabelId for labels
   ControlKind kind;
@@ -32,17 +35,7 @@ struct DialogTemplate {
   std::span<const ControlSpec> controls;
 };
 
-// The settings dialog.
-extern const DialogTemplate DIALOG_1;
-// The About box.
-extern const DialogTemplate DIALOG_3;
-// The [Frames] settings, opened by "Frames..." in the settings dialog.
-extern const DialogTemplate DIALOG_FRAMES;
-// How the animation is shown (the [Window] zoom and status strip), opened by "View..." in the
-// settings dialog.
-extern const DialogTemplate DIALOG_VIEW;
-
 // Whether the kind takes a place in the keyboard's tab order.
 bool TakesTabStop(ControlKind kind);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,10 +1,10 @@
-#include "dialog/qt/dialog_units.h"
+#include "form/qt/dialog_units.h"
 
 #include <QFontMetrics>
 #include <QString>
 #include <cstdint>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 namespace {
 
 // value * numerator / denominator, rounded half away from zero, in 64 bits so that no
@@ -34,4 +34,4 @@ QRect MapDialogRect(int x, int y, int width, int height, const DialogBaseUnits& 
                DialogYToPixels(height, units));
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

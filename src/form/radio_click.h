@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dialog/dialog_template.h"
-#include "dialog/dialog_window.h"
+#include "form/dialog_template.h"
+#include "form/dialog_window.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // What the platform does to the radio buttons when one is clicked, before the dialog procedure
 // hears of the click: every radio button of the dialog is one group, so the clicked one is
@@ -11,4 +11,4 @@ namespace tamblin::dialog {
 // did not belong to.
 void ApplyRadioClick(DialogWindow& dialog, const DialogTemplate& dialog_template, int clicked_id);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "dialog/qt/template_dialog.h"
+#include "form/qt/template_dialog.h"
 
 namespace tamblin::test {
 
@@ -18,9 +18,9 @@ inline void WhenShown(std::function<void()> action) {
 }
 
 // The shown template dialog with this caption, or null.
-inline dialog::TemplateDialog* ShownDialog(const char* caption) {
+inline form::TemplateDialog* ShownDialog(const char* caption) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* found = dynamic_cast<dialog::TemplateDialog*>(widget);
+    auto* found = dynamic_cast<form::TemplateDialog*>(widget);
     if (found && found->isVisible() && found->windowTitle() == QLatin1String(caption)) {
       return found;
     }
@@ -37,7 +37,7 @@ class ModalWatchdog {
     QObject::connect(&timer_, &QTimer::timeout, [] {
       ADD_FAILURE() << "a dialog was left open";
       for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* open = dynamic_cast<dialog::TemplateDialog*>(widget))
+        if (auto* open = dynamic_cast<form::TemplateDialog*>(widget))
           open->EndDialog(0);
         else if (auto* other = qobject_cast<QDialog*>(widget); other && other->isVisible()) {
           other->done(0);

@@ -1,8 +1,8 @@
-#include "dialog/dialog_item_int.h"
+#include "form/dialog_item_int.h"
 
 #include <limits>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -45,4 +45,4 @@ void SetDlgItemInt(DialogWindow& dialog, int id, std::int32_t value, bool is_sig
   dialog.SetItemText(id, DialogIntText(value, is_signed));
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/installed.h"
-#include "dialog/dialog_template.h"
-#include "dialog/dialog_window.h"
+#include "form/dialog_template.h"
+#include "form/dialog_window.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // The platform's modal dialogs, installed as Installed<DialogHost>: the Qt host in the desktop
 // program, a host that plays scripted user actions in tests; without one no dialog can be made.
@@ -18,4 +18,4 @@ class DialogHost {
                         DialogProc proc) = 0;
 };
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,4 +1,4 @@
-#include "dialog/qt/template_dialog.h"
+#include "form/qt/template_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,10 +20,9 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "dialog/control_ids.h"
-#include "dialog/radio_click.h"
+#include "form/radio_click.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 namespace {
 
 constexpr char kFitProperty[] = "tamblin_fit";
@@ -298,4 +297,4 @@ void TemplateDialog::dropEvent(QDropEvent* event) {
   Deliver({DialogMessageKind::DropFiles, 0, std::move(files)});
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -4,9 +4,13 @@
 #include <string_view>
 #include <vector>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // A window that owns boxes and choosers; on the Qt side a QWidget*. Null: no owner.
+// What the Enter and Escape keys would send; the dialogs give them no meaning.
+inline constexpr int kEnterKeyCommand = 1;
+inline constexpr int kEscapeKeyCommand = 2;
+
 using OwnerWindow = void*;
 
 // The controls of one open dialog, addressed by control id, as a dialog procedure sees them.
@@ -47,4 +51,4 @@ struct DialogMessage {
 // True when the procedure handled the message.
 using DialogProc = bool (*)(DialogWindow& dialog, const DialogMessage& message);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

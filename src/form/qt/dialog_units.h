@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // Pixels per dialog base unit in one font: across, the average width of the 52 letters A-Z and
 // a-z, rounded as (width of the 52 letters / 26 + 1) / 2; down, the font's line height. A dialog
@@ -22,4 +22,4 @@ int DialogXToPixels(int x, const DialogBaseUnits& units);
 int DialogYToPixels(int y, const DialogBaseUnits& units);
 QRect MapDialogRect(int x, int y, int width, int height, const DialogBaseUnits& units);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

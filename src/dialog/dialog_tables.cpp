@@ -1,10 +1,15 @@
-#include "dialog/dialog_template.h"
+#include "dialog/dialog_tables.h"
 
 #include "common/version.h"
 #include "dialog/control_ids.h"
 
 namespace tamblin::dialog {
 namespace {
+
+using form::ControlKind;
+using form::ControlSpec;
+using form::DialogTemplate;
+using form::kLabelId;
 
 constexpr ControlSpec kSettingsControls[] = {
     {kLabelId, ControlKind::Label, "Animation:", 4, 5, 37, 8},
@@ -117,14 +122,10 @@ constexpr ControlSpec kAboutControls[] = {
 
 }  // namespace
 
-const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300, 244, kSettingsControls};
+const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300,
+                              244,        kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 154, kFramesControls};
 const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};
-
-bool TakesTabStop(ControlKind kind) {
-  return kind == ControlKind::PushButton || kind == ControlKind::EditField ||
-         kind == ControlKind::CheckBox || kind == ControlKind::DropList;
-}
 
 }  // namespace tamblin::dialog

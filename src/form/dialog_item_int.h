@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/dialog_window.h"
+#include "form/dialog_window.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // The reading of a number typed into an edit field: optional leading blanks, a '-' only when
 // `is_signed`, at least one decimal digit, optional trailing blanks, nothing else. A number out
@@ -24,4 +24,4 @@ std::int32_t GetDlgItemInt(DialogWindow& dialog, int id, bool is_signed);
 std::string DialogIntText(std::int32_t value, bool is_signed);
 void SetDlgItemInt(DialogWindow& dialog, int id, std::int32_t value, bool is_signed);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,6 +1,6 @@
-#include "dialog/ok_cancel_dialog.h"
+#include "form/ok_cancel_dialog.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 bool OkCancelDlgProc(const OkCancelFields& fields, DialogWindow& dialog,
                      const DialogMessage& message) {
@@ -25,4 +25,4 @@ bool OkCancelDlgProc(const OkCancelFields& fields, DialogWindow& dialog,
   return false;
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,9 +1,9 @@
-#include "dialog/show_modal_dialog.h"
+#include "form/show_modal_dialog.h"
 
 #include "common/message_box.h"
-#include "dialog/dialog_host.h"
+#include "form/dialog_host.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 bool ShowDialog(OwnerWindow owner, const DialogTemplate& dialog_template, DialogProc proc) {
   DialogHost* host = common::Installed<DialogHost>::Current();
@@ -19,4 +19,4 @@ std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_tem
   return ShowDialog(owner, dialog_template, proc) ? 0 : 1;
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

@@ -1,10 +1,10 @@
-#include "dialog/qt/qt_dialog_host.h"
+#include "form/qt/qt_dialog_host.h"
 
 #include <QApplication>
 
-#include "dialog/qt/template_dialog.h"
+#include "form/qt/template_dialog.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 int QtDialogHost::DialogBox(OwnerWindow owner, const DialogTemplate& dialog_template,
                             DialogProc proc) {
@@ -14,4 +14,4 @@ int QtDialogHost::DialogBox(OwnerWindow owner, const DialogTemplate& dialog_temp
   return dialog.Run();
 }
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

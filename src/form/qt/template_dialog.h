@@ -3,14 +3,14 @@
 #include <QDialog>
 #include <vector>
 
-#include "dialog/dialog_template.h"
-#include "dialog/dialog_window.h"
-#include "dialog/qt/dialog_units.h"
+#include "form/dialog_template.h"
+#include "form/dialog_window.h"
+#include "form/qt/dialog_units.h"
 
 class QEventLoop;
 class QLineEdit;
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // A dialog built from one control table in the application's default font, with every message
 // going to its dialog procedure. Caption bar with a close box only, fixed size, no default
@@ -68,4 +68,4 @@ class TemplateDialog : public QDialog, public DialogWindow {
 // Characters of the widest digit that fit into the edit field's text area.
 int FittingCharacters(const QLineEdit& edit);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form

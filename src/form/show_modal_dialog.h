@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "dialog/dialog_template.h"
-#include "dialog/dialog_window.h"
+#include "form/dialog_template.h"
+#include "form/dialog_window.h"
 
-namespace tamblin::dialog {
+namespace tamblin::form {
 
 // Shows the template as a modal dialog with the installed host and waits until it closes. False
 // when it cannot be made, after "Can not open dialog box".
@@ -15,4 +15,4 @@ bool ShowDialog(OwnerWindow owner, const DialogTemplate& dialog_template, Dialog
 std::int32_t ShowModalDialog(OwnerWindow owner, const DialogTemplate& dialog_template,
                              DialogProc proc);
 
-}  // namespace tamblin::dialog
+}  // namespace tamblin::form
