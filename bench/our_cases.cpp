@@ -14,11 +14,11 @@
 #include "display/anim_area.h"
 #include "display/area_window.h"
 #include "display/composition.h"
-#include "display/onion_blend.h"
-#include "display/onion_skin.h"
 #include "display/orientation.h"
 #include "display/presentation.h"
 #include "engine/tick.h"
+#include "overlay/onion_blend.h"
+#include "overlay/onion_skin.h"
 #include "paged_window.h"
 #include "picture/bmp_reader.h"
 #include "picture/halftone.h"
@@ -283,18 +283,18 @@ void BM_OnionSkin(benchmark::State& state) {
   }
   const sprite::DrawSurfaces surfaces = display::AnimAreaSurfaces(area.area());
   const picture::PicStruct* pic = TheWorkload().packed;
-  display::OnionSkin onion;
-  onion.layers[onion.count++] = {0, display::kOnionBeforeTint, display::OnionOpacity(1)};
-  onion.layers[onion.count++] = {0, display::kOnionAfterTint, display::OnionOpacity(1)};
+  overlay::OnionSkin onion;
+  onion.layers[onion.count++] = {0, overlay::kOnionBeforeTint, overlay::OnionOpacity(1)};
+  onion.layers[onion.count++] = {0, overlay::kOnionAfterTint, overlay::OnionOpacity(1)};
   const std::vector<std::uint8_t> before = area.DrawBuffer();
-  display::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
+  overlay::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
   if (area.DrawBuffer() == before) {
     state.SkipWithError("the onion skin changed no pixel");
     return;
   }
   for (auto _ : state) {
     sprite::BlitBackground(surfaces, true, kRectX, kRectY, pic->width, pic->height);
-    display::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
+    overlay::DrawOnionSkin(onion, surfaces, area.area().colours, pic, kRectX, kRectY);
     benchmark::ClobberMemory();
   }
 }

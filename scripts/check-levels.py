@@ -5,8 +5,8 @@
 
 The subsystems under src/ are ranked in levels, lowest first:
 
-  common; settings, clocks, png and form; aseprite; picture; sprite; sheet and display;
-  engine and dialog; animation; reload; export; app
+  common; settings, clocks, png and form; aseprite; picture; sprite; sheet and overlay;
+  display and timeline; engine and dialog; animation; reload; export; app
 
 A file includes headers of its own subsystem and of lower levels only. Two subsystems on the same
 level do not include each other, so each can change without the other. Inside a subsystem the
@@ -34,13 +34,15 @@ LEVELS = {
     "picture": 3,
     "sprite": 4,
     "sheet": 5,
-    "display": 5,
-    "engine": 6,
-    "dialog": 6,
-    "animation": 7,
-    "reload": 8,
-    "export": 9,
-    "app": 10,
+    "overlay": 5,
+    "display": 6,
+    "timeline": 6,
+    "engine": 7,
+    "dialog": 7,
+    "animation": 8,
+    "reload": 9,
+    "export": 10,
+    "app": 11,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -15,7 +15,6 @@
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
 #include "display/orientation.h"
-#include "engine/frame_tags.h"
 #include "picture/halftone.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
@@ -26,6 +25,7 @@
 #include "sheet/frame_cutter.h"
 #include "sheet/grid_cells.h"
 #include "sheet/placed_frame_cutter.h"
+#include "timeline/frame_tags.h"
 
 namespace tamblin::animation {
 
@@ -75,10 +75,10 @@ bool FindSettingsTag(settings::PlayState& state) {
   state.tag = settings::TagState{};
   const std::string_view name(state.frames.tag);
   if (name.empty()) return true;
-  state.tag.index = engine::FindTag(state.anim_pic, name);
+  state.tag.index = timeline::FindTag(state.anim_pic, name);
   if (state.tag.index >= 0) return true;
   common::ErrorBox("[Frames] tag: " + std::string(state.anim_file) + " has no tag \"" +
-                   std::string(name) + "\"; its tags: " + engine::TagListText(state.anim_pic));
+                   std::string(name) + "\"; its tags: " + timeline::TagListText(state.anim_pic));
   return false;
 }
 

@@ -9,11 +9,11 @@
 #include "display/anim_area.h"
 #include "display/area_colours.h"
 #include "display/zoom.h"
-#include "engine/frame_tags.h"
-#include "engine/frame_timing.h"
 #include "engine/step_rate.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
+#include "timeline/frame_tags.h"
+#include "timeline/frame_timing.h"
 
 namespace tamblin::animation {
 
@@ -138,10 +138,10 @@ void PrepareAnimation(settings::PlayState& state, display::AnimArea& area) {
   state.tag.all_last = state.last_frame_no;
   state.tag.all_mode = state.play_mode;
   state.duration_offset = 0;
-  if (state.tag.index >= 0) engine::PlayTag(state, state.tag.index);
+  if (state.tag.index >= 0) timeline::PlayTag(state, state.tag.index);
   // Until the first tick the status strip shows the wait the settings ask for.
   state.shown_frame = -1;
-  state.last_wait = engine::TickWait(state, state.frame_no);
+  state.last_wait = timeline::TickWait(state, state.frame_no);
   engine::step_rate.Clear();
 }
 

@@ -7,7 +7,7 @@
 
 namespace tamblin::display {
 
-void ComposeFrame(settings::PlayState& state, AnimArea& area, const OnionSkin& onion) {
+void ComposeFrame(settings::PlayState& state, AnimArea& area, const overlay::OnionSkin& onion) {
   const picture::PicStruct* pic = state.anim_pic;
   const std::int32_t fw = pic != nullptr ? pic->width : 0;
   const std::int32_t fh = pic != nullptr ? pic->height : 0;
@@ -15,7 +15,7 @@ void ComposeFrame(settings::PlayState& state, AnimArea& area, const OnionSkin& o
 
   GetScreenDC(area);
   sprite::BlitBackground(surfaces, state.BitBlt != 0, state.old_x, state.old_y, fw, fh);
-  DrawOnionSkin(onion, surfaces, area.colours, pic, state.pos_x, state.pos_y);
+  overlay::DrawOnionSkin(onion, surfaces, area.colours, pic, state.pos_x, state.pos_y);
   if (pic != nullptr) sprite::BlitObject(surfaces, pic, state.frame_no, state.pos_x, state.pos_y);
 
   const sprite::Rect now{state.pos_x, state.pos_y, fw, fh};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/anim_area.h"
-#include "display/onion_skin.h"
+#include "overlay/onion_skin.h"
 #include "settings/play_state.h"
 
 namespace tamblin::display {
@@ -11,6 +11,6 @@ namespace tamblin::display {
 // `anim_pic` at (`pos_x`, `pos_y`) and shows the changed rectangles at the state's zoom, merged
 // when they overlap. The frames of `onion` lie under the frame, at its place. The frame drawn
 // becomes `shown_frame`, its place the new old one.
-void ComposeFrame(settings::PlayState& state, AnimArea& area, const OnionSkin& onion = {});
+void ComposeFrame(settings::PlayState& state, AnimArea& area, const overlay::OnionSkin& onion = {});
 
 }  // namespace tamblin::display

@@ -6,10 +6,10 @@
 #include "common/wrapping.h"
 #include "display/orientation.h"
 #include "engine/benchmarks.h"
-#include "engine/frame_tags.h"
-#include "engine/frame_timing.h"
 #include "engine/paused_step.h"
-#include "engine/speed_dial.h"
+#include "timeline/frame_tags.h"
+#include "timeline/frame_timing.h"
+#include "timeline/speed_dial.h"
 
 namespace tamblin::engine {
 
@@ -26,36 +26,36 @@ void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area) {
       state.step_request = 1;
       break;
     case Key::Left:
-      if (DurationsPlay(state)) {
-        MoveDurationOffset(state, 1);
+      if (timeline::DurationsPlay(state)) {
+        timeline::MoveDurationOffset(state, 1);
       } else {
         state.delay = WrapAdd(state.delay, 1);
       }
       break;
     case Key::Up:
-      if (DurationsPlay(state)) {
-        MoveDurationOffset(state, -50);
+      if (timeline::DurationsPlay(state)) {
+        timeline::MoveDurationOffset(state, -50);
       } else {
         state.delay = WrapSub(state.delay, 50);
         if (state.delay < 0) state.delay = 0;
       }
       break;
     case Key::Right:
-      if (DurationsPlay(state)) {
-        MoveDurationOffset(state, -1);
+      if (timeline::DurationsPlay(state)) {
+        timeline::MoveDurationOffset(state, -1);
       } else if (state.delay > 0) {
         state.delay -= 1;
       }
       break;
     case Key::Down:
-      if (DurationsPlay(state)) {
-        MoveDurationOffset(state, 50);
+      if (timeline::DurationsPlay(state)) {
+        timeline::MoveDurationOffset(state, 50);
       } else {
         state.delay = WrapAdd(state.delay, 50);
       }
       break;
     case Key::T:
-      PlayNextTag(state);
+      timeline::PlayNextTag(state);
       break;
     case Key::K:
       state.keypress_mode = state.keypress_mode != 0 ? 0 : 1;
@@ -117,13 +117,13 @@ void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area) {
       RedrawShownFrame(state, area);
       break;
     case Key::SlowDown:
-      ChangeSpeed(state, -1);
+      timeline::ChangeSpeed(state, -1);
       break;
     case Key::SpeedUp:
-      ChangeSpeed(state, 1);
+      timeline::ChangeSpeed(state, 1);
       break;
     case Key::NormalSpeed:
-      ResetSpeed(state);
+      timeline::ResetSpeed(state);
       break;
     case Key::G:
       state.grid_shown = state.grid_shown != 0 ? 0 : 1;

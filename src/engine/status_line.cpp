@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/speed_dial.h"
 #include "picture/pic_struct.h"
+#include "timeline/speed_dial.h"
 
 namespace tamblin::engine {
 namespace {
@@ -46,7 +46,8 @@ std::string StatusText(const settings::PlayState& state, const StatusInfo& info)
   std::snprintf(numbers, sizeof numbers, "%s%dx", kSeparator, state.zoom);
   text += numbers;
   // What the view keys changed, only while it differs from plain playing.
-  if (state.speed_shift != 0) text += kSeparator + SpeedText(state.speed_shift) + " speed";
+  if (state.speed_shift != 0)
+    text += kSeparator + timeline::SpeedText(state.speed_shift) + " speed";
   if (state.paused != 0) text += std::string(kSeparator) + "paused";
   if (state.onion_shown != 0) {
     std::snprintf(numbers, sizeof numbers, "%sonion %d,%d", kSeparator, state.onion_before,

@@ -6,15 +6,15 @@
 #include "common/wrapping.h"
 #include "display/composition.h"
 #include "engine/between_steps.h"
-#include "engine/frame_timing.h"
 #include "engine/input_state.h"
-#include "engine/onion_frames.h"
-#include "engine/play_order.h"
-#include "engine/speed_dial.h"
 #include "engine/step_observer.h"
 #include "engine/step_rate.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
+#include "timeline/frame_timing.h"
+#include "timeline/onion_frames.h"
+#include "timeline/play_order.h"
+#include "timeline/speed_dial.h"
 
 namespace tamblin::engine {
 
@@ -63,8 +63,8 @@ std::int32_t Tick(settings::PlayState& state, display::AnimArea& area) {
   const std::uint32_t start = clock.NowMs();
   step_rate.Record(start);
   StepAnimation(state, area);
-  const std::uint32_t delay =
-      SpeedWait(TickWait(state, state.shown_frame), state.speed_shift, state.speed_carry);
+  const std::uint32_t delay = timeline::SpeedWait(timeline::TickWait(state, state.shown_frame),
+                                                  state.speed_shift, state.speed_carry);
   state.last_wait = delay;
   if (StepObserver* observer = common::Installed<StepObserver>::Current()) observer->StepShown();
   WaitSince(clock, start, delay);
@@ -89,7 +89,7 @@ void StepAnimation(settings::PlayState& state, display::AnimArea& area) {
   if (state.pos_x < WrapNeg(fw)) state.pos_x = area_w;
   if (state.pos_y < WrapNeg(fh)) state.pos_y = area_h;
 
-  display::ComposeFrame(state, area, OnionSkinFor(state));
+  display::ComposeFrame(state, area, timeline::OnionSkinFor(state));
   state.shown_direction = state.direction;
 
   if (state.new_frame_after > 1 && state.positions_since_frame == state.new_frame_after) {
@@ -109,8 +109,9 @@ void StepAnimation(settings::PlayState& state, display::AnimArea& area) {
 }
 
 void AdvanceFrame(settings::PlayState& state) {
-  const PlayPlace place = NextPlace({state.frame_no, state.direction}, state.first_frame_no,
-                                    state.last_frame_no, state.play_mode);
+  const timeline::PlayPlace place =
+      timeline::NextPlace({state.frame_no, state.direction}, state.first_frame_no,
+                          state.last_frame_no, state.play_mode);
   state.frame_no = place.frame_no;
   state.direction = place.direction;
 }

@@ -10,12 +10,12 @@
 #include "display/composition.h"
 #include "display/orientation.h"
 #include "display/presentation.h"
-#include "display/onion_skin.h"
 #include "display/zoom.h"
-#include "engine/onion_frames.h"
-#include "engine/frame_tags.h"
+#include "overlay/onion_skin.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
+#include "timeline/frame_tags.h"
+#include "timeline/onion_frames.h"
 
 namespace tamblin::reload {
 
@@ -30,17 +30,17 @@ std::string KeepPlayingTag(settings::PlayState& state, const settings::PlayState
   state.tag.all_first = state.first_frame_no;
   state.tag.all_last = state.last_frame_no;
   state.tag.all_mode = running.tag.all_mode;
-  state.tag.index = playing_tag.empty() ? -1 : engine::FindTag(state.anim_pic, playing_tag);
+  state.tag.index = playing_tag.empty() ? -1 : timeline::FindTag(state.anim_pic, playing_tag);
   if (state.tag.index >= 0) {
     const picture::FrameTag& tag = state.anim_pic->tags[state.tag.index];
     state.first_frame_no = tag.from;
     state.last_frame_no = tag.to;
     if (tag.direction != playing_direction) {
-      state.play_mode = engine::TagPlayMode(tag.direction);
-      state.direction = engine::TagStartDirection(tag.direction);
+      state.play_mode = timeline::TagPlayMode(tag.direction);
+      state.direction = timeline::TagStartDirection(tag.direction);
     }
   } else if (!playing_tag.empty()) {
-    engine::PlayTag(state, -1);
+    timeline::PlayTag(state, -1);
     return "no tag \"" + playing_tag + "\" any more, all frames play";
   }
   state.frame_no = std::clamp(running.frame_no, state.first_frame_no,
@@ -70,7 +70,7 @@ void ShowNewArea(settings::PlayState& state, display::AnimArea& area, std::int32
       settings::PlayState at_shown = state;
       at_shown.frame_no = state.shown_frame;
       at_shown.direction = state.shown_direction;
-      display::DrawOnionSkin(engine::OnionSkinFor(at_shown), surfaces, area.colours,
+      overlay::DrawOnionSkin(timeline::OnionSkinFor(at_shown), surfaces, area.colours,
                              state.anim_pic, state.old_x, state.old_y);
     }
     sprite::BlitObject(surfaces, state.anim_pic, state.shown_frame, state.old_x, state.old_y);
@@ -168,7 +168,7 @@ ReloadOutcome TakeOver(LoadedAnimation& loaded, settings::PlayState& state,
   loaded.area = display::AnimArea{};
 
   const settings::PlayState running = state;
-  const std::string playing_tag(engine::PlayingTagName(running));
+  const std::string playing_tag(timeline::PlayingTagName(running));
   const std::int32_t playing_direction = PlayingTagDirection(running);
   picture::PicFree(running.anim_pic);
   picture::PicMoveToList(found.anim_pic, picture::ProgramPicList());

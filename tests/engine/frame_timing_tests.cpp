@@ -7,7 +7,6 @@
 
 #include "animation/load_animation.h"
 #include "common/picture_limits.h"
-#include "engine/frame_tags.h"
 #include "engine/key_actions.h"
 #include "engine/tick.h"
 #include "reload/reload_animation.h"
@@ -17,6 +16,7 @@
 #include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
+#include "timeline/frame_tags.h"
 
 namespace tamblin::test {
 namespace {
@@ -124,7 +124,7 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
     picture::PicListReset();
     Start({10, 10, 10, 10, 10, 10});
     AddTags(play_state.anim_pic, {{"walk", 1, 3, c.direction}});
-    engine::PlayTag(play_state, 0);
+    timeline::PlayTag(play_state, 0);
     EXPECT_EQ(play_state.play_mode, c.play_mode);
     std::string frames;
     for (int i = 0; i < 7; ++i) {
@@ -134,7 +134,7 @@ TEST_F(FrameTimingTest, TagsPlayTheirRangeInTheirDirection) {
           std::to_string(SurfacePixel(anim_area.draw_bits, play_state.old_x, play_state.old_y) - 1);
     }
     EXPECT_EQ(frames, c.frames);
-    EXPECT_EQ(engine::PlayingTagName(play_state), "walk");
+    EXPECT_EQ(timeline::PlayingTagName(play_state), "walk");
   }
 }
 
@@ -146,15 +146,15 @@ TEST_F(FrameTimingTest, TCyclesTheTagsThenAllFramesKeepingThePosition) {
   play_state.pos_x = 17;
   play_state.pos_y = 9;
   engine::ApplyKey(engine::Key::T, play_state, anim_area);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "idle");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "idle");
   EXPECT_EQ(play_state.frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 1);
   engine::ApplyKey(engine::Key::T, play_state, anim_area);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "run");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "run");
   EXPECT_EQ(play_state.frame_no, 4);
   EXPECT_EQ(play_state.direction, settings::kBackward);
   engine::ApplyKey(engine::Key::T, play_state, anim_area);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 4);
   EXPECT_EQ(play_state.play_mode, settings::kPlayReverse);

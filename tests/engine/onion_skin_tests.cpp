@@ -7,13 +7,13 @@
 #include <tuple>
 #include <vector>
 
-#include "display/onion_blend.h"
 #include "engine/key_actions.h"
-#include "engine/onion_frames.h"
 #include "engine/tick.h"
+#include "overlay/onion_blend.h"
 #include "sprite/blit_object.h"
 #include "sprite/frame_drawer_for.h"
 #include "support/playback_fixture.h"
+#include "timeline/onion_frames.h"
 
 namespace tamblin::test {
 namespace {
@@ -64,25 +64,25 @@ TEST(OnionBlendTest, TintedFrameOverTheColourBelow) {
     int opacity;
     std::uint32_t expected;
   } cases[] = {
-      {0x000000, 0xFFFFFF, display::kOnionBeforeTint, 128, 0x804040},
-      {0x000000, 0xFFFFFF, display::kOnionAfterTint, 128, 0x404080},
-      {0x102030, 0x808080, display::kOnionBeforeTint, 0, 0x102030},
-      {0x102030, 0x808080, display::kOnionBeforeTint, 256, 0xC04040},
-      {0xFFFFFF, 0xFFFFFF, display::kOnionAfterTint, 64, 0xDFDFFF},
+      {0x000000, 0xFFFFFF, overlay::kOnionBeforeTint, 128, 0x804040},
+      {0x000000, 0xFFFFFF, overlay::kOnionAfterTint, 128, 0x404080},
+      {0x102030, 0x808080, overlay::kOnionBeforeTint, 0, 0x102030},
+      {0x102030, 0x808080, overlay::kOnionBeforeTint, 256, 0xC04040},
+      {0xFFFFFF, 0xFFFFFF, overlay::kOnionAfterTint, 64, 0xDFDFFF},
       // The top bytes play no part and are 0 in the result.
       {0xAA000000, 0xBBFFFFFF, 0xCC000000, 256, 0x808080},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(display::OnionBlend(c.below, c.frame, c.tint, c.opacity), c.expected)
+    EXPECT_EQ(overlay::OnionBlend(c.below, c.frame, c.tint, c.opacity), c.expected)
         << std::hex << c.below << " " << c.frame << " " << c.tint << " " << std::dec << c.opacity;
-    EXPECT_EQ(display::OnionBlend(c.below, c.frame, c.tint, c.opacity),
+    EXPECT_EQ(overlay::OnionBlend(c.below, c.frame, c.tint, c.opacity),
               ReferenceBlend(c.below & 0xFFFFFF, c.frame & 0xFFFFFF, c.tint & 0xFFFFFF, c.opacity));
   }
-  EXPECT_EQ(display::OnionOpacity(1), 128);
-  EXPECT_EQ(display::OnionOpacity(2), 64);
-  EXPECT_EQ(display::OnionOpacity(8), 1);
-  EXPECT_EQ(display::OnionOpacity(9), 0);
-  EXPECT_EQ(display::OnionOpacity(0), 0);
+  EXPECT_EQ(overlay::OnionOpacity(1), 128);
+  EXPECT_EQ(overlay::OnionOpacity(2), 64);
+  EXPECT_EQ(overlay::OnionOpacity(8), 1);
+  EXPECT_EQ(overlay::OnionOpacity(9), 0);
+  EXPECT_EQ(overlay::OnionOpacity(0), 0);
 }
 
 class OnionSkinTest : public PlaybackTest {
@@ -140,8 +140,8 @@ TEST_F(OnionSkinTest, FramesBeforeAndAfterInPlayOrderUnderTheShownOne) {
   ASSERT_EQ(play_state.onion_shown, 1);
   // Frame 0: before it come 4 and 3 (the loop's end), after it 1.
   engine::Tick(play_state, anim_area);
-  const std::uint32_t red = display::kOnionBeforeTint;
-  const std::uint32_t blue = display::kOnionAfterTint;
+  const std::uint32_t red = overlay::kOnionBeforeTint;
+  const std::uint32_t blue = overlay::kOnionAfterTint;
   ExpectSkin(0, 4, 3, {{3, red, 2}, {1, blue, 1}, {4, red, 1}});
   engine::Tick(play_state, anim_area);
   ExpectSkin(1, 4, 3, {{4, red, 2}, {2, blue, 1}, {0, red, 1}});
@@ -173,8 +173,8 @@ TEST_F(OnionSkinTest, PackedFramesAndTheAreasEdgesGiveTheSamePixels) {
   play_state.anim_pic->packed = 1;
   ASSERT_EQ(sprite::StoredForm(*play_state.anim_pic), sprite::FrameForm::kPacked);
   play_state.onion_shown = 1;
-  const std::uint32_t red = display::kOnionBeforeTint;
-  const std::uint32_t blue = display::kOnionAfterTint;
+  const std::uint32_t red = overlay::kOnionBeforeTint;
+  const std::uint32_t blue = overlay::kOnionAfterTint;
   // Cut at the left and top, then at the right and bottom edges.
   play_state.frame_no = 2;
   play_state.pos_x = -5;
@@ -195,7 +195,7 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
   play_state.onion_shown = 1;
   play_state.onion_before = 20;
   play_state.onion_after = -3;
-  const display::OnionSkin skin = engine::OnionSkinFor(play_state);
+  const overlay::OnionSkin skin = timeline::OnionSkinFor(play_state);
   // Eight before frame 0 in a loop of five: 4 3 2 1 (0 left out) 4 3 2.
   std::string layers;
   for (int i = 0; i < skin.count; ++i) {
@@ -204,7 +204,7 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
   }
   EXPECT_EQ(layers, "2/1 3/2 4/4 1/16 2/32 3/64 4/128 ");
   play_state.onion_shown = 0;
-  EXPECT_EQ(engine::OnionSkinFor(play_state).count, 0);
+  EXPECT_EQ(timeline::OnionSkinFor(play_state).count, 0);
 }
 
 }  // namespace

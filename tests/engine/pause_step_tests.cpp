@@ -4,23 +4,23 @@
 #include <vector>
 
 #include "engine/key_actions.h"
-#include "engine/play_order.h"
 #include "engine/tick.h"
 #include "support/playback_fixture.h"
+#include "timeline/play_order.h"
 
 namespace tamblin::test {
 namespace {
 
 using engine::Key;
-using engine::PlayPlace;
+using timeline::PlayPlace;
 
 // Frame numbers of `count` places from `start`, forward (NextPlace) or back (PreviousPlace).
 std::string Walk(PlayPlace start, int first, int last, int mode, int count, bool forward) {
   std::string frames;
   PlayPlace place = start;
   for (int i = 0; i < count; ++i) {
-    place = forward ? engine::NextPlace(place, first, last, mode)
-                    : engine::PreviousPlace(place, first, last, mode);
+    place = forward ? timeline::NextPlace(place, first, last, mode)
+                    : timeline::PreviousPlace(place, first, last, mode);
     if (!frames.empty()) frames += ' ';
     frames += std::to_string(place.frame_no);
   }
@@ -53,8 +53,8 @@ TEST(PlayOrderTest, BackRetracesForwardInEveryModeAndDirection) {
     // From every place of the forward run, one back is where the run was one place before.
     PlayPlace place = start;
     for (int i = 0; i < 12; ++i) {
-      const PlayPlace next = engine::NextPlace(place, c.first, c.last, c.mode);
-      const PlayPlace back = engine::PreviousPlace(next, c.first, c.last, c.mode);
+      const PlayPlace next = timeline::NextPlace(place, c.first, c.last, c.mode);
+      const PlayPlace back = timeline::PreviousPlace(next, c.first, c.last, c.mode);
       EXPECT_EQ(back.frame_no, place.frame_no) << "place " << i;
       // ... and going on from there gives the same frames as the run did.
       EXPECT_EQ(Walk(back, c.first, c.last, c.mode, 6, true),

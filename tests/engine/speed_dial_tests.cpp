@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/key_actions.h"
-#include "engine/speed_dial.h"
 #include "engine/status_line.h"
 #include "engine/tick.h"
 #include "support/playback_fixture.h"
+#include "timeline/speed_dial.h"
 
 namespace tamblin::test {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(SpeedDialTest, EveryWaitIsDividedByTheFactor) {
     engine::ApplyKey(Key::NormalSpeed, play_state, anim_area);
     play_state.frame_no = 0;
     for (Key key : c.keys) engine::ApplyKey(key, play_state, anim_area);
-    SCOPED_TRACE(engine::SpeedText(play_state.speed_shift));
+    SCOPED_TRACE(timeline::SpeedText(play_state.speed_shift));
     EXPECT_EQ(Waits(8), c.waits);
   }
   // The durations and the tick time are as the sheet and the settings gave them.
@@ -96,13 +96,13 @@ TEST_F(SpeedDialTest, KeysStopAtAnEighthAndEightTimesAndTheStripNamesTheSpeed) {
   std::string seen;
   for (int i = 0; i < 5; ++i) {
     engine::ApplyKey(Key::SlowDown, play_state, anim_area);
-    seen += engine::SpeedText(play_state.speed_shift) + " ";
+    seen += timeline::SpeedText(play_state.speed_shift) + " ";
   }
   EXPECT_EQ(seen, "0.5x 0.25x 0.125x 0.125x 0.125x ");
   seen.clear();
   for (int i = 0; i < 8; ++i) {
     engine::ApplyKey(Key::SpeedUp, play_state, anim_area);
-    seen += engine::SpeedText(play_state.speed_shift) + " ";
+    seen += timeline::SpeedText(play_state.speed_shift) + " ";
   }
   EXPECT_EQ(seen, "0.25x 0.5x 1x 2x 4x 8x 8x 8x ");
   engine::ApplyKey(Key::NormalSpeed, play_state, anim_area);
@@ -123,15 +123,15 @@ TEST_F(SpeedDialTest, KeysStopAtAnEighthAndEightTimesAndTheStripNamesTheSpeed) {
 TEST(SpeedWaitTest, CarryKeepsTheTimingEvenAndLargeWaitsDoNotOverflow) {
   std::uint32_t carry = 0;
   std::uint64_t total = 0;
-  for (int i = 0; i < 80; ++i) total += engine::SpeedWait(7, 3, carry);
+  for (int i = 0; i < 80; ++i) total += timeline::SpeedWait(7, 3, carry);
   EXPECT_EQ(total, 70u);  // 80 waits of 7 ms at 8x: 560 / 8
   carry = 5;
-  EXPECT_EQ(engine::SpeedWait(1000, 0, carry), 1000u);
+  EXPECT_EQ(timeline::SpeedWait(1000, 0, carry), 1000u);
   EXPECT_EQ(carry, 0u);
-  EXPECT_EQ(engine::SpeedWait(UINT32_MAX, -3, carry), static_cast<std::uint32_t>(INT32_MAX));
-  EXPECT_EQ(engine::SpeedWait(INT32_MAX, 3, carry), static_cast<std::uint32_t>(INT32_MAX / 8));
+  EXPECT_EQ(timeline::SpeedWait(UINT32_MAX, -3, carry), static_cast<std::uint32_t>(INT32_MAX));
+  EXPECT_EQ(timeline::SpeedWait(INT32_MAX, 3, carry), static_cast<std::uint32_t>(INT32_MAX / 8));
   // A shift beyond the dial counts as its nearer end.
-  EXPECT_EQ(engine::SpeedWait(80, 9, carry), 10u);
+  EXPECT_EQ(timeline::SpeedWait(80, 9, carry), 10u);
 }
 
 }  // namespace

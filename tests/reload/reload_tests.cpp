@@ -13,7 +13,6 @@
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
 #include "common/picture_limits.h"
-#include "engine/frame_tags.h"
 #include "engine/tick.h"
 #include "reload/live_reload.h"
 #include "reload/reload_animation.h"
@@ -21,11 +20,12 @@
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
 #include "sheet/sheet_description.h"
-#include "support/picture_files.h"
-#include "support/test_sheet.h"
 #include "support/hostile_files.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
+#include "timeline/frame_tags.h"
 
 namespace tamblin::test {
 namespace {
@@ -500,31 +500,31 @@ TEST_F(DescribedReloadTest, TheTagThatPlaysPlaysOnByItsName) {
   StartDescribed();
   EXPECT_EQ(reload::AnimationFiles(play_state),
             (std::vector<std::string>{dir.File("walk.json"), dir.File("art/sheet.bmp")}));
-  engine::PlayNextTag(play_state);
-  ASSERT_EQ(engine::PlayingTagName(play_state), "walk");
+  timeline::PlayNextTag(play_state);
+  ASSERT_EQ(timeline::PlayingTagName(play_state), "walk");
   play_state.frame_no = 1;
   play_state.play_mode = settings::kPlayPingPong;  // P while the tag plays
 
   // The tags trade places: walk is frames 2 and 3 now.
   WriteDescription(Tag("run", 0, 1) + ", " + Tag("walk", 2, 3));
   ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "walk");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "walk");
   EXPECT_EQ(play_state.first_frame_no, 2);
   EXPECT_EQ(play_state.last_frame_no, 3);
   EXPECT_EQ(play_state.frame_no, 2);
   EXPECT_EQ(play_state.play_mode, settings::kPlayPingPong);
   // After the last tag, T comes back to all frames of the new sheet.
-  engine::PlayNextTag(play_state);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "");
+  timeline::PlayNextTag(play_state);
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
 
   // A tag the new description lacks: all frames play.
-  engine::PlayNextTag(play_state);
-  ASSERT_EQ(engine::PlayingTagName(play_state), "run");
+  timeline::PlayNextTag(play_state);
+  ASSERT_EQ(timeline::PlayingTagName(play_state), "run");
   WriteDescription(Tag("walk", 0, 3));
   ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
   EXPECT_TRUE(sink.boxes.empty());
@@ -592,19 +592,19 @@ TEST_F(DescribedReloadTest, ASaveNamingAFileThatIsNoPictureFailsAndPlaysOn) {
 
 TEST_F(DescribedReloadTest, ATagRenamedInTheFilePlaysAllFramesAndReloadsGoOn) {
   StartDescribed("walk");
-  ASSERT_EQ(engine::PlayingTagName(play_state), "walk");
+  ASSERT_EQ(timeline::PlayingTagName(play_state), "walk");
   WriteDescription(Tag("stroll", 0, 1) + ", " + Tag("run", 2, 3));
   const reload::ReloadOutcome outcome = ReloadNow(play_state, anim_area);
   ASSERT_TRUE(outcome.reloaded) << outcome.text;
   EXPECT_EQ(outcome.text, "no tag \"walk\" any more, all frames play");
-  EXPECT_EQ(engine::PlayingTagName(play_state), "");
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "");
   EXPECT_EQ(play_state.first_frame_no, 0);
   EXPECT_EQ(play_state.last_frame_no, 3);
   // Later saves reload as ever, and T finds the new names.
   WriteDescription(Tag("stroll", 1, 2) + ", " + Tag("run", 2, 3));
   ASSERT_TRUE(ReloadNow(play_state, anim_area).reloaded);
-  engine::PlayNextTag(play_state);
-  EXPECT_EQ(engine::PlayingTagName(play_state), "stroll");
+  timeline::PlayNextTag(play_state);
+  EXPECT_EQ(timeline::PlayingTagName(play_state), "stroll");
   EXPECT_EQ(play_state.first_frame_no, 1);
   EXPECT_TRUE(sink.boxes.empty());
 }

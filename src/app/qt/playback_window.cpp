@@ -14,10 +14,10 @@
 #include "display/presentation.h"
 #include "display/qt/area_widget.h"
 #include "display/zoom.h"
-#include "engine/frame_tags.h"
 #include "engine/shorten_text.h"
 #include "engine/step_rate.h"
 #include "picture/pic_struct.h"
+#include "timeline/frame_tags.h"
 
 namespace tamblin::app {
 
@@ -160,7 +160,7 @@ void PlaybackWindow::RefreshStatus() {
   // After the close work the frame sheet the play state names is freed.
   if (closed_ || strip_->isHidden()) return;
   status_info_.fps = engine::step_rate.PerSecond(clocks::CurrentClock().NowMs());
-  status_info_.tag = engine::PlayingTagName(state_);
+  status_info_.tag = timeline::PlayingTagName(state_);
   status_text_ = engine::StatusText(state_, status_info_);
   const QFontMetrics metrics(strip_->font());
   const std::string fitted = engine::ShortenToWidth(
@@ -197,7 +197,7 @@ void PlaybackWindow::ShowReload(std::string_view result, std::string_view error)
 
 void PlaybackWindow::ShowTitle() {
   setWindowTitle(
-      QString::fromStdString(PlaybackTitle(engine::PlayingTagName(state_), reload_error_)));
+      QString::fromStdString(PlaybackTitle(timeline::PlayingTagName(state_), reload_error_)));
 }
 
 void PlaybackWindow::CloseWork() {

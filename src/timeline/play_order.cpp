@@ -1,10 +1,10 @@
-#include "engine/play_order.h"
+#include "timeline/play_order.h"
 
 #include <algorithm>
 
 #include "common/wrapping.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 using common::WrapAdd;
 using common::WrapSub;
@@ -73,4 +73,4 @@ void RetreatFrame(settings::PlayState& state) {
   state.direction = place.direction;
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

@@ -1,14 +1,14 @@
-#include "engine/onion_frames.h"
+#include "timeline/onion_frames.h"
 
 #include <algorithm>
 
-#include "display/onion_blend.h"
-#include "engine/play_order.h"
+#include "overlay/onion_blend.h"
+#include "timeline/play_order.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
-display::OnionSkin OnionSkinFor(const settings::PlayState& state) {
-  display::OnionSkin onion;
+overlay::OnionSkin OnionSkinFor(const settings::PlayState& state) {
+  overlay::OnionSkin onion;
   if (state.onion_shown == 0 || state.anim_pic == nullptr) return onion;
   const std::int32_t before = std::clamp(state.onion_before, 0, settings::kMaxOnionFrames);
   const std::int32_t after = std::clamp(state.onion_after, 0, settings::kMaxOnionFrames);
@@ -28,14 +28,14 @@ display::OnionSkin OnionSkinFor(const settings::PlayState& state) {
   }
 
   const auto add = [&](std::int32_t frame, std::uint32_t tint, std::int32_t distance) {
-    if (frame == state.frame_no || onion.count >= display::kMaxOnionLayers) return;
-    onion.layers[onion.count++] = {frame, tint, display::OnionOpacity(distance)};
+    if (frame == state.frame_no || onion.count >= overlay::kMaxOnionLayers) return;
+    onion.layers[onion.count++] = {frame, tint, overlay::OnionOpacity(distance)};
   };
   for (std::int32_t d = std::max(before, after); d >= 1; --d) {
-    if (d <= after) add(after_frames[d - 1], display::kOnionAfterTint, d);
-    if (d <= before) add(before_frames[d - 1], display::kOnionBeforeTint, d);
+    if (d <= after) add(after_frames[d - 1], overlay::kOnionAfterTint, d);
+    if (d <= before) add(before_frames[d - 1], overlay::kOnionBeforeTint, d);
   }
   return onion;
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

@@ -5,7 +5,7 @@
 
 #include "settings/play_state.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 // `wait` milliseconds at the speed 2 to the power `shift` (settings::kMinSpeedShift to
 // kMaxSpeedShift; outside it the nearer end): the wait divided by the factor. What the
@@ -21,4 +21,4 @@ void ResetSpeed(settings::PlayState& state);
 // The speed as the status strip names it: "0.125x", "0.25x", "0.5x", "1x", "2x" … "8x".
 std::string SpeedText(std::int32_t shift);
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

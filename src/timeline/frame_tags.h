@@ -10,7 +10,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 // The index of the animation's first tag called `name`, or -1.
 std::int32_t FindTag(const picture::PicStruct* pic, std::string_view name);
@@ -34,4 +34,4 @@ void PlayNextTag(settings::PlayState& state);
 // The name of the tag that plays; empty while all frames play.
 std::string_view PlayingTagName(const settings::PlayState& state);
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

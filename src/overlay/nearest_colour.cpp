@@ -1,6 +1,6 @@
-#include "display/nearest_colour.h"
+#include "overlay/nearest_colour.h"
 
-namespace tamblin::display {
+namespace tamblin::overlay {
 
 std::uint8_t NearestColour(const common::RgbQuad* colours, std::uint32_t rgb) {
   const std::int32_t red = (rgb >> 16) & 0xFF;
@@ -22,4 +22,4 @@ std::uint8_t NearestColour(const common::RgbQuad* colours, std::uint32_t rgb) {
   return static_cast<std::uint8_t>(best);
 }
 
-}  // namespace tamblin::display
+}  // namespace tamblin::overlay

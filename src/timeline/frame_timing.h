@@ -8,7 +8,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 // The longest duration the animation's frames are given; negative when they have none.
 std::int32_t LongestDuration(const picture::PicStruct* pic);
@@ -25,4 +25,4 @@ std::uint32_t TickWait(const settings::PlayState& state, std::int32_t frame);
 // (negative: less). The offset stops at minus the longest duration, where every wait is 0.
 void MoveDurationOffset(settings::PlayState& state, std::int32_t change);
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

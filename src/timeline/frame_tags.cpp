@@ -1,8 +1,8 @@
-#include "engine/frame_tags.h"
+#include "timeline/frame_tags.h"
 
 #include "picture/pic_struct.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 std::int32_t FindTag(const picture::PicStruct* pic, std::string_view name) {
   if (pic == nullptr) return -1;
@@ -73,4 +73,4 @@ std::string_view PlayingTagName(const settings::PlayState& state) {
   return pic->tags[state.tag.index].name;
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

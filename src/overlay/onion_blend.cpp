@@ -1,8 +1,8 @@
-#include "display/onion_blend.h"
+#include "overlay/onion_blend.h"
 
 #include <algorithm>
 
-namespace tamblin::display {
+namespace tamblin::overlay {
 
 std::int32_t OnionOpacity(std::int32_t distance) {
   if (distance < 1 || distance > 8) return 0;
@@ -21,4 +21,4 @@ std::uint32_t OnionBlend(std::uint32_t below, std::uint32_t frame, std::uint32_t
   return result;
 }
 
-}  // namespace tamblin::display
+}  // namespace tamblin::overlay

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tamblin::display {
+namespace tamblin::overlay {
 
 // The tints of the onion skin, 0x00RRGGBB: the frames before the shown one red, those after it
 // blue, as pixel editors tint them.
@@ -20,4 +20,4 @@ std::int32_t OnionOpacity(std::int32_t distance);
 std::uint32_t OnionBlend(std::uint32_t below, std::uint32_t frame, std::uint32_t tint,
                          std::int32_t opacity);
 
-}  // namespace tamblin::display
+}  // namespace tamblin::overlay

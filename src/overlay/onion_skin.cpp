@@ -1,17 +1,17 @@
-#include "display/onion_skin.h"
+#include "overlay/onion_skin.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "display/nearest_colour.h"
-#include "display/onion_blend.h"
+#include "overlay/nearest_colour.h"
+#include "overlay/onion_blend.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
 #include "sprite/surface_clip.h"
 
-namespace tamblin::display {
+namespace tamblin::overlay {
 
 namespace {
 
@@ -108,4 +108,4 @@ void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
   }
 }
 
-}  // namespace tamblin::display
+}  // namespace tamblin::overlay

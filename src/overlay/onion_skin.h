@@ -10,7 +10,7 @@ namespace tamblin::picture {
 struct PicStruct;
 }
 
-namespace tamblin::display {
+namespace tamblin::overlay {
 
 // One frame of the onion skin: which frame, its tint and its opacity (onion_blend.h).
 struct OnionLayer {
@@ -37,4 +37,4 @@ void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
                    const common::RgbQuad* colours, const picture::PicStruct* pic, std::int32_t x,
                    std::int32_t y);
 
-}  // namespace tamblin::display
+}  // namespace tamblin::overlay

@@ -1,10 +1,10 @@
-#include "engine/frame_timing.h"
+#include "timeline/frame_timing.h"
 
 #include <algorithm>
 
 #include "picture/pic_struct.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 namespace {
 
@@ -51,4 +51,4 @@ void MoveDurationOffset(settings::PlayState& state, std::int32_t change) {
       std::clamp<std::int64_t>(std::int64_t{state.duration_offset} + change, floor, INT32_MAX));
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

@@ -4,7 +4,7 @@
 
 #include "settings/play_state.h"
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 // Where the frames stand in their play order: the frame and the way the frames run there.
 struct PlayPlace {
@@ -27,4 +27,4 @@ PlayPlace PreviousPlace(PlayPlace place, std::int32_t first, std::int32_t last,
 // The state's frame and direction moved one place back in its range and play mode.
 void RetreatFrame(settings::PlayState& state);
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline

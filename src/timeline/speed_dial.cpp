@@ -1,8 +1,8 @@
-#include "engine/speed_dial.h"
+#include "timeline/speed_dial.h"
 
 #include <algorithm>
 
-namespace tamblin::engine {
+namespace tamblin::timeline {
 
 std::uint32_t SpeedWait(std::uint32_t wait, std::int32_t shift, std::uint32_t& carry) {
   shift = std::clamp(shift, settings::kMinSpeedShift, settings::kMaxSpeedShift);
@@ -42,4 +42,4 @@ std::string SpeedText(std::int32_t shift) {
   }
 }
 
-}  // namespace tamblin::engine
+}  // namespace tamblin::timeline
