@@ -7,6 +7,7 @@
 
 #include "cases.h"
 #include "common/message_box.h"
+#include "true_colour_cases.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tamblin::bench::RegisterOurCases();
+  tamblin::bench::RegisterTrueColourCases();
+#if TAMBLIN_BENCH_WITH_PIXMAN
+  tamblin::bench::RegisterPixmanCases();
+#endif
   tamblin::bench::RegisterFileReadCases();
 #if TAMBLIN_BENCH_WITH_SDL
   tamblin::bench::RegisterSdlCases();

@@ -63,6 +63,15 @@ PAIRS = (
     + [("HalftoneFrom24/640x480", "SDL/convert_24_to_8/640x480", 1.0)]
     + [(f"ReadPNG/{name}", f"Inflate/{name}", target) for name, target in PNG_FLOORS]
     + [(f"LoadPicture/{name}", f"Inflate/{name}", None) for name in LOAD_TO_PALETTE]
+    # True colour.
+    + [(f"BlitObject32/packed/{p}", f"SDL/blit_blend/{p}", 0.5) for p in POSITIONS]
+    + [(f"BlitObject32/packed/{p}", f"Pixman/over/{p}", 1.0) for p in POSITIONS]
+    + [(f"BlitObject32/plain/{p}", f"Pixman/over/{p}", 1.0) for p in POSITIONS]
+    + [
+        ("BlitBackground32/unclipped", "memcpy_rows32", 1.5),
+        ("PresentRect32/1x", "SDL/present32_1x", 1.0),
+    ]
+    + [(f"PresentRect32/{n}x", f"FillOutput/{n}x", 2.0) for n in range(2, 9)]
 )
 ALONE = [
     "StepAnimation/workload",

@@ -372,7 +372,7 @@ void RegisterOurCases() {
   for (std::int32_t zoom = 1; zoom <= 8; ++zoom) {
     const std::string suffix = "/" + std::to_string(zoom) + "x";
     benchmark::RegisterBenchmark(("PresentRect" + suffix).c_str(), BM_PresentRect, zoom);
-    if (zoom >= 3) {
+    if (zoom >= 2) {
       benchmark::RegisterBenchmark(("FillOutput" + suffix).c_str(), BM_FillOutput, zoom);
     }
   }

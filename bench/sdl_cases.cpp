@@ -20,6 +20,8 @@
 #include "picture/image.h"
 #include "picture/pcx_reader.h"
 #include "picture/png_reader.h"
+#include "true_colour_cases.h"
+#include "true_colour_workload.h"
 
 namespace tamblin::bench {
 
@@ -303,6 +305,64 @@ std::vector<std::uint32_t> OurDecodedRgb(const PictureFile& file) {
   return out;
 }
 
+// The true-colour sprite as an ARGB8888 surface blended onto an XRGB8888 one: SDL's normal
+// blend of straight alpha.
+void BM_SdlBlitBlend(benchmark::State& state, Position at) {
+  const TrueColourWorkload& w = TheTrueColourWorkload();
+  PagedSurface sprite = MakePaged(kSpriteWidth, kSpriteHeight, 4, SDL_PIXELFORMAT_ARGB8888);
+  PagedSurface target = MakeXrgb(kSurfaceWidth, kSurfaceHeight);
+  if (sprite == nullptr || target == nullptr ||
+      SDL_SetSurfaceBlendMode(sprite.get(), SDL_BLENDMODE_BLEND) != 0) {
+    state.SkipWithError(SdlError("SDL surfaces").c_str());
+    return;
+  }
+  std::memcpy(sprite.pixels.data(), w.sprite.data(), w.sprite.size() * 4);
+  std::memcpy(target.pixels.data(), w.background.data(), w.background.size() * 4);
+  SDL_Rect place{at.x, at.y, kSpriteWidth, kSpriteHeight};
+  if (SDL_BlitSurface(sprite.get(), nullptr, target.get(), &place) != 0) {
+    state.SkipWithError(SdlError("SDL_BlitSurface").c_str());
+    return;
+  }
+  // SDL rounds its blend its own way: within 4 of ours on every channel.
+  const std::vector<std::uint32_t> ours = OurTrueColourBlit(SpriteForm::Plain, at);
+  const auto* theirs = reinterpret_cast<const std::uint32_t*>(target.pixels.data());
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    for (int shift : {16, 8, 0}) {
+      const int a = static_cast<int>((ours[i] >> shift) & 0xFFu);
+      const int b = static_cast<int>((theirs[i] >> shift) & 0xFFu);
+      if (a - b > 4 || b - a > 4) {
+        state.SkipWithError("SDL's blend differs from ours by more than its rounding");
+        return;
+      }
+    }
+  }
+  for (auto _ : state) {
+    SDL_Rect again{at.x, at.y, kSpriteWidth, kSpriteHeight};
+    SDL_BlitSurface(sprite.get(), nullptr, target.get(), &again);
+    benchmark::DoNotOptimize(target.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// XRGB8888 to XRGB8888, the workload rectangle to the same place: true colour's presentation.
+void BM_SdlPresent32(benchmark::State& state) {
+  const TrueColourWorkload& w = TheTrueColourWorkload();
+  PagedSurface draw = MakeXrgb(kSurfaceWidth, kSurfaceHeight);
+  PagedSurface screen = MakeXrgb(kSurfaceWidth, kSurfaceHeight);
+  if (draw == nullptr || screen == nullptr) {
+    state.SkipWithError(SdlError("SDL surfaces").c_str());
+    return;
+  }
+  std::memcpy(draw.pixels.data(), w.background.data(), w.background.size() * 4);
+  for (auto _ : state) {
+    SDL_Rect from{kRectX, kRectY, kSpriteWidth, kSpriteHeight};
+    SDL_Rect to = from;
+    SDL_BlitSurface(draw.get(), &from, screen.get(), &to);
+    benchmark::DoNotOptimize(screen.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
 const std::string& SdlBlitMismatch(SpriteForm form, const Position& at) {
@@ -376,6 +436,11 @@ void RegisterSdlCases() {
     benchmark::RegisterBenchmark(("SDL/decode/" + file.name).c_str(), BM_SdlDecode, &file);
   }
   benchmark::RegisterBenchmark("SDL/convert_24_to_8/640x480", BM_SdlConvert24To8);
+  for (const Position& at : kPositions) {
+    benchmark::RegisterBenchmark((std::string("SDL/blit_blend/") + at.name).c_str(),
+                                 BM_SdlBlitBlend, at);
+  }
+  benchmark::RegisterBenchmark("SDL/present32_1x", BM_SdlPresent32);
 }
 
 }  // namespace tamblin::bench

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpng-dev libgif-dev libdeflate-dev libwebp-dev
   nlohmann-json3-dev
-  libsdl2-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-image-dev libpixman-1-dev
   fonts-dejavu-core
   python3 scdoc
   file lintian appstream desktop-file-utils shared-mime-info

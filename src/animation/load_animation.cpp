@@ -25,6 +25,7 @@
 #include "sheet/frame_cutter.h"
 #include "sheet/grid_cells.h"
 #include "sheet/placed_frame_cutter.h"
+#include "sheet/true_colour_cut.h"
 #include "timeline/frame_tags.h"
 
 namespace tamblin::animation {
@@ -42,7 +43,11 @@ bool Stopped(const LoadContext& context) { return context.stop != nullptr && con
 bool CutByLayout(settings::PlayState& state, std::int32_t row_order, LoadFailure* why) {
   const settings::FramesChoice& frames = state.frames;
   if (frames.layout != settings::kGridLayout) {
-    if (sheet::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0) return true;
+    const bool cut =
+        state.anim_pic->bytes_per_pixel == 4
+            ? sheet::CutTrueColourFrames(state.anim_pic, state.pack_mode, row_order) != 0
+            : sheet::CutFrames(state.anim_pic, state.pack_mode, row_order) != 0;
+    if (cut) return true;
     common::ErrorBox(state.anim_file);
     *why = LoadFailure::Files;
     return false;
@@ -120,10 +125,12 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   }
   KeepSheetFile(state, sheet_path);
   if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
+  const bool true_colour = state.colour_policy == settings::kTrueColourPolicy;
   picture::PictureRequest request;
   request.layers = settings::LayerNames(state.frames.layers);
   // A description lays its frames out on one picture: a file of frames gives it its first.
   request.first_frame_only = described;
+  request.true_colour = true_colour;
   picture::FrameStack stack;
   state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str(), request, &stack);
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
@@ -138,12 +145,17 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   const bool stacked =
       !described && (stack.frame_count > 1 || !stack.durations.empty() || !stack.tags.empty());
   state.anim_pic->index0_transparent = 1;
-  // The key goes to index 0 before the colours are matched, because matching keeps 0 as it is
-  // and turns no drawn pixel into 0: the key stays one index and nothing else becomes
-  // transparent. A 24-bit sheet was matched, key and all, when it was loaded.
-  SwapTransparentIndex(state, state.anim_pic);
-  if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
-    picture::HalftonePicture(state.anim_pic);
+  if (true_colour) {
+    // Its key is alpha 0 already; there is no index to move.
+    state.transparent_index = 0;
+  } else {
+    // The key goes to index 0 before the colours are matched, because matching keeps 0 as it
+    // is and turns no drawn pixel into 0: the key stays one index and nothing else becomes
+    // transparent. A 24-bit sheet was matched, key and all, when it was loaded.
+    SwapTransparentIndex(state, state.anim_pic);
+    if (state.colour_policy == 2 && state.anim_pic->depth != 24) {
+      picture::HalftonePicture(state.anim_pic);
+    }
   }
   if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
   if (described) {
@@ -165,7 +177,9 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
 
   if (state.background_file[0] != '\0') {
     if (Stopped(context)) return Fail(failure, LoadFailure::Stopped);
-    state.background_pic = picture::LoadPicture(pictures, state.background_file);
+    state.background_pic = true_colour
+                               ? picture::LoadTrueColourPicture(pictures, state.background_file)
+                               : picture::LoadPicture(pictures, state.background_file);
     if (state.background_pic == nullptr) return Fail(failure, LoadFailure::Files);
     if (context.orientation > 0) picture::FlipPictureRows(state.background_pic);
     if (state.colour_policy == 2) picture::HalftonePicture(state.background_pic);

@@ -8,6 +8,7 @@
 #include "common/message_box.h"
 #include "display/anim_area.h"
 #include "display/area_colours.h"
+#include "display/backdrop.h"
 #include "display/zoom.h"
 #include "engine/step_rate.h"
 #include "picture/pic_struct.h"
@@ -27,6 +28,11 @@ bool StateColours(const settings::PlayState& state, common::RgbQuad (&colours)[2
     sheet_colours = state.anim_pic->bitmap_info->colours;
   }
   return display::PolicyColours(state.colour_policy, sheet_colours, colours);
+}
+
+sprite::PixelFormat SurfaceFormat(const settings::PlayState& state) {
+  return state.colour_policy == settings::kTrueColourPolicy ? sprite::PixelFormat::kRgb32
+                                                            : sprite::PixelFormat::kIndexed8;
 }
 
 void FillFromBackground(settings::PlayState& state, display::AnimArea& area) {
@@ -64,9 +70,14 @@ void FillWithColour(settings::PlayState& state, display::AnimArea& area) {
   std::memset(area.clean_bits, state.background_colour, bytes);
 }
 
-// Fills the surfaces that were made (when `made`) and frees the background picture.
+// Fills the surfaces that were made (when `made`) and frees the background picture; true colour
+// keeps it, for B to show it again after a backdrop.
 bool FillSurfaces(settings::PlayState& state, display::AnimArea& area, bool made) {
   const bool has_background = state.background_file[0] != '\0';
+  if (state.colour_policy == settings::kTrueColourPolicy) {
+    if (made) display::FillTrueColourArea(state, area);
+    return made;
+  }
   if (made) {
     if (has_background) {
       FillFromBackground(state, area);
@@ -89,11 +100,10 @@ bool PrepareSurfaces(settings::PlayState& state, display::AnimArea& area) {
       display::ShownZoom(state.zoom, state.doubled != 0, state.area_width, state.area_height);
   // Without surfaces (an unknown policy, or InitAnimArea refused) there is nothing to fill.
   common::RgbQuad colours[256];
-  const bool made =
-      StateColours(state, colours) &&
-      display::InitAnimArea(area, 0, 0, static_cast<std::int16_t>(state.area_width),
-                            static_cast<std::int16_t>(state.area_height), 1, colours, 0,
-                            state.zoom) != 0;
+  const bool made = StateColours(state, colours) &&
+                    display::InitAnimArea(area, 0, 0, static_cast<std::int16_t>(state.area_width),
+                                          static_cast<std::int16_t>(state.area_height), 1, colours,
+                                          0, state.zoom, SurfaceFormat(state)) != 0;
   return FillSurfaces(state, area, made);
 }
 
@@ -103,7 +113,7 @@ bool PrepareSurfacesWithoutWindow(settings::PlayState& state, display::AnimArea&
   const bool made = StateColours(state, colours) &&
                     display::MakeAreaSurfaces(area, static_cast<std::int16_t>(state.area_width),
                                               static_cast<std::int16_t>(state.area_height), 1,
-                                              colours, 0, row_order) != 0;
+                                              colours, 0, row_order, SurfaceFormat(state)) != 0;
   return FillSurfaces(state, area, made);
 }
 
@@ -125,6 +135,9 @@ void PrepareAnimation(settings::PlayState& state, display::AnimArea& area) {
   state.frames_since_position = 0;
   state.direction = settings::kForward;
   state.positions_since_frame = 0;
+  // A background picture is what true colour shows first; B goes on from there.
+  state.backdrop_shown =
+      state.background_file[0] != '\0' ? settings::kBackdropPicture : state.backdrop;
 
   PrepareSurfaces(state, area);
   CorrectFrameRange(state);

@@ -14,7 +14,8 @@ namespace tamblin::animation {
 void PrepareAnimation(settings::PlayState& state, display::AnimArea& area);
 
 // The surfaces part of PrepareAnimation: makes the surfaces and the area window (at the zoom it
-// is shown at) by the colour policy and fills them; the background picture is freed. The
+// is shown at) by the colour policy and fills them (true colour as backdrop_shown says); the
+// background picture is freed, or kept under true colour, where B shows it again. The
 // playing values stay as they are. False when no surfaces were made (their maker has reported
 // why).
 bool PrepareSurfaces(settings::PlayState& state, display::AnimArea& area);

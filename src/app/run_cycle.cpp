@@ -130,6 +130,8 @@ int RunPlay(const StartRequest& request, const CycleHooks& hooks) {
     settings.change_position = 0;
     settings.new_pos_after = 0;
     settings.new_frame_after = 0;
+    // A picture played for itself is shown in its own colours.
+    settings.palette = settings::kTrueColourPolicy;
   } else if (!dialog::LoadSettingsFile(PlaySettingsName(request.file))) {
     // Missing, unreadable, no regular file or too large: defaults would play something nobody
     // asked for.

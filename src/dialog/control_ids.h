@@ -29,6 +29,7 @@ inline constexpr int kPaletteFromAnim = 130;
 inline constexpr int kPaletteSystem = 131;
 inline constexpr int kPaletteMatchHalftone = 132;
 inline constexpr int kPaletteHalftone = 133;
+inline constexpr int kPaletteTrueColour = 134;
 inline constexpr int kStart = 140;
 inline constexpr int kExit = 141;
 inline constexpr int kAbout = 142;
@@ -62,6 +63,9 @@ inline constexpr int kViewZoom = 401;
 inline constexpr int kViewStatus = 402;
 inline constexpr int kViewGrid = 403;
 inline constexpr int kViewOnion = 404;
+inline constexpr int kViewBackdropColour = 405;
+inline constexpr int kViewBackdropChecker = 406;
+inline constexpr int kViewBackdropColourText = 407;
 inline constexpr int kViewOk = 410;
 inline constexpr int kViewCancel = 411;
 

@@ -74,6 +74,8 @@ constexpr ControlSpec kSettingsControls[] = {
     // Added after the original controls, in the free corner left of "Start".
     {kFramesButton, ControlKind::PushButton, "Frames...", 4, 225, 50, 14},
     {kViewButton, ControlKind::PushButton, "View...", 57, 225, 46, 14},
+    // Colour policy 4, in the free row above "Copy system colors".
+    {kPaletteTrueColour, ControlKind::RadioButton, "True colours", 138, 184, 60, 10},
 };
 
 constexpr ControlSpec kFramesControls[] = {
@@ -111,8 +113,15 @@ constexpr ControlSpec kViewControls[] = {
     {kLabelId, ControlKind::Label, "Onion skin:", 6, 58, 44, 8},
     {kViewOnion, ControlKind::EditField, "", 52, 56, 24, 12},
     {kLabelId, ControlKind::Label, "(frames before,after; 0 to 8)", 80, 58, 104, 8},
-    {kViewOk, ControlKind::PushButton, "OK", 88, 80, 46, 14},
-    {kViewCancel, ControlKind::PushButton, "Cancel", 140, 80, 46, 14},
+    // True colours: what fills the area without a background picture.
+    {kLabelId, ControlKind::Label, "Backdrop:", 6, 77, 40, 8},
+    {kViewBackdropColour, ControlKind::RadioButton, "Colour", 52, 76, 40, 10},
+    {kViewBackdropChecker, ControlKind::RadioButton, "Checker", 100, 76, 44, 10},
+    {kLabelId, ControlKind::Label, "Colour:", 6, 95, 40, 8},
+    {kViewBackdropColourText, ControlKind::EditField, "", 52, 93, 40, 12},
+    {kLabelId, ControlKind::Label, "(#RRGGBB)", 96, 95, 50, 8},
+    {kViewOk, ControlKind::PushButton, "OK", 88, 116, 46, 14},
+    {kViewCancel, ControlKind::PushButton, "Cancel", 140, 116, 46, 14},
 };
 
 constexpr ControlSpec kAboutControls[] = {
@@ -126,6 +135,6 @@ const DialogTemplate DIALOG_1{"DIALOG_1", common::kProgramCaption, 86, 22, 300,
                               244,        kSettingsControls};
 const DialogTemplate DIALOG_3{"DIALOG_3", "About", 30, 128, 162, 124, kAboutControls};
 const DialogTemplate DIALOG_FRAMES{"DIALOG_FRAMES", "Frames", 60, 60, 192, 154, kFramesControls};
-const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 100, kViewControls};
+const DialogTemplate DIALOG_VIEW{"DIALOG_VIEW", "View", 60, 60, 192, 136, kViewControls};
 
 }  // namespace tamblin::dialog

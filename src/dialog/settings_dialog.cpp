@@ -68,8 +68,8 @@ constexpr CheckField kCheckFields[] = {
 };
 
 constexpr std::array<int, 3> kPlayModeButtons = {kPlayStandard, kPlayReverse, kPlayPingPong};
-constexpr std::array<int, 4> kColourButtons = {kPaletteFromAnim, kPaletteSystem,
-                                               kPaletteMatchHalftone, kPaletteHalftone};
+constexpr std::array<int, 5> kColourButtons = {
+    kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone, kPaletteHalftone, kPaletteTrueColour};
 
 template <std::size_t N>
 void CopyName(char (&field)[N], const char* name) {
@@ -125,6 +125,7 @@ void HandleCommand(form::DialogWindow& dialog, int command) {
     case kPaletteSystem:
     case kPaletteMatchHalftone:
     case kPaletteHalftone:
+    case kPaletteTrueColour:
       current_settings.palette = command - kPaletteFromAnim;
       ShowRadioButtons(dialog);
       break;

@@ -17,6 +17,18 @@ namespace {
 
 using settings::current_settings;
 
+template <std::size_t N>
+std::string_view Text(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
+
+template <std::size_t N>
+void Store(char (&field)[N], std::string_view text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), length);
+}
+
 void SettingsToViewControls(form::DialogWindow& dialog) {
   form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
   dialog.CheckButton(kViewStatus, current_settings.status != 0);
@@ -24,6 +36,12 @@ void SettingsToViewControls(form::DialogWindow& dialog) {
   dialog.SetItemText(
       kViewOnion, std::string_view(current_settings.onion,
                                    strnlen(current_settings.onion, sizeof current_settings.onion)));
+  const std::string_view backdrop = Text(current_settings.backdrop);
+  // A backdrop without a button (a hand-edited file) leaves both unchecked and is kept.
+  dialog.CheckButton(kViewBackdropColour,
+                     backdrop == settings::kBackdropColourName || backdrop.empty());
+  dialog.CheckButton(kViewBackdropChecker, backdrop == settings::kBackdropCheckerName);
+  dialog.SetItemText(kViewBackdropColourText, Text(current_settings.backdrop_colour));
 }
 
 void ViewControlsToSettings(form::DialogWindow& dialog) {
@@ -37,6 +55,14 @@ void ViewControlsToSettings(form::DialogWindow& dialog) {
   onion.resize(std::min(onion.size(), sizeof current_settings.onion - 1));
   std::memset(current_settings.onion, 0, sizeof current_settings.onion);
   std::memcpy(current_settings.onion, onion.data(), onion.size());
+  if (dialog.IsButtonChecked(kViewBackdropColour)) {
+    Store(current_settings.backdrop, settings::kBackdropColourName);
+  }
+  if (dialog.IsButtonChecked(kViewBackdropChecker)) {
+    Store(current_settings.backdrop, settings::kBackdropCheckerName);
+  }
+  // Kept as typed: "Start" refuses a text that is no colour, with what it should be.
+  Store(current_settings.backdrop_colour, dialog.GetItemText(kViewBackdropColourText));
 }
 
 }  // namespace

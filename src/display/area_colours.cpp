@@ -1,6 +1,7 @@
 #include "display/area_colours.h"
 
 #include "picture/halftone.h"
+#include "settings/play_state.h"
 
 namespace tamblin::display {
 
@@ -29,6 +30,7 @@ bool PolicyColours(std::int32_t policy, const common::RgbQuad* sheet_colours,
       return true;
     case 2:
     case 3:
+    case settings::kTrueColourPolicy:  // true colour shows no table; it is kept filled all the same
       FillAreaColours(nullptr, 0, colours);
       return true;
     default:

@@ -13,8 +13,8 @@ void FillAreaColours(const common::RgbQuad* source_colours, std::int32_t copy_sy
                      common::RgbQuad (&colours)[256]);
 
 // The table frames are shown with under colour policy `policy`: the sheet's colours (0), with
-// the static colours (1), or the halftone palette (2 and 3). False for any other policy, and for
-// 0 and 1 without `sheet_colours`.
+// the static colours (1), or the halftone palette (2 and 3, and true colour's unused table). False
+// for any other policy, and for 0 and 1 without `sheet_colours`.
 bool PolicyColours(std::int32_t policy, const common::RgbQuad* sheet_colours,
                    common::RgbQuad (&colours)[256]);
 

@@ -211,16 +211,137 @@ void CopyRows(const sprite::Surface& source, const WindowImage& image, std::int6
   }
 }
 
+// A true-colour row at 1x: the surface's 0x00RRGGBB words with the window's alpha on top.
+void CopyRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict rgb,
+               std::int64_t count, std::uint32_t alpha) {
+  // A window without alpha (the memory screens) takes the surface's words as they are.
+  if (alpha == 0) {
+    std::memcpy(rgb, source, static_cast<std::size_t>(count) * 4);
+    return;
+  }
+  std::int64_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels a move: the plain loop is left unvectorised next to the zoomed rows' calls.
+  const __m128i top = _mm_set1_epi32(static_cast<int>(alpha));
+  for (; i + 4 <= count; i += 4) {
+    __m128i four;
+    std::memcpy(&four, source + i, sizeof four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb + i), _mm_or_si128(four, top));
+  }
+#endif
+  for (; i < count; ++i) rgb[i] = source[i] | alpha;
+}
+
+// A true-colour row zoomed across: `full` columns zoom pixels wide, then one column shown
+// `last_width` pixels wide where the window ends inside it.
+template <int kZoom>
+void ZoomRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict rgb,
+               std::int64_t full, std::int64_t last_width, std::uint32_t alpha) {
+  std::int64_t column = 0;
+#if defined(__SSE2__)
+  if constexpr (kZoom == 2) {
+    for (; column + 4 <= full; column += 4) {
+      __m128i four;
+      std::memcpy(&four, source + column, sizeof four);
+      four = _mm_or_si128(four, _mm_set1_epi32(static_cast<int>(alpha)));
+      auto* out = reinterpret_cast<__m128i*>(rgb + 2 * column);
+      _mm_storeu_si128(out, _mm_unpacklo_epi32(four, four));
+      _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(four, four));
+    }
+  } else {
+    if constexpr (kZoom == 3) {
+      // Four blocks of three are twelve pixels: three stores of shuffled colours, as ZoomRow.
+      const __m128i top = _mm_set1_epi32(static_cast<int>(alpha));
+      for (; column + 4 <= full; column += 4) {
+        __m128i four;
+        std::memcpy(&four, source + column, sizeof four);
+        four = _mm_or_si128(four, top);
+        auto* block = reinterpret_cast<__m128i*>(rgb + column * 3);
+        _mm_storeu_si128(block, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(block + 1, _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(block + 2, _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+      }
+    }
+    // As in ZoomRow: every block but the last full one is stored in 16-byte moves that may reach
+    // into the next block, which is written after it.
+    for (; column + 1 < full; ++column) {
+      const __m128i colour = _mm_set1_epi32(static_cast<int>(source[column] | alpha));
+      std::uint32_t* block = rgb + column * kZoom;
+      for (int k = 0; k < kZoom; k += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + k), colour);
+      }
+    }
+  }
+#endif
+  for (; column < full; ++column) {
+    const std::uint32_t colour = source[column] | alpha;
+    for (int k = 0; k < kZoom; ++k) rgb[column * kZoom + k] = colour;
+  }
+  for (std::int64_t k = 0; k < last_width; ++k) rgb[full * kZoom + k] = source[full] | alpha;
+}
+
+using Row32Function = void (*)(const std::uint32_t*, std::uint32_t*, std::int64_t, std::int64_t,
+                               std::uint32_t);
+
+Row32Function Row32For(std::int64_t zoom) {
+  switch (zoom) {
+    case 2:
+      return ZoomRow32<2>;
+    case 3:
+      return ZoomRow32<3>;
+    case 4:
+      return ZoomRow32<4>;
+    case 5:
+      return ZoomRow32<5>;
+    case 6:
+      return ZoomRow32<6>;
+    case 7:
+      return ZoomRow32<7>;
+    default:
+      return ZoomRow32<8>;
+  }
+}
+
+// CopyRows for a true-colour surface: the colours are the pixels, and no index plane is written.
+void CopyRows32(const sprite::Surface& source, const WindowImage& image, std::int64_t left,
+                std::int64_t top, std::int64_t right, std::int64_t bottom, std::int64_t zoom) {
+  const std::int64_t full_columns = std::min(right, std::int64_t{image.width} / zoom);
+  const std::int64_t last_width =
+      full_columns < right ? std::int64_t{image.width} - full_columns * zoom : 0;
+  const std::size_t first = static_cast<std::size_t>(left * zoom);
+  const std::size_t count =
+      static_cast<std::size_t>(std::min<std::int64_t>(right * zoom, image.width)) - first;
+  const std::uint32_t alpha = image.alpha << 24;
+  const Row32Function zoom_row = zoom > 1 ? Row32For(zoom) : nullptr;
+  for (std::int64_t row = top; row < bottom; ++row) {
+    const std::int64_t stored = source.orientation > 0 ? source.height - 1 - row : row;
+    // Surface rows are whole 32-bit words in a block of them.
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(
+        source.pixels +
+        static_cast<std::size_t>(stored) * static_cast<std::size_t>(source.bytes_per_row));
+    std::uint32_t* rgb = image.rgb + static_cast<std::size_t>(row * zoom) * image.stride;
+    if (zoom_row == nullptr) {
+      CopyRow32(pixels + left, rgb + left, right - left, alpha);
+      continue;
+    }
+    zoom_row(pixels + left, rgb + first, full_columns - left, last_width, alpha);
+    const std::int64_t repeats = std::min(zoom, std::int64_t{image.height} - row * zoom);
+    for (std::int64_t k = 1; k < repeats; ++k) {
+      std::memcpy(rgb + static_cast<std::size_t>(k) * image.stride + first, rgb + first, count * 4);
+    }
+  }
+}
+
 }  // namespace
 
 void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colours,
                       const sprite::Rect& rect, std::int32_t zoom, const WindowImage& image,
                       WindowColours& converted) {
   if (source.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
-  // Window pixels come from the colour table: only palette indices are shown this way.
-  if (source.format != sprite::PixelFormat::kIndexed8) return;
-  if (image.rgb == nullptr && image.indices == nullptr) return;
-  if (image.rgb != nullptr && colours == nullptr) return;
+  const bool true_colour = source.format == sprite::PixelFormat::kRgb32;
+  // True colour has no indices to show; indices are shown through the colour table.
+  if (true_colour ? image.rgb == nullptr : image.rgb == nullptr && image.indices == nullptr) return;
+  if (!true_colour && image.rgb != nullptr && colours == nullptr) return;
 
   // Clipping is decided once, before any pixel is touched: surface columns and rows of which
   // the window shows at least one pixel.
@@ -236,6 +357,10 @@ void CopyRectToWindow(const sprite::Surface& source, const common::RgbQuad* colo
   const std::int64_t top = shown.y;
   const std::int64_t right = left + shown.w;
   const std::int64_t bottom = top + shown.h;
+  if (true_colour) {
+    CopyRows32(source, image, left, top, right, bottom, scale);
+    return;
+  }
 
   // One look-up per pixel: the colour table becomes window pixels, once per table.
   if (image.rgb != nullptr &&

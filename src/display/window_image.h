@@ -30,8 +30,9 @@ struct WindowImage {
   std::uint32_t alpha;  // top byte of every colour written
 };
 
-// Copies a rectangle of the 8-bit surface `source` (area pixels, already clipped to it) into the
-// window image through the colour table, each pixel an exact zoom x zoom block (zoom
+// Copies a rectangle of the surface `source` (area pixels, already clipped to it) into the
+// window image: 8-bit indices through the colour table, true colour as it stands (no index
+// plane is written for it); each pixel an exact zoom x zoom block (zoom
 // settings::kMinZoom to kMaxZoom, the range its row routines are made for; anything else counts
 // as the nearer end). What falls outside the image's width x height is
 // not drawn. Both screens (memory and Qt) show rectangles through this.

@@ -5,6 +5,7 @@
 #include "common/message_box.h"
 #include "common/wrapping.h"
 #include "display/orientation.h"
+#include "engine/backdrop_cycle.h"
 #include "engine/benchmarks.h"
 #include "engine/paused_step.h"
 #include "timeline/frame_tags.h"
@@ -93,6 +94,9 @@ void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area) {
       break;
     case Key::F2:
       if (AnimationIsLive(state, area)) BenchPresent(state, area);
+      break;
+    case Key::B:
+      CycleBackdrop(state, area);
       break;
     case Key::S:
       state.status_shown = state.status_shown != 0 ? 0 : 1;

@@ -36,6 +36,7 @@ enum class Key {
   SpeedUp,      // ]
   NormalSpeed,  // backslash
   G,            // the pixel grid shown or hidden
+  B,            // true colour: the next backdrop (colour, checkerboard, background picture)
 };
 
 // What a key press does to `state`: speed (the frame durations' offset while they
@@ -43,8 +44,8 @@ enum class Key {
 // the benchmarks (F1, F2), which are ignored while no animation is live, the status strip and
 // the zoom (1 to 8; the window follows the play state), the pause and the steps while paused
 // (drawn on `area` at once), the onion skin (the frame on screen drawn again with it), the
-// speed dial and the pixel grid. The orientation box and the benchmarks show `area`.
-// Auto-repeats count as separate presses.
+// speed dial, the pixel grid and the true-colour backdrop (B, shown on `area` at once). The
+// orientation box and the benchmarks show `area`. Auto-repeats count as separate presses.
 void ApplyKey(Key key, settings::PlayState& state, display::AnimArea& area);
 
 // True while an animation has its surfaces and frame sheet, so the benchmarks may use them.

@@ -23,6 +23,7 @@ constexpr KeyHelp kKeys[] = {
     {"F1, F2", "time the frame draws or the copies to the window"},
     {"+, -", "zoom in or out, 1x to 8x"},
     {"S", "shows or hides the status strip"},
+    {"B", "true colours: the next backdrop (colour, checkerboard, picture)"},
     {"left click, holding the left button", "puts the sprite there; holds the animation"},
 };
 

@@ -30,8 +30,8 @@ struct OnionSkin {
 
 // Lays the onion skin's frames of `pic` over the draw buffer of `surfaces` with their top-left
 // pixel at (x, y) in play-area coordinates, clipped: where a frame has a pixel, the pixel below
-// becomes the colour of `colours` nearest to the blend of the two (OnionBlend). The 8-bit
-// surfaces only; a frame number outside the list is drawn as BlitObject draws it. Nothing is
+// becomes the colour of `colours` nearest to the blend of the two (OnionBlend); on a true-colour
+// surface the blend itself, a soft pixel's opacity scaled by its alpha. A frame number outside the list is drawn as BlitObject draws it. Nothing is
 // drawn when there is no room for the frame's visible part.
 void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
                    const common::RgbQuad* colours, const picture::PicStruct* pic, std::int32_t x,

@@ -55,6 +55,8 @@ struct PictureRequest {
   std::vector<std::string> layers;
   // Only the first frame (a background picture), without durations or tags.
   bool first_frame_only = false;
+  // Every pixel in its own colour and alpha (true_colour_picture.h) instead of 8 bits.
+  bool true_colour = false;
 };
 
 }  // namespace tamblin::picture

@@ -13,6 +13,7 @@
 #include "picture/halftone.h"
 #include "picture/picture_formats.h"
 #include "picture/transparent_key.h"
+#include "picture/true_colour_picture.h"
 
 namespace tamblin::picture {
 
@@ -189,10 +190,16 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
     return nullptr;
   }
   const bool still = decoded.frame_count == 1 && decoded.durations.empty() && decoded.tags.empty();
-  PicStruct* pic = Convert(list, decoded.image.release(), frame_sheet, !still && stack != nullptr);
+  const bool own_frames = !still && stack != nullptr;
+  // In true colour a file of frames of its own keeps the transparency its file gives, and no
+  // key colour is taken from its bottom-right pixel.
+  PicStruct* pic =
+      request.true_colour
+          ? ImageToTrueColourPic(list, decoded.image.release(), frame_sheet && !own_frames)
+          : Convert(list, decoded.image.release(), frame_sheet, own_frames);
   if (pic == nullptr) return nullptr;
   if (stack != nullptr) {
-    if (!still) KeyUnusedIndex(pic);
+    if (!still && !request.true_colour) KeyUnusedIndex(pic);
     stack->frame_count = decoded.frame_count;
     stack->columns = decoded.columns;
     stack->durations = std::move(decoded.durations);
@@ -231,6 +238,19 @@ PicStruct* LoadFrameSheet(const char* path) { return LoadFrameSheet(ProgramPicLi
 
 PicStruct* LoadFrameSheet(PicList& list, const char* path) {
   return LoadPictureIn(PictureFormats(), list, path, true);
+}
+
+PicStruct* LoadTrueColourPicture(PicList& list, const char* path) {
+  PictureRequest request;
+  request.first_frame_only = true;
+  request.true_colour = true;
+  return LoadPictureIn(PictureFormats(), list, path, false, request);
+}
+
+PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path) {
+  PictureRequest request;
+  request.true_colour = true;
+  return LoadPictureIn(PictureFormats(), list, path, true, request);
 }
 
 PicStruct* LoadFrameSheet(PicList& list, const char* path, const PictureRequest& request,

@@ -45,6 +45,11 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
 // attached stays for PicFreeTags or PicFree).
 bool AttachTags(PicStruct* pic, std::span<const DecodedTag> tags);
 
+// LoadPicture and LoadFrameSheet in true colour (PictureRequest::true_colour): 32-bit pictures,
+// 0xAARRGGBB a pixel.
+PicStruct* LoadTrueColourPicture(PicList& list, const char* path);
+PicStruct* LoadTrueColourFrameSheet(PicList& list, const char* path);
+
 // The transparent pixels keyed to one index (KeyTransparentPixels, which also turns a PNG's
 // true-colour image of few colours into a palette one), ImageToPic, then the halftone reduction
 // of a 24-bit picture, after which transparent pixels are keyed to index 0. Consumes image.

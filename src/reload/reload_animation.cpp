@@ -172,9 +172,14 @@ ReloadOutcome TakeOver(LoadedAnimation& loaded, settings::PlayState& state,
   const std::int32_t playing_direction = PlayingTagDirection(running);
   picture::PicFree(running.anim_pic);
   picture::PicMoveToList(found.anim_pic, picture::ProgramPicList());
+  // True colour keeps its background picture for B; the new load's replaces the old one.
+  if (running.background_pic != nullptr) picture::PicFree(running.background_pic);
+  if (found.background_pic != nullptr) {
+    picture::PicMoveToList(found.background_pic, picture::ProgramPicList());
+  }
   // What loading and preparing found; every other value is the running one.
   state.anim_pic = found.anim_pic;
-  state.background_pic = nullptr;
+  state.background_pic = found.background_pic;
   state.transparent_index = found.transparent_index;
   state.background_colour = found.background_colour;
   state.first_frame_no = found.first_frame_no;

@@ -127,6 +127,12 @@ struct PlayState {
   std::int32_t onion_after = 1;
   // One-device-pixel lines between the area pixels, at zoom kMinGridZoom and more.
   std::int32_t grid_shown = 0;
+  // In true colour: what fills the area where no background picture is (kBackdropColour or
+  // kBackdropChecker), its colour 0x00RRGGBB, and what the area shows now (either of them, or
+  // kBackdropPicture over the chosen one; B changes it while playing).
+  std::int32_t backdrop = 0;
+  std::uint32_t backdrop_colour = 0;
+  std::int32_t backdrop_shown = 0;
 };
 
 inline constexpr std::int32_t kMinSpeedShift = -3;  // 1/8 x
@@ -134,6 +140,13 @@ inline constexpr std::int32_t kMaxSpeedShift = 3;   // 8 x
 // Frames each way that the onion skin can show; the farthest is drawn at 1/256 opacity.
 inline constexpr std::int32_t kMaxOnionFrames = 8;
 inline constexpr std::int32_t kMinGridZoom = 3;
+
+// The colour policy that shows every picture in its own colours, 32 bits a pixel.
+inline constexpr std::int32_t kTrueColourPolicy = 4;
+
+inline constexpr std::int32_t kBackdropColour = 0;
+inline constexpr std::int32_t kBackdropChecker = 1;
+inline constexpr std::int32_t kBackdropPicture = 2;
 
 inline constexpr std::int32_t kMinZoom = 1;
 inline constexpr std::int32_t kMaxZoom = 8;

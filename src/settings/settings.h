@@ -38,12 +38,16 @@ struct Settings {
   std::int32_t height;
   std::int32_t backcol;
   std::int32_t output_double;
-  std::int32_t palette;  // colour policy 0..3
+  std::int32_t palette;  // colour policy 0..4
   std::int32_t zoom;     // 1..8; 0: 2 when output_double is set, else 1
   std::int32_t status;   // 1: the status strip is shown from the start
   std::int32_t grid;     // 1: the pixel grid is shown from the start
   char onion[32];        // onion skin frames before and after, "N1,N2"; refused at "Start"
                          // unless each is 0 to kMaxOnionFrames
+  // What fills the area in true colour where no background picture is: "colour" or "checker"
+  // (any other text is refused at "Start"), and the colour, "#RRGGBB".
+  char backdrop[16];
+  char backdrop_colour[16];
   // [Frames]: how the frames lie on the sheet, and which of them play for how long.
   char layout[64];          // "border" or "grid"; any other text is refused at "Start"
   std::int32_t cell_width;  // grid: one cell's size in pixels
@@ -61,6 +65,8 @@ struct Settings {
 
 inline constexpr char kLayoutBorder[] = "border";
 inline constexpr char kLayoutGrid[] = "grid";
+inline constexpr char kBackdropColourName[] = "colour";
+inline constexpr char kBackdropCheckerName[] = "checker";
 
 // Zeros and empty names, BitBlt 1: the state before any settings file has been read.
 constexpr Settings InitialSettings() {

@@ -76,6 +76,23 @@ struct FramesKey {
 
 constexpr char kFramesSection[] = "Frames";
 
+// The [Window] keys whose values are texts.
+struct WindowTextKey {
+  const char* key;
+  std::span<char> (*text)(Settings&);
+  const char* fallback;
+};
+
+constexpr char kWindowSection[] = "Window";
+
+std::span<char> BackdropField(Settings& settings) { return settings.backdrop; }
+std::span<char> BackdropColourField(Settings& settings) { return settings.backdrop_colour; }
+
+constexpr WindowTextKey kWindowTextKeys[] = {
+    {"backdrop", &BackdropField, kBackdropColourName},
+    {"backdrop_colour", &BackdropColourField, "#000000"},
+};
+
 std::span<char> LayoutField(Settings& settings) { return settings.layout; }
 std::span<char> TagField(Settings& settings) { return settings.tag; }
 std::span<char> LayersField(Settings& settings) { return settings.layers; }
@@ -123,6 +140,9 @@ void ApplySettings(const Settings& settings, ProfileText& profile) {
   }
   profile.Set(kOnionSection, kOnionKey, FieldText(settings.onion));
   Settings& readable = const_cast<Settings&>(settings);  // the field getters only look
+  for (const WindowTextKey& entry : kWindowTextKeys) {
+    profile.Set(kWindowSection, entry.key, FieldText(entry.text(readable)));
+  }
   for (const FramesKey& entry : kFramesKeys) {
     if (entry.text != nullptr) {
       profile.Set(kFramesSection, entry.key, FieldText(entry.text(readable)));
@@ -176,6 +196,11 @@ void FillSettings(const ProfileText& profile) {
     StoreText(GetProfileString(profile, entry.section, entry.key, entry.fallback),
               settings.*entry.field);
   }
+  for (const WindowTextKey& entry : kWindowTextKeys) {
+    std::string value = GetProfileString(profile, kWindowSection, entry.key, entry.fallback);
+    if (value.empty()) value = entry.fallback;
+    StoreText(std::move(value), entry.text(settings));
+  }
   for (const FramesKey& entry : kFramesKeys) {
     if (entry.text != nullptr) {
       std::string value = GetProfileString(profile, kFramesSection, entry.key, entry.text_fallback);
@@ -200,7 +225,7 @@ void FillSettings(const ProfileText& profile) {
   settings.rle_encoding = ZeroOrOne(settings.rle_encoding);
   settings.output_double = ZeroOrOne(settings.output_double);
   settings.durations = ZeroOrOne(settings.durations);
-  if (settings.palette > 3) settings.palette = 3;
+  if (settings.palette > 4) settings.palette = 4;
   settings.zoom = std::clamp(settings.zoom, 0, kMaxZoom);
   settings.status = ZeroOrOne(settings.status);
   settings.grid = ZeroOrOne(settings.grid);

@@ -10,6 +10,7 @@
 #include "common/aseprite_name.h"
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
+#include "settings/backdrop_colour.h"
 #include "settings/layer_names.h"
 #include "settings/onion_setting.h"
 #include "settings/play_state.h"
@@ -32,6 +33,11 @@ void CopyPictureName(char (&target)[N], const char (&name)[N]) {
   const std::size_t length = std::min(kept.size(), N - 1);
   std::memset(target, 0, N);
   std::memcpy(target, kept.data(), length);
+}
+
+template <std::size_t N>
+std::string_view FieldView(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
 }
 
 void CopyIntoPlayState(const Settings& settings, PlayState& state) {
@@ -87,6 +93,12 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
       std::string_view(settings.onion, strnlen(settings.onion, sizeof settings.onion)));
   state.onion_before = onion ? onion->before : OnionFrames{}.before;
   state.onion_after = onion ? onion->after : OnionFrames{}.after;
+  const std::string_view backdrop = FieldView(settings.backdrop);
+  state.backdrop = backdrop == kBackdropCheckerName ? kBackdropChecker : kBackdropColour;
+  std::uint32_t colour = 0;
+  state.backdrop_colour =
+      ParseBackdropColour(FieldView(settings.backdrop_colour), &colour) ? colour : 0;
+  state.backdrop_shown = state.backdrop;
 }
 
 bool Refuse(const std::string& text) {
@@ -102,6 +114,22 @@ bool CheckOnion(const Settings& settings) {
   return Refuse("[Window] onion: \"" + std::string(onion) +
                 "\" is not two frame counts; use before,after, each 0 to " +
                 std::to_string(kMaxOnionFrames) + " (like 1,1)");
+}
+
+// The true-colour backdrop keys, which only their own texts can make unusable.
+bool CheckBackdrop(const Settings& settings) {
+  const std::string_view backdrop = FieldView(settings.backdrop);
+  if (!backdrop.empty() && backdrop != kBackdropColourName && backdrop != kBackdropCheckerName) {
+    return Refuse("[Window] backdrop: \"" + std::string(backdrop) +
+                  "\" is not a backdrop; use colour or checker");
+  }
+  const std::string_view colour = FieldView(settings.backdrop_colour);
+  std::uint32_t value = 0;
+  if (!colour.empty() && !ParseBackdropColour(colour, &value)) {
+    return Refuse("[Window] backdrop_colour: \"" + std::string(colour) +
+                  "\" is not a colour; write it as #RRGGBB, for example #336699");
+  }
+  return true;
 }
 
 // The [Frames] values that no sheet could use. A sheet description lays out its own frames and
@@ -229,6 +257,7 @@ std::int32_t ValidateSettings(const Settings& settings, PlayState& state) {
   }
   if (!CheckFrames(settings, state)) return 0;
   if (!CheckOnion(settings)) return 0;
+  if (!CheckBackdrop(settings)) return 0;
   // A background's size replaces Width and Height; it is checked once it is loaded.
   if (state.background_file[0] == '\0') {
     const std::string refusal = AreaSizeRefusal(

@@ -5,6 +5,7 @@
 
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
+#include "sheet/true_colour_cut.h"
 
 namespace tamblin::sheet {
 
@@ -20,6 +21,17 @@ std::int64_t CellsAcross(std::int64_t sheet, std::int64_t margin, std::int64_t c
 bool CellIsEmpty(const picture::PicStruct* pic, const FramePlacement& cell) {
   const std::uint8_t* sheet = pic->first_frame->data;
   const std::size_t stride = static_cast<std::size_t>(pic->stride);
+  if (pic->bytes_per_pixel == 4) {
+    // A true-colour cell is empty where an 8-bit one is: every pixel would be keyed transparent.
+    for (std::int32_t r = 0; r < cell.h; ++r) {
+      const std::uint8_t* row =
+          sheet + (static_cast<std::size_t>(cell.y + r) * stride + cell.x) * 4;
+      for (std::int32_t c = 0; c < cell.w; ++c) {
+        if (!SheetPixelIsKey32(row + 4 * c)) return false;
+      }
+    }
+    return true;
+  }
   for (std::int32_t r = 0; r < cell.h; ++r) {
     const std::uint8_t* row = sheet + static_cast<std::size_t>(cell.y + r) * stride + cell.x;
     for (std::int32_t c = 0; c < cell.w; ++c) {

@@ -8,6 +8,7 @@
 #include "common/message_box.h"
 #include "picture/pic_struct.h"
 #include "sheet/pack_frame.h"
+#include "sprite/frame_drawer_for.h"
 
 namespace tamblin::sheet {
 
@@ -35,19 +36,23 @@ class MadeFrames {
 
 // The frame as a plain canvas: transparent, with the rectangle copied to its place, rows in
 // surface order.
+// Transparent is 0 in both depths: index 0, and alpha 0.
 void DrawCanvas(const picture::PicStruct* pic, const FramePlacement& place, std::int32_t canvas_w,
                 std::int32_t canvas_h, std::int32_t orientation, std::uint8_t* canvas) {
-  const std::size_t row_bytes = static_cast<std::size_t>(canvas_w);
+  const std::size_t pixel = static_cast<std::size_t>(pic->bytes_per_pixel);
+  const std::size_t row_bytes = static_cast<std::size_t>(canvas_w) * pixel;
   const bool whole = place.w == canvas_w && place.h == canvas_h;
   if (!whole) std::memset(canvas, 0, row_bytes * static_cast<std::size_t>(canvas_h));
   const std::uint8_t* sheet = pic->first_frame->data;
-  const std::size_t stride = static_cast<std::size_t>(pic->stride);
+  const std::size_t stride = static_cast<std::size_t>(pic->stride) * pixel;
   for (std::int32_t r = 0; r < place.h; ++r) {
     const std::int32_t canvas_row = place.top + r;
     const std::int32_t stored = orientation < 0 ? canvas_row : canvas_h - 1 - canvas_row;
-    std::memcpy(canvas + static_cast<std::size_t>(stored) * row_bytes + place.left,
-                sheet + static_cast<std::size_t>(place.y + r) * stride + place.x,
-                static_cast<std::size_t>(place.w));
+    std::memcpy(canvas + static_cast<std::size_t>(stored) * row_bytes +
+                    static_cast<std::size_t>(place.left) * pixel,
+                sheet + static_cast<std::size_t>(place.y + r) * stride +
+                    static_cast<std::size_t>(place.x) * pixel,
+                static_cast<std::size_t>(place.w) * pixel);
   }
 }
 
@@ -65,10 +70,13 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
       pic->first_frame->data == nullptr || placements.empty() || canvas_w <= 0 || canvas_h <= 0) {
     return Refuse("Picture is empty");
   }
-  const sprite::FrameDrawer& drawer = SheetFrameDrawer();
+  const bool true_colour = pic->bytes_per_pixel == 4;
+  const sprite::FrameDrawer& drawer =
+      true_colour ? *sprite::FrameDrawerFor(sprite::PixelFormat::kRgb32) : SheetFrameDrawer();
   const bool packed = pack != 0 && canvas_w <= drawer.MaxPackedWidth();
-  const std::size_t canvas_bytes =
-      static_cast<std::size_t>(canvas_w) * static_cast<std::size_t>(canvas_h);
+  const std::size_t canvas_bytes = static_cast<std::size_t>(canvas_w) *
+                                   static_cast<std::size_t>(canvas_h) *
+                                   (true_colour ? std::size_t{4} : std::size_t{1});
   MadeFrames made;
   // Packed frames are drawn into one canvas and packed from there; plain ones are drawn in place.
   std::vector<std::uint8_t> canvas(packed ? canvas_bytes : 0);
@@ -82,7 +90,8 @@ bool CutPlacedFrames(picture::PicStruct* pic, std::span<const FramePlacement> pl
     }
     DrawCanvas(pic, place, canvas_w, canvas_h, orientation, canvas.data());
     const std::size_t length =
-        drawer.Pack(canvas.data(), canvas_w, canvas_w, canvas_h, packing.data());
+        drawer.Pack(canvas.data(), static_cast<std::ptrdiff_t>(canvas_bytes / canvas_h), canvas_w,
+                    canvas_h, packing.data());
     auto* frame = static_cast<std::uint8_t*>(common::lmalloc(length));
     if (!made.Add(frame)) return Refuse("Not enough memory for anim");
     std::memcpy(frame, packing.data(), length);

@@ -40,7 +40,13 @@ void BlitFrame(const DrawSurfaces& surfaces, const picture::PicStruct* pic,
     return;
   }
   const FrameDrawer* drawer = FrameDrawerFor(surfaces.draw.format);
-  if (drawer == nullptr) return;
+  // A frame is drawn only onto a surface of its own depth: read at another, its bytes would be
+  // taken for pixels of another size and read past the frame's end.
+  // (Frames of 4 bytes a pixel are true colour; every other picture is cut into 8-bit frames.)
+  const bool true_colour_frames = pic->bytes_per_pixel == 4;
+  if (drawer == nullptr || true_colour_frames != (surfaces.draw.format == PixelFormat::kRgb32)) {
+    return;
+  }
   const std::int32_t row = MemoryRow(surfaces.draw, y, pic->height);
   if (StoredForm(*pic) == FrameForm::kPacked) {
     drawer->DrawPacked(frame->data, pic->width, pic->height, surfaces.draw, x, row);

@@ -18,7 +18,8 @@ FrameForm StoredForm(const picture::PicStruct& pic);
 // Draws frame `index` (0-based position in the frame list; negative draws the first frame, past
 // the end draws nothing) of `pic` into the draw buffer with its top-left pixel at (x, y) in
 // play-area coordinates (y downward), clipped, by the frame drawer of the draw buffer's format
-// and in the frames' stored form. Nothing is drawn on a format without a drawer.
+// and in the frames' stored form. Nothing is drawn on a format without a drawer, nor onto a
+// surface of another depth than the frames'.
 void BlitObject(const DrawSurfaces& surfaces, const picture::PicStruct* pic, std::int32_t index,
                 std::int32_t x, std::int32_t y);
 

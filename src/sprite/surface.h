@@ -7,7 +7,7 @@ namespace tamblin::sprite {
 // How a surface stores its pixels. Each format has its own frame drawer (frame_drawer.h).
 enum class PixelFormat : std::uint8_t {
   kIndexed8,  // one palette index per byte
-  kRgb32,     // one 32-bit 0x00RRGGBB word per pixel; no drawer draws it yet
+  kRgb32,     // one 32-bit 0x00RRGGBB word per pixel
 };
 
 // Bytes one pixel of the format takes.

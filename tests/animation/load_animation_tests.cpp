@@ -4,7 +4,9 @@
 
 #include "animation/load_animation.h"
 #include "animation/prepare_animation.h"
+#include "picture_writers/pcx_writer.h"
 #include "picture_writers/png_form_writer.h"
+#include "sprite/frame_drawer_for.h"
 #include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
@@ -271,6 +273,131 @@ TEST_F(LoadAnimationTest, PngSheetWithTransparentBackgroundCutsAsThePaletteSheet
     EXPECT_EQ(halftoned, clear);
   }
   EXPECT_TRUE(sink.Lines().empty());
+}
+
+std::string PcxBytes(const TestPicture& picture) {
+  picture_writers::IndexedPicture indexed;
+  indexed.width = picture.width;
+  indexed.height = picture.height;
+  indexed.pixels = picture.pixels;
+  for (std::size_t i = 0; i < indexed.palette.size(); ++i) {
+    const common::RgbQuad& c = picture.colours[i];
+    indexed.palette[i] = {c.red, c.green, c.blue};
+  }
+  const picture_writers::Bytes bytes = picture_writers::EncodePcx(indexed).Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Each true-colour frame drawn onto a black surface, whichever form it is stored in.
+std::vector<std::vector<std::uint32_t>> DrawnFrames(const picture::PicStruct* pic) {
+  std::vector<std::vector<std::uint32_t>> frames;
+  const sprite::FrameDrawer& drawer = *sprite::FrameDrawerFor(sprite::PixelFormat::kRgb32);
+  for (const picture::FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(pic->width * pic->height));
+    const sprite::Surface black{reinterpret_cast<std::uint8_t*>(words.data()),
+                                pic->width,
+                                pic->height,
+                                pic->width * 4,
+                                sprite::PixelFormat::kRgb32,
+                                -1};
+    if (pic->packed != 0) {
+      drawer.DrawPacked(node->data, pic->width, pic->height, black, 0, 0);
+    } else {
+      drawer.DrawPlain(node->data, pic->width, pic->height, black, 0, 0);
+    }
+    frames.push_back(words);
+  }
+  return frames;
+}
+
+// Every sheet that cuts at 8 bits cuts into the same frames in true colour, with the same pixels
+// transparent and every drawn pixel in the colour its file gives it: the key is the bottom-right
+// pixel's index or colour (PCX, BMP) or the file's transparency (PNG), by borders and by grid
+// cells, plain and packed, in both row orders.
+TEST_F(LoadAnimationTest, TrueColourCutsTheFramesThatEightBitsCut) {
+  const TestPicture sheet = FrameSheet(3, 5);
+  const auto load = [&](const std::string& name, const std::string& bytes, int policy, int pack,
+                        int order, bool grid) {
+    picture::PicListClose();
+    picture::PicListReset();
+    play_state = settings::PlayState{};
+    display::orientation = order;
+    Name(play_state.anim_file, dir.Write(name, bytes));
+    play_state.colour_policy = policy;
+    play_state.pack_mode = pack;
+    play_state.last_frame_no = -1;
+    if (grid) play_state.frames = {settings::kGridLayout, 11, 11, 0, 0, 0};
+    EXPECT_EQ(animation::LoadAnimation(play_state), 1) << name << " policy " << policy;
+    return play_state.anim_pic;
+  };
+  const std::pair<const char*, std::string> files[] = {
+      {"sheet.pcx", PcxBytes(sheet)},
+      {"sheet.bmp", BmpBytes(sheet)},
+      {"sheet24.bmp", Bmp24Bytes(sheet)},
+      {"rgba.png", PngSheet(sheet, 5, false)},
+      {"palette.png", PngSheet(sheet, 5, true)},
+  };
+  for (const bool grid : {false, true}) {
+    for (const int order : {-1, 1}) {
+      const picture::PicStruct* reference = load("sheet.bmp", BmpBytes(sheet), 0, 0, order, grid);
+      ASSERT_NE(reference, nullptr);
+      const std::vector<std::vector<int>> expected = FrameColours(reference);
+      const std::int32_t width = reference->width;
+      const std::int32_t height = reference->height;
+      for (const auto& [name, bytes] : files) {
+        std::vector<std::vector<std::uint32_t>> plain_drawn;
+        for (const int pack : {0, 1}) {
+          SCOPED_TRACE(::testing::Message() << name << (grid ? " grid" : " border") << " order "
+                                            << order << " pack " << pack);
+          const picture::PicStruct* pic =
+              load(name, bytes, settings::kTrueColourPolicy, pack, order, grid);
+          ASSERT_NE(pic, nullptr);
+          EXPECT_EQ(pic->bytes_per_pixel, 4);
+          EXPECT_EQ(pic->packed, pack);
+          ASSERT_EQ(pic->width, width);
+          ASSERT_EQ(pic->height, height);
+          ASSERT_EQ(pic->frame_count, static_cast<std::int32_t>(expected.size()));
+          if (pack != 0) {
+            // The packed frames draw exactly as the plain ones.
+            EXPECT_EQ(DrawnFrames(pic), plain_drawn);
+            continue;
+          }
+          plain_drawn = DrawnFrames(pic);
+          std::vector<std::vector<std::uint32_t>> frames;
+          for (const picture::FrameNode* node = pic->first_frame; node != nullptr;
+               node = node->next) {
+            const auto* words = reinterpret_cast<const std::uint32_t*>(node->data);
+            frames.emplace_back(words, words + width * height);
+          }
+          for (std::size_t f = 0; f < frames.size(); ++f) {
+            for (std::size_t i = 0; i < frames[f].size(); ++i) {
+              const std::uint32_t argb = frames[f][i];
+              if (expected[f][i] < 0) {
+                ASSERT_LT(argb >> 24, 128u) << "frame " << f << " pixel " << i;
+              } else {
+                ASSERT_EQ(argb, 0xFF000000u | static_cast<std::uint32_t>(expected[f][i]))
+                    << "frame " << f << " pixel " << i;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
+}
+
+// A sheet that fits the pixel limits at 8 bits may not at 32: it is refused, not cut short.
+TEST_F(LoadAnimationTest, TrueColourRefusesASheetWhose32BitFormIsTooLarge) {
+  // 8192 x 8200 of one index: 64 MiB at 8 bits, within the limit; 256 MiB and more at 32.
+  TestPicture huge(8192, 8200, 0);
+  huge.Border(1, 1, 10, 10, 9);
+  Name(play_state.anim_file, dir.Write("huge.pcx", PcxBytes(huge)));
+  play_state.colour_policy = settings::kTrueColourPolicy;
+  play_state.last_frame_no = -1;
+  EXPECT_EQ(animation::LoadAnimation(play_state), 0);
+  ASSERT_FALSE(sink.Lines().empty());
+  EXPECT_EQ(sink.Lines().front(), "ERROR: Picture too large.");
 }
 
 }  // namespace

@@ -45,14 +45,18 @@ inline std::string WriteTestSettings(const ScratchDir& dir,
                                                {"layout", "border"},
                                                {"cell_width", "0"},
                                                {"cell_height", "0"},
-                                               {"tag", ""}};
+                                               {"tag", ""},
+                                               {"backdrop", "colour"},
+                                               {"backdrop_colour", "#000000"}};
   for (const auto& [key, value] : changed) values[key] = value;
   const char* const sections[][2] = {{"Filename", "anim background"},
                                      {"Animation",
                                       "BitBlt start_x start_y accelerator_x accelerator_y time "
                                       "key change_frame change_position new_pos_after "
                                       "new_frame_after firstframe lastframe reverse rle_encoding"},
-                                     {"Window", "width height backcol double zoom status grid onion"},
+                                     {"Window",
+                                      "width height backcol double zoom status grid onion "
+                                      "backdrop backdrop_colour"},
                                      {"Colors", "palette"},
                                      {"Frames", "layout cell_width cell_height tag"}};
   std::string text;

@@ -554,6 +554,25 @@ TEST_F(SettingsDialogTest, ViewDialogShowsTheZoomAndTheStatusStripAndTakesOkOnly
   EXPECT_STREQ(current_settings.onion, "2,0");
 }
 
+// The View dialog's backdrop: one of two buttons and the colour as typed, taken with OK.
+TEST_F(SettingsDialogTest, ViewDialogTakesTheBackdropAndItsColour) {
+  Pass([](FakeDialogWindow& dialog) {
+    dialog.Click(kViewButton);
+    dialog.Click(kExit);
+  });
+  Pass([](FakeDialogWindow& view) {
+    EXPECT_EQ(view.Checks({kViewBackdropColour, kViewBackdropChecker}), "10");
+    EXPECT_EQ(view.GetItemText(kViewBackdropColourText), "#000000");
+    view.Click(kViewBackdropChecker);
+    EXPECT_EQ(view.Checks({kViewBackdropColour, kViewBackdropChecker}), "01");
+    view.Type(kViewBackdropColourText, "#336699");
+    view.Click(kViewOk);
+  });
+  RunSettingsDialog(nullptr, play_state);
+  EXPECT_STREQ(current_settings.backdrop, "checker");
+  EXPECT_STREQ(current_settings.backdrop_colour, "#336699");
+}
+
 TEST_F(SettingsDialogTest, AboutClosesByItsCloseBox) {
   test::FakeDialogWindow about(DIALOG_3, AboutDlgProc);
   EXPECT_TRUE(AboutDlgProc(about, {DialogMessageKind::InitDialog, 0, {}}));

@@ -166,17 +166,18 @@ TEST_P(TemplateDialogTest, TabVisitsTheControlsInCreationOrder) {
   EXPECT_EQ(visited, expected);
 }
 
-// The controls added to the original table ("Frames..." and "View...", its last two) touch
-// none of the others, which keep their places, and the added dialogs' controls touch none of
-// each other, in the tables as on the screen.
+// The controls added to the original table ("Frames...", "View..." and "True colours", its
+// last three) touch none of the others, which keep their places, and the added dialogs' controls
+// touch none of each other, in the tables as on the screen.
 TEST(AddedControls, OverlapNothing) {
   const auto intersect = [](const ControlSpec& a, const ControlSpec& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
   };
-  const std::size_t original = DIALOG_1.controls.size() - 2;
+  const std::size_t original = DIALOG_1.controls.size() - 3;
   ASSERT_EQ(DIALOG_1.controls[original].id, kFramesButton);
   ASSERT_EQ(DIALOG_1.controls[original + 1].id, kViewButton);
+  ASSERT_EQ(DIALOG_1.controls[original + 2].id, kPaletteTrueColour);
   for (std::size_t added = original; added < DIALOG_1.controls.size(); ++added) {
     for (const ControlSpec& other : DIALOG_1.controls) {
       if (&other != &DIALOG_1.controls[added]) {
@@ -307,20 +308,22 @@ TEST_F(QtSettingsDialogTest, RadioClicksEndAsTheGroupsSay) {
     TemplateDialog* dialog = ShownDialog("Tamblin V 1.1");
     ASSERT_NE(dialog, nullptr);
     const auto play = {kPlayStandard, kPlayReverse, kPlayPingPong};
-    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone,
-                          kPaletteHalftone};
-    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "1000010");
+    const auto colours = {kPaletteFromAnim, kPaletteSystem, kPaletteMatchHalftone, kPaletteHalftone,
+                          kPaletteTrueColour};
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "10000100");
     Click(dialog, kPlayPingPong);
-    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010010");
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "00100100");
     Click(dialog, kPlayPingPong);  // a second click does not uncheck it
-    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010010");
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "00100100");
     Click(dialog, kPaletteHalftone);
-    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "0010001");
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "00100010");
+    Click(dialog, kPaletteTrueColour);
+    EXPECT_EQ(Checks(dialog, play) + Checks(dialog, colours), "00100001");
     Click(dialog, kExit);
   });
   RunSettingsDialog(nullptr, play_state);
   EXPECT_EQ(current_settings.reverse, 2);
-  EXPECT_EQ(current_settings.palette, 3);
+  EXPECT_EQ(current_settings.palette, 4);
 }
 
 TEST_F(QtSettingsDialogTest, DroppedFilesReadTheFirstAsSettings) {

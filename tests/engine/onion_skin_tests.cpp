@@ -209,3 +209,44 @@ TEST_F(OnionSkinTest, LayersLeaveOutTheShownFrameAndStopAtEightEachWay) {
 
 }  // namespace
 }  // namespace tamblin::test
+
+namespace tamblin::test {
+namespace {
+
+// In true colour the onion frame is blended over the pixels themselves: an opaque pixel as the
+// blend gives it, a transparent one not at all, a soft one at its alpha's share of the opacity.
+TEST(OnionSkin32Test, OpaqueSoftAndTransparentPixelsOverTrueColour) {
+  constexpr int kSide = 4;
+  std::vector<std::uint32_t> frame(kSide * kSide, 0xFF40A060u);
+  frame[1] = 0x00FFFFFFu;  // transparent
+  frame[2] = 0x80C02010u;  // soft, alpha 128
+  picture::FrameNode node{nullptr, nullptr, 0, reinterpret_cast<std::uint8_t*>(frame.data())};
+  picture::PicStruct pic{};
+  pic.first_frame = pic.last_frame = &node;
+  pic.width = pic.stride = pic.height = kSide;
+  pic.frame_count = 1;
+  pic.bytes_per_pixel = 4;
+  constexpr std::uint32_t kBelow = 0x203040u;
+  std::vector<std::uint32_t> area(8 * 8, kBelow);
+  const sprite::DrawSurfaces surfaces{
+      {reinterpret_cast<std::uint8_t*>(area.data()), 8, 8, 32, sprite::PixelFormat::kRgb32, -1},
+      {}};
+  overlay::OnionSkin onion;
+  onion.count = 1;
+  onion.layers[0] = {0, overlay::kOnionBeforeTint, 128};
+  overlay::DrawOnionSkin(onion, surfaces, nullptr, &pic, 2, 3);
+  const auto at = [&](int x, int y) { return area[static_cast<std::size_t>(y) * 8 + x]; };
+  EXPECT_EQ(at(2, 3), ReferenceBlend(kBelow, 0x40A060u, overlay::kOnionBeforeTint, 128));
+  EXPECT_EQ(at(3, 3), kBelow);
+  const std::uint32_t soft = ReferenceBlend(kBelow, 0xC02010u, overlay::kOnionBeforeTint, 64);
+  for (int shift : {16, 8, 0}) {
+    const int got = static_cast<int>((at(4, 3) >> shift) & 0xFF);
+    const int want = static_cast<int>((soft >> shift) & 0xFF);
+    EXPECT_LE(std::abs(got - want), 2) << shift;
+  }
+  EXPECT_EQ(at(0, 0), kBelow);  // outside the frame
+  EXPECT_EQ(at(1, 3), kBelow);
+}
+
+}  // namespace
+}  // namespace tamblin::test

@@ -83,9 +83,9 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        [&](const Settings& s) { EXPECT_EQ(std::string(s.anim), huge_name.substr(0, 1023)); }},
       {"negative start", std::nullopt, [](Settings& s) { s.start_x = -20; },
        NewFile({{"start_x", "-20"}}), [](const Settings& s) { EXPECT_EQ(s.start_x, -20); }},
-      {"palette 9 reads as 3 and is saved as 3", "[Colors]\npalette=9\n", no_edit,
-       "[Colors]\npalette=3\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}),
-       [](const Settings& s) { EXPECT_EQ(s.palette, 3); }},
+      {"palette 9 reads as 4 and is saved as 4", "[Colors]\npalette=9\n", no_edit,
+       "[Colors]\npalette=4\n" + NewFile({}, {"Filename", "Animation", "Window", "Frames"}),
+       [](const Settings& s) { EXPECT_EQ(s.palette, 4); }},
       {"only Colors palette 0: everything else default", "[Colors]\npalette=0\n",
        [](Settings& s) {
          EXPECT_EQ(s.palette, 0);
@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "rle_encoding=0\nstart_x=0\nstart_y=300\naccelerator_x=50\naccelerator_y=0\ntime=100\n"
        "new_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "[Window]\nbackcol=300\ndouble=1\nwidth=640\nheight=480\nzoom=0\nstatus=0\n"
-       "grid=0\nonion=1,1\n[Colors]\npalette=-1\n"
+       "grid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n[Colors]\npalette=-1\n"
        "[Filename]\nanim=Gehen.pcx\nbackground=Tropen.bmp\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
@@ -117,7 +117,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        }},
       {"zoom beyond 8 reads as 8, status as a flag", "[Window]\nzoom=12\nstatus=5\n", no_edit,
        "[Window]\nzoom=8\nstatus=1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\ngrid=0\n"
-       "onion=1,1\n" +
+       "onion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.zoom, 8);
@@ -126,7 +126,7 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
       {"grid as a flag, the onion text kept for validation", "[Window]\ngrid=3\nonion=2,x\n",
        no_edit,
        "[Window]\ngrid=1\nonion=2,x\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\n"
-       "status=0\n" +
+       "status=0\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) {
          EXPECT_EQ(s.grid, 1);
@@ -134,12 +134,12 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        }},
       {"an empty onion is the default", "[Window]\nonion=\n", no_edit,
        "[Window]\nonion=1,1\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nzoom=0\nstatus=0\n"
-       "grid=0\n" +
+       "grid=0\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) { EXPECT_STREQ(s.onion, "1,1"); }},
       {"a negative zoom reads as 0", "[Window]\nzoom=-3\n", no_edit,
        "[Window]\nzoom=0\nwidth=640\nheight=480\nbackcol=0\ndouble=0\nstatus=0\n"
-       "grid=0\nonion=1,1\n" +
+       "grid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n" +
            NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
        [](const Settings& s) { EXPECT_EQ(s.zoom, 0); }},
       {"numbers beyond 32 bits saturate",
@@ -161,7 +161,8 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        "start_y=300\naccelerator_x=50\naccelerator_y=0\nkey=0\nchange_frame=1\n"
        "change_position=0\nnew_pos_after=5\nnew_frame_after=0\nfirstframe=0\nlastframe=0\n"
        "reverse=0\nrle_encoding=1\n[Window]\nwidth=640\nheight=480\nbackcol=0\ndouble=0\n"
-       "zoom=0\nstatus=0\ngrid=0\nonion=1,1\n[Colors]\npalette=1\n[Tail]\nx=y\n" +
+       "zoom=0\nstatus=0\ngrid=0\nonion=1,1\nbackdrop=colour\nbackdrop_colour=#000000\n"
+       "[Colors]\npalette=1\n[Tail]\nx=y\n" +
            NewFile({}, {"Frames"}),
        [](const Settings& s) {
          EXPECT_STREQ(s.anim, "new.pcx");
@@ -188,6 +189,15 @@ TEST_F(SettingsFileTest, ReadEditSaveTwiceReadBack) {
        [&](const Settings& s) {
          EXPECT_STREQ(s.layout, "Grid");
          EXPECT_EQ(std::string(s.tag), huge_name.substr(0, 255));
+       }},
+      {"backdrop texts kept for validation, empty ones read as the defaults",
+       "[Window]\nbackdrop=Checker\nbackdrop_colour=\n", no_edit,
+       "[Window]\nbackdrop=Checker\nbackdrop_colour=#000000\nwidth=640\nheight=480\n"
+       "backcol=0\ndouble=0\nzoom=0\nstatus=0\ngrid=0\nonion=1,1\n" +
+           NewFile({}, {"Filename", "Animation", "Colors", "Frames"}),
+       [](const Settings& s) {
+         EXPECT_STREQ(s.backdrop, "Checker");
+         EXPECT_STREQ(s.backdrop_colour, "#000000");
        }},
       {"CR LF file read and extended with CR LF lines", "[animation]\r\ntime = 7\r\n", no_edit,
        "[animation]\r\ntime = 7\r\nBitBlt=1\r\nstart_x=0\r\nstart_y=300\r\naccelerator_x=50\r\n"

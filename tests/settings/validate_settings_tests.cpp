@@ -115,6 +115,17 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
       {"an unknown layout is refused naming the key",
        [](Settings& s) { std::strcpy(s.layout, "Grid"); },
        {"ERROR: [Frames] layout: \"Grid\" is not a layout; use border or grid"}},
+      {"an unknown backdrop is refused naming the key",
+       [](Settings& s) { std::strcpy(s.backdrop, "Checker"); },
+       {"ERROR: [Window] backdrop: \"Checker\" is not a backdrop; use colour or checker"}},
+      {"a backdrop colour must be #RRGGBB",
+       [](Settings& s) { std::strcpy(s.backdrop_colour, "#12345"); },
+       {"ERROR: [Window] backdrop_colour: \"#12345\" is not a colour; write it as #RRGGBB, for "
+        "example #336699"}},
+      {"no hexadecimal digit, no colour",
+       [](Settings& s) { std::strcpy(s.backdrop_colour, "#12345G"); },
+       {"ERROR: [Window] backdrop_colour: \"#12345G\" is not a colour; write it as #RRGGBB, for "
+        "example #336699"}},
       {"a grid needs a cell width",
        [](Settings& s) { Grid(s, 0, 16); },
        {"ERROR: [Frames] cell_width is 0; with layout=grid it must be 1 to 2048"}},
@@ -334,6 +345,27 @@ TEST(ValidateSettings, CopiesEveryFieldIntoThePlayState) {
   EXPECT_EQ(p.pos_x, 99);  // running values are playback's own
   EXPECT_TRUE(sink.boxes.empty());
   current_settings = Defaults();
+}
+
+TEST(ValidateSettings, BackdropTextsBecomeTheirValues) {
+  test::RecordingMessageSink sink;
+  PlayState play_state{};
+  Settings s = Defaults();
+  std::strcpy(s.backdrop, "checker");
+  std::strcpy(s.backdrop_colour, "#a0B1c2");
+  s.palette = 4;
+  ASSERT_EQ(ValidateSettings(s, play_state), 1);
+  EXPECT_EQ(play_state.backdrop, kBackdropChecker);
+  EXPECT_EQ(play_state.backdrop_shown, kBackdropChecker);
+  EXPECT_EQ(play_state.backdrop_colour, 0xA0B1C2u);
+  EXPECT_EQ(play_state.colour_policy, kTrueColourPolicy);
+  // Empty texts are the defaults: the colour, black.
+  s.backdrop[0] = '\0';
+  s.backdrop_colour[0] = '\0';
+  ASSERT_EQ(ValidateSettings(s, play_state), 1);
+  EXPECT_EQ(play_state.backdrop, kBackdropColour);
+  EXPECT_EQ(play_state.backdrop_colour, 0u);
+  EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST(ValidateSettings, ZoomZeroFollowsDoubleAnyOtherIsTaken) {

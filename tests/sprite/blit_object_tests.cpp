@@ -86,7 +86,7 @@ TEST(BlitObject, IndexChoosesTheFrame) {
 }
 
 // The draw buffer's format picks the drawer; a format that has none yet is left as it is.
-TEST(BlitObject, SurfaceWithoutADrawerIsLeftAlone) {
+TEST(BlitObject, SurfaceOfAnotherDepthIsLeftAlone) {
   HandMadeAnimation animation;
   Bytes draw(8 * 4 * 40, 0);
   DrawSurfaces wide = IndexedSurfaces(draw.data(), nullptr, 8, 40, -1);

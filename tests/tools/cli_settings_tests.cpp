@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <filesystem>
 #include <string>
 
@@ -37,7 +36,7 @@ TEST_F(CliSettingsTest, PrintsTheRecordAsReadAndWritesBareNamesInTheCurrentFolde
   scratch_.Write("in.tmb", "[Animation]\nstart_x=-20\n[Colors]\npalette=9\n");
   const SettingsRun run = RunCli(scratch_, "in.tmb --write out.tmb");
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  const std::string expected = NewFile({{"start_x", "-20"}, {"palette", "3"}});
+  const std::string expected = NewFile({{"start_x", "-20"}, {"palette", "4"}});
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(scratch_.Read("out.tmb"), expected);
   EXPECT_FALSE(std::filesystem::exists(scratch_.File("config")));

@@ -44,6 +44,8 @@ std::vector<Key> DefaultKeys() {
       {"Window", "status", "0"},
       {"Window", "grid", "0"},
       {"Window", "onion", "1,1"},
+      {"Window", "backdrop", "colour"},
+      {"Window", "backdrop_colour", "#000000"},
       {"Colors", "palette", "2"},
       {"Frames", "layout", "border"},
       {"Frames", "cell_width", "0"},
@@ -135,6 +137,18 @@ std::vector<SampleFile> SampleSettingsFiles() {
                                          {"palette", "0"},
                                          {"background", ""},
                                          {"backcol", std::to_string(kSheetSky)}})},
+      // True colour: the PNG sheet in its own colours over the background picture, the
+      // described sheet over the checkerboard, and the PNG sheet over a colour of its own.
+      {"truecolour.tmb", SettingsText({{"anim", "Gehen.png"}, {"palette", "4"}})},
+      {"truecolour_checker.tmb", SettingsText({{"anim", "walk_grid.json"},
+                                               {"tag", "walk"},
+                                               {"background", ""},
+                                               {"backdrop", "checker"},
+                                               {"palette", "4"}})},
+      {"truecolour_backdrop.tmb", SettingsText({{"anim", "Gehen.png"},
+                                                {"background", ""},
+                                                {"backdrop_colour", "#87CEEB"},
+                                                {"palette", "4"}})},
   };
 }
 

@@ -64,6 +64,8 @@ std::optional<Key> KeyFromQt(int qt_key, Qt::KeyboardModifiers modifiers) {
       return Key::F2;
     case Qt::Key_S:
       return Key::S;
+    case Qt::Key_B:
+      return Key::B;
     // Keypad or main keys alike; "=" is the unshifted "+" of many layouts.
     case Qt::Key_Plus:
     case Qt::Key_Equal:

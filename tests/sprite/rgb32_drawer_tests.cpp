@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "sprite/alpha_blend.h"
+#include "sprite/frame_drawer_for.h"
+#include "sprite/packed_frame32.h"
+#include "sprite/surface.h"
+
+namespace tamblin::sprite {
+namespace {
+
+using Words = std::vector<std::uint32_t>;
+
+TEST(AlphaBlend, TruncatesTowardZeroOnEitherSide) {
+  struct Case {
+    std::int32_t s, b, a;
+    std::uint32_t expected;
+  };
+  // B + (S - B) * a / 255, rounded toward zero whether S lies above or below B.
+  const Case cases[] = {
+      {200, 10, 0, 10},    {200, 10, 255, 200}, {200, 10, 1, 10},    {10, 200, 1, 200},
+      {200, 10, 127, 104}, {10, 200, 127, 106}, {200, 10, 128, 105}, {10, 200, 128, 105},
+      {200, 10, 254, 199}, {10, 200, 254, 11},  {255, 0, 1, 1},      {0, 255, 1, 254},
+      {255, 0, 128, 128},  {0, 255, 128, 127},  {0, 255, 254, 1},    {255, 0, 254, 254},
+      {77, 77, 128, 77},   {0, 0, 255, 0},      {255, 255, 0, 255},  {1, 0, 254, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BlendChannel(c.s, c.b, c.a), c.expected) << c.s << " over " << c.b << " at " << c.a;
+  }
+  // Every channel on its own.
+  EXPECT_EQ(BlendOver(0x80C80A64u, 0x000AC864u), 0x00696964u);
+  EXPECT_EQ(BlendOver(0x00FFFFFFu, 0x00123456u), 0x00123456u);
+  EXPECT_EQ(BlendOver(0xFFFFFFFFu, 0x00123456u), 0x00FFFFFFu);
+}
+
+// The four-pixel blend gives the one-pixel formula's result for every alpha, over channels
+// above, below and equal to the target's.
+TEST(AlphaBlend, FourAtATimeIsTheFormulaExactly) {
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (std::uint32_t s = 0; s < 256; s += 3) {
+      for (std::uint32_t b = 0; b < 256; b += 5) {
+        const std::uint32_t source[4] = {
+            a << 24 | s << 16 | b << 8 | (s ^ b), a << 24 | b << 16 | s << 8 | 255,
+            a << 24 | s << 16 | s << 8 | s, (255 - a) << 24 | s << 16 | b << 8 | 0};
+        const std::uint32_t under[4] = {b << 16 | s << 8 | (b ^ 0x5A), s << 16 | b << 8 | 0,
+                                        b << 16 | b << 8 | b, (s ^ b) << 16 | s << 8 | b};
+        std::uint32_t four[4] = {under[0], under[1], under[2], under[3]};
+        BlendOver4(source, four);
+        for (int k = 0; k < 4; ++k) {
+          ASSERT_EQ(four[k], BlendOver(source[k], under[k]))
+              << a << " " << s << " " << b << " " << k;
+        }
+      }
+    }
+  }
+}
+
+// A frame pixel for (x, y): a ring of alphas over the frame so that every run kind appears,
+// runs longer than 255 too when the frame is wide.
+std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
+  static constexpr std::uint32_t kAlphas[] = {0, 0, 255, 255, 255, 1, 128, 254, 0, 255, 77};
+  const std::uint32_t alpha = kAlphas[static_cast<std::uint32_t>(x * 3 + y * 5) % 11];
+  const std::uint32_t rgb = (static_cast<std::uint32_t>(x * 37 + y) & 0xFFu) << 16 |
+                            (static_cast<std::uint32_t>(y * 11) & 0xFFu) << 8 |
+                            (static_cast<std::uint32_t>(x ^ y) & 0xFFu);
+  return alpha << 24 | rgb;
+}
+
+Words MakeFrame(std::int32_t w, std::int32_t h) {
+  Words frame(static_cast<std::size_t>(w) * h);
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x)
+      frame[static_cast<std::size_t>(y) * w + x] = FramePixel(x, y);
+  }
+  return frame;
+}
+
+// The reference: every pixel by the formula, one at a time.
+void Reference(const Words& frame, std::int32_t fw, std::int32_t fh, Words& target, std::int32_t tw,
+               std::int32_t th, std::int32_t row_words, std::int32_t x, std::int32_t y) {
+  for (std::int32_t r = 0; r < fh; ++r) {
+    for (std::int32_t c = 0; c < fw; ++c) {
+      const std::int64_t tx = std::int64_t{x} + c;
+      const std::int64_t ty = std::int64_t{y} + r;
+      if (tx < 0 || ty < 0 || tx >= tw || ty >= th) continue;
+      const std::uint32_t pixel = frame[static_cast<std::size_t>(r) * fw + c];
+      std::uint32_t& out = target[static_cast<std::size_t>(ty * row_words + tx) + 8];
+      out = BlendOver(pixel, out);
+    }
+  }
+}
+
+TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
+  const FrameDrawer& drawer = *FrameDrawerFor(PixelFormat::kRgb32);
+  ASSERT_EQ(drawer.format(), PixelFormat::kRgb32);
+  struct Size {
+    std::int32_t w, h;
+  };
+  for (const Size size : {Size{7, 5}, Size{300, 3}, Size{1, 1}}) {
+    const Words frame = MakeFrame(size.w, size.h);
+    std::vector<std::uint8_t> packed(drawer.PackedBound(size.w, size.h));
+    const std::size_t length = drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()),
+                                           size.w * 4, size.w, size.h, packed.data());
+    ASSERT_LE(length, packed.size());
+    packed.resize(length);
+    // A target of 12 x 6 pixels, rows of 13 words (one of padding), 8 guard words either side.
+    const std::int32_t tw = 12;
+    const std::int32_t th = 6;
+    const std::int32_t row_words = 13;
+    const std::size_t words = static_cast<std::size_t>(row_words) * th + 16;
+    for (std::int32_t y = -size.h - 1; y <= th + 1; ++y) {
+      for (std::int32_t x = -size.w - 1; x <= tw + 1; ++x) {
+        Words expected(words);
+        for (std::size_t i = 0; i < words; ++i)
+          expected[i] = static_cast<std::uint32_t>(i * 0x010203u) & kRgbMask;
+        Words plain = expected;
+        Words from_packed = expected;
+        Reference(frame, size.w, size.h, expected, tw, th, row_words, x, y);
+        const auto surface = [&](Words& block) {
+          return Surface{reinterpret_cast<std::uint8_t*>(block.data() + 8),
+                         tw,
+                         th,
+                         row_words * 4,
+                         PixelFormat::kRgb32,
+                         -1};
+        };
+        drawer.DrawPlain(reinterpret_cast<const std::uint8_t*>(frame.data()), size.w, size.h,
+                         surface(plain), x, y);
+        drawer.DrawPacked(packed.data(), size.w, size.h, surface(from_packed), x, y);
+        ASSERT_EQ(plain, expected) << size.w << "x" << size.h << " at " << x << "," << y;
+        ASSERT_EQ(from_packed, expected) << size.w << "x" << size.h << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
+  // The row of the format's own example: alphas 00 00 FF FF 80 00.
+  const Words row = {0x00111111u, 0x00222222u, 0xFF010203u, 0xFF040506u, 0x80070809u, 0x00333333u};
+  std::vector<std::uint8_t> out(PackedSizeBound32(6, 1));
+  const std::size_t length =
+      PackRows32(reinterpret_cast<const std::uint8_t*>(row.data()), 24, 6, 1, out.data());
+  ASSERT_EQ(length, 34u);
+  std::uint32_t word;
+  std::memcpy(&word, out.data(), 4);
+  EXPECT_EQ(word, 4u);  // the row table: the only row starts after it
+  const std::uint8_t* first_row = out.data() + 4;
+  EXPECT_EQ(first_row[0], 2);
+  EXPECT_EQ(first_row[1], 2);
+  EXPECT_EQ(first_row[2], 1);
+  std::memcpy(&word, first_row + 3, 4);
+  EXPECT_EQ(word, 0x00010203u);  // opaque words lose their alpha: they are copied as they are
+  std::memcpy(&word, first_row + 11, 4);
+  EXPECT_EQ(word, 0x80070809u);
+  // The soft run is padded with transparent words to four.
+  std::memcpy(&word, first_row + 15, 4);
+  EXPECT_EQ(word, 0u);
+  EXPECT_EQ(first_row[27], 1);
+  EXPECT_EQ(first_row[28], 0);
+  EXPECT_EQ(first_row[29], 0);
+  // Runs of 256 and more go on in the next segment.
+  const Words opaque(600, 0xFF445566u);
+  out.assign(PackedSizeBound32(600, 1), 0);
+  ASSERT_EQ(
+      PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1, out.data()),
+      4u + 3u * 3 + 600u * 4);
+  EXPECT_EQ(out[4 + 1], 255);
+  EXPECT_EQ(out[4 + 3 + 255 * 4 + 1], 255);
+  EXPECT_EQ(out[4 + 2 * (3 + 255 * 4) + 1], 90);
+}
+
+}  // namespace
+}  // namespace tamblin::sprite
