@@ -76,15 +76,16 @@ std::string LayeredFile() {
 
 class AsepriteAnimationTest : public PlaybackTest {
  protected:
-  // LoadAnimation of `name` (written with `bytes`) under colour policy 0, plain frames.
+  // LoadAnimation of `name` (written with `bytes`) under colour policy 0 (or `policy`), plain
+  // frames.
   std::int32_t Load(const std::string& name, const std::string& bytes, const char* layers = "",
-                    const char* tag = "") {
+                    const char* tag = "", std::int32_t policy = 0) {
     play_state = settings::PlayState{};
     const std::string path = dir.Write(name, bytes);
     std::snprintf(play_state.anim_file, sizeof play_state.anim_file, "%s", path.c_str());
     std::snprintf(play_state.frames.layers, sizeof play_state.frames.layers, "%s", layers);
     std::snprintf(play_state.frames.tag, sizeof play_state.frames.tag, "%s", tag);
-    play_state.colour_policy = 0;
+    play_state.colour_policy = policy;
     play_state.pack_mode = 0;
     play_state.last_frame_no = -1;
     play_state.area_width = 100;
@@ -218,22 +219,38 @@ TEST_F(AsepriteAnimationTest, FramesTooManyToStackPlayInOrderWithTheirDurations)
     file.frames.push_back(std::move(frame));
   }
   const writers::Bytes bytes = file.Build();
-  ASSERT_EQ(Load("count.aseprite", std::string(bytes.begin(), bytes.end()), "", "seam"), 1)
-      << ::testing::PrintToString(sink.Lines());
-  const picture::PicStruct* pic = play_state.anim_pic;
-  ASSERT_EQ(pic->frame_count, 600);
-  EXPECT_EQ(pic->width, 2);
-  EXPECT_EQ(pic->height, 64);
-  EXPECT_EQ(play_state.tag.index, 0);
-  EXPECT_EQ(pic->tags[0].from, 290);
-  EXPECT_EQ(pic->tags[0].to, 310);
-  int f = 0;
-  for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next, ++f) {
-    SCOPED_TRACE(f);
-    EXPECT_EQ(n->duration, 1 + f);
-    EXPECT_EQ(Colour(Pixel(f, 0, 0)), static_cast<std::uint32_t>(f % 200) << 16);
-    EXPECT_EQ(Colour(Pixel(f, 1, 0)), static_cast<std::uint32_t>(20 + f / 200) << 8);
-    EXPECT_EQ(Pixel(f, 0, 63), 0);
+  for (const std::int32_t policy : {0, settings::kTrueColourPolicy}) {
+    SCOPED_TRACE(policy);
+    ASSERT_EQ(Load("count.aseprite", std::string(bytes.begin(), bytes.end()), "", "seam", policy),
+              1)
+        << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = play_state.anim_pic;
+    ASSERT_EQ(pic->frame_count, 600);
+    EXPECT_EQ(pic->width, 2);
+    EXPECT_EQ(pic->height, 64);
+    EXPECT_EQ(play_state.tag.index, 0);
+    EXPECT_EQ(pic->tags[0].from, 290);
+    EXPECT_EQ(pic->tags[0].to, 310);
+    int f = 0;
+    for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next, ++f) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(n->duration, 1 + f);
+      const std::uint32_t red = static_cast<std::uint32_t>(f % 200) << 16;
+      const std::uint32_t green = static_cast<std::uint32_t>(20 + f / 200) << 8;
+      if (policy == 0) {
+        EXPECT_EQ(Colour(Pixel(f, 0, 0)), red);
+        EXPECT_EQ(Colour(Pixel(f, 1, 0)), green);
+        EXPECT_EQ(Pixel(f, 0, 63), 0);
+      } else {
+        // 0xAARRGGBB words, rows `stride` pixels apart.
+        const auto* words = reinterpret_cast<const std::uint32_t*>(n->data);
+        EXPECT_EQ(words[0], 0xFF000000u | red);
+        EXPECT_EQ(words[1], 0xFF000000u | green);
+        EXPECT_EQ(words[63 * pic->stride] >> 24, 0u);
+      }
+    }
+    picture::PicListClose();
+    picture::PicListReset();
   }
   EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
 }
