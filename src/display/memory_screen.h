@@ -29,6 +29,8 @@ class MemoryScreen : public Screen {
   std::uint8_t Index(std::int32_t x, std::int32_t y) const;
   // Rows top first, width bytes each.
   const std::vector<std::uint8_t>& indices() const { return indices_; }
+  // Rows top first, width 0x00RRGGBB words each.
+  const std::vector<std::uint32_t>& colours() const { return rgb_; }
 
   std::vector<sprite::Rect> presented;  // every copy, in window pixels, in order
   // Off: only the colours are kept, exactly what the desktop program's window keeps (the index

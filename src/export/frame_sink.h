@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "export/animation_format.h"
@@ -24,6 +25,9 @@ class FrameSink {
   virtual bool Begin(const AnimationFormat& format, std::string* error) = 0;
   virtual bool AddFrame(const AnimationFrame& frame, std::string* error) = 0;
   virtual bool Finish(std::string* error) = 0;
+  // How many frames the format could not hold in all their colours and were written with
+  // fewer; none for a format that keeps every colour.
+  virtual std::int64_t reduced_frames() const { return 0; }
 };
 
 }  // namespace tamblin::export_

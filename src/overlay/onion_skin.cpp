@@ -9,6 +9,7 @@
 #include "overlay/onion_blend.h"
 #include "picture/pic_struct.h"
 #include "sprite/blit_object.h"
+#include "sprite/frame_words32.h"
 #include "sprite/surface_clip.h"
 
 namespace tamblin::overlay {
@@ -53,58 +54,40 @@ std::int32_t MemoryRow(std::int32_t y, std::int32_t height, std::int32_t orienta
   return orientation > 0 ? height - 1 - y : y;
 }
 
-// The onion skin on a true-colour draw buffer. Each frame is drawn alone twice, over black and
-// over white: where both agree the frame is opaque, where they are black and white it is
-// transparent, and between them the difference is the pixel's alpha, with which the colour is
-// recovered and the layer's opacity scaled.
+// The onion skin on a true-colour draw buffer, from each frame's own words: an opaque pixel is
+// blended at the layer's opacity, a soft one at its alpha's share of it, a transparent one not
+// at all. The words, not a drawing of the frame, because drawing blends the alpha away.
 void DrawOnionSkin32(const OnionSkin& onion, const sprite::Surface& draw,
-                     const picture::PicStruct* pic, std::int32_t x, std::int32_t y,
-                     const sprite::SurfaceClip& clip) {
-  const std::size_t size = static_cast<std::size_t>(clip.w) * static_cast<std::size_t>(clip.h);
-  const std::unique_ptr<std::uint32_t[]> black(new (std::nothrow) std::uint32_t[size]);
-  const std::unique_ptr<std::uint32_t[]> white(new (std::nothrow) std::uint32_t[size]);
-  if (!black || !white) return;
-  const auto scratch = [&](std::uint32_t* words) {
-    return sprite::DrawSurfaces{{reinterpret_cast<std::uint8_t*>(words), clip.w, clip.h, clip.w * 4,
-                                 sprite::PixelFormat::kRgb32, draw.orientation},
-                                {}};
-  };
+                     const picture::PicStruct* pic, const sprite::SurfaceClip& clip) {
   const std::int32_t count = onion.count < kMaxOnionLayers ? onion.count : kMaxOnionLayers;
   for (std::int32_t i = 0; i < count; ++i) {
     const OnionLayer& layer = onion.layers[i];
-    if (layer.opacity <= 0) continue;
-    for (std::size_t k = 0; k < size; ++k) {
-      black[k] = 0;
-      white[k] = 0x00FFFFFFu;
-    }
-    sprite::BlitObject(scratch(black.get()), pic, layer.frame, x - clip.x, y - clip.y);
-    sprite::BlitObject(scratch(white.get()), pic, layer.frame, x - clip.x, y - clip.y);
+    if (layer.opacity <= 0 || layer.frame < 0) continue;
+    const picture::FrameNode* node = pic->first_frame;
+    for (std::int32_t step = 0; node != nullptr && step < layer.frame; ++step) node = node->next;
+    const std::vector<std::uint32_t> words = sprite::FrameWords32(*pic, node);
+    if (words.empty()) continue;
     for (std::int32_t row = 0; row < clip.h; ++row) {
-      const std::size_t from = static_cast<std::size_t>(MemoryRow(row, clip.h, draw.orientation)) *
-                               static_cast<std::size_t>(clip.w);
-      // Surface rows are whole 32-bit words in a block of them.
-      auto* to = reinterpret_cast<std::uint32_t*>(
+      // The frame's rows are stored in the draw buffer's row order.
+      const std::int32_t frame_row = clip.cut_top + row;
+      const std::size_t from =
+          static_cast<std::size_t>(MemoryRow(frame_row, pic->height, draw.orientation)) *
+              static_cast<std::size_t>(pic->width) +
+          static_cast<std::size_t>(clip.cut_left);
+      std::uint8_t* to =
           draw.pixels +
           static_cast<std::ptrdiff_t>(MemoryRow(clip.y + row, draw.height, draw.orientation)) *
               draw.bytes_per_row +
-          static_cast<std::ptrdiff_t>(clip.x) * 4);
+          static_cast<std::ptrdiff_t>(clip.x) * 4;
       for (std::int32_t column = 0; column < clip.w; ++column) {
-        const std::uint32_t over_black = black[from + static_cast<std::size_t>(column)];
-        const std::uint32_t over_white = white[from + static_cast<std::size_t>(column)];
-        if (over_black == over_white) {
-          to[column] = OnionBlend(to[column], over_black, layer.tint, layer.opacity);
-          continue;
-        }
-        const std::int32_t alpha = 255 - static_cast<std::int32_t>(((over_white >> 8) & 0xFFu) -
-                                                                   ((over_black >> 8) & 0xFFu));
-        if (alpha <= 0) continue;
-        std::uint32_t colour = 0;
-        for (int shift : {16, 8, 0}) {
-          const std::uint32_t c =
-              ((over_black >> shift) & 0xFFu) * 255u / static_cast<std::uint32_t>(alpha);
-          colour |= (c > 255u ? 255u : c) << shift;
-        }
-        to[column] = OnionBlend(to[column], colour, layer.tint, layer.opacity * alpha / 255);
+        const std::uint32_t pixel = words[from + static_cast<std::size_t>(column)];
+        const std::int32_t alpha = static_cast<std::int32_t>(pixel >> 24);
+        if (alpha == 0) continue;
+        std::uint32_t below;
+        std::memcpy(&below, to + 4 * column, sizeof below);
+        const std::uint32_t blended =
+            OnionBlend(below, pixel, layer.tint, layer.opacity * alpha / 255);
+        std::memcpy(to + 4 * column, &blended, sizeof blended);
       }
     }
   }
@@ -121,7 +104,7 @@ void DrawOnionSkin(const OnionSkin& onion, const sprite::DrawSurfaces& surfaces,
       sprite::ClipToSurface(x, y, pic->width, pic->height, draw.width, draw.height);
   if (!clip.visible) return;
   if (draw.format == sprite::PixelFormat::kRgb32) {
-    DrawOnionSkin32(onion, draw, pic, x, y, clip);
+    DrawOnionSkin32(onion, draw, pic, clip);
     return;
   }
   if (colours == nullptr || draw.format != sprite::PixelFormat::kIndexed8) return;

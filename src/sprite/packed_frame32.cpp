@@ -68,6 +68,28 @@ std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, s
   return static_cast<std::size_t>(at - out);
 }
 
+void UnpackRows32(const std::uint8_t* frame, std::int32_t w, std::int32_t h, std::uint32_t* out) {
+  if (frame == nullptr || w <= 0 || h <= 0) return;
+  for (std::int32_t r = 0; r < h; ++r) {
+    const std::uint8_t* at = frame + LoadWord(frame + static_cast<std::size_t>(r) * 4);
+    std::uint32_t* line = out + static_cast<std::size_t>(r) * static_cast<std::size_t>(w);
+    for (std::int32_t column = 0; column < w;) {
+      const std::int32_t skip = at[0];
+      const std::int32_t copy = at[1];
+      const std::int32_t blend = at[2];
+      at += 3;
+      // The runs of a row make its width exactly; the bound keeps a damaged one inside `out`.
+      for (std::int32_t i = 0; i < skip && column < w; ++i) line[column++] = 0;
+      for (std::int32_t i = 0; i < copy && column < w; ++i, at += 4) {
+        line[column++] = LoadWord(at) | ~kRgbMask;
+      }
+      for (std::int32_t i = 0; i < blend && column < w; ++i) line[column++] = LoadWord(at + 4 * i);
+      at += 4 * static_cast<std::size_t>(StoredSoft(blend));
+      if (skip + copy + blend == 0) break;
+    }
+  }
+}
+
 void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_t fh,
                          const Surface& target, std::int32_t x, std::int32_t y) {
   if (frame == nullptr || target.pixels == nullptr) return;

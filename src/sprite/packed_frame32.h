@@ -32,6 +32,10 @@ std::size_t PackedSizeBound32(std::int32_t w, std::int32_t h);
 std::size_t PackRows32(const std::uint8_t* first_row, std::ptrdiff_t row_step, std::int32_t w,
                        std::int32_t h, std::uint8_t* out);
 
+// Writes the pixels of a packed w x h frame to `out` (w * h words, rows back to back in stored
+// order) as 0xAARRGGBB, as they were before packing: transparent pixels 0, opaque ones alpha 255.
+void UnpackRows32(const std::uint8_t* frame, std::int32_t w, std::int32_t h, std::uint32_t* out);
+
 // Draws a packed fw x fh frame onto a 32-bit `target` with its first stored row's first pixel at
 // (x, y) in memory rows, clipped.
 void BlitPacked32Clipped(const std::uint8_t* frame, std::int32_t fw, std::int32_t fh,

@@ -12,6 +12,7 @@
 #include "overlay/onion_blend.h"
 #include "sprite/blit_object.h"
 #include "sprite/frame_drawer_for.h"
+#include "sprite/packed_frame32.h"
 #include "support/playback_fixture.h"
 #include "timeline/onion_frames.h"
 
@@ -214,38 +215,77 @@ namespace tamblin::test {
 namespace {
 
 // In true colour the onion frame is blended over the pixels themselves: an opaque pixel as the
-// blend gives it, a transparent one not at all, a soft one at its alpha's share of the opacity.
+// blend gives it, a transparent one not at all, a soft one at its alpha's share of the opacity,
+// exactly; alike for plain and packed frames, both row orders and a frame cut by the area's
+// edge.
 TEST(OnionSkin32Test, OpaqueSoftAndTransparentPixelsOverTrueColour) {
   constexpr int kSide = 4;
-  std::vector<std::uint32_t> frame(kSide * kSide, 0xFF40A060u);
+  constexpr int kArea = 8;
+  std::vector<std::uint32_t> frame(kSide * kSide, 0xFF40A060u);  // top row first
   frame[1] = 0x00FFFFFFu;  // transparent
   frame[2] = 0x80C02010u;  // soft, alpha 128
-  picture::FrameNode node{nullptr, nullptr, 0, reinterpret_cast<std::uint8_t*>(frame.data())};
-  picture::PicStruct pic{};
-  pic.first_frame = pic.last_frame = &node;
-  pic.width = pic.stride = pic.height = kSide;
-  pic.frame_count = 1;
-  pic.bytes_per_pixel = 4;
+  frame[5] = 0x01FFFFFFu;  // alpha 1
+  frame[10] = 0xFE102030u;
+  frame[15] = 0xFFFF00FFu;
   constexpr std::uint32_t kBelow = 0x203040u;
-  std::vector<std::uint32_t> area(8 * 8, kBelow);
-  const sprite::DrawSurfaces surfaces{
-      {reinterpret_cast<std::uint8_t*>(area.data()), 8, 8, 32, sprite::PixelFormat::kRgb32, -1},
-      {}};
-  overlay::OnionSkin onion;
-  onion.count = 1;
-  onion.layers[0] = {0, overlay::kOnionBeforeTint, 128};
-  overlay::DrawOnionSkin(onion, surfaces, nullptr, &pic, 2, 3);
-  const auto at = [&](int x, int y) { return area[static_cast<std::size_t>(y) * 8 + x]; };
-  EXPECT_EQ(at(2, 3), ReferenceBlend(kBelow, 0x40A060u, overlay::kOnionBeforeTint, 128));
-  EXPECT_EQ(at(3, 3), kBelow);
-  const std::uint32_t soft = ReferenceBlend(kBelow, 0xC02010u, overlay::kOnionBeforeTint, 64);
-  for (int shift : {16, 8, 0}) {
-    const int got = static_cast<int>((at(4, 3) >> shift) & 0xFF);
-    const int want = static_cast<int>((soft >> shift) & 0xFF);
-    EXPECT_LE(std::abs(got - want), 2) << shift;
+  const struct {
+    bool packed;
+    std::int32_t orientation;
+    std::int32_t x, y;
+  } cases[] = {{false, -1, 2, 3}, {true, -1, 2, 3}, {false, 1, 2, 3},
+               {true, 1, -1, 6}, {false, -1, 6, -2}, {true, -1, -2, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.packed << " " << c.orientation << " " << c.x << ","
+                                      << c.y);
+    std::vector<std::uint32_t> stored(frame.size());
+    for (int row = 0; row < kSide; ++row) {
+      const int from = c.orientation > 0 ? kSide - 1 - row : row;
+      std::copy_n(&frame[static_cast<std::size_t>(from) * kSide], kSide,
+                  &stored[static_cast<std::size_t>(row) * kSide]);
+    }
+    std::vector<std::uint8_t> data(sprite::PackedSizeBound32(kSide, kSide));
+    if (c.packed) {
+      data.resize(sprite::PackRows32(reinterpret_cast<const std::uint8_t*>(stored.data()),
+                                     kSide * 4, kSide, kSide, data.data()));
+    } else {
+      data.assign(reinterpret_cast<const std::uint8_t*>(stored.data()),
+                  reinterpret_cast<const std::uint8_t*>(stored.data() + stored.size()));
+    }
+    picture::FrameNode node{nullptr, nullptr, 0, data.data()};
+    picture::PicStruct pic{};
+    pic.first_frame = pic.last_frame = &node;
+    pic.width = pic.stride = pic.height = kSide;
+    pic.frame_count = 1;
+    pic.bytes_per_pixel = 4;
+    pic.packed = c.packed ? 1 : 0;
+    std::vector<std::uint32_t> area(kArea * kArea, kBelow);
+    const sprite::DrawSurfaces surfaces{{reinterpret_cast<std::uint8_t*>(area.data()), kArea,
+                                         kArea, kArea * 4, sprite::PixelFormat::kRgb32,
+                                         c.orientation},
+                                        {}};
+    overlay::OnionSkin onion;
+    onion.count = 1;
+    onion.layers[0] = {0, overlay::kOnionBeforeTint, 128};
+    overlay::DrawOnionSkin(onion, surfaces, nullptr, &pic, c.x, c.y);
+    for (int y = 0; y < kArea; ++y) {
+      for (int x = 0; x < kArea; ++x) {
+        const int memory_row = c.orientation > 0 ? kArea - 1 - y : y;
+        const int fx = x - c.x;
+        const int fy = y - c.y;
+        std::uint32_t expected = kBelow;
+        if (fx >= 0 && fx < kSide && fy >= 0 && fy < kSide) {
+          const std::uint32_t pixel = frame[static_cast<std::size_t>(fy) * kSide + fx];
+          const std::int32_t alpha = static_cast<std::int32_t>(pixel >> 24);
+          if (alpha > 0) {
+            expected = ReferenceBlend(kBelow, pixel & 0xFFFFFFu, overlay::kOnionBeforeTint,
+                                      128 * alpha / 255);
+          }
+        }
+        EXPECT_EQ(area[static_cast<std::size_t>(memory_row) * kArea + x], expected)
+            << x << "," << y;
+      }
+    }
   }
-  EXPECT_EQ(at(0, 0), kBelow);  // outside the frame
-  EXPECT_EQ(at(1, 3), kBelow);
 }
 
 }  // namespace

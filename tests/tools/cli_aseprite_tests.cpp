@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "apng_reader.h"
+#include "picture_writers/aseprite_writer.h"
 #include "support/scratch_dir.h"
 #include "tools/cli_runner.h"
 
@@ -147,6 +149,103 @@ TEST_F(CliAsepriteTest, ConvertDecodeContactThumbnailPackAndExportTakeTheFile) {
       RunCli("export " + dir_.File("run.tmb") + " " + dir_.File("walk.gif") + " --ticks 8");
   ASSERT_EQ(exported.exit_code, 0) << exported.out;
   EXPECT_EQ(ReadAll(dir_.File("walk.gif")).substr(0, 6), "GIF89a");
+}
+
+// A file of two 4 x 3 RGBA frames on one normal layer, pixels of every kind of alpha: its
+// composed frames are those pixels as they are.
+std::vector<std::uint8_t> SoftFramePixels(int frame) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 12; ++i) {
+    const auto v = static_cast<std::uint8_t>(20 * i + 7 * frame);
+    const std::uint8_t alpha = i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 128 : i == 3 ? 254 : 255;
+    if (alpha == 0) {
+      rgba.insert(rgba.end(), {0, 0, 0, 0});
+    } else {
+      rgba.insert(rgba.end(), {v, static_cast<std::uint8_t>(255 - v), 200, alpha});
+    }
+  }
+  return rgba;
+}
+
+std::vector<std::uint8_t> SoftFile() {
+  picture_writers::AseFile file;
+  file.width = 4;
+  file.height = 3;
+  file.depth = 32;
+  for (int f = 0; f < 2; ++f) {
+    picture_writers::AseFrame frame;
+    frame.duration_ms = static_cast<std::uint16_t>(f == 0 ? 70 : 130);
+    if (f == 0) {
+      picture_writers::AseLayer layer;
+      layer.name = "soft";
+      frame.chunks.push_back(picture_writers::LayerChunk(layer));
+    }
+    picture_writers::AseCel cel;
+    cel.width = 4;
+    cel.height = 3;
+    cel.pixels = SoftFramePixels(f);
+    frame.chunks.push_back(picture_writers::CelChunk(cel));
+    file.frames.push_back(std::move(frame));
+  }
+  return file.Build();
+}
+
+RgbaPicture ReadPng(const std::string& path) {
+  const std::string bytes = ReadAll(path);
+  RgbaPicture picture;
+  std::string why;
+  EXPECT_TRUE(DecodePngWithLibpng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), &picture,
+                                  &why))
+      << path << ": " << why;
+  return picture;
+}
+
+// In true colour an .aseprite file's composed frames keep their colours and alpha: frames
+// writes them as they are, and the player blends them over the area, B + (S - B) * a / 255.
+TEST_F(CliAsepriteTest, TrueColourKeepsTheComposedFramesAndBlendsTheirAlpha) {
+  const std::string file = dir_.Write("soft.aseprite", SoftFile());
+  const CliRun run = RunCli("frames " + file + " --policy 4 --out " + dir_.File("frames"));
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("frames: 2\nframe size: 4 x 3\n"), std::string::npos) << run.out;
+  for (int f = 0; f < 2; ++f) {
+    const RgbaPicture frame = ReadPng(dir_.File("frames/frame-00" + std::to_string(f) + ".png"));
+    EXPECT_EQ(frame.width, 4);
+    EXPECT_EQ(frame.rgba, SoftFramePixels(f)) << f;
+  }
+
+  dir_.Write("run.tmb",
+             "[Filename]\nanim=soft.aseprite\nbackground=\n[Animation]\ntime=50\nstart_x=1\n"
+             "start_y=1\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\n"
+             "change_position=0\nnew_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=6\n"
+             "height=5\nbackdrop_colour=#40C020\n[Colors]\npalette=4\n[Frames]\ndurations=1\n");
+  ASSERT_EQ(RunCli("export " + dir_.File("run.tmb") + " " + dir_.File("seq") + "/").exit_code, 0);
+  const nlohmann::json ticks = nlohmann::json::parse(ReadAll(dir_.File("seq/ticks.json")));
+  ASSERT_EQ(ticks["ticks"].size(), 2u);
+  EXPECT_EQ(ticks["ticks"][0]["duration"], 70);
+  EXPECT_EQ(ticks["ticks"][1]["duration"], 130);
+  const std::uint8_t backdrop[3] = {0x40, 0xC0, 0x20};
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    const RgbaPicture area = ReadPng(dir_.File("seq/tick-000" + std::to_string(f) + ".png"));
+    ASSERT_EQ(area.width, 6);
+    ASSERT_EQ(area.height, 5);
+    const std::vector<std::uint8_t> sprite = SoftFramePixels(f);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
+        const std::size_t s = static_cast<std::size_t>((y - 1) * 4 + (x - 1)) * 4;
+        for (int c = 0; c < 3; ++c) {
+          int want = backdrop[c];
+          if (inside) {
+            const int a = sprite[s + 3];
+            want = backdrop[c] + (sprite[s + c] - backdrop[c]) * a / 255;
+          }
+          EXPECT_EQ(area.rgba[static_cast<std::size_t>(y * 6 + x) * 4 + c], want)
+              << x << "," << y << " channel " << c;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -86,14 +89,35 @@ std::vector<std::pair<RgbaPicture, int>> ReadGifPictures(const std::string& path
   return pictures;
 }
 
+// How many colours a picture has.
+std::size_t ColourCount(const RgbaPicture& picture) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+    colours.insert(std::uint32_t{picture.rgba[i]} << 16 | std::uint32_t{picture.rgba[i + 1]} << 8 |
+                   picture.rgba[i + 2]);
+  }
+  return colours.size();
+}
+
+// What the GIF of a true-colour export is expected to be: every picture exact, or the
+// pictures of more than 256 colours reduced to 256 and the others exact.
+enum class GifColours { kExact, kReducedWhereNeeded };
+
 // Exports `settings` with `options` to a folder, an APNG, a WebP and a GIF, and checks that
 // each shows the folder's pictures for their waits.
 void ExpectEveryFormatShowsTheSequence(const ScratchDir& dir, const std::string& settings,
                                        const std::string& options, std::int32_t width,
-                                       std::int32_t height) {
+                                       std::int32_t height,
+                                       GifColours gif_colours = GifColours::kExact) {
+  std::string gif_errors;
   for (const char* out : {"seq/", "out.png", "out.apng", "out.webp", "out.gif"}) {
     const CliRun run = RunCli(dir, "export '" + settings + "' " + out + " " + options);
     ASSERT_EQ(run.exit_code, 0) << out << ": " << dir.Read("err.txt");
+    if (std::string(out) != "out.gif") {
+      EXPECT_EQ(dir.Read("err.txt").find("256 colours"), std::string::npos) << out;
+    } else {
+      gif_errors = dir.Read("err.txt");
+    }
   }
   const Timeline ticks = ReadSequence(dir.File("seq"));
   ASSERT_FALSE(ticks.empty());
@@ -123,9 +147,35 @@ void ExpectEveryFormatShowsTheSequence(const ScratchDir& dir, const std::string&
 
   const std::vector<std::pair<RgbaPicture, int>> gif = ReadGifPictures(dir.File("out.gif"));
   ASSERT_EQ(gif.size(), ticks.size());
+  std::size_t reduced = 0;
   for (std::size_t i = 0; i < ticks.size(); ++i) {
-    EXPECT_TRUE(gif[i].first == ticks[i].picture) << "GIF picture " << i;
+    const std::size_t colours = ColourCount(ticks[i].picture);
+    if (gif_colours == GifColours::kReducedWhereNeeded && colours > 256) {
+      ++reduced;
+      // The reduced picture stays close to the exact one: a few levels a channel on average.
+      EXPECT_LE(ColourCount(gif[i].first), 256u) << "GIF picture " << i;
+      ASSERT_EQ(gif[i].first.rgba.size(), ticks[i].picture.rgba.size()) << i;
+      std::uint64_t difference = 0;
+      for (std::size_t b = 0; b < gif[i].first.rgba.size(); ++b) {
+        difference += static_cast<std::uint64_t>(
+            std::abs(gif[i].first.rgba[b] - ticks[i].picture.rgba[b]));
+      }
+      EXPECT_LT(static_cast<double>(difference) / static_cast<double>(gif[i].first.rgba.size()),
+                3.0)
+          << "GIF picture " << i;
+    } else {
+      EXPECT_TRUE(gif[i].first == ticks[i].picture) << "GIF picture " << i;
+    }
     EXPECT_EQ(gif[i].second, export_::GifDelay(static_cast<std::uint32_t>(ticks[i].ms))) << i;
+  }
+  // One note for all the pictures that lost colours, none when every colour was kept.
+  if (reduced == 0) {
+    EXPECT_EQ(gif_errors.find("256 colours"), std::string::npos) << gif_errors;
+  } else {
+    EXPECT_EQ(gif_errors, "tamblin-cli export: note: " + std::to_string(reduced) +
+                              (reduced == 1 ? " frame has" : " frames have") +
+                              " more than 256 colours and lost some (reduced by median cut); "
+                              "a PNG sequence (OUT a folder) keeps every colour\n");
   }
 }
 
@@ -158,8 +208,11 @@ TEST_F(CliExportFormatsTest, EverySampleShowsInEveryFormatAsInTheSequence) {
     ExpectEveryFormatShowsTheSequence(dir, kSamples + c.sample, c.options, c.width, c.height);
     std::vector<std::uint64_t> waits;
     for (const ShownPicture& tick : ReadSequence(dir.File("seq"))) waits.push_back(tick.ms);
-    if (!c.waits.empty()) EXPECT_EQ(waits, c.waits);
-    if (c.waits.empty()) EXPECT_EQ(waits, std::vector<std::uint64_t>(waits.size(), 100));
+    if (!c.waits.empty()) {
+      EXPECT_EQ(waits, c.waits);
+    } else {
+      EXPECT_EQ(waits, std::vector<std::uint64_t>(waits.size(), 100));
+    }
   }
 }
 
@@ -173,6 +226,109 @@ TEST_F(CliExportFormatsTest, AZoomedAreaOfAnyWidthIsTheSameInEveryFormat) {
             "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=29\nheight=17\nzoom=3\n"
             "backcol=7\n[Colors]\npalette=0\n");
   ExpectEveryFormatShowsTheSequence(dir, "./run.tmb", "--ticks 9", 87, 51);
+}
+
+// True colour: the area's exact colours in every format. The samples over the background
+// picture have more than 256 colours in every picture, which the GIF reduces with one note;
+// the sheet over the checkerboard and a small sheet over the backdrop colour fit, and their
+// GIF is exact.
+TEST_F(CliExportFormatsTest, TrueColourShowsInEveryFormatAsInTheSequence) {
+  ExpectEveryFormatShowsTheSequence(dir, kSamples + "truecolour.tmb", "--ticks 3", 640, 480,
+                                    GifColours::kReducedWhereNeeded);
+  const Timeline ticks = ReadSequence(dir.File("seq"));
+  ASSERT_EQ(ticks.size(), 3u);
+  EXPECT_GT(ColourCount(ticks[0].picture), 256u);
+  // The animated PNG of a true-colour area is RGB.
+  const std::vector<std::uint8_t> apng = FileBytes(dir.File("out.png"));
+  ASSERT_GT(apng.size(), 25u);
+  EXPECT_EQ(apng[25], 2);
+  ExpectEveryFormatShowsTheSequence(dir, kSamples + "truecolour_checker.tmb", "--ticks 3", 640,
+                                    480);
+  dir.Write("sheet.bmp", BmpBytes(FrameSheet(3, 5)));
+  dir.Write("run.tmb",
+            "[Filename]\nanim=sheet.bmp\nbackground=\n[Animation]\ntime=33\nstart_x=4\n"
+            "start_y=2\naccelerator_x=5\naccelerator_y=1\nchange_frame=1\nchange_position=1\n"
+            "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=29\nheight=17\nzoom=3\n"
+            "backdrop_colour=#123456\n[Colors]\npalette=4\n");
+  ExpectEveryFormatShowsTheSequence(dir, "./run.tmb", "--ticks 9", 87, 51);
+  // The backdrop colour itself, exact, in the top-left corner the sprite leaves alone.
+  const Timeline small = ReadSequence(dir.File("seq"));
+  ASSERT_FALSE(small.empty());
+  const std::vector<std::uint8_t>& corner = small[0].picture.rgba;
+  ASSERT_GE(corner.size(), 4u);
+  EXPECT_EQ((std::vector<std::uint8_t>(corner.begin(), corner.begin() + 3)),
+            (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
+}
+
+// The onion skin's blend: the frame's colour half and half with the tint, over the colour below
+// at opacity / 256, each channel rounded to nearest.
+std::uint32_t ReferenceOnionBlend(std::uint32_t below, std::uint32_t frame, std::uint32_t tint,
+                                  int opacity) {
+  std::uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double b = (below >> shift) & 0xFF;
+    const double tinted =
+        std::floor((((frame >> shift) & 0xFF) + ((tint >> shift) & 0xFF)) / 2.0 + 0.5);
+    out |= static_cast<std::uint32_t>(std::floor(b + (tinted - b) * opacity / 256.0 + 0.5))
+           << shift;
+  }
+  return out;
+}
+
+std::uint32_t RgbAt(const RgbaPicture& picture, int x, int y) {
+  const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+  return std::uint32_t{picture.rgba[at]} << 16 | std::uint32_t{picture.rgba[at + 1]} << 8 |
+         picture.rgba[at + 2];
+}
+
+// In true colour --onion lays the neighbour frames under the shown one, in their own colours:
+// where frame 0 is transparent the next frame (blue) and then the one before (red) are blended
+// over the backdrop colour, each at half opacity; without --onion the backdrop shows.
+TEST_F(CliExportFormatsTest, TrueColourOnionSkinIsBlendedInTheExportWithOnion) {
+  TestPicture sheet = FrameSheet(3, 5);
+  for (int y = 2; y < 8; ++y) {
+    for (int x = 6; x < 10; ++x) sheet.At(x, y) = 5;
+  }
+  dir.Write("sheet.bmp", BmpBytes(sheet));
+  dir.Write("run.tmb",
+            "[Filename]\nanim=sheet.bmp\nbackground=\n[Animation]\ntime=30\nstart_x=4\n"
+            "start_y=2\naccelerator_x=0\naccelerator_y=0\nchange_frame=1\nchange_position=0\n"
+            "new_pos_after=0\nnew_frame_after=0\n[Window]\nwidth=30\nheight=20\nzoom=2\n"
+            "onion=1,1\nbackdrop_colour=#204060\n[Colors]\npalette=4\n");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb plain/ --ticks 1").exit_code, 0) << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "export ./run.tmb onion/ --ticks 1 --onion").exit_code, 0)
+      << dir.Read("err.txt");
+  ASSERT_EQ(RunCli(dir, "frames sheet.bmp --policy 4 --out frames").exit_code, 0);
+  const Timeline plain = ReadSequence(dir.File("plain"));
+  const Timeline onion = ReadSequence(dir.File("onion"));
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(onion.size(), 1u);
+  const auto frame = [&](int number) {
+    std::string why;
+    RgbaPicture picture;
+    EXPECT_TRUE(DecodePngWithLibpng(FileBytes(dir.File("frames/frame-00" +
+                                                       std::to_string(number) + ".png")),
+                                    &picture, &why))
+        << why;
+    return picture;
+  };
+  const RgbaPicture after = frame(1);
+  const RgbaPicture before = frame(2);
+  // Area pixel (10, 3), frame pixel (6, 1): transparent in frame 0, drawn in frames 1 and 2;
+  // at 2x the window pixels (20, 6) to (21, 7).
+  constexpr std::uint32_t kBackdrop = 0x204060;
+  const std::uint32_t want = ReferenceOnionBlend(
+      ReferenceOnionBlend(kBackdrop, RgbAt(after, 6, 1), 0x0000FF, 128), RgbAt(before, 6, 1),
+      0xFF0000, 128);
+  for (int y : {6, 7}) {
+    for (int x : {20, 21}) {
+      EXPECT_EQ(RgbAt(plain[0].picture, x, y), kBackdrop) << x << "," << y;
+      EXPECT_EQ(RgbAt(onion[0].picture, x, y), want) << x << "," << y;
+    }
+  }
+  // Frame 0's own pixels are the same either way, and so is the backdrop away from the sprite.
+  EXPECT_EQ(RgbAt(onion[0].picture, 11, 5), RgbAt(plain[0].picture, 11, 5));
+  EXPECT_EQ(RgbAt(onion[0].picture, 50, 30), kBackdrop);
 }
 
 TEST_F(CliExportFormatsTest, UsageErrorsNameWhatIsWrong) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_reader.h"
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
 #include "picture/decoded_picture.h"
@@ -173,6 +174,102 @@ TEST_F(CliPngTest, FramesCutAPngSheetWithATransparentBackground) {
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_NE(run.out.find("frames: 2\nframe size: 8 x 6\nkey index: 0\n"), std::string::npos)
       << run.out;
+}
+
+// A sheet of two 10 x 8 frames on a transparent background, each frame's interior in colours of
+// its own place, with a soft pixel and a transparent one: RGBA samples, a pixel's 4 at a time.
+std::vector<std::uint16_t> SoftEdgedSheet(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint16_t> samples;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const bool in_band = y >= 1 && y <= 8;
+      const bool frame = in_band && ((x >= 1 && x <= 10) || (x >= 12 && x <= 21));
+      const bool border = frame && (y == 1 || y == 8 || x == 1 || x == 10 || x == 12 || x == 21);
+      if (border) {
+        samples.insert(samples.end(), {200, 30, 60, 255});
+      } else if (frame && (x == 3 || x == 15) && y == 3) {
+        samples.insert(samples.end(), {10, 20, 30, static_cast<std::uint16_t>(x == 3 ? 128 : 1)});
+      } else if (frame && x == 4 && y == 4) {
+        samples.insert(samples.end(), {0, 0, 0, 0});
+      } else if (frame) {
+        samples.insert(samples.end(), {static_cast<std::uint16_t>(x * 10),
+                                       static_cast<std::uint16_t>(y * 20),
+                                       static_cast<std::uint16_t>(100 + x), 255});
+      } else {
+        samples.insert(samples.end(), {0, 0, 0, 0});
+      }
+    }
+  }
+  return samples;
+}
+
+// The RGBA of the sheet's pixels from (left, top), w x h of them.
+std::vector<std::uint8_t> Region(const std::vector<std::uint16_t>& samples, std::uint32_t width,
+                                 std::uint32_t left, std::uint32_t top, std::uint32_t w,
+                                 std::uint32_t h) {
+  std::vector<std::uint8_t> rgba;
+  for (std::uint32_t y = top; y < top + h; ++y) {
+    for (std::uint32_t x = left; x < left + w; ++x) {
+      for (std::uint32_t c = 0; c < 4; ++c) {
+        rgba.push_back(static_cast<std::uint8_t>(samples[(y * width + x) * 4 + c]));
+      }
+    }
+  }
+  return rgba;
+}
+
+test::RgbaPicture ReadWithLibpng(const std::string& path, std::uint8_t* colour_type) {
+  std::vector<std::uint8_t> bytes;
+  test::RgbaPicture picture;
+  std::string why;
+  EXPECT_TRUE(common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes)) << path;
+  EXPECT_TRUE(test::DecodePngWithLibpng(bytes, &picture, &why)) << path << ": " << why;
+  *colour_type = bytes.size() > 25 ? bytes[25] : 0xff;
+  return picture;
+}
+
+// In true colour every frame is written as an RGBA PNG with each pixel's own colour and alpha,
+// kept plain or packed and in either row order; convert writes the picture as loaded.
+TEST_F(CliPngTest, TrueColourFramesAndConvertKeepEveryColourAndAlpha) {
+  const std::uint32_t width = 24, height = 11;
+  const std::vector<std::uint16_t> samples = SoftEdgedSheet(width, height);
+  const std::string sheet = Write("sheet.png", Picture(width, height, 6, 8, samples));
+  for (const char* form : {"", "--plain", "--orientation bottom-up"}) {
+    SCOPED_TRACE(form);
+    const std::string out = dir_.File(std::string("frames") + (form[0] != '\0' ? form + 2 : ""));
+    const CliRun run =
+        RunCli("frames " + sheet + " --policy 4 " + form + " --out '" + out + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find("frames: 2\nframe size: 8 x 6\n"), std::string::npos) << run.out;
+    for (int frame = 0; frame < 2; ++frame) {
+      std::uint8_t type = 0;
+      const test::RgbaPicture shown =
+          ReadWithLibpng(out + "/frame-00" + std::to_string(frame) + ".png", &type);
+      EXPECT_EQ(type, 6) << "not RGBA";
+      EXPECT_EQ(shown.width, 8);
+      EXPECT_EQ(shown.height, 6);
+      EXPECT_EQ(shown.rgba, Region(samples, width, frame == 0 ? 2 : 13, 2, 8, 6)) << frame;
+    }
+  }
+  EXPECT_EQ(RunCli("frames " + sheet + " --policy 5").exit_code, 2);
+
+  // The whole picture with its transparency, RGBA; an opaque one RGB, as the file holds them.
+  ASSERT_EQ(RunCli("convert " + sheet + " " + dir_.File("soft.png") + " --policy 4").exit_code, 0);
+  std::uint8_t type = 0;
+  test::RgbaPicture converted = ReadWithLibpng(dir_.File("soft.png"), &type);
+  EXPECT_EQ(type, 6);
+  EXPECT_EQ(converted.rgba, Region(samples, width, 0, 0, width, height));
+  std::vector<std::uint16_t> opaque;
+  for (std::uint16_t i = 0; i < 5 * 3 * 3; ++i) opaque.push_back(static_cast<std::uint16_t>(i * 5));
+  const std::string rgb = Write("rgb.png", Picture(5, 3, 2, 8, opaque));
+  ASSERT_EQ(RunCli("convert --policy 4 " + rgb + " " + dir_.File("rgb_out.png")).exit_code, 0);
+  converted = ReadWithLibpng(dir_.File("rgb_out.png"), &type);
+  EXPECT_EQ(type, 2);
+  ASSERT_EQ(converted.rgba.size(), 5u * 3 * 4);
+  for (std::size_t i = 0; i < 15; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(converted.rgba[4 * i + c], opaque[3 * i + c]);
+  }
+  EXPECT_EQ(RunCli("convert " + rgb + " x.png --policy 9").exit_code, 2);
 }
 
 TEST_F(CliPngTest, ExportOfThePngSampleEqualsThatOfThePcxSample) {

@@ -44,7 +44,10 @@ constexpr char kUsageHead[] =
     "(the tick time, or the frame's own duration when [Frames] durations play), at the\n"
     "area's size times the zoom the settings give, looping forever. OUT's name says how:\n"
     "  OUT.gif     an animated GIF: 256 colours, each wait to the nearest 10 ms and at least\n"
-    "              20 ms, as GIF viewers show them\n"
+    "              20 ms, as GIF viewers show them; in true colour (policy 4) each picture\n"
+    "              has a colour table of its own, exact when it has at most 256 colours,\n"
+    "              otherwise reduced to 256 by median cut (each pixel the nearest of them,\n"
+    "              no dithering), with one note saying how many pictures lost colours\n"
     "  OUT.png, OUT.apng\n"
     "              an animated PNG: every colour and every millisecond, each picture stored\n"
     "              as the rectangle that changed; a viewer without APNG shows the first\n"
@@ -95,6 +98,8 @@ struct RenderResult {
   long frames = 0;
   std::string problem;
   std::string note;
+  // When the format could not hold every colour of some frames: how many, and what keeps them.
+  std::string colour_note;
   // The files of the animation the settings name, as the render's load found them; when
   // validation refused the settings, the names it found them under, which it puts in the play
   // state first. None when validation did not get that far.
@@ -133,15 +138,21 @@ RenderResult Render(const ExportRequest& request) {
   display::MemoryScreen& screen = run.screen();
   const bool whole_loop = request.ticks < 0;
   const long limit = whole_loop ? kMaxLoopTicks : request.ticks;
+  // In true colour the area is exported as its colours, in the palette policies as indices.
+  const bool true_colour = state.colour_policy == settings::kTrueColourPolicy;
   const auto capture = [&] {
-    return CaptureArea(screen, state.area_width, state.area_height, state.zoom);
+    return CaptureArea(screen, state.area_width, state.area_height, state.zoom, true_colour);
   };
 
   export_::AnimationFormat format;
   const AreaPicture size = capture();
   format.width = size.width;
   format.height = size.height;
-  run.Palette(format.palette.data());
+  if (true_colour) {
+    format.form = export_::PixelForm::kRgb32;
+  } else {
+    run.Palette(format.palette.data());
+  }
   const std::unique_ptr<export_::FrameSink> sink =
       request.format->make_sink(request.out, request.quality);
   std::string error;
@@ -170,7 +181,7 @@ RenderResult Render(const ExportRequest& request) {
     // Each picture shows for what its tick waited: the tick time, or the frame's own duration.
     const std::optional<sprite::Rect> changed = PresentedSince(screen, shown);
     shown = screen.presented.size();
-    written = sink->AddFrame({picture.indices.data(), picture.width, wait, changed}, &error);
+    written = sink->AddFrame({AreaPixels(picture), AreaStride(picture), wait, changed}, &error);
     ++frames;
   }
   if (written) written = sink->Finish(&error);
@@ -180,6 +191,11 @@ RenderResult Render(const ExportRequest& request) {
   }
   result.written = true;
   result.frames = frames;
+  if (const std::int64_t reduced = sink->reduced_frames(); reduced > 0) {
+    result.colour_note = std::to_string(reduced) + (reduced == 1 ? " frame has" : " frames have") +
+                         " more than 256 colours and lost some (reduced by median cut); a PNG " +
+                         "sequence (OUT a folder) keeps every colour";
+  }
   if (whole_loop && !closed) {
     result.note = "frame and position do not come back to their start within " +
                   std::to_string(kMaxLoopTicks) + " ticks; the loop is cut after " +
@@ -204,6 +220,7 @@ WatchedRender RenderForWatch(const ExportRequest& request) {
   if (result.written) {
     rendered.line = "wrote " + request.out + " (" + std::to_string(result.frames) + " frames)";
     if (!result.note.empty()) rendered.line += "; note: " + result.note;
+    if (!result.colour_note.empty()) rendered.line += "; note: " + result.colour_note;
   } else {
     if (!result.problem.empty()) reason += (reason.empty() ? "" : "; ") + result.problem;
     if (reason.empty()) reason = "the animation could not be loaded";
@@ -286,6 +303,8 @@ int RunExport(int argc, char** argv) {
   }
   if (!result.note.empty())
     std::fprintf(stderr, "tamblin-cli export: note: %s\n", result.note.c_str());
+  if (!result.colour_note.empty())
+    std::fprintf(stderr, "tamblin-cli export: note: %s\n", result.colour_note.c_str());
   return result.written ? kExitSuccess : kExitRefused;
 }
 

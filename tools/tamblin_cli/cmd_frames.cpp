@@ -37,7 +37,8 @@ const std::string kUsage =
         "index,\n"
         "each frame's duration and the tags with their repeat counts where the sheet gives them\n"
         "(--json: one JSON object with \"durations\" and \"tags\").\n"
-        "  --policy N        colour policy 0..3 (default 2)\n"
+        "  --policy N        colour policy 0..4 (default 2; 4: true colours, each pixel in its\n"
+        "                    own colour and alpha)\n"
         "  --orientation O   row order of the cut frames (default top-down)\n") +
     settings::kGridOptionsHelp + settings::kTagOptionHelp +
     "                    (here: only the tag's frames are counted and written)\n" +
@@ -46,7 +47,9 @@ const std::string kUsage =
     "                    each under its number on the sheet, trimmed frames as their whole\n"
     "                    canvas, in the colours the player shows them with: the sheet's\n"
     "                    palette under policy 0, with the display's fixed colours at 0..9\n"
-    "                    and 246..255 under policy 1, the halftone palette under 2 and 3\n";
+    "                    and 246..255 under policy 1, the halftone palette under 2 and 3;\n"
+    "                    under policy 4 each frame as an RGBA PNG in its exact colours and\n"
+    "                    alpha\n";
 
 int UsageError(std::string_view problem) {
   return cli::UsageError("frames", problem, kUsage.c_str());
@@ -132,6 +135,29 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
               tags.empty() ? " none" : tags.c_str());
 }
 
+std::string FramePath(const std::string& folder, std::int32_t index) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%03d.png", index);
+  return (std::filesystem::path(folder) / name).string();
+}
+
+// The frames of a true-colour sheet as RGBA PNGs, every pixel's colour and alpha as cut.
+bool WriteTrueColourFrames(const picture::PicStruct* pic, const std::string& folder,
+                           std::int32_t first, std::int32_t last) {
+  const picture::FrameNode* node = FrameNodeAt(pic, first);
+  for (int index = first; index <= last; ++index, node = node != nullptr ? node->next : nullptr) {
+    const std::string path = FramePath(folder, index);
+    const std::vector<std::uint8_t> rgba = FrameRgba(pic, node);
+    std::string error;
+    if (!WriteRgbaPng(path, pic->width, pic->height, rgba.data(), &error)) {
+      std::fprintf(stderr, "tamblin-cli frames: cannot write '%s': %s\n", path.c_str(),
+                   error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteFrames(const picture::PicStruct* pic, std::int32_t colour_policy,
                  const std::string& folder, std::int32_t first,
                  std::int32_t last) {
@@ -142,6 +168,7 @@ bool WriteFrames(const picture::PicStruct* pic, std::int32_t colour_policy,
                  failed.message().c_str());
     return false;
   }
+  if (pic->bytes_per_pixel == 4) return WriteTrueColourFrames(pic, folder, first, last);
   // Each frame in the colours it is shown with: under policies 2 and 3 its indices are the
   // halftone palette's, whatever the sheet's own table says.
   common::RgbQuad shown[256];
@@ -159,9 +186,7 @@ bool WriteFrames(const picture::PicStruct* pic, std::int32_t colour_policy,
   }
   const picture::FrameNode* node = FrameNodeAt(pic, first);
   for (int index = first; index <= last; ++index, node = node != nullptr ? node->next : nullptr) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%03d.png", index);
-    const std::string path = (std::filesystem::path(folder) / name).string();
+    const std::string path = FramePath(folder, index);
     const std::vector<std::uint8_t> pixels = FramePixels(pic, node);
     std::string error;
     if (!WritePalettePng(path, pic->width, pic->height, pixels.data(), palette, 256, 0, &error)) {
@@ -197,8 +222,8 @@ int RunFrames(int argc, char** argv) {
     } else if (argument == "--policy") {
       if (!has_value) return UsageError("--policy needs a number");
       const std::string_view value = argv[++i];
-      if (value.size() != 1 || value[0] < '0' || value[0] > '3') {
-        return UsageError("--policy takes 0, 1, 2 or 3");
+      if (value.size() != 1 || value[0] < '0' || value[0] > '4') {
+        return UsageError("--policy takes 0, 1, 2, 3 or 4");
       }
       options.policy = value[0] - '0';
     } else if (argument == "--orientation") {

@@ -5,6 +5,7 @@
 #include "display/orientation.h"
 #include "sprite/blit_object.h"
 #include "sprite/draw_surfaces.h"
+#include "sprite/frame_words32.h"
 
 namespace tamblin::cli {
 
@@ -32,6 +33,28 @@ std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic,
                 &surface[static_cast<std::size_t>(stored) * surface_width], width);
   }
   return pixels;
+}
+
+std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic,
+                                    const picture::FrameNode* frame) {
+  const auto width = static_cast<std::size_t>(pic->width);
+  const auto height = static_cast<std::size_t>(pic->height);
+  std::vector<std::uint8_t> rgba(width * height * 4, 0);
+  const std::vector<std::uint32_t> words = sprite::FrameWords32(*pic, frame);
+  if (words.size() != width * height) return rgba;
+  // Frames keep their rows in the surfaces' order: bottom row first for bottom-up surfaces.
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::size_t stored = display::orientation > 0 ? height - 1 - y : y;
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t argb = words[stored * width + x];
+      std::uint8_t* out = &rgba[(y * width + x) * 4];
+      out[0] = static_cast<std::uint8_t>(argb >> 16);
+      out[1] = static_cast<std::uint8_t>(argb >> 8);
+      out[2] = static_cast<std::uint8_t>(argb);
+      out[3] = static_cast<std::uint8_t>(argb >> 24);
+    }
+  }
+  return rgba;
 }
 
 void SheetPalette(const picture::PicStruct* pic, std::uint8_t rgb[256 * 3]) {
