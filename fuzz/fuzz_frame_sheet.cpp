@@ -53,13 +53,14 @@ struct Surfaces {
 
 enum class Kind { kPcx, kBmp, kPng, kAseprite };
 
-// The sheet as an 8-bit picture; an .aseprite file's frames stay stacked in it, `stack` says how.
+// The sheet as an 8-bit picture; an .aseprite file's frames stay laid out in it, `stack` says how.
 picture::PicStruct* LoadSheet(Kind kind, const std::uint8_t* file, std::size_t size,
                               picture::FrameStack* stack) {
   if (kind == Kind::kAseprite) {
     picture::DecodedPicture decoded;
     if (!picture::ReadAsepritePicture(file, size, "Aseprite-Image", {}, &decoded)) return nullptr;
     stack->frame_count = decoded.frame_count;
+    stack->columns = decoded.columns;
     stack->durations = decoded.durations;
     stack->tags = decoded.tags;
     return picture::ImageToPic8(decoded.image.release());

@@ -11,6 +11,7 @@
 #include "fuzz_temp_dir.h"
 #include "loaded_picture_check.h"
 #include "picture/decoded_picture.h"
+#include "picture/frame_grid.h"
 #include "picture/pic_struct.h"
 #include "picture/picture_loader.h"
 #include "quiet_message_sink.h"
@@ -41,9 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     : picture::LoadPicture(path.c_str());
   if (pic != nullptr) {
     fuzz::CheckLoadedPicture(*pic);
-    // A stack is whole frames, each with its duration where the file gives them, and tags
-    // inside them.
-    if (stacked && (stack.frame_count < 1 || pic->height % stack.frame_count != 0 ||
+    // A stack is a grid of whole frames, each with its duration where the file gives them, and
+    // tags inside them.
+    picture::FrameGrid grid;
+    if (stacked && (stack.frame_count < 1 || stack.columns < 1 ||
+                    !picture::FrameGridIn(static_cast<std::uint32_t>(pic->width),
+                                          static_cast<std::uint32_t>(pic->height),
+                                          static_cast<std::uint32_t>(stack.frame_count),
+                                          static_cast<std::uint32_t>(stack.columns), &grid) ||
                     (!stack.durations.empty() &&
                      stack.durations.size() != static_cast<std::size_t>(stack.frame_count)))) {
       __builtin_trap();

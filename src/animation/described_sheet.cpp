@@ -22,7 +22,7 @@ bool AttachDescribedTags(picture::PicStruct* pic, const std::vector<sheet::Descr
   std::vector<picture::DecodedTag> table;
   table.reserve(tags.size());
   for (const sheet::DescribedTag& tag : tags) {
-    table.push_back({tag.name, tag.from, tag.to, tag.direction});
+    table.push_back({tag.name, tag.from, tag.to, tag.direction, tag.repeat});
   }
   return picture::AttachTags(pic, table);
 }

@@ -11,6 +11,7 @@
 #include "animation/described_sheet.h"
 #include "animation/index_swap.h"
 #include "animation/stacked_frames.h"
+#include "common/aseprite_name.h"
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
 #include "display/orientation.h"
@@ -133,6 +134,13 @@ std::int32_t LoadAnimationFor(settings::PlayState& state, const LoadContext& con
   picture::FrameStack stack;
   state.anim_pic = picture::LoadFrameSheet(pictures, sheet_path.c_str(), request, &stack);
   if (state.anim_pic == nullptr) return Fail(failure, LoadFailure::Files);
+  // One settings file may switch between sheets: layer names kept for an .aseprite sheet do
+  // not stop another from playing, but the user learns they are not used.
+  if (!request.layers.empty() && !common::IsAsepriteName(sheet_path)) {
+    common::NoteBox(sheet_path +
+                    " has no layers; [Frames] layers applies only to .aseprite and "
+                    ".ase sheets");
+  }
   // A file that brings frames of its own is cut into them, whatever the [Frames] layout says.
   const bool stacked =
       !described && (stack.frame_count > 1 || !stack.durations.empty() || !stack.tags.empty());

@@ -10,9 +10,9 @@ struct PicStruct;
 
 namespace tamblin::animation {
 
-// Cuts a sheet whose file brought frames of its own (an `.aseprite` file), stacked top to
-// bottom in the one picture, into those frames, as the rectangles of a sheet description are
-// cut, and gives the animation their durations and the file's tags. False after an error box
+// Cuts a sheet whose file brought frames of its own (an `.aseprite` file), laid out in the one
+// picture in the stack's columns (picture/frame_grid.h), into those frames, as the rectangles of
+// a sheet description are cut, and gives the animation their durations and the file's tags. False after an error box
 // naming `path`; the picture keeps its sheet then.
 bool CutStackedFrames(picture::PicStruct* pic, const char* path, const picture::FrameStack& stack,
                       std::int32_t pack, std::int32_t orientation);

@@ -1,14 +1,18 @@
 #include "picture/aseprite_picture.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "aseprite/aseprite_chunks.h"
 #include "aseprite/aseprite_compositor.h"
 #include "aseprite/aseprite_document.h"
 #include "aseprite/aseprite_reader.h"
 #include "common/byte_reader.h"
 #include "common/memory.h"
 #include "common/message_box.h"
+#include "common/picture_limits.h"
+#include "picture/frame_grid.h"
 #include "picture/image.h"
 
 namespace tamblin::picture {
@@ -40,12 +44,56 @@ bool ChooseLayers(const aseprite::AsepriteDocument& document, const PictureReque
   return Refuse("no layer \"" + missing + "\"; its layers: " + names);
 }
 
+// Releases a block taken with lmalloc.
+struct BlockFree {
+  void operator()(std::uint8_t* block) const { common::lfree(block); }
+};
+
+// Composes every frame into its cell of the grid, `compose(frame, pixels)` writing one frame of
+// grid.width x grid.height pixels of `pixel_bytes` each, rows back to back. Frames stacked in one
+// column are composed in place; side by side, through a canvas of one frame. The cells past the
+// last frame get the first frame's pixels. False when memory ran out (after the message).
+template <typename Compose>
+bool ComposeIntoGrid(Image* image, const FrameGrid& grid, std::uint32_t frames,
+                     std::size_t pixel_bytes, Compose compose) {
+  const std::size_t row_bytes = std::size_t{grid.width} * pixel_bytes;
+  const std::size_t image_row_bytes = row_bytes * grid.columns;
+  const std::size_t frame_bytes = row_bytes * grid.height;
+  std::unique_ptr<std::uint8_t, BlockFree> canvas;
+  if (grid.columns > 1) {
+    canvas.reset(static_cast<std::uint8_t*>(common::lmalloc(frame_bytes)));
+    if (canvas == nullptr) return false;
+  }
+  const auto cell = [&](std::uint32_t f) {
+    return image->data + std::size_t{f / grid.columns} * grid.height * image_row_bytes +
+           std::size_t{f % grid.columns} * row_bytes;
+  };
+  for (std::uint32_t f = 0; f < frames; ++f) {
+    std::uint8_t* target = grid.columns > 1 ? canvas.get() : cell(f);
+    if (!compose(f, target)) {
+      common::ErrorBox("Aseprite: no memory to compose a frame");
+      return false;
+    }
+    if (grid.columns == 1) continue;
+    for (std::uint32_t y = 0; y < grid.height; ++y) {
+      std::memcpy(cell(f) + y * image_row_bytes, target + y * row_bytes, row_bytes);
+    }
+  }
+  for (std::uint32_t f = frames; f < grid.columns * grid.rows; ++f) {
+    for (std::uint32_t y = 0; y < grid.height; ++y) {
+      std::memcpy(cell(f) + y * image_row_bytes, cell(0) + y * image_row_bytes, row_bytes);
+    }
+  }
+  return true;
+}
+
 // The frames in palette indices, the frame's palette as the colour map; the transparent index,
 // when any pixel has it, is the one entry of alpha 0.
 Image* ComposeIndexed(const aseprite::AsepriteDocument& document,
-                      const aseprite::AsepriteLayerSet& layers, std::uint32_t frames) {
-  Image* image =
-      ImageNewIndexed(document.width, document.height * frames, 8, PixelBlock::kOverwritten);
+                      const aseprite::AsepriteLayerSet& layers, const FrameGrid& grid,
+                      std::uint32_t frames) {
+  Image* image = ImageNewIndexed(grid.width * grid.columns, grid.height * grid.rows, 8,
+                                 PixelBlock::kOverwritten);
   if (image == nullptr) return nullptr;
   const aseprite::AsepritePalette& palette = aseprite::PaletteAt(document, 0);
   Colormap& map = image->colormap;
@@ -56,17 +104,19 @@ Image* ComposeIndexed(const aseprite::AsepriteDocument& document,
     map.blue[i] = static_cast<std::uint16_t>(colour.b << 8);
   }
   map.count = map.capacity;
-  const std::size_t frame_bytes = std::size_t{document.width} * document.height;
   std::int32_t key = -1;
-  for (std::uint32_t f = 0; f < frames; ++f) {
-    std::int32_t frame_key = -1;
-    if (!aseprite::ComposeAsepriteFrameIndexed(document, f, layers, image->data + f * frame_bytes,
-                                               &frame_key)) {
-      ImageFree(image);
-      common::ErrorBox("Aseprite: no memory to compose a frame");
-      return nullptr;
-    }
-    if (frame_key >= 0) key = frame_key;
+  const bool composed =
+      ComposeIntoGrid(image, grid, frames, 1, [&](std::uint32_t f, std::uint8_t* indices) {
+        std::int32_t frame_key = -1;
+        if (!aseprite::ComposeAsepriteFrameIndexed(document, f, layers, indices, &frame_key)) {
+          return false;
+        }
+        if (frame_key >= 0) key = frame_key;
+        return true;
+      });
+  if (!composed) {
+    ImageFree(image);
+    return nullptr;
   }
   if (key >= 0) {
     image->alpha = static_cast<std::uint8_t*>(common::lmalloc(map.capacity));
@@ -81,19 +131,44 @@ Image* ComposeIndexed(const aseprite::AsepriteDocument& document,
 }
 
 Image* ComposeRgba(const aseprite::AsepriteDocument& document,
-                   const aseprite::AsepriteLayerSet& layers, std::uint32_t frames) {
-  Image* image =
-      ImageNewTrueColorAlpha(document.width, document.height * frames, PixelBlock::kOverwritten);
+                   const aseprite::AsepriteLayerSet& layers, const FrameGrid& grid,
+                   std::uint32_t frames) {
+  Image* image = ImageNewTrueColorAlpha(grid.width * grid.columns, grid.height * grid.rows,
+                                        PixelBlock::kOverwritten);
   if (image == nullptr) return nullptr;
-  const std::size_t frame_bytes = std::size_t{document.width} * document.height * 4;
-  for (std::uint32_t f = 0; f < frames; ++f) {
-    if (!aseprite::ComposeAsepriteFrame(document, f, layers, image->data + f * frame_bytes)) {
-      ImageFree(image);
-      common::ErrorBox("Aseprite: no memory to compose a frame");
-      return nullptr;
-    }
+  if (!ComposeIntoGrid(image, grid, frames, 4, [&](std::uint32_t f, std::uint8_t* rgba) {
+        return aseprite::ComposeAsepriteFrame(document, f, layers, rgba);
+      })) {
+    ImageFree(image);
+    return nullptr;
   }
   return image;
+}
+
+// The grid of the frames composed, as an indexed image (one byte a pixel) or RGBA; false after
+// "Picture too large." when they are too many for the limits together (each frame alone is
+// within them).
+bool PlanImage(std::uint32_t width, std::uint32_t height, std::uint32_t frames, bool indexed,
+               FrameGrid* grid) {
+  if (PlanFrameGrid(width, height, frames, grid) &&
+      ImageSizeAllowed(indexed ? ImageKind::Indexed : ImageKind::TrueColorAlpha,
+                       grid->width * grid->columns, grid->height * grid->rows, indexed ? 8 : 32)) {
+    return true;
+  }
+  common::RefusePictureSize();
+  return false;
+}
+
+// PlanImage from the header alone, before the cels are read and inflated: an indexed file may
+// compose in one byte a pixel, any other takes four. A header the reader refuses passes here,
+// for the reader to say why.
+bool HeaderFramesFit(const std::uint8_t* bytes, std::size_t size, bool first_frame_only) {
+  aseprite::AsepriteHeader header;
+  std::string reason;
+  if (!aseprite::ReadAsepriteHeader(bytes, size, &header, &reason)) return true;
+  FrameGrid grid;
+  return PlanImage(header.width, header.height, first_frame_only ? 1 : header.frames,
+                   header.depth_bits == 8, &grid);
 }
 
 }  // namespace
@@ -118,20 +193,24 @@ HeadVerdict JudgeAsepriteHead(const std::uint8_t* head, std::size_t head_size,
 
 bool ReadAsepritePicture(const std::uint8_t* bytes, std::size_t size, const char* name,
                          const PictureRequest& request, DecodedPicture* picture) {
+  if (!HeaderFramesFit(bytes, size, request.first_frame_only)) return false;
   aseprite::AsepriteDocument document;
   if (!aseprite::ReadAsepriteBytes(bytes, size, &document)) return false;
   aseprite::AsepriteLayerSet layers;
   if (!ChooseLayers(document, request, &layers)) return false;
   const std::uint32_t frames =
       request.first_frame_only ? 1 : static_cast<std::uint32_t>(document.frames.size());
-  Image* image = aseprite::AsepriteComposesExactly(document, layers)
-                     ? ComposeIndexed(document, layers, frames)
-                     : ComposeRgba(document, layers, frames);
+  const bool exact = aseprite::AsepriteComposesExactly(document, layers);
+  FrameGrid grid;
+  if (!PlanImage(document.width, document.height, frames, exact, &grid)) return false;
+  Image* image = exact ? ComposeIndexed(document, layers, grid, frames)
+                       : ComposeRgba(document, layers, grid, frames);
   if (image == nullptr) return false;
   image->name = common::lstrdup(name);
   picture->image.reset(image);
   if (image->name == nullptr) return false;
   picture->frame_count = static_cast<std::int32_t>(frames);
+  picture->columns = static_cast<std::int32_t>(grid.columns);
   picture->durations.clear();
   picture->tags.clear();
   if (request.first_frame_only) return true;

@@ -9,8 +9,9 @@
 namespace tamblin::picture {
 
 // The `.aseprite` row of the format table. Its reader composes the frames of the layers asked
-// for (the visible ones, or those the request names) and stacks them in one image with their
-// durations and tags. An indexed file whose chosen layers compose exactly (all normal, at full
+// for (the visible ones, or those the request names) and lays them out in one image
+// (frame_grid.h) with their durations and tags; frames too many together for the picture limits
+// are refused from the header, before the cels are read. An indexed file whose chosen layers compose exactly (all normal, at full
 // opacity) keeps its indices and palette; any other file is composed in RGBA and goes the way
 // of an RGBA PNG. A refused file shows "Aseprite: " and the reason.
 

@@ -26,21 +26,25 @@ struct DecodedTag {
 };
 
 // What a format's reader makes of a file. A still picture is one frame: the whole image, with
-// no time of its own and no tags. A file of several frames stacks them in the one image, top
-// to bottom, each image->height / frame_count rows high, so that they share one colour map and
-// are converted to 8 bits together; `durations` then holds each frame's milliseconds, or
-// nothing when the file gives none, and `tags` the ranges the file names.
+// no time of its own and no tags. A file of several frames lays them out in the one image in
+// `columns` columns (frame_grid.h: one column, stacked top to bottom, unless that would be
+// taller than a picture may be), so that they share one colour map and are converted to 8 bits
+// together; `durations` then holds each frame's milliseconds, or nothing when the file gives
+// none, and `tags` the ranges the file names.
 struct DecodedPicture {
   ImagePtr image;
   std::int32_t frame_count = 1;
+  std::int32_t columns = 1;
   std::vector<std::int32_t> durations;
   std::vector<DecodedTag> tags;
 };
 
-// The frames of a file of several frames, kept stacked in one picture for the frame cutter: how
-// many, each one's milliseconds (or nothing) and the file's tags, as DecodedPicture has them.
+// The frames of a file of several frames, kept laid out in one picture for the frame cutter: how
+// many, in how many columns, each one's milliseconds (or nothing) and the file's tags, as
+// DecodedPicture has them.
 struct FrameStack {
   std::int32_t frame_count = 1;
+  std::int32_t columns = 1;
   std::vector<std::int32_t> durations;
   std::vector<DecodedTag> tags;
 };

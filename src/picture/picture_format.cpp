@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/message_box.h"
+#include "common/name_ending.h"
 
 namespace tamblin::picture {
 
@@ -29,11 +30,10 @@ std::string JoinList(const std::vector<std::string>& items, std::string_view las
 }  // namespace
 
 bool EndsIn(std::string_view name, const PictureEnding& ending) {
-  const std::string_view text = ending.text;
-  if (text.empty() || name.size() < text.size()) return false;
-  const std::string_view tail = name.substr(name.size() - text.size());
-  if (tail == text) return true;
-  return ending.letter_case == EndingCase::kSmallOrCapitals && tail == Capitals(text);
+  if (ending.letter_case == EndingCase::kSmallOrCapitals) {
+    return common::EndsInSmallOrCapitals(name, ending.text);
+  }
+  return !ending.text.empty() && name.ends_with(ending.text);
 }
 
 const PictureFormat* FindFormat(std::span<const PictureFormat> formats, std::string_view name) {

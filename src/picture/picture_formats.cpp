@@ -1,5 +1,6 @@
 #include "picture/picture_formats.h"
 
+#include "common/aseprite_name.h"
 #include "picture/aseprite_picture.h"
 #include "picture/bmp_reader.h"
 #include "picture/pcx_reader.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr PictureEnding kPcxEndings[] = {{"pcx", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kBmpEndings[] = {{"bmp", EndingCase::kSmallOrCapitals}};
 constexpr PictureEnding kPngEndings[] = {{"png", EndingCase::kSmallOrCapitals}};
-constexpr PictureEnding kAsepriteEndings[] = {{".aseprite", EndingCase::kSmallOrCapitals},
-                                              {".ase", EndingCase::kSmallOrCapitals}};
+constexpr PictureEnding kAsepriteEndings[] = {
+    {common::kAsepriteEnding, EndingCase::kSmallOrCapitals},
+    {common::kAseEnding, EndingCase::kSmallOrCapitals}};
 
 // A PCX file that cannot be opened has no message of its own; the loader names it.
 constexpr PictureFormat kFormats[] = {

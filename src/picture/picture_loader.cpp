@@ -9,6 +9,7 @@
 
 #include "common/memory.h"
 #include "common/message_box.h"
+#include "picture/frame_grid.h"
 #include "picture/halftone.h"
 #include "picture/picture_formats.h"
 #include "picture/transparent_key.h"
@@ -94,31 +95,59 @@ PicStruct* Convert(PicList& list, Image* image, bool frame_sheet, bool own_frame
   return pic;
 }
 
-// The frames a reader stacked in its one image become frames of their own, each with its
-// duration, and the file's tags go onto the picture. The stack was converted as one picture,
-// so every frame has the picture's colours and key; each frame's rows are a part of the block.
+// The frames a reader laid out in its one image become frames of their own, each with its
+// duration, and the file's tags go onto the picture. The image was converted as one picture,
+// so every frame has the picture's colours and key. Frames stacked in one column are parts of
+// the block, and the first keeps it; frames side by side each get a block of their own rows.
 bool SplitFrames(PicStruct* pic, const DecodedPicture& decoded) {
   const std::int32_t count = decoded.frame_count;
-  if (count < 1 || pic->height % count != 0 ||
+  FrameGrid grid;
+  if (count < 1 || decoded.columns < 1 || pic->width <= 0 || pic->height <= 0 ||
+      pic->stride < pic->width ||
+      !FrameGridIn(static_cast<std::uint32_t>(pic->width), static_cast<std::uint32_t>(pic->height),
+                   static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(decoded.columns),
+                   &grid) ||
       (!decoded.durations.empty() && decoded.durations.size() != static_cast<std::size_t>(count))) {
     return false;
   }
   for (const DecodedTag& tag : decoded.tags) {
     if (tag.from < 0 || tag.from > tag.to || tag.to >= count) return false;
   }
-  const std::int32_t height = pic->height / count;
-  const std::size_t frame_bytes =
-      Extent(pic->stride) * Extent(pic->bytes_per_pixel) * Extent(height);
-  for (std::int32_t i = 1; i < count; ++i) {
+  const std::size_t pixel_bytes = Extent(pic->bytes_per_pixel);
+  const std::size_t source_row = Extent(pic->stride) * pixel_bytes;
+  const std::size_t row_bytes = std::size_t{grid.width} * pixel_bytes;
+  const std::int32_t width = static_cast<std::int32_t>(grid.width);
+  const std::int32_t stride = width % 4 == 0 ? width : width + 4 - width % 4;
+  const std::size_t frame_row = Extent(stride) * pixel_bytes;
+  const std::uint8_t* source = pic->first_frame->data;
+  // The rows of cell `f` into a block of their own; null when memory ran out.
+  const auto cut = [&](std::uint32_t f) {
+    auto* block = static_cast<std::uint8_t*>(common::lcalloc(frame_row * grid.height));
+    if (block == nullptr) return block;
+    const std::uint8_t* cell = source + std::size_t{f / grid.columns} * grid.height * source_row +
+                               std::size_t{f % grid.columns} * row_bytes;
+    for (std::size_t y = 0; y < grid.height; ++y) {
+      std::memcpy(block + y * frame_row, cell + y * source_row, row_bytes);
+    }
+    return block;
+  };
+  for (std::uint32_t i = 1; i < static_cast<std::uint32_t>(count); ++i) {
     FrameNode* node = PicAddFrame(pic);
     if (node == nullptr) return false;
-    node->data = static_cast<std::uint8_t*>(common::lmalloc(frame_bytes));
+    node->data = cut(i);
     if (node->data == nullptr) return false;
-    std::memcpy(node->data, pic->first_frame->data + frame_bytes * static_cast<std::size_t>(i),
-                frame_bytes);
   }
-  pic->height = height;
-  pic->bitmap_info->header.height = height;
+  if (grid.columns > 1) {
+    std::uint8_t* first = cut(0);
+    if (first == nullptr) return false;
+    common::lfree(pic->first_frame->data);
+    pic->first_frame->data = first;
+  }
+  pic->width = width;
+  pic->stride = stride;
+  pic->height = static_cast<std::int32_t>(grid.height);
+  pic->bitmap_info->header.width = stride;
+  pic->bitmap_info->header.height = pic->height;
   if (!decoded.durations.empty()) {
     std::size_t i = 0;
     for (FrameNode* node = pic->first_frame; node != nullptr; node = node->next) {
@@ -172,6 +201,7 @@ PicStruct* LoadPictureIn(std::span<const PictureFormat> formats, PicList& list, 
   if (stack != nullptr) {
     if (!still && !request.true_colour) KeyUnusedIndex(pic);
     stack->frame_count = decoded.frame_count;
+    stack->columns = decoded.columns;
     stack->durations = std::move(decoded.durations);
     stack->tags = std::move(decoded.tags);
     return pic;

@@ -29,8 +29,8 @@ PicStruct* LoadFrameSheet(const char* path);
 PicStruct* LoadFrameSheet(PicList& list, const char* path);
 
 // LoadFrameSheet for the frame cutter: a file of several frames stays one picture, its frames
-// stacked top to bottom, and `stack` gets their count, durations and tags (a count of 1 and
-// nothing more for a still picture). A stack in which no pixel is transparent has a key index
+// laid out as its reader laid them (frame_grid.h), and `stack` gets their count, columns,
+// durations and tags (a count of 1 and nothing more for a still picture). A stack in which no pixel is transparent has a key index
 // that no pixel has, where one is free, so that no drawn pixel is taken for the key.
 PicStruct* LoadFrameSheet(PicList& list, const char* path, const PictureRequest& request,
                           FrameStack* stack);

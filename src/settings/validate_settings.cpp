@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/aseprite_name.h"
 #include "common/message_box.h"
 #include "common/sheet_description_name.h"
 #include "settings/backdrop_colour.h"
@@ -131,8 +132,9 @@ bool CheckBackdrop(const Settings& settings) {
   return true;
 }
 
-// The [Frames] values that no sheet could use. A sheet description lays out its own frames, so
-// the grid keys are checked only when a picture is cut as a grid.
+// The [Frames] values that no sheet could use. A sheet description lays out its own frames and
+// an .aseprite file brings them, so the grid keys are checked only when a picture is cut as a
+// grid.
 bool CheckFrames(const Settings& settings, const PlayState& state) {
   const std::string_view layout(settings.layout, strnlen(settings.layout, sizeof settings.layout));
   if (!layout.empty() && layout != kLayoutBorder && layout != kLayoutGrid) {
@@ -145,7 +147,8 @@ bool CheckFrames(const Settings& settings, const PlayState& state) {
                   "\" has an empty name; give layer names apart by commas, or nothing for the "
                   "visible layers");
   }
-  if (state.frames.layout != kGridLayout || common::IsSheetDescriptionName(state.anim_file)) {
+  if (state.frames.layout != kGridLayout || common::IsSheetDescriptionName(state.anim_file) ||
+      common::IsAsepriteName(state.anim_file)) {
     return true;
   }
   struct Key {

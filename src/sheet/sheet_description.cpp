@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -76,7 +77,8 @@ Part MemberPart(Part part, const std::string& key) {
       if (key == "frameTags") return Part::kTags;
       return Part::kSkip;
     case Part::kTag:
-      return IsOneOf(key, {"name", "from", "to", "direction"}) ? Part::kValue : Part::kSkip;
+      return IsOneOf(key, {"name", "from", "to", "direction", "repeat"}) ? Part::kValue
+                                                                         : Part::kSkip;
     case Part::kAnimations:
       return Part::kAnimation;
     default:
@@ -365,6 +367,37 @@ std::int32_t Direction(const Json& tag, const std::string& where) {
          " is none of forward, reverse, pingpong and pingpong_reverse");
 }
 
+// How many times the editor plays a tag before it goes on: its sheet export writes the count
+// as text ("2"), and a number is taken as well. The editor stores it in 16 bits; 0 or no value
+// gives none.
+std::int32_t Repeat(const Json& tag, const std::string& where) {
+  constexpr std::int64_t kMaxRepeat = 65535;
+  const auto found = tag.find("repeat");
+  if (found == tag.end() || found->is_null()) return 0;
+  std::int64_t count = -1;
+  if (found->is_string()) {
+    const std::string& text = found->get_ref<const std::string&>();
+    if (!text.empty()) count = 0;
+    for (const char c : text) {
+      if (c < '0' || c > '9') {
+        count = -1;
+        break;
+      }
+      // Once past the limit the count only needs to stay past it.
+      if (count <= kMaxRepeat) count = count * 10 + (c - '0');
+    }
+  } else if (found->is_number_unsigned()) {
+    count = std::min<std::uint64_t>(found->get<std::uint64_t>(), kMaxRepeat + 1);
+  } else if (found->is_number_integer()) {
+    count = std::max<std::int64_t>(found->get<std::int64_t>(), -1);
+  }
+  if (count < 0 || count > kMaxRepeat) {
+    Refuse(where + ": repeat " + found->dump() + " is not a count of 0 to " +
+           std::to_string(kMaxRepeat));
+  }
+  return static_cast<std::int32_t>(count);
+}
+
 // What is wrong with a tag's name, as the end of a sentence that begins with the tag; empty when
 // nothing is.
 std::string TagNameProblem(const std::string& name) {
@@ -394,7 +427,7 @@ DescribedTag ReadTag(const Json& tag, std::size_t index, std::size_t frame_count
     Refuse(where + " runs from " + std::to_string(from) + " to " + std::to_string(to) +
            ", which is no range of the " + std::to_string(frame_count) + " frames");
   }
-  return {name, from, to, Direction(tag, where)};
+  return {name, from, to, Direction(tag, where), Repeat(tag, where)};
 }
 
 // Whether a list of frame names names consecutive frames of the description, in its order; the

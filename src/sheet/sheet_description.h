@@ -47,6 +47,7 @@ struct DescribedTag {
   std::int32_t from;
   std::int32_t to;
   std::int32_t direction;  // picture::kTagForward ...
+  std::int32_t repeat = 0;  // plays before going on, as the editor counts them; 0: not given
 };
 
 struct SheetDescription {

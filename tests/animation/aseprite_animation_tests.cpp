@@ -12,6 +12,7 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/validate_settings.h"
+#include "support/bmp_file.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
 
@@ -75,15 +76,16 @@ std::string LayeredFile() {
 
 class AsepriteAnimationTest : public PlaybackTest {
  protected:
-  // LoadAnimation of `name` (written with `bytes`) under colour policy 0, plain frames.
+  // LoadAnimation of `name` (written with `bytes`) under colour policy 0 (or `policy`), plain
+  // frames.
   std::int32_t Load(const std::string& name, const std::string& bytes, const char* layers = "",
-                    const char* tag = "") {
+                    const char* tag = "", std::int32_t policy = 0) {
     play_state = settings::PlayState{};
     const std::string path = dir.Write(name, bytes);
     std::snprintf(play_state.anim_file, sizeof play_state.anim_file, "%s", path.c_str());
     std::snprintf(play_state.frames.layers, sizeof play_state.frames.layers, "%s", layers);
     std::snprintf(play_state.frames.tag, sizeof play_state.frames.tag, "%s", tag);
-    play_state.colour_policy = 0;
+    play_state.colour_policy = policy;
     play_state.pack_mode = 0;
     play_state.last_frame_no = -1;
     play_state.area_width = 100;
@@ -171,6 +173,86 @@ TEST_F(AsepriteAnimationTest, TheLayersSettingPicksTheLayersShown) {
   ASSERT_EQ(sink.Lines().size(), 1u);
   EXPECT_EQ(sink.Lines()[0].rfind("ERROR: [Frames] layers: \"body,,hat\" has an empty name", 0), 0u)
       << sink.Lines()[0];
+}
+
+// The same settings file may switch between sheets: layer names on a sheet without layers play
+// the sheet as it is, with a note that they are not used; the .aseprite sheet gets no note.
+TEST_F(AsepriteAnimationTest, LayerNamesOnASheetWithoutLayersPlayItWithANote) {
+  ASSERT_EQ(Load("sheet.bmp", BmpBytes(FrameSheet(3, 5)), "body"), 1);
+  EXPECT_EQ(play_state.anim_pic->frame_count, 3);
+  EXPECT_EQ(
+      sink.Lines(),
+      (std::vector<std::string>{"Message: " + dir.File("sheet.bmp") +
+                                " has no layers; [Frames] layers applies only to .aseprite and "
+                                ".ase sheets"}));
+  picture::PicListClose();
+  picture::PicListReset();
+  sink.boxes.clear();
+  ASSERT_EQ(Load("walk.ase", LayeredFile(), "body"), 1);
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
+}
+
+// 600 frames of 2 x 64, more than one column of 32768 rows holds: the player cuts them from
+// their columns in order, each with its duration, and a tag across the columns' seam plays its
+// frames. Frame f draws red f % 200 at (0, 0) and green 20 + f / 200 at (1, 0) and lasts 1 + f ms.
+TEST_F(AsepriteAnimationTest, FramesTooManyToStackPlayInOrderWithTheirDurations) {
+  writers::AseFile file;
+  file.width = 2;
+  file.height = 64;
+  for (int f = 0; f < 600; ++f) {
+    writers::AseFrame frame;
+    frame.duration_ms = static_cast<std::uint16_t>(1 + f);
+    if (f == 0) {
+      writers::AseTag tag;
+      tag.from = 290;
+      tag.to = 310;
+      tag.name = "seam";
+      frame.chunks = {NamedLayer("count"), writers::TagsChunk({tag})};
+    }
+    writers::AseCel cel;
+    cel.width = 2;
+    cel.height = 1;
+    const auto red = static_cast<std::uint8_t>(f % 200);
+    const auto green = static_cast<std::uint8_t>(20 + f / 200);
+    cel.pixels = {red, 0, 0, 255, 0, green, 0, 255};
+    frame.chunks.push_back(writers::CelChunk(cel));
+    file.frames.push_back(std::move(frame));
+  }
+  const writers::Bytes bytes = file.Build();
+  for (const std::int32_t policy : {0, settings::kTrueColourPolicy}) {
+    SCOPED_TRACE(policy);
+    ASSERT_EQ(Load("count.aseprite", std::string(bytes.begin(), bytes.end()), "", "seam", policy),
+              1)
+        << ::testing::PrintToString(sink.Lines());
+    const picture::PicStruct* pic = play_state.anim_pic;
+    ASSERT_EQ(pic->frame_count, 600);
+    EXPECT_EQ(pic->width, 2);
+    EXPECT_EQ(pic->height, 64);
+    EXPECT_EQ(play_state.tag.index, 0);
+    EXPECT_EQ(pic->tags[0].from, 290);
+    EXPECT_EQ(pic->tags[0].to, 310);
+    int f = 0;
+    for (const picture::FrameNode* n = pic->first_frame; n != nullptr; n = n->next, ++f) {
+      SCOPED_TRACE(f);
+      EXPECT_EQ(n->duration, 1 + f);
+      const std::uint32_t red = static_cast<std::uint32_t>(f % 200) << 16;
+      const std::uint32_t green = static_cast<std::uint32_t>(20 + f / 200) << 8;
+      if (policy == 0) {
+        EXPECT_EQ(Colour(Pixel(f, 0, 0)), red);
+        EXPECT_EQ(Colour(Pixel(f, 1, 0)), green);
+        EXPECT_EQ(Pixel(f, 0, 63), 0);
+      } else {
+        // 0xAARRGGBB words, rows `stride` pixels apart.
+        const auto* words = reinterpret_cast<const std::uint32_t*>(n->data);
+        EXPECT_EQ(words[0], 0xFF000000u | red);
+        EXPECT_EQ(words[1], 0xFF000000u | green);
+        EXPECT_EQ(words[63 * pic->stride] >> 24, 0u);
+      }
+    }
+    picture::PicListClose();
+    picture::PicListReset();
+  }
+  EXPECT_TRUE(sink.Lines().empty()) << ::testing::PrintToString(sink.Lines());
 }
 
 // An opaque file has no key colour: the bottom-right pixel's colour is drawn wherever it is,

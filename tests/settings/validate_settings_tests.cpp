@@ -153,6 +153,31 @@ TEST(ValidateSettings, RefusesInStepOrderAndMarksNeverInThePlayState) {
        -1,
        5,
        -1},
+      {"an .aseprite sheet brings its own frames and ignores them",
+       [](Settings& s) {
+         Grid(s, 0, 4096);
+         s.count = -1;
+         std::strcpy(s.anim, "walk.aseprite");
+       },
+       {},
+       -1,
+       5,
+       -1},
+      {"so does an .ASE one",
+       [](Settings& s) {
+         Grid(s, 0, 0);
+         std::strcpy(s.anim, "walk.ASE");
+       },
+       {},
+       -1,
+       5,
+       -1},
+      {"a name merely close to one is cut as a grid",
+       [](Settings& s) {
+         Grid(s, 0, 16);
+         std::strcpy(s.anim, "walk.Ase");
+       },
+       {"ERROR: [Frames] cell_width is 0; with layout=grid it must be 1 to 2048"}},
       {"the border layout ignores them too", [](Settings& s) { s.margin = -5; }, {}, -1, 5, -1},
   };
   for (const Case& c : cases) {

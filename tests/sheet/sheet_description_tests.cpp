@@ -46,8 +46,10 @@ TEST(ParseSheetDescription, ObjectFormKeepsTheFileOrderDurationsTagsAndTrimming)
       Entry(8, 0, 4, 3, ", \"trimmed\": false") +
       "}, \"meta\": {\"app\": \"ours\", \"image\": \"art/walk sheet.png\", \"frameTags\": ["
       "{\"name\": \"idle\", \"from\": 0, \"to\": 0, \"direction\": \"forward\"},"
-      "{\"name\": \"walk\", \"from\": 1, \"to\": 2, \"direction\": \"reverse\"},"
-      "{\"name\": \"bounce\", \"from\": 0, \"to\": 2, \"direction\": \"pingpong\"},"
+      "{\"name\": \"walk\", \"from\": 1, \"to\": 2, \"direction\": \"reverse\","
+      " \"repeat\": \"3\"},"
+      "{\"name\": \"bounce\", \"from\": 0, \"to\": 2, \"direction\": \"pingpong\","
+      " \"repeat\": 65535},"
       "{\"name\": \"back\", \"from\": 0, \"to\": 2, \"direction\": \"pingpong_reverse\"},"
       "{\"name\": \"plain\", \"from\": 2, \"to\": 2}]}}";
   SheetDescription d;
@@ -71,7 +73,12 @@ TEST(ParseSheetDescription, ObjectFormKeepsTheFileOrderDurationsTagsAndTrimming)
   ASSERT_EQ(d.tags.size(), 5u);
   const int directions[] = {picture::kTagForward, picture::kTagReverse, picture::kTagPingPong,
                             picture::kTagPingPongReverse, picture::kTagForward};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(d.tags[i].direction, directions[i]) << i;
+  // The editor writes a repeat count as text; a number is read too, and none is 0.
+  const int repeats[] = {0, 3, 65535, 0, 0};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(d.tags[i].direction, directions[i]) << i;
+    EXPECT_EQ(d.tags[i].repeat, repeats[i]) << i;
+  }
   EXPECT_EQ(d.tags[1].name, "walk");
   EXPECT_EQ(d.tags[1].from, 1);
   EXPECT_EQ(d.tags[1].to, 2);
@@ -175,6 +182,24 @@ TEST(ParseSheetDescription, DamagedAndHostileDescriptionsAreRefusedSayingWhy) {
                           "\"direction\": \"sideways\"}]")),
        "tag \"w\": direction \"sideways\" is none of forward, reverse, pingpong and "
        "pingpong_reverse"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": \"twice\"}]")),
+       "tag \"w\": repeat \"twice\" is not a count of 0 to 65535"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": \"\"}]")),
+       "tag \"w\": repeat \"\" is not a count of 0 to 65535"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": \"65536\"}]")),
+       "tag \"w\": repeat \"65536\" is not a count of 0 to 65535"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": -1}]")),
+       "tag \"w\": repeat -1 is not a count of 0 to 65535"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": 2.5}]")),
+       "tag \"w\": repeat 2.5 is not a count of 0 to 65535"},
+      {TwoFrames("", Meta(", \"frameTags\": [{\"name\": \"w\", \"from\": 0, \"to\": 1, "
+                          "\"repeat\": 18446744073709551615}]")),
+       "tag \"w\": repeat 18446744073709551615 is not a count of 0 to 65535"},
       {TwoFrames("", Meta(", \"layers\": " + nested)), "it nests deeper than 32 levels"},
       {many_keys, "it lists more than 65536 frames"},
       {many_entries, "it lists more than 65536 frames"},

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "sprite/alpha_blend.h"
+#include "sprite/blend_row.h"
+#include "sprite/blend_row_isa.h"
 #include "sprite/frame_drawer_for.h"
 #include "sprite/packed_frame32.h"
 #include "sprite/surface.h"
@@ -58,22 +60,78 @@ TEST(AlphaBlend, FourAtATimeIsTheFormulaExactly) {
   }
 }
 
+std::vector<BlendRowIsa> SupportedIsas() {
+  std::vector<BlendRowIsa> isas;
+  for (BlendRowIsa isa : kBlendRowIsas) {
+    if (BlendRowIsaSupported(isa)) isas.push_back(isa);
+  }
+  return isas;
+}
+
+// Every set's row gives the one-pixel formula's result for every alpha, over channels above,
+// below and equal to the target's, at every length up to a few vectors (so that each set's
+// wide steps and its tail both run) and from every start within a vector.
+TEST(BlendRow, EverySetIsTheFormulaExactly) {
+  ScopedBlendRowIsa restore;
+  Words source;
+  Words under;
+  for (std::uint32_t a = 0; a < 256; ++a) {
+    for (std::uint32_t s = 0; s < 256; s += 7) {
+      for (std::uint32_t b = 0; b < 256; b += 11) {
+        source.push_back(a << 24 | s << 16 | b << 8 | (s ^ b));
+        under.push_back(b << 16 | s << 8 | (a ^ 0x5A));
+      }
+    }
+  }
+  // Runs of one kind as well, which the rows copy or skip whole.
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    source.push_back(0xFF000000u | i * 0x030507u);
+    under.push_back(i * 0x010101u);
+  }
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    source.push_back(i * 0x030507u & kRgbMask);
+    under.push_back(i * 0x010101u);
+  }
+  Words expected = under;
+  for (std::size_t i = 0; i < source.size(); ++i) expected[i] = BlendOver(source[i], under[i]);
+  for (BlendRowIsa isa : SupportedIsas()) {
+    ASSERT_TRUE(UseBlendRowIsa(isa));
+    Words whole = under;
+    CurrentBlendRow()(source.data(), whole.data(), static_cast<std::int32_t>(source.size()));
+    ASSERT_EQ(whole, expected) << BlendRowIsaName(isa);
+    for (std::int32_t start = 0; start < 8; ++start) {
+      for (std::int32_t count = 0; count <= 35; ++count) {
+        Words part = under;
+        CurrentBlendRow()(source.data() + start, part.data() + start, count);
+        for (std::size_t i = 0; i < part.size(); ++i) {
+          const bool inside =
+              i >= static_cast<std::size_t>(start) && i < static_cast<std::size_t>(start + count);
+          ASSERT_EQ(part[i], inside ? expected[i] : under[i])
+              << BlendRowIsaName(isa) << " from " << start << " for " << count << " at " << i;
+        }
+      }
+    }
+  }
+}
+
 // A frame pixel for (x, y): a ring of alphas over the frame so that every run kind appears,
-// runs longer than 255 too when the frame is wide.
-std::uint32_t FramePixel(std::int32_t x, std::int32_t y) {
+// runs longer than 255 too when the frame is wide. Banded frames repeat each alpha over nine
+// columns, so that whole vectors of one kind appear as well as vectors mixing them.
+std::uint32_t FramePixel(std::int32_t x, std::int32_t y, bool banded) {
   static constexpr std::uint32_t kAlphas[] = {0, 0, 255, 255, 255, 1, 128, 254, 0, 255, 77};
-  const std::uint32_t alpha = kAlphas[static_cast<std::uint32_t>(x * 3 + y * 5) % 11];
+  const std::int32_t step = banded ? (x + y) / 9 : x * 3 + y * 5;
+  const std::uint32_t alpha = kAlphas[static_cast<std::uint32_t>(step) % 11];
   const std::uint32_t rgb = (static_cast<std::uint32_t>(x * 37 + y) & 0xFFu) << 16 |
                             (static_cast<std::uint32_t>(y * 11) & 0xFFu) << 8 |
                             (static_cast<std::uint32_t>(x ^ y) & 0xFFu);
   return alpha << 24 | rgb;
 }
 
-Words MakeFrame(std::int32_t w, std::int32_t h) {
+Words MakeFrame(std::int32_t w, std::int32_t h, bool banded) {
   Words frame(static_cast<std::size_t>(w) * h);
   for (std::int32_t y = 0; y < h; ++y) {
     for (std::int32_t x = 0; x < w; ++x)
-      frame[static_cast<std::size_t>(y) * w + x] = FramePixel(x, y);
+      frame[static_cast<std::size_t>(y) * w + x] = FramePixel(x, y, banded);
   }
   return frame;
 }
@@ -96,42 +154,49 @@ void Reference(const Words& frame, std::int32_t fw, std::int32_t fh, Words& targ
 TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
   const FrameDrawer& drawer = *FrameDrawerFor(PixelFormat::kRgb32);
   ASSERT_EQ(drawer.format(), PixelFormat::kRgb32);
+  ScopedBlendRowIsa restore;
   struct Size {
     std::int32_t w, h;
+    bool banded;
   };
-  for (const Size size : {Size{7, 5}, Size{300, 3}, Size{1, 1}}) {
-    const Words frame = MakeFrame(size.w, size.h);
-    std::vector<std::uint8_t> packed(drawer.PackedBound(size.w, size.h));
-    const std::size_t length = drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()),
-                                           size.w * 4, size.w, size.h, packed.data());
-    ASSERT_LE(length, packed.size());
-    packed.resize(length);
-    // A target of 12 x 6 pixels, rows of 13 words (one of padding), 8 guard words either side.
-    const std::int32_t tw = 12;
-    const std::int32_t th = 6;
-    const std::int32_t row_words = 13;
-    const std::size_t words = static_cast<std::size_t>(row_words) * th + 16;
-    for (std::int32_t y = -size.h - 1; y <= th + 1; ++y) {
-      for (std::int32_t x = -size.w - 1; x <= tw + 1; ++x) {
-        Words expected(words);
-        for (std::size_t i = 0; i < words; ++i)
-          expected[i] = static_cast<std::uint32_t>(i * 0x010203u) & kRgbMask;
-        Words plain = expected;
-        Words from_packed = expected;
-        Reference(frame, size.w, size.h, expected, tw, th, row_words, x, y);
-        const auto surface = [&](Words& block) {
-          return Surface{reinterpret_cast<std::uint8_t*>(block.data() + 8),
-                         tw,
-                         th,
-                         row_words * 4,
-                         PixelFormat::kRgb32,
-                         -1};
-        };
-        drawer.DrawPlain(reinterpret_cast<const std::uint8_t*>(frame.data()), size.w, size.h,
-                         surface(plain), x, y);
-        drawer.DrawPacked(packed.data(), size.w, size.h, surface(from_packed), x, y);
-        ASSERT_EQ(plain, expected) << size.w << "x" << size.h << " at " << x << "," << y;
-        ASSERT_EQ(from_packed, expected) << size.w << "x" << size.h << " at " << x << "," << y;
+  for (const BlendRowIsa isa : SupportedIsas()) {
+    ASSERT_TRUE(UseBlendRowIsa(isa));
+    for (const Size size :
+         {Size{7, 5, false}, Size{300, 3, false}, Size{1, 1, false}, Size{45, 4, true}}) {
+      const Words frame = MakeFrame(size.w, size.h, size.banded);
+      std::vector<std::uint8_t> packed(drawer.PackedBound(size.w, size.h));
+      const std::size_t length = drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()),
+                                             size.w * 4, size.w, size.h, packed.data());
+      ASSERT_LE(length, packed.size());
+      packed.resize(length);
+      // A target of 29 x 6 pixels, rows of 30 words (one of padding), 8 guard words either side.
+      const std::int32_t tw = 29;
+      const std::int32_t th = 6;
+      const std::int32_t row_words = 30;
+      const std::size_t words = static_cast<std::size_t>(row_words) * th + 16;
+      for (std::int32_t y = -size.h - 1; y <= th + 1; ++y) {
+        for (std::int32_t x = -size.w - 1; x <= tw + 1; ++x) {
+          Words expected(words);
+          for (std::size_t i = 0; i < words; ++i)
+            expected[i] = static_cast<std::uint32_t>(i * 0x010203u) & kRgbMask;
+          Words plain = expected;
+          Words from_packed = expected;
+          Reference(frame, size.w, size.h, expected, tw, th, row_words, x, y);
+          const auto surface = [&](Words& block) {
+            return Surface{reinterpret_cast<std::uint8_t*>(block.data() + 8),
+                           tw,
+                           th,
+                           row_words * 4,
+                           PixelFormat::kRgb32,
+                           -1};
+          };
+          drawer.DrawPlain(reinterpret_cast<const std::uint8_t*>(frame.data()), size.w, size.h,
+                           surface(plain), x, y);
+          drawer.DrawPacked(packed.data(), size.w, size.h, surface(from_packed), x, y);
+          ASSERT_EQ(plain, expected)
+              << BlendRowIsaName(isa) << " " << size.w << "x" << size.h << " at " << x << "," << y;
+          ASSERT_EQ(from_packed, expected) << size.w << "x" << size.h << " at " << x << "," << y;
+        }
       }
     }
   }

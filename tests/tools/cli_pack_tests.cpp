@@ -33,7 +33,8 @@ struct ShownFrames {
   std::int32_t height = 0;
   std::vector<std::vector<std::uint32_t>> frames;
   std::vector<std::int32_t> durations;
-  std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>> tags;
+  std::vector<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t>>
+      tags;  // name, from, to, direction, repeat
   bool operator==(const ShownFrames&) const = default;
 };
 
@@ -94,7 +95,7 @@ bool Load(const std::string& source, bool settings_file, const settings::FramesC
     }
     for (std::int32_t t = 0; t < pic->tag_count; ++t) {
       const picture::FrameTag& tag = pic->tags[t];
-      shown->tags.emplace_back(tag.name, tag.from, tag.to, tag.direction);
+      shown->tags.emplace_back(tag.name, tag.from, tag.to, tag.direction, tag.repeat);
     }
   }
   picture::PicListClose();

@@ -49,7 +49,8 @@ constexpr char kUsagePictures[] =
     "pattern of colour policy 2) and writes OUT.png, a palette PNG whose transparent entry is\n"
     "the key, and OUT.json, its description (frames by name, with \"frame\", \"trimmed\",\n"
     "\"spriteSourceSize\", \"sourceSize\" and \"duration\", and \"meta\" with \"image\", \"size\"\n"
-    "and \"frameTags\"). Playing OUT.json shows the same frames, durations and tags. Prints the\n"
+    "and \"frameTags\", with a tag's \"repeat\" where the sheet gives one). Playing OUT.json\n"
+    "shows the same frames, durations and tags. Prints the\n"
     "sheet's size and area.\n";
 constexpr char kUsageTail[] =
     "  --padding N       transparent pixels between neighbouring frames (default 0)\n"
@@ -334,10 +335,13 @@ int Pack(const Options& options) {
   nlohmann::ordered_json tags = nlohmann::ordered_json::array();
   for (std::int32_t t = 0; t < pic->tag_count; ++t) {
     const picture::FrameTag& tag = pic->tags[t];
-    tags.push_back({{"name", tag.name},
-                    {"from", tag.from},
-                    {"to", tag.to},
-                    {"direction", DirectionName(tag.direction)}});
+    nlohmann::ordered_json entry = {{"name", tag.name},
+                                    {"from", tag.from},
+                                    {"to", tag.to},
+                                    {"direction", DirectionName(tag.direction)}};
+    // As the editor's own export writes it: text, and only where the file gives a count.
+    if (tag.repeat > 0) entry["repeat"] = std::to_string(tag.repeat);
+    tags.push_back(std::move(entry));
   }
   const nlohmann::ordered_json description = {{"frames", frames},
                                               {"meta",
