@@ -25,6 +25,7 @@ CASES = [
     ("tamblin-cli export --", {"--help", "--onion", "--quality", "--ticks", "--watch"}),
     ("tamblin-cli export --quality ", set()),
     ("tamblin-cli frames --policy ", {"0", "1", "2", "3", "4"}),
+    ("tamblin-cli contact --policy ", {"0", "1", "2", "3", "4"}),
     ("tamblin-cli frames --orientation ", {"top-down", "bottom-up"}),
     ("tamblin-cli frames --out ", {"sub"}),
     ("tamblin-cli decode ", PICTURES),

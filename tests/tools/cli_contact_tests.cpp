@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "apng_reader.h"
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
 #include "common/pixel_font.h"
 #include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
+#include "picture_writers/aseprite_writer.h"
 #include "support/picture_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
@@ -243,6 +245,71 @@ TEST_F(CliContactTest, SheetsAreTheFramesOfFramesOutAtTheirPlaces) {
   }
 }
 
+// Under policy 4 each frame pixel keeps its own colour, and a soft one is blended over the
+// checkerboard square beneath it as the player blends: B + (S - B) * a / 255, truncated. Two
+// 4 x 3 frames at scale 2 lie over both checker colours; their pixels run through every kind of
+// alpha.
+TEST_F(CliContactTest, TrueColourFramesAreBlendedOverTheCheckerboard) {
+  const auto argb_of = [](int frame, int i) -> std::uint32_t {
+    const int alpha = i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 128 : i == 3 ? 254 : i < 8 ? 255 : 77;
+    const int v = 20 * i + 9 * frame;
+    return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(v) << 16 |
+           static_cast<std::uint32_t>(255 - v) << 8 | 200u;
+  };
+  picture_writers::AseFile file;
+  file.width = 4;
+  file.height = 3;
+  file.depth = 32;
+  for (int f = 0; f < 2; ++f) {
+    picture_writers::AseFrame frame;
+    if (f == 0) {
+      picture_writers::AseLayer layer;
+      layer.name = "soft";
+      frame.chunks.push_back(picture_writers::LayerChunk(layer));
+    }
+    picture_writers::AseCel cel;
+    cel.width = 4;
+    cel.height = 3;
+    for (int i = 0; i < 12; ++i) {
+      const std::uint32_t argb = argb_of(f, i);
+      cel.pixels.insert(
+          cel.pixels.end(),
+          {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+           static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
+    }
+    frame.chunks.push_back(picture_writers::CelChunk(cel));
+    file.frames.push_back(std::move(frame));
+  }
+  const std::vector<std::uint8_t> bytes = file.Build();
+  dir.Write("soft.aseprite", std::string(bytes.begin(), bytes.end()));
+
+  const CliRun run = Run(false, "contact soft.aseprite c.png --policy 4 --scale 2 --columns 2");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
+  const std::string png = dir.Read("c.png");
+  RgbaPicture sheet;
+  std::string why;
+  ASSERT_TRUE(DecodePngWithLibpng(std::vector<std::uint8_t>(png.begin(), png.end()), &sheet, &why))
+      << why;
+  // Cells of 8 x 6, 4 pixels from the edges and from each other.
+  ASSERT_EQ(sheet.width, 4 + 8 + 4 + 8 + 4);
+  ASSERT_EQ(sheet.height, 4 + 6 + 4);
+  for (int f = 0; f < 2; ++f) {
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const std::uint32_t s = argb_of(f, (y / 2) * 4 + x / 2);
+        const int a = static_cast<int>(s >> 24);
+        const int b = (x / 4 + y / 4) % 2 == 0 ? 0xc0 : 0x80;
+        const std::size_t at = (static_cast<std::size_t>(4 + y) * sheet.width + 4 + f * 12 + x) * 4;
+        for (int c = 0; c < 3; ++c) {
+          const int channel = static_cast<int>(s >> (16 - 8 * c)) & 0xFF;
+          EXPECT_EQ(sheet.rgba[at + c], b + (channel - b) * a / 255)
+              << "frame " << f << " at " << x << ", " << y << " channel " << c;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(CliContactTest, UsageErrorsWriteNothing) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "are needed"},
@@ -254,7 +321,7 @@ TEST_F(CliContactTest, UsageErrorsWriteNothing) {
       {"sheet.bmp c.png --scale 2x", "--scale takes"},
       {"sheet.bmp c.png --columns 0", "--columns takes"},
       {"sheet.bmp c.png --columns -3", "--columns takes"},
-      {"sheet.bmp c.png --policy 4", "--policy takes"},
+      {"sheet.bmp c.png --policy 5", "--policy takes"},
       {"sheet.bmp c.png --label", "unknown option --label"},
       {"sheet.bmp c.png --margin 2", "need --grid"},
       {"sheet.bmp c.png --tag", "--tag needs"},

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "apng_reader.h"
 #include "common/file_reader.h"
 #include "common/picture_limits.h"
 #include "picture/decoded_picture.h"
 #include "picture/image.h"
 #include "picture/png_reader.h"
+#include "picture_writers/aseprite_writer.h"
 #include "support/picture_files.h"
 #include "support/recording_message_sink.h"
 #include "support/scratch_dir.h"
@@ -164,6 +166,75 @@ TEST_F(CliThumbnailTest, SheetShowsItsFirstFrameScaledByNearestNeighbourNeverUp)
       }
     }
   }
+}
+
+RgbaPicture ReadAnyPng(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  RgbaPicture picture;
+  std::string why;
+  EXPECT_TRUE(common::ReadWholeFile(path.c_str(), common::kMaxPictureFileBytes, &bytes) &&
+              DecodePngWithLibpng(bytes, &picture, &why))
+      << path << ": " << why;
+  return picture;
+}
+
+// A true-colour settings file's thumbnail is its area after the first tick in the player's true
+// colours: the export's first picture, over a background picture, the checkerboard and a
+// backdrop colour alike.
+TEST_F(CliThumbnailTest, TrueColourSettingsFileShowsTheExportsFirstPicture) {
+  for (const char* sample :
+       {"truecolour.tmb", "truecolour_checker.tmb", "truecolour_backdrop.tmb"}) {
+    SCOPED_TRACE(sample);
+    const std::string settings = std::string(TAMBLIN_SOURCE_DIR "/samples/") + sample;
+    ASSERT_EQ(RunShell("cd '" + dir.path().string() + "' && rm -rf seq && '" + kCli + "' export '" +
+                       settings + "' seq/ --ticks 1 > /dev/null 2>&1")
+                  .exit_code,
+              0);
+    const CliRun run = Run("'" + settings + "' thumb.png --size 640");
+    ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
+    const RgbaPicture tick = ReadAnyPng(dir.File("seq/tick-0000.png"));
+    const RgbaPicture thumb = ReadAnyPng(dir.File("thumb.png"));
+    ASSERT_EQ(tick.width, 640);
+    EXPECT_EQ(thumb.width, tick.width);
+    EXPECT_EQ(thumb.height, tick.height);
+    EXPECT_TRUE(thumb.rgba == tick.rgba);
+  }
+}
+
+// A true-colour sheet's thumbnail keeps every pixel's colour and alpha, soft edges included.
+TEST_F(CliThumbnailTest, TrueColourSheetKeepsItsColoursAndAlpha) {
+  std::vector<std::uint8_t> pixels;
+  for (int i = 0; i < 12; ++i) {
+    const auto v = static_cast<std::uint8_t>(20 * i);
+    const std::uint8_t alpha = i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 128 : i == 3 ? 254 : 255;
+    if (alpha == 0) {
+      pixels.insert(pixels.end(), {0, 0, 0, 0});
+    } else {
+      pixels.insert(pixels.end(), {v, static_cast<std::uint8_t>(255 - v), 200, alpha});
+    }
+  }
+  picture_writers::AseFile file;
+  file.width = 4;
+  file.height = 3;
+  file.depth = 32;
+  picture_writers::AseFrame frame;
+  picture_writers::AseLayer layer;
+  layer.name = "soft";
+  frame.chunks.push_back(picture_writers::LayerChunk(layer));
+  picture_writers::AseCel cel;
+  cel.width = 4;
+  cel.height = 3;
+  cel.pixels = pixels;
+  frame.chunks.push_back(picture_writers::CelChunk(cel));
+  file.frames.push_back(std::move(frame));
+  const std::vector<std::uint8_t> bytes = file.Build();
+  dir.Write("soft.aseprite", std::string(bytes.begin(), bytes.end()));
+
+  const CliRun run = Run("soft.aseprite thumb.png");
+  ASSERT_EQ(run.exit_code, 0) << dir.Read("err.txt");
+  const RgbaPicture thumb = ReadAnyPng(dir.File("thumb.png"));
+  EXPECT_EQ(thumb.width, 4);
+  EXPECT_EQ(thumb.rgba, pixels);
 }
 
 TEST_F(CliThumbnailTest, RefusalsEndWithTheirExitCodeAndLeaveOutAlone) {

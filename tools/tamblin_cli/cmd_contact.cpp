@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animation/load_animation.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/pixel_font.h"
@@ -17,6 +18,8 @@
 #include "common/sheet_description_name.h"
 #include "contact_layout.h"
 #include "contact_sheet.h"
+#include "display/area_colours.h"
+#include "display/orientation.h"
 #include "export/animation_format.h"
 #include "export/png_encoder.h"
 #include "frame_pixels.h"
@@ -24,9 +27,6 @@
 #include "picture/pic_struct.h"
 #include "picture/picture_formats.h"
 #include "picture/picture_loader.h"
-#include "display/area_colours.h"
-#include "animation/load_animation.h"
-#include "display/orientation.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
@@ -48,15 +48,17 @@ constexpr char kUsageHead[] =
     "to bottom, each in a cell of the frames' size, 4 pixels from the next and from the edges,\n"
     "on a dark grey ground. Where a frame is transparent a checkerboard of 4-pixel squares in\n"
     "light and mid grey shows through. The frames are in the colours the player shows them\n"
-    "with under the colour policy. OUT.png is a palette PNG when its colours fit in 256\n"
-    "entries, else RGB; it is written to a temporary file and renamed into place, so it is\n"
-    "whole or not there. ";
+    "with under the colour policy; in true colour (policy 4) each pixel in its own colour, a\n"
+    "partly transparent one blended over the checkerboard. OUT.png is a palette PNG when its\n"
+    "colours fit in 256 entries, else RGB; it is written to a temporary file and renamed into\n"
+    "place, so it is whole or not there. ";
 constexpr char kUsageOptions[] =
     "  --columns N       frames a row (default: as many as make the picture nearest to square)\n"
     "  --scale N         each frame pixel as an N x N block, 1 to 16 (default 1)\n"
     "  --labels          under each frame its number on the sheet (from 0) and the duration\n"
     "                    the sheet gives it (\"3 100ms\"), in a built-in pixel font\n"
-    "  --policy N        colour policy 0..3 (default: a settings file's own, else 2)\n";
+    "  --policy N        colour policy 0..4 (default: a settings file's own, else 2; 4: true\n"
+    "                    colours)\n";
 constexpr char kUsageTail[] =
     "                    (here: the frames of the tag's range, in sheet order; a settings\n"
     "                    file's own tag is not used)\n";
@@ -91,8 +93,7 @@ struct Options {
 };
 
 bool IsSheetName(const std::string& name) {
-  return common::IsSheetDescriptionName(name) ||
-         picture::FindPictureFormat(name) != nullptr;
+  return common::IsSheetDescriptionName(name) || picture::FindPictureFormat(name) != nullptr;
 }
 
 bool EndsInPng(std::string_view name) {
@@ -192,6 +193,34 @@ bool Encode(const ContactLayout& layout, const std::vector<ContactCell>& cells,
   return export_::EncodePng(format, pixels.data(), std::int64_t{layout.width} * 4, file, problem);
 }
 
+// A true-colour sheet's picture of 0xRRGGBB words in the smallest form that keeps its colours.
+bool EncodeColours(const ContactLayout& layout, const std::vector<std::uint32_t>& pixels,
+                   std::vector<std::uint8_t>* file, std::string* problem) {
+  export_::AnimationFormat format;
+  format.width = layout.width;
+  format.height = layout.height;
+  std::map<std::uint32_t, std::uint8_t> entries;
+  std::vector<std::uint8_t> indices;
+  indices.reserve(pixels.size());
+  for (const std::uint32_t colour : pixels) {
+    auto found = entries.find(colour);
+    if (found == entries.end()) {
+      if (entries.size() == 256) break;
+      const auto at = static_cast<std::uint8_t>(entries.size());
+      format.palette[3 * at] = static_cast<std::uint8_t>(colour >> 16);
+      format.palette[3 * at + 1] = static_cast<std::uint8_t>(colour >> 8);
+      format.palette[3 * at + 2] = static_cast<std::uint8_t>(colour);
+      found = entries.emplace(colour, at).first;
+    }
+    indices.push_back(found->second);
+  }
+  if (indices.size() == pixels.size()) {
+    return export_::EncodePng(format, indices.data(), layout.width, file, problem);
+  }
+  format.form = export_::PixelForm::kRgb32;
+  return export_::EncodePng(format, pixels.data(), std::int64_t{layout.width} * 4, file, problem);
+}
+
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                std::string* problem) {
   common::ReplacingFile file;
@@ -199,6 +228,9 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
   *problem = "cannot write '" + path + "': " + std::strerror(file.error());
   return false;
 }
+
+int Written(const Options& options, const ContactLayout& layout,
+            const std::vector<std::uint8_t>& file);
 
 int Contact(const Options& options) {
   std::string problem;
@@ -223,7 +255,7 @@ int Contact(const Options& options) {
   if (options.labels) {
     const picture::FrameNode* node = first_node;
     for (std::int32_t i = first; i <= last && node != nullptr; ++i, node = node->next) {
-      cells.push_back({nullptr, LabelOf(i, node->duration)});
+      cells.push_back({nullptr, nullptr, LabelOf(i, node->duration)});
       request.label_width = std::max(request.label_width, common::TextWidth(cells.back().label));
     }
   }
@@ -239,6 +271,27 @@ int Contact(const Options& options) {
   frames.reserve(cells.size());
   bool used[256] = {};
   const picture::FrameNode* node = first_node;
+  std::vector<std::uint8_t> file;
+  if (pic->bytes_per_pixel == 4) {
+    // True colour: each frame's own words, none of them matched to a table.
+    std::vector<std::vector<std::uint32_t>> words;
+    words.reserve(cells.size());
+    for (ContactCell& cell : cells) {
+      words.push_back(FrameArgb(pic, node));
+      cell.words = words.back().data();
+      if (node != nullptr) node = node->next;
+    }
+    picture::PicListClose();
+    ContactColours<std::uint32_t> rgb;
+    rgb.background = kContactBackground;
+    rgb.checker_light = kCheckerLight;
+    rgb.checker_dark = kCheckerDark;
+    rgb.ink = kLabelInk;
+    if (!EncodeColours(layout, DrawContactSheet(layout, cells, rgb), &file, &problem)) {
+      return Refused(options.out + ": " + problem);
+    }
+    return Written(options, layout, file);
+  }
   for (ContactCell& cell : cells) {
     frames.push_back(FramePixels(pic, node));
     for (const std::uint8_t index : frames.back()) used[index] = true;
@@ -254,10 +307,15 @@ int Contact(const Options& options) {
   picture::PicListClose();
   if (!have_colours) return Refused("the sheet has no colour table");
 
-  std::vector<std::uint8_t> file;
   if (!Encode(layout, cells, shown, used, &file, &problem)) {
     return Refused(options.out + ": " + problem);
   }
+  return Written(options, layout, file);
+}
+
+int Written(const Options& options, const ContactLayout& layout,
+            const std::vector<std::uint8_t>& file) {
+  std::string problem;
   if (!WriteFile(options.out, file, &problem)) return Refused(problem);
   std::printf("%s: %d frames in %d columns and %d rows, %d x %d pixels\n", options.out.c_str(),
               layout.count, layout.columns, layout.rows, layout.width, layout.height);
@@ -299,8 +357,8 @@ int RunContact(int argc, char** argv) {
         return UsageError("--scale takes a whole number, 1 to 16");
       }
     } else if (argument == "--policy") {
-      if (!ReadNumber(argc, argv, &i, 0, 3, &options.policy)) {
-        return UsageError("--policy takes 0, 1, 2 or 3");
+      if (!ReadNumber(argc, argv, &i, 0, settings::kTrueColourPolicy, &options.policy)) {
+        return UsageError("--policy takes 0, 1, 2, 3 or 4");
       }
     } else if (argument == "--labels") {
       options.labels = true;

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "animation/load_animation.h"
+#include "area_picture.h"
 #include "cli_arguments.h"
 #include "commands.h"
 #include "common/file_reader.h"
@@ -34,11 +37,14 @@ constexpr int kDefaultSize = 256;
 
 constexpr char kUsage[] =
     "usage: tamblin-cli thumbnail INPUT OUT.png [--size N]\n"
-    "Writes a thumbnail of INPUT as a palette PNG. A settings file shows its area as the first\n"
-    "tick draws it: its first frame over its background. A frame sheet (a picture, or a sheet\n"
+    "Writes a thumbnail of INPUT as a PNG. A settings file shows its area as the first tick\n"
+    "draws it: its first frame over its background, under palette=4 in true colour as the\n"
+    "player shows it. A frame sheet (a picture, an .aseprite file, or a sheet\n"
     "description *.json) shows its first frame as the player cuts it, in the sheet's own\n"
-    "colours with the key colour transparent. The picture is scaled down by nearest neighbour,\n"
-    "never blurred, so that its longer side is at most N pixels; a smaller one keeps its size.\n"
+    "colours and alpha with the key colour transparent. The PNG has a palette when its colours\n"
+    "fit in 256 entries, else RGB (RGBA for a sheet). The picture is scaled down by nearest\n"
+    "neighbour, never blurred, so that its longer side is at most N pixels; a smaller one\n"
+    "keeps its size.\n"
     "Picture names in a settings file that are not absolute are found beside the settings\n"
     "file, as a file manager runs thumbnailers from any folder. OUT.png is written to a\n"
     "temporary file and renamed into place, so it is whole or not there.\n"
@@ -63,16 +69,64 @@ bool LooksLikeText(const std::string& path) {
   return std::memchr(head, '\0', got) == nullptr;
 }
 
-bool Write(const std::string& out, const IndexRows& rows, const std::uint8_t* palette,
-           int transparent_index) {
-  std::string error;
-  if (WritePalettePng(out, rows.width, rows.height, rows.pixels.data(), palette, 256,
-                      transparent_index, &error)) {
-    return true;
-  }
+bool Written(const std::string& out, bool written, const std::string& error) {
+  if (written) return true;
   std::fprintf(stderr, "tamblin-cli thumbnail: cannot write '%s': %s\n", out.c_str(),
                error.c_str());
   return false;
+}
+
+bool Write(const std::string& out, const IndexRows& rows, const std::uint8_t* palette,
+           int transparent_index) {
+  std::string error;
+  return Written(out,
+                 WritePalettePng(out, rows.width, rows.height, rows.pixels.data(), palette, 256,
+                                 transparent_index, &error),
+                 error);
+}
+
+// 0xAARRGGBB words (with_alpha) or 0x00RRGGBB words in the smallest form that keeps them
+// exactly: palette entries while they fit in 256, else a byte per channel.
+bool Write(const std::string& out, const ColourRows& rows, bool with_alpha) {
+  std::map<std::uint32_t, std::uint8_t> entries;
+  std::vector<std::uint8_t> palette;
+  std::vector<std::uint8_t> alpha;
+  IndexRows indices{rows.width, rows.height, {}};
+  indices.pixels.reserve(rows.pixels.size());
+  for (const std::uint32_t word : rows.pixels) {
+    const std::uint32_t colour = with_alpha ? word : word | 0xFF000000u;
+    auto found = entries.find(colour);
+    if (found == entries.end()) {
+      if (entries.size() == 256) break;
+      found = entries.emplace(colour, static_cast<std::uint8_t>(entries.size())).first;
+      palette.insert(palette.end(),
+                     {static_cast<std::uint8_t>(colour >> 16),
+                      static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour)});
+      alpha.push_back(static_cast<std::uint8_t>(colour >> 24));
+    }
+    indices.pixels.push_back(found->second);
+  }
+  std::string error;
+  if (indices.pixels.size() == rows.pixels.size()) {
+    if (!with_alpha) alpha.clear();
+    return Written(
+        out,
+        WritePalettePngWithAlpha(out, rows.width, rows.height, indices.pixels.data(),
+                                 palette.data(), static_cast<int>(entries.size()), alpha, &error),
+        error);
+  }
+  const int channels = with_alpha ? 4 : 3;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(rows.pixels.size() * static_cast<std::size_t>(channels));
+  for (const std::uint32_t word : rows.pixels) {
+    bytes.insert(bytes.end(),
+                 {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                  static_cast<std::uint8_t>(word)});
+    if (with_alpha) bytes.push_back(static_cast<std::uint8_t>(word >> 24));
+  }
+  const bool written = with_alpha ? WriteRgbaPng(out, rows.width, rows.height, bytes.data(), &error)
+                                  : WriteRgbPng(out, rows.width, rows.height, bytes.data(), &error);
+  return Written(out, written, error);
 }
 
 // The first frame of a sheet, cut as the player cuts it.
@@ -82,8 +136,8 @@ int SheetThumbnail(const std::string& sheet, const std::string& out, int size) {
     return UsageError("the frame sheet's name is too long");
   }
   std::memcpy(state.anim_file, sheet.c_str(), sheet.size() + 1);
-  // Policy 0: the frame in the sheet's own colours, as the file shows it.
-  state.colour_policy = 0;
+  // True colour: the frame in the sheet's own colours and alpha, as the file holds them.
+  state.colour_policy = settings::kTrueColourPolicy;
   state.last_frame_no = -1;
   display::orientation = -1;
   picture::PicListReset();
@@ -92,11 +146,9 @@ int SheetThumbnail(const std::string& sheet, const std::string& out, int size) {
     return kExitRefused;
   }
   const picture::PicStruct* pic = state.anim_pic;
-  IndexRows frame{pic->width, pic->height, FramePixels(pic, 0)};
-  std::uint8_t palette[256 * 3];
-  SheetPalette(pic, palette);
+  ColourRows frame{pic->width, pic->height, FrameArgb(pic, pic->first_frame)};
   picture::PicListClose();
-  return Write(out, FitNearest(std::move(frame), size), palette, 0) ? kExitSuccess : kExitRefused;
+  return Write(out, FitNearest(std::move(frame), size), true) ? kExitSuccess : kExitRefused;
 }
 
 // The area of a settings file after its first tick.
@@ -132,6 +184,15 @@ int SettingsThumbnail(const std::string& settings_name, const std::string& out, 
   // Keypress mode draws on a key press; the first tick counts as one, as in an export.
   if (run.state().keypress_mode != 0) run.state().step_request = 1;
   engine::Tick(run.state(), run.area());
+  const settings::PlayState& state = run.state();
+  // The area as the export's pictures capture it.
+  if (state.colour_policy == settings::kTrueColourPolicy) {
+    AreaPicture area =
+        CaptureArea(run.screen(), state.area_width, state.area_height, state.zoom, true);
+    ColourRows rows{area.width, area.height, std::move(area.colours)};
+    return Write(out_path.string(), FitNearest(std::move(rows), size), false) ? kExitSuccess
+                                                                              : kExitRefused;
+  }
   const display::MemoryScreen& screen = run.screen();
   IndexRows area{screen.width(), screen.height(), screen.indices()};
   std::uint8_t palette[256 * 3];

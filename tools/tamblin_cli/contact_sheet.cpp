@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 #include "common/pixel_font.h"
+#include "sprite/alpha_blend.h"
 
 namespace tamblin::cli {
 
@@ -20,6 +22,21 @@ std::vector<Pixel> DrawContactSheet(const ContactLayout& layout,
     const ContactCell& cell = cells[static_cast<std::size_t>(index)];
     Pixel* origin = picture.data() + layout.CellY(index) * stride + layout.CellX(index);
     for (std::int32_t y = 0; y < layout.cell_height; ++y) {
+      const auto checker = [&](std::int32_t x) {
+        return (x / kCheckerSide + y / kCheckerSide) % 2 == 0 ? colours.checker_light
+                                                              : colours.checker_dark;
+      };
+      if constexpr (std::is_same_v<Pixel, std::uint32_t>) {
+        if (cell.words != nullptr) {
+          const std::uint32_t* source =
+              cell.words + static_cast<std::size_t>(y / scale) * layout.frame_width;
+          Pixel* row = origin + y * stride;
+          for (std::int32_t x = 0; x < layout.cell_width; ++x) {
+            row[x] = sprite::BlendOver(source[x / scale], checker(x));
+          }
+          continue;
+        }
+      }
       const std::uint8_t* source =
           cell.pixels + static_cast<std::size_t>(y / scale) * layout.frame_width;
       Pixel* row = origin + y * stride;
@@ -28,8 +45,7 @@ std::vector<Pixel> DrawContactSheet(const ContactLayout& layout,
         if (shown != 0) {
           row[x] = colours.frame[shown];
         } else {
-          row[x] = (x / kCheckerSide + y / kCheckerSide) % 2 == 0 ? colours.checker_light
-                                                                  : colours.checker_dark;
+          row[x] = checker(x);
         }
       }
     }

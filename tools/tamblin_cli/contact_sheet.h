@@ -30,9 +30,12 @@ struct ContactColours {
 };
 
 // One cell: a frame of the layout's frame size, indices top row first, and its label (drawn
-// only when the layout has labels).
+// only when the layout has labels). A true-colour frame gives its 0xAARRGGBB words instead,
+// top row first; it is drawn on 0xRRGGBB pictures only, its soft pixels blended over the
+// checkerboard as the player blends them over its area.
 struct ContactCell {
   const std::uint8_t* pixels = nullptr;
+  const std::uint32_t* words = nullptr;
   std::string label;
 };
 

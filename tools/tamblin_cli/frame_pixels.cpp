@@ -1,5 +1,7 @@
 #include "frame_pixels.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "display/orientation.h"
@@ -35,24 +37,33 @@ std::vector<std::uint8_t> FramePixels(const picture::PicStruct* pic,
   return pixels;
 }
 
-std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic,
-                                    const picture::FrameNode* frame) {
+std::vector<std::uint32_t> FrameArgb(const picture::PicStruct* pic,
+                                     const picture::FrameNode* frame) {
   const auto width = static_cast<std::size_t>(pic->width);
   const auto height = static_cast<std::size_t>(pic->height);
-  std::vector<std::uint8_t> rgba(width * height * 4, 0);
-  const std::vector<std::uint32_t> words = sprite::FrameWords32(*pic, frame);
-  if (words.size() != width * height) return rgba;
+  std::vector<std::uint32_t> words = sprite::FrameWords32(*pic, frame);
+  if (words.size() != width * height) return std::vector<std::uint32_t>(width * height, 0);
   // Frames keep their rows in the surfaces' order: bottom row first for bottom-up surfaces.
-  for (std::size_t y = 0; y < height; ++y) {
-    const std::size_t stored = display::orientation > 0 ? height - 1 - y : y;
-    for (std::size_t x = 0; x < width; ++x) {
-      const std::uint32_t argb = words[stored * width + x];
-      std::uint8_t* out = &rgba[(y * width + x) * 4];
-      out[0] = static_cast<std::uint8_t>(argb >> 16);
-      out[1] = static_cast<std::uint8_t>(argb >> 8);
-      out[2] = static_cast<std::uint8_t>(argb);
-      out[3] = static_cast<std::uint8_t>(argb >> 24);
+  if (display::orientation > 0) {
+    for (std::size_t y = 0; y < height / 2; ++y) {
+      std::swap_ranges(words.begin() + static_cast<std::ptrdiff_t>(y * width),
+                       words.begin() + static_cast<std::ptrdiff_t>((y + 1) * width),
+                       words.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * width));
     }
+  }
+  return words;
+}
+
+std::vector<std::uint8_t> FrameRgba(const picture::PicStruct* pic,
+                                    const picture::FrameNode* frame) {
+  const std::vector<std::uint32_t> words = FrameArgb(pic, frame);
+  std::vector<std::uint8_t> rgba(words.size() * 4);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::uint32_t argb = words[i];
+    rgba[4 * i] = static_cast<std::uint8_t>(argb >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(argb >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(argb);
+    rgba[4 * i + 3] = static_cast<std::uint8_t>(argb >> 24);
   }
   return rgba;
 }
