@@ -12,9 +12,10 @@
 #include "settings/play_state.h"
 #include "settings/settings.h"
 #include "settings/validate_settings.h"
-#include "support/bmp_file.h"
+#include "support/picture_files.h"
 #include "support/playback_fixture.h"
 #include "support/scratch_dir.h"
+#include "support/test_sheet.h"
 
 namespace tamblin::test {
 namespace {
