@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "common/file_reader.h"
 #include "picture/pic_struct.h"
 #include "settings/play_state.h"
+#include "sheet/direction_names.h"
 
 namespace tamblin::sheet {
 
@@ -359,10 +361,7 @@ std::int32_t Direction(const Json& tag, const std::string& where) {
   if (found == tag.end() || found->is_null()) return picture::kTagForward;
   if (!found->is_string()) Refuse(where + ": direction is not text");
   const std::string& text = found->get_ref<const std::string&>();
-  if (text == "forward") return picture::kTagForward;
-  if (text == "reverse") return picture::kTagReverse;
-  if (text == "pingpong") return picture::kTagPingPong;
-  if (text == "pingpong_reverse") return picture::kTagPingPongReverse;
+  if (const std::optional<std::int32_t> direction = DirectionNamed(text)) return *direction;
   Refuse(where + ": direction " + Quoted(text) +
          " is none of forward, reverse, pingpong and pingpong_reverse");
 }

@@ -194,7 +194,7 @@ TEST_F(PauseTest, StepsStayInThePlayingTagAndShowEachFramesDuration) {
   play_state.frames.durations = 1;
   picture::PicStruct* pic = play_state.anim_pic;
   pic->tags = static_cast<picture::FrameTag*>(common::lcalloc(sizeof(picture::FrameTag)));
-  pic->tags[pic->tag_count++] = {common::lstrdup("wave"), 2, 4, picture::kTagPingPongReverse};
+  pic->tags[pic->tag_count++] = {common::lstrdup("wave"), 2, 4, picture::kTagPingPongReverse, 0};
   engine::ApplyKey(Key::T, play_state, anim_area);
   ASSERT_EQ(play_state.last_frame_no, 4);
   EXPECT_EQ(Ticks(3), "4 3 2");

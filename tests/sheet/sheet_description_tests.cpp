@@ -270,7 +270,9 @@ TEST(ParseSheetDescription, NestingOfThirtyTwoLevelsIsReadAndOfThirtyThreeRefuse
     const bool read =
         ParseSheetDescription(TwoFrames("", Meta(", \"layers\": " + layers)), &d, &problem);
     EXPECT_EQ(read, levels == 32) << problem;
-    if (!read) EXPECT_EQ(problem, "it nests deeper than 32 levels");
+    if (!read) {
+      EXPECT_EQ(problem, "it nests deeper than 32 levels");
+    }
   }
 }
 

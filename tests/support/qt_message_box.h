@@ -18,7 +18,9 @@ inline QMessageBox* ExpectShownBox(const QString& caption, const QString& text,
   if (box == nullptr) return nullptr;
   EXPECT_EQ(box->windowTitle(), caption);
   EXPECT_EQ(box->text(), text);
-  if (icon) EXPECT_EQ(box->icon(), *icon);
+  if (icon) {
+    EXPECT_EQ(box->icon(), *icon);
+  }
   return box;
 }
 

@@ -42,7 +42,7 @@ TEST_F(CliHostileFilesTest, PictureCommandsRefuseWhatIsNoPictureFile) {
              dir, "sheet", ending, common::kMaxPictureFileBytes, "larger than 1 GiB")) {
       const std::string name = std::filesystem::path(file.path).filename().string();
       const std::string refusal = "ERROR: Could not open file: " + file.reason + ".\n";
-      for (const std::string command : {"info " + name, "decode " + name + " out.png",
+      for (const std::string& command : {"info " + name, "decode " + name + " out.png",
                                         "convert " + name + " out.png", "frames " + name}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(Run(command), 1);

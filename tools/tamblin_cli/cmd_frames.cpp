@@ -19,6 +19,7 @@
 #include "png_writer.h"
 #include "settings/frames_options.h"
 #include "settings/play_state.h"
+#include "sheet/direction_names.h"
 
 namespace tamblin::cli {
 namespace {
@@ -65,19 +66,6 @@ struct Options {
   settings::FramesOptions frames;
 };
 
-const char* DirectionName(std::int32_t direction) {
-  switch (direction) {
-    case picture::kTagReverse:
-      return "reverse";
-    case picture::kTagPingPong:
-      return "pingpong";
-    case picture::kTagPingPongReverse:
-      return "pingpong_reverse";
-    default:
-      return "forward";
-  }
-}
-
 std::string JsonText(const std::string& text) {
   return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -107,13 +95,13 @@ void Report(const picture::PicStruct* pic, const settings::PlayState& state, boo
     if (json) {
       tags += (i > 0 ? ", " : "") + std::string("{\"name\": ") + JsonText(tag.name) +
               ", \"from\": " + std::to_string(tag.from) + ", \"to\": " + std::to_string(tag.to) +
-              ", \"direction\": \"" + DirectionName(tag.direction) + "\"";
+              ", \"direction\": \"" + sheet::DirectionName(tag.direction) + "\"";
       // A repeat only where the sheet gives one (an .aseprite tag's count).
       if (tag.repeat > 0) tags += ", \"repeat\": " + std::to_string(tag.repeat);
       tags += "}";
     } else {
       tags += std::string("\n  ") + tag.name + ": " + std::to_string(tag.from) + " to " +
-              std::to_string(tag.to) + ", " + DirectionName(tag.direction);
+              std::to_string(tag.to) + ", " + sheet::DirectionName(tag.direction);
       if (tag.repeat > 0) tags += ", repeat " + std::to_string(tag.repeat);
     }
   }

@@ -29,6 +29,7 @@
 #include "settings/play_state.h"
 #include "settings/settings_file.h"
 #include "settings/validate_settings.h"
+#include "sheet/direction_names.h"
 #include "sheet/drawn_bounds.h"
 #include "sheet/rect_packer.h"
 #include "sheet/sheet_description.h"
@@ -121,19 +122,6 @@ std::string AlikeKey(const TrimmedFrame& frame, const Phase& phase) {
   std::string key(reinterpret_cast<const char*>(head), sizeof head);
   key.append(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size());
   return key;
-}
-
-const char* DirectionName(std::int32_t direction) {
-  switch (direction) {
-    case picture::kTagReverse:
-      return "reverse";
-    case picture::kTagPingPong:
-      return "pingpong";
-    case picture::kTagPingPongReverse:
-      return "pingpong_reverse";
-    default:
-      return "forward";
-  }
 }
 
 nlohmann::ordered_json RectJson(const sprite::Rect& r) {
@@ -338,7 +326,7 @@ int Pack(const Options& options) {
     nlohmann::ordered_json entry = {{"name", tag.name},
                                     {"from", tag.from},
                                     {"to", tag.to},
-                                    {"direction", DirectionName(tag.direction)}};
+                                    {"direction", sheet::DirectionName(tag.direction)}};
     // As the editor's own export writes it: text, and only where the file gives a count.
     if (tag.repeat > 0) entry["repeat"] = std::to_string(tag.repeat);
     tags.push_back(std::move(entry));
