@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +14,11 @@
 #include "png/png_image_data.h"
 #include "sprite/rectangles.h"
 
+struct libdeflate_decompressor;
+
 namespace tamblin::common {
 class ReplacingFile;
+class WorkerPool;
 }
 
 namespace tamblin::export_ {
@@ -36,14 +43,16 @@ namespace tamblin::export_ {
 // soon as any pixel is less than opaque, an RGBA one.
 //
 // The ways of storing a frame are compared by their size under a quick compression; the one
-// kept is then compressed hard. Palette rows take the fewest bits a pixel (1, 2, 4 or 8) that
+// kept is then compressed hard, on a few threads of the encoder's own while the next frames
+// are played and compared. The file does not depend on the number of threads. Palette rows take the fewest bits a pixel (1, 2, 4 or 8) that
 // hold the palette so far; when it outgrows them, the frames stored so far are written again.
 // The frames are compressed as they arrive; the file is put together by Finish, because acTL,
 // before the first frame, counts them. Every call returns false with `error` set when it
 // fails; after a failure the encoder takes nothing until the next Begin.
 class ApngEncoder {
  public:
-  ApngEncoder() = default;
+  // 0 threads: as many as the processor runs at once (common::WorkerPool).
+  explicit ApngEncoder(unsigned threads = 0);
   ~ApngEncoder();
   ApngEncoder(const ApngEncoder&) = delete;
   ApngEncoder& operator=(const ApngEncoder&) = delete;
@@ -62,7 +71,8 @@ class ApngEncoder {
   struct StoredFrame {
     sprite::Rect rect;
     // zlib stream of the rectangle's filtered rows, in the colour type and bit depth the
-    // stored frames have (stored_colour_, stored_depth_)
+    // stored frames have (stored_colour_, stored_depth_). Written by a worker: read only once
+    // the pool has been waited for.
     std::vector<std::uint8_t> stream;
     std::uint64_t wait_ms;
     std::uint8_t dispose_op;
@@ -85,6 +95,17 @@ class ApngEncoder {
   bool Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
                std::vector<std::uint8_t>* stream, std::string* error, int depth = 0);
   bool Recode(std::string* error);
+  // Hands the rows of frames_[index] to a worker, which compresses them into its stream. A
+  // worker never indexes frames_, which the owner's thread grows meanwhile.
+  void Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour,
+                int depth);
+  void RecodeFrame(std::size_t worker, std::size_t index, StoredFrame* stored,
+                   png::PngColour colour, int depth);
+  // The worker's compressor at the level for frames_[index] and `rows` bytes of pixels; null
+  // when it cannot be made.
+  png::PngImageData* StoredData(std::size_t worker, std::size_t index, std::size_t rows);
+  // Every frame's stream complete; false with `error` set when a worker failed.
+  bool Collect(std::string* error);
   bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
   bool Fail(std::string* error, std::string text);
 
@@ -105,16 +126,33 @@ class ApngEncoder {
   // stores 5 to 10 per cent more, level 11 saves about 4 per cent for twice the time. Frames
   // of at most a sixteenth of the picture take level 11: a sprite's rectangle costs little
   // either way, and such frames are most of an animation's bytes.
+  static constexpr int kFirstLevel = 10;
   static constexpr int kStoredLevel = 10;
   static constexpr int kSmallLevel = 11;
   static constexpr int kQuickLevel = 6;
-  png::PngImageData& StoredData(std::size_t row_bytes);
-  png::PngImageData image_data_{kStoredLevel};  // what the file holds
-  png::PngImageData small_data_{kSmallLevel};   // the same for small frames
+  png::PngImageData image_data_{kStoredLevel};  // the repeats of long waits
   png::PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
   std::vector<std::uint8_t> source_rows_;       // a frame drawn "source", to compare
   std::vector<std::uint8_t> source_stream_;
-  std::vector<StoredFrame> frames_;
+  // A deque: a worker writes into a frame's stream while later frames are added.
+  std::deque<StoredFrame> frames_;
+
+  // What each worker keeps from task to task, touched only by that worker.
+  struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const;
+  };
+  struct WorkerState {
+    std::array<std::unique_ptr<png::PngImageData>, 13> by_level;  // made on first use
+    std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor;
+  };
+  unsigned threads_;
+  std::vector<WorkerState> workers_;
+  // Set by a worker whose compressor failed or could not be made, or whose frame could not be
+  // read back.
+  enum class WorkerFailure : int { kNone, kCompressor, kNoMemory, kReadBack };
+  std::atomic<WorkerFailure> worker_failure_{WorkerFailure::kNone};
+  // Last: its threads end before what their tasks use goes.
+  std::unique_ptr<common::WorkerPool> pool_;
 };
 
 }  // namespace tamblin::export_
