@@ -132,12 +132,9 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
   return true;
 }
 
-png::PngImageData* ApngEncoder::StoredData(std::size_t worker, std::size_t index,
-                                            std::size_t rows) {
-  const std::uint64_t area =
-      static_cast<std::uint64_t>(format_.width) * static_cast<std::uint64_t>(format_.height);
-  const int level = index == 0 ? kFirstLevel : rows <= area / 16 ? kSmallLevel : kStoredLevel;
-  std::unique_ptr<png::PngImageData>& data = workers_[worker].by_level[level];
+png::PngImageData* ApngEncoder::StoredData(std::size_t worker, std::size_t index) {
+  const int level = index == 0 ? kFirstLevel : kLaterLevel;
+  std::unique_ptr<png::PngImageData>& data = workers_[worker].compressors[index == 0 ? 0 : 1];
   if (!data) data = std::make_unique<png::PngImageData>(level);
   if (!data->ok()) {
     worker_failure_ = WorkerFailure::kNoMemory;
@@ -146,15 +143,15 @@ png::PngImageData* ApngEncoder::StoredData(std::size_t worker, std::size_t index
   return data.get();
 }
 
-void ApngEncoder::Compress(std::size_t index, std::vector<std::uint8_t> rows,
-                           png::PngColour colour, int depth) {
+void ApngEncoder::Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour,
+                           int depth) {
   StoredFrame* stored = &frames_[index];
   const std::size_t row_bytes = static_cast<std::size_t>(stored->rect.w) *
                                 static_cast<std::size_t>(png::PngPixelBytes(colour));
   const std::int32_t count = stored->rect.h;
   pool_->Submit([this, stored, index, rows = std::move(rows), row_bytes, count, colour,
                  depth](std::size_t worker) {
-    png::PngImageData* data = StoredData(worker, index, rows.size());
+    png::PngImageData* data = StoredData(worker, index);
     if (data != nullptr && !data->Encode(rows.data(), static_cast<std::int64_t>(row_bytes),
                                          row_bytes, count, colour, &stored->stream, depth)) {
       worker_failure_ = WorkerFailure::kCompressor;
@@ -326,7 +323,7 @@ void ApngEncoder::RecodeFrame(std::size_t worker, std::size_t index, StoredFrame
       pixels_.OldRowToRgba(pixels, stored->rect.w, out);
     }
   }
-  png::PngImageData* data = StoredData(worker, index, rows.size());
+  png::PngImageData* data = StoredData(worker, index);
   if (data != nullptr && !data->Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row,
                                        stored->rect.h, colour, &stored->stream, depth)) {
     worker_failure_ = WorkerFailure::kCompressor;

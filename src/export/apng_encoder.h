@@ -19,7 +19,7 @@ struct libdeflate_decompressor;
 namespace tamblin::common {
 class ReplacingFile;
 class WorkerPool;
-}
+}  // namespace tamblin::common
 
 namespace tamblin::export_ {
 
@@ -44,11 +44,11 @@ namespace tamblin::export_ {
 //
 // The ways of storing a frame are compared by their size under a quick compression; the one
 // kept is then compressed hard, on a few threads of the encoder's own while the next frames
-// are played and compared. The file does not depend on the number of threads. Palette rows take the fewest bits a pixel (1, 2, 4 or 8) that
-// hold the palette so far; when it outgrows them, the frames stored so far are written again.
-// The frames are compressed as they arrive; the file is put together by Finish, because acTL,
-// before the first frame, counts them. Every call returns false with `error` set when it
-// fails; after a failure the encoder takes nothing until the next Begin.
+// are played and compared. The file does not depend on the number of threads. Palette rows take the
+// fewest bits a pixel (1, 2, 4 or 8) that hold the palette so far; when it outgrows them, the
+// frames stored so far are written again. The frames are compressed as they arrive; the file is put
+// together by Finish, because acTL, before the first frame, counts them. Every call returns false
+// with `error` set when it fails; after a failure the encoder takes nothing until the next Begin.
 class ApngEncoder {
  public:
   // 0 threads: as many as the processor runs at once (common::WorkerPool).
@@ -101,9 +101,8 @@ class ApngEncoder {
                 int depth);
   void RecodeFrame(std::size_t worker, std::size_t index, StoredFrame* stored,
                    png::PngColour colour, int depth);
-  // The worker's compressor at the level for frames_[index] and `rows` bytes of pixels; null
-  // when it cannot be made.
-  png::PngImageData* StoredData(std::size_t worker, std::size_t index, std::size_t rows);
+  // The worker's compressor at the level for frames_[index]; null when it cannot be made.
+  png::PngImageData* StoredData(std::size_t worker, std::size_t index);
   // Every frame's stream complete; false with `error` set when a worker failed.
   bool Collect(std::string* error);
   bool Assemble(std::vector<std::uint8_t>* file, std::string* error);
@@ -121,18 +120,21 @@ class ApngEncoder {
   // pack into one byte each, but runs of odd lengths pack into bytes that repeat less.
   std::uint64_t packed_size_ = 0;
   std::uint64_t whole_size_ = 0;
-  // Measured on the sample animations: comparing at level 6 and storing at level 10 gives
-  // files within a few per cent of doing both at 10, in well under half the time; level 9
-  // stores 5 to 10 per cent more, level 11 saves about 4 per cent for twice the time. Frames
-  // of at most a sixteenth of the picture take level 11: a sprite's rectangle costs little
-  // either way, and such frames are most of an animation's bytes.
+  // Measured on the sample animations (a whole export, against ffmpeg's time for the same
+  // frames): comparing at level 6 and storing at 10 gave files within a few per cent of doing
+  // both at 10 in well under half the time; comparing at 10 saves 1 to 2 per cent more for
+  // five to ten times the time. With the later frames compressed on the workers, level 12 for
+  // them costs little time (a 480-frame export of 640 x 480 at 0.12 to 0.22 of ffmpeg's time)
+  // and saves 1 to 8 per cent over 10 and 11. The first frame is the whole picture and, for a
+  // short animation over a background, 90 per cent of the file and of the time: at 11 it
+  // saves 2 to 4 per cent for 1.5 times the time (0.51 of ffmpeg's), at 12 6 per cent for
+  // three times; it stays at 10.
   static constexpr int kFirstLevel = 10;
-  static constexpr int kStoredLevel = 10;
-  static constexpr int kSmallLevel = 11;
+  static constexpr int kLaterLevel = 12;
   static constexpr int kQuickLevel = 6;
-  png::PngImageData image_data_{kStoredLevel};  // the repeats of long waits
-  png::PngImageData quick_data_{kQuickLevel};   // what the ways of storing a frame are compared by
-  std::vector<std::uint8_t> source_rows_;       // a frame drawn "source", to compare
+  png::PngImageData image_data_{kFirstLevel};  // the repeats of long waits
+  png::PngImageData quick_data_{kQuickLevel};  // what the ways of storing a frame are compared by
+  std::vector<std::uint8_t> source_rows_;      // a frame drawn "source", to compare
   std::vector<std::uint8_t> source_stream_;
   // A deque: a worker writes into a frame's stream while later frames are added.
   std::deque<StoredFrame> frames_;
@@ -142,7 +144,8 @@ class ApngEncoder {
     void operator()(libdeflate_decompressor* decompressor) const;
   };
   struct WorkerState {
-    std::array<std::unique_ptr<png::PngImageData>, 13> by_level;  // made on first use
+    // at the first frame's level and the later frames', each made on first use
+    std::array<std::unique_ptr<png::PngImageData>, 2> compressors;
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor;
   };
   unsigned threads_;
