@@ -115,19 +115,28 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
   }
   candidate->rect = rect;
   candidate->blend_op = built == ApngPixels::Built::kOver ? kBlendOver : kBlendSource;
-  // The first frame has nothing to be compared with.
-  if (frames_.empty()) return true;
-  if (!Compare(rect, candidate->rows, &candidate->stream, error)) return false;
+  // The first frame has nothing to be compared with, but its rows may be filtered or not.
+  if (frames_.empty()) {
+    return pixels_.colour() == png::PngColour::kPalette ||
+           CompareFilters(rect, candidate->rows, &candidate->stream, &candidate->unfiltered, error);
+  }
+  if (!CompareFilters(rect, candidate->rows, &candidate->stream, &candidate->unfiltered, error)) {
+    return false;
+  }
   if (built != ApngPixels::Built::kOver) return true;
   // Marking the pixels that stay is not always smaller: a sprite that changes in scattered
   // pixels over a flat background (a figure that walks on the spot) keeps its long runs of one
   // colour only as it is. Both are compressed, the smaller is kept.
   pixels_.Rows(frame, under, rect, &source_rows_, false);
-  if (!Compare(rect, source_rows_, &source_stream_, error)) return false;
+  bool source_unfiltered = false;
+  if (!CompareFilters(rect, source_rows_, &source_stream_, &source_unfiltered, error)) {
+    return false;
+  }
   if (source_stream_.size() < candidate->stream.size()) {
     candidate->rows.swap(source_rows_);
     candidate->stream.swap(source_stream_);
     candidate->blend_op = kBlendSource;
+    candidate->unfiltered = source_unfiltered;
   }
   return true;
 }
@@ -144,16 +153,17 @@ png::PngImageData* ApngEncoder::StoredData(std::size_t worker, std::size_t index
 }
 
 void ApngEncoder::Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour,
-                           int depth) {
+                           int depth, bool unfiltered) {
   StoredFrame* stored = &frames_[index];
   const std::size_t row_bytes = static_cast<std::size_t>(stored->rect.w) *
                                 static_cast<std::size_t>(png::PngPixelBytes(colour));
   const std::int32_t count = stored->rect.h;
-  pool_->Submit([this, stored, index, rows = std::move(rows), row_bytes, count, colour,
-                 depth](std::size_t worker) {
+  pool_->Submit([this, stored, index, rows = std::move(rows), row_bytes, count, colour, depth,
+                 unfiltered](std::size_t worker) {
     png::PngImageData* data = StoredData(worker, index);
-    if (data != nullptr && !data->Encode(rows.data(), static_cast<std::int64_t>(row_bytes),
-                                         row_bytes, count, colour, &stored->stream, depth)) {
+    if (data != nullptr &&
+        !data->Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, count, colour,
+                      &stored->stream, depth, unfiltered)) {
       worker_failure_ = WorkerFailure::kCompressor;
     }
   });
@@ -175,12 +185,32 @@ bool ApngEncoder::Collect(std::string* error) {
 }
 
 bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
-                          std::vector<std::uint8_t>* stream, std::string* error, int depth) {
+                          std::vector<std::uint8_t>* stream, std::string* error, int depth,
+                          bool unfiltered) {
   const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
                                 static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
-                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
+                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth(),
+                          unfiltered)) {
     return Fail(error, "the compressor failed");
+  }
+  return true;
+}
+
+// Measured on the true-colour samples (a sprite drawn in flat colours over a picture or a
+// backdrop): the frames without filters are 20 to 27 per cent smaller than with the filter
+// chosen per row, the first frame over a photograph is smaller with it; each frame takes the
+// smaller.
+bool ApngEncoder::CompareFilters(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
+                                 std::vector<std::uint8_t>* stream, bool* unfiltered,
+                                 std::string* error) {
+  *unfiltered = false;
+  if (!Compare(rect, rows, stream, error)) return false;
+  if (pixels_.colour() == png::PngColour::kPalette) return true;
+  if (!Compare(rect, rows, &unfiltered_stream_, error, 0, true)) return false;
+  if (unfiltered_stream_.size() < stream->size()) {
+    stream->swap(unfiltered_stream_);
+    *unfiltered = true;
   }
   return true;
 }
@@ -244,7 +274,8 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, 8)) return false;
     whole_size_ += source_stream_.size();
   }
-  StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
+  StoredFrame stored{chosen.rect,       {}, frame.wait_ms, kDisposeNone, chosen.blend_op,
+                     chosen.unfiltered, {}};
   if (format_.form != PixelForm::kIndexed8) {
     const std::uint32_t word = PixelWord(shown_.pixels(), 0);
     stored.corner[0] = static_cast<std::uint8_t>(word >> 16);
@@ -252,7 +283,8 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     stored.corner[2] = static_cast<std::uint8_t>(word);
   }
   frames_.push_back(std::move(stored));
-  Compress(frames_.size() - 1, std::move(chosen.rows), pixels_.colour(), stored_depth_);
+  Compress(frames_.size() - 1, std::move(chosen.rows), pixels_.colour(), stored_depth_,
+           chosen.unfiltered);
   return true;
 }
 
@@ -324,8 +356,9 @@ void ApngEncoder::RecodeFrame(std::size_t worker, std::size_t index, StoredFrame
     }
   }
   png::PngImageData* data = StoredData(worker, index);
-  if (data != nullptr && !data->Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row,
-                                       stored->rect.h, colour, &stored->stream, depth)) {
+  if (data != nullptr &&
+      !data->Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row, stored->rect.h,
+                    colour, &stored->stream, depth, stored->unfiltered)) {
     worker_failure_ = WorkerFailure::kCompressor;
   }
 }

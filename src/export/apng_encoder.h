@@ -77,6 +77,7 @@ class ApngEncoder {
     std::uint64_t wait_ms;
     std::uint8_t dispose_op;
     std::uint8_t blend_op;
+    bool unfiltered;  // filter type 0 on every row (PngImageData)
     // RGB files: the top-left pixel once the frame is shown, for repeats of it (long waits).
     std::uint8_t corner[3];
   };
@@ -87,18 +88,24 @@ class ApngEncoder {
     std::vector<std::uint8_t> rows;    // the rectangle's PNG row bytes, one index a byte
     std::vector<std::uint8_t> stream;  // compressed by the quick compressor, to compare
     std::uint8_t blend_op = 0;
+    bool unfiltered = false;
   };
 
   bool Add(const AnimationFrame& frame, std::string* error);
   bool Store(const AnimationFrame& frame, const FrameCanvas& base, const sprite::Rect& rect,
              Candidate* candidate, std::string* error);
   bool Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
-               std::vector<std::uint8_t>* stream, std::string* error, int depth = 0);
+               std::vector<std::uint8_t>* stream, std::string* error, int depth = 0,
+               bool unfiltered = false);
+  // The same, for true-colour rows also without filters; `unfiltered` tells which is smaller,
+  // and `stream` holds that one.
+  bool CompareFilters(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
+                      std::vector<std::uint8_t>* stream, bool* unfiltered, std::string* error);
   bool Recode(std::string* error);
   // Hands the rows of frames_[index] to a worker, which compresses them into its stream. A
   // worker never indexes frames_, which the owner's thread grows meanwhile.
-  void Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour,
-                int depth);
+  void Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour, int depth,
+                bool unfiltered);
   void RecodeFrame(std::size_t worker, std::size_t index, StoredFrame* stored,
                    png::PngColour colour, int depth);
   // The worker's compressor at the level for frames_[index]; null when it cannot be made.
@@ -136,6 +143,7 @@ class ApngEncoder {
   png::PngImageData quick_data_{kQuickLevel};  // what the ways of storing a frame are compared by
   std::vector<std::uint8_t> source_rows_;      // a frame drawn "source", to compare
   std::vector<std::uint8_t> source_stream_;
+  std::vector<std::uint8_t> unfiltered_stream_;
   // A deque: a worker writes into a frame's stream while later frames are added.
   std::deque<StoredFrame> frames_;
 
