@@ -76,8 +76,9 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
   worker_failure_ = WorkerFailure::kNone;
   try {
     if (!pool_) {
-      pool_ = std::make_unique<common::WorkerPool>(threads_);
-      workers_.resize(pool_->size());
+      auto pool = std::make_unique<common::WorkerPool>(threads_);
+      workers_.resize(pool->size());
+      pool_ = std::move(pool);
     }
     shown_.Reset(format.width, format.height, format.form);
     under_.Reset(format.width, format.height, format.form);

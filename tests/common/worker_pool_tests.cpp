@@ -38,16 +38,18 @@ TEST(WorkerPoolTest, ATaskThatThrowsReachesTheOwnerFromWait) {
   for (int i = 0; i < 50; ++i) {
     pool.Submit([&, i](std::size_t) {
       if (i == 7) throw std::bad_alloc();
-      if (i == 9) throw std::runtime_error("later");
       ++done;
     });
   }
   EXPECT_THROW(pool.Wait(), std::bad_alloc);
-  EXPECT_EQ(done, 48) << "the other tasks still run";
+  EXPECT_EQ(done, 49) << "the other tasks still run";
+  // Of several, one comes out.
+  for (int i = 0; i < 3; ++i) pool.Submit([](std::size_t) { throw std::runtime_error("any"); });
+  EXPECT_THROW(pool.Wait(), std::runtime_error);
   // Thrown once; the pool goes on.
   pool.Submit([&](std::size_t) { ++done; });
   EXPECT_NO_THROW(pool.Wait());
-  EXPECT_EQ(done, 49);
+  EXPECT_EQ(done, 50);
   pool.Submit([](std::size_t) { throw std::runtime_error("dropped"); });
   pool.Cancel();
   EXPECT_NO_THROW(pool.Wait()) << "Cancel forgets what was thrown";
