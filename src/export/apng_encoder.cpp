@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/replacing_file.h"
+#include "common/worker_pool.h"
 #include "export/apng_delay.h"
 #include "export/png_row_bytes.h"
 #include "png/palette_bit_depth.h"
@@ -44,31 +45,41 @@ sprite::Rect Union(const sprite::Rect& a, const sprite::Rect& b) {
   return {left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
-struct DecompressorFree {
-  void operator()(libdeflate_decompressor* decompressor) const {
-    libdeflate_free_decompressor(decompressor);
-  }
-};
-
 }  // namespace
 
-ApngEncoder::~ApngEncoder() = default;
+void ApngEncoder::DecompressorFree::operator()(libdeflate_decompressor* decompressor) const {
+  libdeflate_free_decompressor(decompressor);
+}
+
+ApngEncoder::ApngEncoder(unsigned threads) : threads_(threads) {}
+
+ApngEncoder::~ApngEncoder() {
+  if (pool_) pool_->Cancel();
+}
 
 bool ApngEncoder::Fail(std::string* error, std::string text) {
   open_ = false;
+  if (pool_) pool_->Cancel();
   frames_.clear();
   *error = std::move(text);
   return false;
 }
 
 bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
+  if (pool_) pool_->Cancel();
   frames_.clear();
   open_ = false;
   if (!CheckAnimationFormat(format, error)) return false;
-  if (!image_data_.ok() || !small_data_.ok() || !quick_data_.ok()) {
+  if (!image_data_.ok() || !quick_data_.ok()) {
     return Fail(error, "not enough memory for the compressor");
   }
+  worker_failure_ = WorkerFailure::kNone;
   try {
+    if (!pool_) {
+      auto pool = std::make_unique<common::WorkerPool>(threads_);
+      workers_.resize(pool->size());
+      pool_ = std::move(pool);
+    }
     shown_.Reset(format.width, format.height, format.form);
     under_.Reset(format.width, format.height, format.form);
   } catch (const std::bad_alloc&) {
@@ -105,36 +116,102 @@ bool ApngEncoder::Store(const AnimationFrame& frame, const FrameCanvas& base,
   }
   candidate->rect = rect;
   candidate->blend_op = built == ApngPixels::Built::kOver ? kBlendOver : kBlendSource;
-  // The first frame has nothing to be compared with.
-  if (frames_.empty()) return true;
-  if (!Compare(rect, candidate->rows, &candidate->stream, error)) return false;
+  // The first frame has nothing to be compared with, but its rows may be filtered or not.
+  if (frames_.empty()) {
+    return pixels_.colour() == png::PngColour::kPalette ||
+           CompareFilters(rect, candidate->rows, &candidate->stream, &candidate->unfiltered, error);
+  }
+  if (!CompareFilters(rect, candidate->rows, &candidate->stream, &candidate->unfiltered, error)) {
+    return false;
+  }
   if (built != ApngPixels::Built::kOver) return true;
   // Marking the pixels that stay is not always smaller: a sprite that changes in scattered
   // pixels over a flat background (a figure that walks on the spot) keeps its long runs of one
   // colour only as it is. Both are compressed, the smaller is kept.
   pixels_.Rows(frame, under, rect, &source_rows_, false);
-  if (!Compare(rect, source_rows_, &source_stream_, error)) return false;
+  bool source_unfiltered = false;
+  if (!CompareFilters(rect, source_rows_, &source_stream_, &source_unfiltered, error)) {
+    return false;
+  }
   if (source_stream_.size() < candidate->stream.size()) {
     candidate->rows.swap(source_rows_);
     candidate->stream.swap(source_stream_);
     candidate->blend_op = kBlendSource;
+    candidate->unfiltered = source_unfiltered;
   }
   return true;
 }
 
-png::PngImageData& ApngEncoder::StoredData(std::size_t row_bytes) {
-  const std::uint64_t area =
-      static_cast<std::uint64_t>(format_.width) * static_cast<std::uint64_t>(format_.height);
-  return row_bytes <= area / 16 ? small_data_ : image_data_;
+png::PngImageData* ApngEncoder::StoredData(std::size_t worker, std::size_t index) {
+  const int level = index == 0 ? kFirstLevel : kLaterLevel;
+  std::unique_ptr<png::PngImageData>& data = workers_[worker].compressors[index == 0 ? 0 : 1];
+  if (!data) data = std::make_unique<png::PngImageData>(level);
+  if (!data->ok()) {
+    worker_failure_ = WorkerFailure::kNoMemory;
+    return nullptr;
+  }
+  return data.get();
+}
+
+void ApngEncoder::Compress(std::size_t index, std::vector<std::uint8_t> rows, png::PngColour colour,
+                           int depth, bool unfiltered) {
+  StoredFrame* stored = &frames_[index];
+  const std::size_t row_bytes = static_cast<std::size_t>(stored->rect.w) *
+                                static_cast<std::size_t>(png::PngPixelBytes(colour));
+  const std::int32_t count = stored->rect.h;
+  pool_->Submit([this, stored, index, rows = std::move(rows), row_bytes, count, colour, depth,
+                 unfiltered](std::size_t worker) {
+    png::PngImageData* data = StoredData(worker, index);
+    if (data != nullptr &&
+        !data->Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, count, colour,
+                      &stored->stream, depth, unfiltered)) {
+      worker_failure_ = WorkerFailure::kCompressor;
+    }
+  });
+}
+
+bool ApngEncoder::Collect(std::string* error) {
+  pool_->Wait();
+  switch (worker_failure_.load()) {
+    case WorkerFailure::kNone:
+      return true;
+    case WorkerFailure::kCompressor:
+      return Fail(error, "the compressor failed");
+    case WorkerFailure::kNoMemory:
+      return Fail(error, "not enough memory for the compressor");
+    case WorkerFailure::kReadBack:
+      return Fail(error, "a stored frame could not be read back");
+  }
+  return Fail(error, "the compressor failed");
 }
 
 bool ApngEncoder::Compare(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
-                          std::vector<std::uint8_t>* stream, std::string* error, int depth) {
+                          std::vector<std::uint8_t>* stream, std::string* error, int depth,
+                          bool unfiltered) {
   const std::size_t row_bytes = static_cast<std::size_t>(rect.w) *
                                 static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
   if (!quick_data_.Encode(rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes, rect.h,
-                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth())) {
+                          pixels_.colour(), stream, depth > 0 ? depth : pixels_.bit_depth(),
+                          unfiltered)) {
     return Fail(error, "the compressor failed");
+  }
+  return true;
+}
+
+// Measured on the true-colour samples (a sprite drawn in flat colours over a picture or a
+// backdrop): the frames without filters are 20 to 27 per cent smaller than with the filter
+// chosen per row, the first frame over a photograph is smaller with it; each frame takes the
+// smaller.
+bool ApngEncoder::CompareFilters(const sprite::Rect& rect, const std::vector<std::uint8_t>& rows,
+                                 std::vector<std::uint8_t>* stream, bool* unfiltered,
+                                 std::string* error) {
+  *unfiltered = false;
+  if (!Compare(rect, rows, stream, error)) return false;
+  if (pixels_.colour() == png::PngColour::kPalette) return true;
+  if (!Compare(rect, rows, &unfiltered_stream_, error, 0, true)) return false;
+  if (unfiltered_stream_.size() < stream->size()) {
+    stream->swap(unfiltered_stream_);
+    *unfiltered = true;
   }
   return true;
 }
@@ -198,14 +275,8 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     if (!Compare(chosen.rect, chosen.rows, &source_stream_, error, 8)) return false;
     whole_size_ += source_stream_.size();
   }
-  StoredFrame stored{chosen.rect, {}, frame.wait_ms, kDisposeNone, chosen.blend_op, {}};
-  const std::size_t row_bytes = static_cast<std::size_t>(chosen.rect.w) *
-                                static_cast<std::size_t>(png::PngPixelBytes(pixels_.colour()));
-  if (!StoredData(chosen.rows.size())
-           .Encode(chosen.rows.data(), static_cast<std::int64_t>(row_bytes), row_bytes,
-                   chosen.rect.h, pixels_.colour(), &stored.stream, stored_depth_)) {
-    return Fail(error, "the compressor failed");
-  }
+  StoredFrame stored{chosen.rect,       {}, frame.wait_ms, kDisposeNone, chosen.blend_op,
+                     chosen.unfiltered, {}};
   if (format_.form != PixelForm::kIndexed8) {
     const std::uint32_t word = PixelWord(shown_.pixels(), 0);
     stored.corner[0] = static_cast<std::uint8_t>(word >> 16);
@@ -213,68 +284,84 @@ bool ApngEncoder::Add(const AnimationFrame& frame, std::string* error) {
     stored.corner[2] = static_cast<std::uint8_t>(word);
   }
   frames_.push_back(std::move(stored));
+  Compress(frames_.size() - 1, std::move(chosen.rows), pixels_.colour(), stored_depth_,
+           chosen.unfiltered);
   return true;
 }
 
 // Writes the frames stored so far again in the colour type and bit depth of the pixels now:
-// each stream is inflated, unfiltered, unpacked, converted and compressed again.
+// each stream is inflated, unfiltered, unpacked, converted and compressed again, a frame a task.
 bool ApngEncoder::Recode(std::string* error) {
+  if (!Collect(error)) return false;
   const png::PngColour colour = pixels_.colour();
   const int depth = pixels_.bit_depth();
-  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(stored_colour_));
-  std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
-      libdeflate_alloc_decompressor());
-  if (!decompressor) return Fail(error, "not enough memory for the decompressor");
-  std::vector<std::uint8_t> filtered;
-  std::vector<std::uint8_t> rows;
-  for (StoredFrame& stored : frames_) {
-    const std::size_t pixels_a_row = static_cast<std::size_t>(stored.rect.w);
-    const std::size_t row_bytes = stored_colour_ == png::PngColour::kPalette
-                                      ? png::PackedRowBytes(stored.rect.w, stored_depth_)
-                                      : old_bytes * pixels_a_row;
-    const std::size_t count = static_cast<std::size_t>(stored.rect.h);
-    const std::size_t size = (row_bytes + 1) * count;
-    // One byte more: unfiltering three-byte pixels in place reads the byte after the last row.
-    filtered.assign(size + 1, 0);
-    std::size_t got = 0;
-    if (libdeflate_zlib_decompress(decompressor.get(), stored.stream.data(), stored.stream.size(),
-                                   filtered.data(), size, &got) != LIBDEFLATE_SUCCESS ||
-        got != size) {
-      return Fail(error, "a stored frame could not be read back");
-    }
-    const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(png::PngPixelBytes(colour));
-    std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row
-                                                                                 : 0);
-    rows.resize(new_row * count);
-    const std::uint8_t* prior = nullptr;
-    for (std::size_t y = 0; y < count; ++y) {
-      std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
-      const std::size_t filter_bpp = stored_colour_ == png::PngColour::kPalette ? 1 : old_bytes;
-      if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, filter_bpp)) {
-        return Fail(error, "a stored frame could not be read back");
-      }
-      prior = row + 1;
-      const std::uint8_t* pixels = row + 1;
-      if (stored_colour_ == png::PngColour::kPalette) {
-        png::UnpackIndices(row + 1, stored.rect.w, stored_depth_, indices.data());
-        pixels = indices.data();
-      }
-      std::uint8_t* out = rows.data() + y * new_row;
-      if (colour == stored_colour_) {
-        std::copy_n(pixels, new_row, out);
-      } else {
-        pixels_.OldRowToRgba(pixels, stored.rect.w, out);
-      }
-    }
-    if (!StoredData(rows.size())
-             .Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row, stored.rect.h,
-                     colour, &stored.stream, depth)) {
-      return Fail(error, "the compressor failed");
-    }
+  for (std::size_t i = 0; i < frames_.size(); ++i) {
+    StoredFrame* stored = &frames_[i];
+    pool_->Submit([this, i, stored, colour, depth](std::size_t worker) {
+      RecodeFrame(worker, i, stored, colour, depth);
+    });
   }
+  if (!Collect(error)) return false;
   stored_colour_ = colour;
   stored_depth_ = depth;
   return true;
+}
+
+void ApngEncoder::RecodeFrame(std::size_t worker, std::size_t index, StoredFrame* stored,
+                              png::PngColour colour, int depth) {
+  std::unique_ptr<libdeflate_decompressor, DecompressorFree>& decompressor =
+      workers_[worker].decompressor;
+  if (!decompressor) decompressor.reset(libdeflate_alloc_decompressor());
+  if (!decompressor) {
+    worker_failure_ = WorkerFailure::kNoMemory;
+    return;
+  }
+  const std::size_t old_bytes = static_cast<std::size_t>(png::PngPixelBytes(stored_colour_));
+  const std::size_t pixels_a_row = static_cast<std::size_t>(stored->rect.w);
+  const std::size_t row_bytes = stored_colour_ == png::PngColour::kPalette
+                                    ? png::PackedRowBytes(stored->rect.w, stored_depth_)
+                                    : old_bytes * pixels_a_row;
+  const std::size_t count = static_cast<std::size_t>(stored->rect.h);
+  const std::size_t size = (row_bytes + 1) * count;
+  // One byte more: unfiltering three-byte pixels in place reads the byte after the last row.
+  std::vector<std::uint8_t> filtered(size + 1, 0);
+  std::size_t got = 0;
+  if (libdeflate_zlib_decompress(decompressor.get(), stored->stream.data(), stored->stream.size(),
+                                 filtered.data(), size, &got) != LIBDEFLATE_SUCCESS ||
+      got != size) {
+    worker_failure_ = WorkerFailure::kReadBack;
+    return;
+  }
+  const std::size_t new_row = pixels_a_row * static_cast<std::size_t>(png::PngPixelBytes(colour));
+  std::vector<std::uint8_t> indices(stored_colour_ == png::PngColour::kPalette ? pixels_a_row : 0);
+  std::vector<std::uint8_t> rows(new_row * count);
+  const std::uint8_t* prior = nullptr;
+  for (std::size_t y = 0; y < count; ++y) {
+    std::uint8_t* row = filtered.data() + y * (row_bytes + 1);
+    const std::size_t filter_bpp = stored_colour_ == png::PngColour::kPalette ? 1 : old_bytes;
+    if (!png::UnfilterRow(row[0], row + 1, row + 1, prior, row_bytes, filter_bpp)) {
+      worker_failure_ = WorkerFailure::kReadBack;
+      return;
+    }
+    prior = row + 1;
+    const std::uint8_t* pixels = row + 1;
+    if (stored_colour_ == png::PngColour::kPalette) {
+      png::UnpackIndices(row + 1, stored->rect.w, stored_depth_, indices.data());
+      pixels = indices.data();
+    }
+    std::uint8_t* out = rows.data() + y * new_row;
+    if (colour == stored_colour_) {
+      std::copy_n(pixels, new_row, out);
+    } else {
+      pixels_.OldRowToRgba(pixels, stored->rect.w, out);
+    }
+  }
+  png::PngImageData* data = StoredData(worker, index);
+  if (data != nullptr &&
+      !data->Encode(rows.data(), static_cast<std::int64_t>(new_row), new_row, stored->rect.h,
+                    colour, &stored->stream, depth, stored->unfiltered)) {
+    worker_failure_ = WorkerFailure::kCompressor;
+  }
 }
 
 bool ApngEncoder::Assemble(std::vector<std::uint8_t>* file, std::string* error) {
@@ -352,6 +439,7 @@ bool ApngEncoder::Finish(std::vector<std::uint8_t>* file, std::string* error) {
   if (frames_.empty()) return Fail(error, "the animation has no frames");
   bool done = false;
   try {
+    if (!Collect(error)) return false;
     if (stored_depth_ < 8 && whole_size_ < packed_size_) {
       pixels_.UseWholeBytes();
       if (!Recode(error)) return false;

@@ -9,7 +9,7 @@ namespace tamblin::png {
 
 bool PngImageData::Encode(const std::uint8_t* first_row, std::int64_t stride, std::size_t row_bytes,
                           std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream,
-                          int bit_depth) {
+                          int bit_depth, bool unfiltered) {
   const std::size_t bpp = static_cast<std::size_t>(PngPixelBytes(colour));
   const bool packed = colour == PngColour::kPalette && bit_depth < 8;
   const std::size_t pixels = row_bytes;
@@ -23,6 +23,9 @@ bool PngImageData::Encode(const std::uint8_t* first_row, std::int64_t stride, st
     if (colour == PngColour::kPalette) {
       out[0] = 0;
       PackIndices(row, static_cast<std::int32_t>(pixels), packed ? bit_depth : 8, out + 1);
+    } else if (unfiltered) {
+      out[0] = 0;
+      std::memcpy(out + 1, row, row_bytes);
     } else {
       FilterRow(row, above, row_bytes, bpp, out);
     }

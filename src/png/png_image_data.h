@@ -16,7 +16,8 @@ inline constexpr int kPngCompressionLevel = 9;
 // row and compressed into one zlib stream. Palette rows stay unfiltered: an index is no
 // quantity whose differences repeat (the PNG standard recommends filter type 0 for palette
 // images, and on our animations it makes files a third smaller than the per-row choice).
-// Other rows get the filter of png_row_filter.h. Its buffers are kept from one call to the
+// Other rows get the filter of png_row_filter.h, or none when asked: pixel art in true colour
+// (flat areas, hard edges) is often smaller without. Its buffers are kept from one call to the
 // next.
 class PngImageData {
  public:
@@ -27,10 +28,11 @@ class PngImageData {
 
   // The stream of `count` rows of `row_bytes` bytes each, `stride` bytes apart from
   // `first_row`, of colour type `colour`. Palette rows hold one index a byte; with a
-  // `bit_depth` below 8 they are packed to it first (palette_bit_depth.h).
+  // `bit_depth` below 8 they are packed to it first (palette_bit_depth.h). `unfiltered`: filter
+  // type 0 on every row whatever the colour type.
   bool Encode(const std::uint8_t* first_row, std::int64_t stride, std::size_t row_bytes,
               std::int32_t count, PngColour colour, std::vector<std::uint8_t>* stream,
-              int bit_depth = 8);
+              int bit_depth = 8, bool unfiltered = false);
 
  private:
   ZlibCompressor compressor_;

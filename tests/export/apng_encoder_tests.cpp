@@ -22,8 +22,9 @@ using test::TestAnimation;
 using test::TestFrame;
 using test::Timeline;
 
-std::vector<std::uint8_t> Encode(const TestAnimation& animation, bool with_changed = true) {
-  ApngEncoder encoder;
+std::vector<std::uint8_t> Encode(const TestAnimation& animation, bool with_changed = true,
+                                 unsigned threads = 0) {
+  ApngEncoder encoder(threads);
   std::string error;
   EXPECT_TRUE(encoder.Begin(animation.format, &error)) << error;
   for (const TestFrame& frame : animation.frames) {
@@ -410,6 +411,64 @@ TEST(ApngEncoderTest, RandomAnimationsShowAsHandedIn) {
     const TestAnimation animation = test::RandomAnimation(seed);
     ExpectShowsAnimation(animation, Read(Encode(animation)));
   }
+}
+
+// The frames are compressed on worker threads, and rewritten there when the palette outgrows its
+// bit depth or the colours widen to RGBA: the file must not depend on how many there are.
+TEST(ApngEncoderTest, TheFileIsTheSameWhateverTheNumberOfThreads) {
+  std::vector<TestAnimation> animations;
+  TestAnimation growing;
+  for (const int colours : {1, 3, 12, 60}) {
+    TestAnimation part = ZoomedNoise(colours, 12, static_cast<std::uint32_t>(colours));
+    growing.format = part.format;
+    for (TestFrame& frame : part.frames) growing.frames.push_back(std::move(frame));
+  }
+  animations.push_back(std::move(growing));
+  TestAnimation widening = test::SpriteAnimation(
+      PixelForm::kArgb32, {.width = 90, .height = 40, .frames = 60, .step_x = 1, .step_y = 0});
+  // From frame 37 on, one pixel inside that frame's changed rectangle is translucent: later
+  // frames keep it, as their rectangles, which no longer reach it, say.
+  const sprite::Rect at = *widening.frames[37].changed;
+  for (std::size_t f = 37; f < widening.frames.size(); ++f) {
+    TestFrame& late = widening.frames[f];
+    late.pixels[static_cast<std::size_t>(at.y * late.stride + at.x * 4 + 3)] = 0x40;
+  }
+  animations.push_back(std::move(widening));
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) animations.push_back(test::RandomAnimation(seed));
+
+  for (std::size_t i = 0; i < animations.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::uint8_t> one = Encode(animations[i], true, 1);
+    ExpectShowsAnimation(animations[i], Read(one));
+    for (const unsigned threads : {2u, 3u, 8u}) {
+      EXPECT_TRUE(Encode(animations[i], true, threads) == one) << threads << " threads";
+    }
+  }
+  EXPECT_EQ(Read(Encode(animations[0], true, 8)).bit_depth, 8);
+  EXPECT_EQ(Read(Encode(animations[1], true, 8)).colour_type, 6);
+}
+
+// An encoder used again after a failure, or begun again half-way, starts clean while its
+// workers may still hold frames of the animation before.
+TEST(ApngEncoderTest, BeginningAgainHalfWayGivesTheSameFile) {
+  const TestAnimation animation = test::SpriteAnimation(PixelForm::kRgb32, {.frames = 30});
+  const std::vector<std::uint8_t> expected = Encode(animation, true, 4);
+  ApngEncoder encoder(4);
+  std::string error;
+  ASSERT_TRUE(encoder.Begin(animation.format, &error));
+  for (std::size_t f = 0; f < 20; ++f)
+    ASSERT_TRUE(encoder.AddFrame(animation.frames[f].View(true), &error));
+  EXPECT_FALSE(encoder.AddFrame({nullptr, 0, 10, std::nullopt}, &error));
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(encoder.Begin(animation.format, &error));
+    const std::size_t count = round == 0 ? 10 : animation.frames.size();
+    for (std::size_t f = 0; f < count; ++f) {
+      ASSERT_TRUE(encoder.AddFrame(animation.frames[f].View(true), &error)) << error;
+    }
+  }
+  std::vector<std::uint8_t> file;
+  ASSERT_TRUE(encoder.Finish(&file, &error)) << error;
+  EXPECT_TRUE(file == expected);
 }
 
 TEST(ApngEncoderTest, RefusesWhatItCannotWrite) {
