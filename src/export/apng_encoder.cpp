@@ -3,13 +3,11 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
 #include <utility>
 
-#include "common/replacing_file.h"
 #include "common/worker_pool.h"
 #include "export/apng_delay.h"
 #include "export/png_row_bytes.h"
@@ -51,7 +49,8 @@ void ApngEncoder::DecompressorFree::operator()(libdeflate_decompressor* decompre
   libdeflate_free_decompressor(decompressor);
 }
 
-ApngEncoder::ApngEncoder(unsigned threads) : threads_(threads) {}
+ApngEncoder::ApngEncoder(unsigned threads, TrueColour true_colour)
+    : threads_(threads), true_colour_(true_colour) {}
 
 ApngEncoder::~ApngEncoder() {
   if (pool_) pool_->Cancel();
@@ -86,7 +85,7 @@ bool ApngEncoder::Begin(const AnimationFormat& format, std::string* error) {
     return Fail(error, "not enough memory for a picture of this size");
   }
   format_ = format;
-  pixels_.Reset(format);
+  pixels_.Reset(format, true_colour_ == TrueColour::kRgba);
   stored_colour_ = pixels_.colour();
   stored_depth_ = pixels_.bit_depth();
   packed_size_ = 0;
@@ -453,14 +452,5 @@ bool ApngEncoder::Finish(std::vector<std::uint8_t>* file, std::string* error) {
   return done;
 }
 
-bool ApngEncoder::Finish(common::ReplacingFile& file, std::string* error) {
-  std::vector<std::uint8_t> bytes;
-  if (!Finish(&bytes, error)) return false;
-  if (!file.Write(bytes.data(), bytes.size())) {
-    *error = std::string("cannot write the file: ") + std::strerror(file.error());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace tamblin::export_

@@ -17,7 +17,6 @@
 struct libdeflate_decompressor;
 
 namespace tamblin::common {
-class ReplacingFile;
 class WorkerPool;
 }  // namespace tamblin::common
 
@@ -28,7 +27,7 @@ namespace tamblin::export_ {
 //   ApngEncoder apng;
 //   apng.Begin(format, &error);
 //   for each frame: apng.AddFrame({pixels, stride, wait_ms, changed_rect}, &error);
-//   apng.Finish(&bytes, &error);       or  apng.Finish(replacing_file, &error);
+//   apng.Finish(&bytes, &error);
 //
 // The first frame is the default image (IDAT), so a viewer without APNG shows it. A frame alike
 // to the one before adds its wait to that one's; each wait is kept to the millisecond
@@ -51,8 +50,13 @@ namespace tamblin::export_ {
 // with `error` set when it fails; after a failure the encoder takes nothing until the next Begin.
 class ApngEncoder {
  public:
+  // How a true-colour animation is stored until a frame asks for more: RGB, or RGBA from the
+  // first frame on (larger for the first frame, but later frames can then leave every pixel
+  // that stays as it was, which pays where a sprite moves over a detailed background).
+  enum class TrueColour { kRgb, kRgba };
+
   // 0 threads: as many as the processor runs at once (common::WorkerPool).
-  explicit ApngEncoder(unsigned threads = 0);
+  explicit ApngEncoder(unsigned threads = 0, TrueColour true_colour = TrueColour::kRgb);
   ~ApngEncoder();
   ApngEncoder(const ApngEncoder&) = delete;
   ApngEncoder& operator=(const ApngEncoder&) = delete;
@@ -61,8 +65,6 @@ class ApngEncoder {
   bool AddFrame(const AnimationFrame& frame, std::string* error);
   // The whole file, after at least one frame; the encoder is then ready for the next Begin.
   bool Finish(std::vector<std::uint8_t>* file, std::string* error);
-  // The same, written into an opened file that the caller commits.
-  bool Finish(common::ReplacingFile& file, std::string* error);
 
   // Frames stored so far: frames alike to the one before them are not counted.
   std::size_t frame_count() const { return frames_.size(); }
@@ -157,6 +159,7 @@ class ApngEncoder {
     std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor;
   };
   unsigned threads_;
+  TrueColour true_colour_;
   std::vector<WorkerState> workers_;
   // Set by a worker whose compressor failed or could not be made, or whose frame could not be
   // read back.

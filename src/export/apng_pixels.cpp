@@ -20,9 +20,11 @@ void PutRgba(std::uint32_t word, std::uint8_t* out) {
 
 }  // namespace
 
-void ApngPixels::Reset(const AnimationFormat& format) {
+void ApngPixels::Reset(const AnimationFormat& format, bool rgba) {
   format_ = format;
-  colour_ = format.form == PixelForm::kIndexed8 ? png::PngColour::kPalette : png::PngColour::kRgb;
+  colour_ = format.form == PixelForm::kIndexed8 ? png::PngColour::kPalette
+            : rgba                              ? png::PngColour::kRgba
+                                                : png::PngColour::kRgb;
   old_colour_ = colour_;
   whole_bytes_ = false;
   entry_of_.fill(-1);

@@ -24,7 +24,9 @@ namespace tamblin::export_ {
 //   opaque, and indexed frames that use more indices than a palette has entries for.
 class ApngPixels {
  public:
-  void Reset(const AnimationFormat& format);
+  // `rgba`: true-colour frames in RGBA from the first frame on, not only once a pixel is less
+  // than opaque (indexed frames keep their palette).
+  void Reset(const AnimationFormat& format, bool rgba = false);
 
   png::PngColour colour() const { return colour_; }
   // Bits a pixel: the fewest that hold the palette so far (until UseWholeBytes), 8 for the

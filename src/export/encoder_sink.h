@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/replacing_file.h"
 #include "export/frame_sink.h"
@@ -10,7 +12,7 @@
 namespace tamblin::export_ {
 
 // An animation file written by one of our encoders (ApngEncoder, WebpAnimationEncoder), which
-// take the frames as they come and hand over the whole file at the end: the file is made
+// take the frames as they come and hand over the whole file's bytes at the end: the file is made
 // beside its name when the animation begins and renamed over it once the encoder has written
 // it.
 template <typename Encoder>
@@ -36,7 +38,12 @@ class EncoderSink : public FrameSink {
   }
 
   bool Finish(std::string* error) override {
-    if (!encoder_.Finish(file_, error)) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!encoder_.Finish(&bytes, error)) return false;
+    if (!file_.Write(bytes.data(), bytes.size())) {
+      *error = "cannot write the " + what_ + " file: " + std::strerror(file_.error());
+      return false;
+    }
     if (!file_.Commit()) {
       *error = "cannot finish the " + what_ + " file: " + std::strerror(file_.error());
       return false;

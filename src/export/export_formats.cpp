@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "export/apng_encoder.h"
+#include "export/smaller_apng_encoder.h"
 #include "export/encoder_sink.h"
 #include "export/gif_sink.h"
 #include "export/png_sequence_sink.h"
@@ -45,7 +45,7 @@ std::unique_ptr<FrameSink> MakeGif(const std::string& out, int) {
 }
 
 std::unique_ptr<FrameSink> MakeApng(const std::string& out, int) {
-  return std::make_unique<EncoderSink<ApngEncoder>>(out, "APNG");
+  return std::make_unique<EncoderSink<SmallerApngEncoder>>(out, "APNG");
 }
 
 std::unique_ptr<FrameSink> MakeWebp(const std::string& out, int quality) {

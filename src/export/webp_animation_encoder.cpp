@@ -7,7 +7,6 @@
 #include <limits>
 #include <new>
 
-#include "common/replacing_file.h"
 #include "export/frame_canvas.h"
 #include "export/png_row_bytes.h"
 #include "sprite/surface_clip.h"
@@ -171,14 +170,5 @@ bool WebpAnimationEncoder::Finish(std::vector<std::uint8_t>* file, std::string* 
   return done;
 }
 
-bool WebpAnimationEncoder::Finish(common::ReplacingFile& file, std::string* error) {
-  std::vector<std::uint8_t> bytes;
-  if (!Finish(&bytes, error)) return false;
-  if (!file.Write(bytes.data(), bytes.size())) {
-    *error = std::string("cannot write the file: ") + std::strerror(file.error());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace tamblin::export_

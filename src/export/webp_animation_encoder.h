@@ -8,10 +8,6 @@
 
 struct WebPAnimEncoder;
 
-namespace tamblin::common {
-class ReplacingFile;
-}
-
 namespace tamblin::export_ {
 
 // The lossless effort when none is asked for: libwebp's own default.
@@ -23,7 +19,7 @@ inline constexpr int kDefaultWebpQuality = 75;
 //   WebpAnimationEncoder webp(quality);
 //   webp.Begin(format, &error);
 //   for each frame: webp.AddFrame({pixels, stride, wait_ms, changed_rect}, &error);
-//   webp.Finish(&bytes, &error);       or  webp.Finish(replacing_file, &error);
+//   webp.Finish(&bytes, &error);
 //
 // Every frame is lossless and exact (the colour under a transparent pixel is kept too);
 // `quality` 0..100 is the effort spent on making it small. libwebp finds the changed
@@ -45,8 +41,6 @@ class WebpAnimationEncoder {
   bool AddFrame(const AnimationFrame& frame, std::string* error);
   // The whole file, after at least one frame; the encoder is then ready for the next Begin.
   bool Finish(std::vector<std::uint8_t>* file, std::string* error);
-  // The same, written into an opened file that the caller commits.
-  bool Finish(common::ReplacingFile& file, std::string* error);
 
  private:
   void Convert(const AnimationFrame& frame, std::int32_t x, std::int32_t y, std::int32_t w,
