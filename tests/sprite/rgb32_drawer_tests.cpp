@@ -208,11 +208,13 @@ TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   std::vector<std::uint8_t> out(PackedSizeBound32(6, 1));
   const std::size_t length =
       PackRows32(reinterpret_cast<const std::uint8_t*>(row.data()), 24, 6, 1, out.data());
-  ASSERT_EQ(length, 34u);
+  ASSERT_EQ(length, 35u);
   std::uint32_t word;
   std::memcpy(&word, out.data(), 4);
-  EXPECT_EQ(word, 4u);  // the row table: the only row starts after it
-  const std::uint8_t* first_row = out.data() + 4;
+  EXPECT_EQ(word, 8u);  // the row table: the only row starts after it...
+  std::memcpy(&word, out.data() + 4, 4);
+  EXPECT_EQ(word, 35u);  // ...and ends with the frame
+  const std::uint8_t* first_row = out.data() + 8;
   EXPECT_EQ(first_row[0], 2);
   EXPECT_EQ(first_row[1], 2);
   EXPECT_EQ(first_row[2], 1);
@@ -220,21 +222,18 @@ TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   EXPECT_EQ(word, 0x00010203u);  // opaque words lose their alpha: they are copied as they are
   std::memcpy(&word, first_row + 11, 4);
   EXPECT_EQ(word, 0x80070809u);
-  // The soft run is padded with transparent words to four.
+  // The soft run is padded with transparent words to four; the transparent end is not stored.
   std::memcpy(&word, first_row + 15, 4);
   EXPECT_EQ(word, 0u);
-  EXPECT_EQ(first_row[27], 1);
-  EXPECT_EQ(first_row[28], 0);
-  EXPECT_EQ(first_row[29], 0);
   // Runs of 256 and more go on in the next segment.
   const Words opaque(600, 0xFF445566u);
   out.assign(PackedSizeBound32(600, 1), 0);
   ASSERT_EQ(
       PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1, out.data()),
-      4u + 3u * 3 + 600u * 4);
-  EXPECT_EQ(out[4 + 1], 255);
-  EXPECT_EQ(out[4 + 3 + 255 * 4 + 1], 255);
-  EXPECT_EQ(out[4 + 2 * (3 + 255 * 4) + 1], 90);
+      8u + 3u * 3 + 600u * 4);
+  EXPECT_EQ(out[8 + 1], 255);
+  EXPECT_EQ(out[8 + 3 + 255 * 4 + 1], 255);
+  EXPECT_EQ(out[8 + 2 * (3 + 255 * 4) + 1], 90);
 }
 
 }  // namespace
