@@ -202,6 +202,57 @@ TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
   }
 }
 
+// Runs of every length from 1 to 40, around every vector width the drawers copy or blend with,
+// opaque and soft, each cut by the clip at every column on either side: the copies' overlapping
+// last blocks and the soft pixels' padding must write exactly the run's shown pixels.
+TEST(Rgb32Drawer, PackedRunsOfEveryLengthCutAtEveryColumn) {
+  const FrameDrawer& drawer = *FrameDrawerFor(PixelFormat::kRgb32);
+  ScopedBlendRowIsa restore;
+  for (const BlendRowIsa isa : SupportedIsas()) {
+    ASSERT_TRUE(UseBlendRowIsa(isa));
+    for (std::int32_t n = 1; n <= 40; ++n) {
+      // Row 0: transparent, n opaque, three soft, transparent. Row 1: transparent, n soft, two
+      // opaque, the row ending in soft pixels with no room for their padding.
+      const std::int32_t w = n + 6;
+      Words frame(static_cast<std::size_t>(w) * 2, 0);
+      for (std::int32_t c = 0; c < w; ++c) {
+        const auto colour = static_cast<std::uint32_t>(c * 0x0B0705 + n * 0x010203) & kRgbMask;
+        std::uint32_t alpha0 = 0;
+        if (c >= 2 && c < 2 + n) alpha0 = 255;
+        if (c >= 2 + n && c < 5 + n) alpha0 = 40 + 60 * static_cast<std::uint32_t>(c - 2 - n);
+        std::uint32_t alpha1 = 0;
+        if (c >= 1 && c < 1 + n) alpha1 = 1 + static_cast<std::uint32_t>(c * 37) % 254;
+        if (c >= 1 + n && c < 3 + n) alpha1 = 255;
+        if (c >= 3 + n) alpha1 = 200;
+        frame[static_cast<std::size_t>(c)] = alpha0 << 24 | colour;
+        frame[static_cast<std::size_t>(w + c)] = alpha1 << 24 | (colour ^ 0x00563412u);
+      }
+      std::vector<std::uint8_t> packed(drawer.PackedBound(w, 2));
+      packed.resize(drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()), w * 4, w, 2,
+                                packed.data()));
+      const std::int32_t tw = 48;
+      const std::int32_t row_words = 49;
+      const std::size_t words = static_cast<std::size_t>(row_words) * 2 + 16;
+      for (std::int32_t x = -w; x <= tw; ++x) {
+        Words expected(words);
+        for (std::size_t i = 0; i < words; ++i) {
+          expected[i] = static_cast<std::uint32_t>(i * 0x050301u) & kRgbMask;
+        }
+        Words drawn = expected;
+        Reference(frame, w, 2, expected, tw, 2, row_words, x, 0);
+        const Surface surface{reinterpret_cast<std::uint8_t*>(drawn.data() + 8),
+                              tw,
+                              2,
+                              row_words * 4,
+                              PixelFormat::kRgb32,
+                              -1};
+        drawer.DrawPacked(packed.data(), w, 2, surface, x, 0);
+        ASSERT_EQ(drawn, expected) << BlendRowIsaName(isa) << " run of " << n << " at " << x;
+      }
+    }
+  }
+}
+
 TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   // The row of the format's own example: alphas 00 00 FF FF 80 00.
   const Words row = {0x00111111u, 0x00222222u, 0xFF010203u, 0xFF040506u, 0x80070809u, 0x00333333u};
