@@ -1,6 +1,5 @@
 #include "sprite/packed_frame32.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "sprite/alpha_blend.h"
