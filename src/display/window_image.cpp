@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "sprite/short_copy.h"
 #include "sprite/surface_clip.h"
 
 #if defined(__SSE2__)
@@ -214,9 +215,12 @@ void CopyRows(const sprite::Surface& source, const WindowImage& image, std::int6
 // A true-colour row at 1x: the surface's 0x00RRGGBB words with the window's alpha on top.
 void CopyRow32(const std::uint32_t* __restrict source, std::uint32_t* __restrict rgb,
                std::int64_t count, std::uint32_t alpha) {
-  // A window without alpha (the memory screens) takes the surface's words as they are.
+  // A window without alpha (the memory screens) takes the surface's words as they are, copied
+  // inline: a rectangle's rows are short, and a library call a row costs more than its copy.
   if (alpha == 0) {
-    std::memcpy(rgb, source, static_cast<std::size_t>(count) * 4);
+    sprite::CopyShort(reinterpret_cast<std::uint8_t*>(rgb),
+                      reinterpret_cast<const std::uint8_t*>(source),
+                      static_cast<std::size_t>(count) * 4);
     return;
   }
   std::int64_t i = 0;

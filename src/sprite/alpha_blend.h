@@ -35,21 +35,21 @@ constexpr std::uint32_t BlendOver(std::uint32_t argb, std::uint32_t rgb) {
 
 #if defined(__SSE2__)
 // BlendOver of four pixels in a register over four, exactly: per channel the magnitude |S - B|
-// times a (at most 255 x 255, so 16 bits hold it) is divided by 255 as (x + 1 + (x >> 8)) >> 8,
-// which equals x / 255 for every x up to 65535, and is then added to B or taken from it, which
-// is the division truncating toward zero on either side. With `kLowTwo` only the first two
+// times a (at most 255 x 255, so 16 bits hold it) is divided by 255 as (x * 0x8081) >> 23 (one
+// high multiply and one shift), which equals x / 255 for every x below 65536, and is then added
+// to B or taken from it, which is the division truncating toward zero on either side. With `kLowTwo` only the first two
 // pixels are worked out (the others come back as B), at half the work.
 template <bool kLowTwo = false>
 inline __m128i BlendOverVector(__m128i s, __m128i b) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
+  const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
   const __m128i below = _mm_subs_epu8(b, s);
   const __m128i magnitude = _mm_or_si128(_mm_subs_epu8(s, b), below);
   const auto scaled = [&](__m128i pixels, __m128i channels) {
     // Each pixel's alpha (its fourth 16-bit lane) in all four of its lanes.
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
     const __m128i x = _mm_mullo_epi16(channels, alpha);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, reciprocal), 7);
   };
   const __m128i low = scaled(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(magnitude, zero));
   const __m128i high =

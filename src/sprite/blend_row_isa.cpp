@@ -2,10 +2,21 @@
 #include "sprite/blend_row_isa.h"
 
 #include "sprite/blend_row.h"
+#include "sprite/packed_rows32.h"
 
 namespace tamblin::sprite {
 
 namespace {
+
+PackedRowsFunction PackedRowsOf(BlendRowIsa isa) {
+  switch (isa) {
+    case BlendRowIsa::kBaseline:
+      return PackedRows32Baseline;
+    case BlendRowIsa::kAvx2:
+      return PackedRows32Avx2();
+  }
+  return nullptr;
+}
 
 BlendRowFunction RowOf(BlendRowIsa isa) {
   switch (isa) {
@@ -35,6 +46,7 @@ bool ProcessorHas(BlendRowIsa isa) {
 struct Choice {
   BlendRowIsa isa;
   BlendRowFunction row;
+  PackedRowsFunction packed_rows;
 };
 
 Choice& Active() {
@@ -43,7 +55,7 @@ Choice& Active() {
     for (BlendRowIsa isa : kBlendRowIsas) {
       if (BlendRowIsaSupported(isa)) best = isa;
     }
-    return Choice{best, RowOf(best)};
+    return Choice{best, RowOf(best), PackedRowsOf(best)};
   }();
   return choice;
 }
@@ -64,16 +76,20 @@ const char* BlendRowIsaName(BlendRowIsa isa) {
   return "?";
 }
 
-bool BlendRowIsaSupported(BlendRowIsa isa) { return RowOf(isa) != nullptr && ProcessorHas(isa); }
+bool BlendRowIsaSupported(BlendRowIsa isa) {
+  return RowOf(isa) != nullptr && PackedRowsOf(isa) != nullptr && ProcessorHas(isa);
+}
 
 BlendRowIsa CurrentBlendRowIsa() { return Active().isa; }
 
 bool UseBlendRowIsa(BlendRowIsa isa) {
   if (!BlendRowIsaSupported(isa)) return false;
-  Active() = Choice{isa, RowOf(isa)};
+  Active() = Choice{isa, RowOf(isa), PackedRowsOf(isa)};
   return true;
 }
 
 BlendRowFunction CurrentBlendRow() { return Active().row; }
+
+PackedRowsFunction CurrentPackedRows32() { return Active().packed_rows; }
 
 }  // namespace tamblin::sprite

@@ -2,9 +2,9 @@
 
 namespace tamblin::sprite {
 
-// The instruction sets the true-colour blend rows are built for. The baseline is SSE2 on
-// x86-64 (the portable pixel loop elsewhere); AVX2, eight pixels a step, is used where the
-// processor has it.
+// The instruction sets the true-colour blend rows and packed rows are built for. The baseline is
+// SSE2 on x86-64 (the portable pixel loop elsewhere); AVX2, eight pixels a step, is used where
+// the processor has it.
 enum class BlendRowIsa { kBaseline, kAvx2 };
 
 inline constexpr BlendRowIsa kBlendRowIsas[] = {BlendRowIsa::kBaseline, BlendRowIsa::kAvx2};

@@ -9,8 +9,8 @@
 // it skips transparent runs, copies opaque runs whole and blends only the pixels between:
 //
 //   frame    = a table of where each row starts (one word a row: its byte offset from the
-//              frame's start), then the rows
-//   a row    = segments, until their pixels make the frame's width
+//              frame's start) and one word more, where the last row ends; then the rows
+//   a row    = segments, until the next row starts; the row's transparent end is not stored
 //   segment  = skip (1 byte), copy (1 byte), blend (1 byte),
 //              then copy x 4 bytes: the opaque pixels, 0x00RRGGBB,
 //              then blend x 4 bytes: the soft pixels, 0xAARRGGBB (alpha 1 to 254), followed by
@@ -18,10 +18,10 @@
 //
 // Words are in the machine's byte order and may lie at any byte offset. A run longer than 255
 // pixels continues in the next segment. The row table lets a clipped draw start at its first
-// shown row; the soft pixels' padding lets the drawer blend them four at a time without reading
-// past the frame. Example: a frame of one row of six pixels whose alphas are 00 00 FF FF 80 00
-// is the table (4), the segment (2, 2, 1) with its two opaque words, one soft word and three
-// words of padding, then the segment (1, 0, 0), 34 bytes in all.
+// shown row and tells where a row's segments end; the soft pixels' padding lets the drawer blend
+// them four at a time without reading past the frame. Example: a frame of one row of six pixels
+// whose alphas are 00 00 FF FF 80 00 is the table (8, 35), then the segment (2, 2, 1) with its
+// two opaque words, one soft word and three words of padding, 35 bytes in all.
 namespace tamblin::sprite {
 
 // The most bytes the packed form of a w x h frame can take: a segment for every pixel.

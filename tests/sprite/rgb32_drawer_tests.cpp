@@ -202,17 +202,70 @@ TEST(Rgb32Drawer, PlainAndPackedMatchTheReferenceAtEveryClipPosition) {
   }
 }
 
+// Runs of every length from 1 to 40, around every vector width the drawers copy or blend with,
+// opaque and soft, each cut by the clip at every column on either side: the copies' overlapping
+// last blocks and the soft pixels' padding must write exactly the run's shown pixels.
+TEST(Rgb32Drawer, PackedRunsOfEveryLengthCutAtEveryColumn) {
+  const FrameDrawer& drawer = *FrameDrawerFor(PixelFormat::kRgb32);
+  ScopedBlendRowIsa restore;
+  for (const BlendRowIsa isa : SupportedIsas()) {
+    ASSERT_TRUE(UseBlendRowIsa(isa));
+    for (std::int32_t n = 1; n <= 40; ++n) {
+      // Row 0: transparent, n opaque, three soft, transparent. Row 1: transparent, n soft, two
+      // opaque, the row ending in soft pixels with no room for their padding.
+      const std::int32_t w = n + 6;
+      Words frame(static_cast<std::size_t>(w) * 2, 0);
+      for (std::int32_t c = 0; c < w; ++c) {
+        const auto colour = static_cast<std::uint32_t>(c * 0x0B0705 + n * 0x010203) & kRgbMask;
+        std::uint32_t alpha0 = 0;
+        if (c >= 2 && c < 2 + n) alpha0 = 255;
+        if (c >= 2 + n && c < 5 + n) alpha0 = 40 + 60 * static_cast<std::uint32_t>(c - 2 - n);
+        std::uint32_t alpha1 = 0;
+        if (c >= 1 && c < 1 + n) alpha1 = 1 + static_cast<std::uint32_t>(c * 37) % 254;
+        if (c >= 1 + n && c < 3 + n) alpha1 = 255;
+        if (c >= 3 + n) alpha1 = 200;
+        frame[static_cast<std::size_t>(c)] = alpha0 << 24 | colour;
+        frame[static_cast<std::size_t>(w + c)] = alpha1 << 24 | (colour ^ 0x00563412u);
+      }
+      std::vector<std::uint8_t> packed(drawer.PackedBound(w, 2));
+      packed.resize(drawer.Pack(reinterpret_cast<const std::uint8_t*>(frame.data()), w * 4, w, 2,
+                                packed.data()));
+      const std::int32_t tw = 48;
+      const std::int32_t row_words = 49;
+      const std::size_t words = static_cast<std::size_t>(row_words) * 2 + 16;
+      for (std::int32_t x = -w; x <= tw; ++x) {
+        Words expected(words);
+        for (std::size_t i = 0; i < words; ++i) {
+          expected[i] = static_cast<std::uint32_t>(i * 0x050301u) & kRgbMask;
+        }
+        Words drawn = expected;
+        Reference(frame, w, 2, expected, tw, 2, row_words, x, 0);
+        const Surface surface{reinterpret_cast<std::uint8_t*>(drawn.data() + 8),
+                              tw,
+                              2,
+                              row_words * 4,
+                              PixelFormat::kRgb32,
+                              -1};
+        drawer.DrawPacked(packed.data(), w, 2, surface, x, 0);
+        ASSERT_EQ(drawn, expected) << BlendRowIsaName(isa) << " run of " << n << " at " << x;
+      }
+    }
+  }
+}
+
 TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   // The row of the format's own example: alphas 00 00 FF FF 80 00.
   const Words row = {0x00111111u, 0x00222222u, 0xFF010203u, 0xFF040506u, 0x80070809u, 0x00333333u};
   std::vector<std::uint8_t> out(PackedSizeBound32(6, 1));
   const std::size_t length =
       PackRows32(reinterpret_cast<const std::uint8_t*>(row.data()), 24, 6, 1, out.data());
-  ASSERT_EQ(length, 34u);
+  ASSERT_EQ(length, 35u);
   std::uint32_t word;
   std::memcpy(&word, out.data(), 4);
-  EXPECT_EQ(word, 4u);  // the row table: the only row starts after it
-  const std::uint8_t* first_row = out.data() + 4;
+  EXPECT_EQ(word, 8u);  // the row table: the only row starts after it...
+  std::memcpy(&word, out.data() + 4, 4);
+  EXPECT_EQ(word, 35u);  // ...and ends with the frame
+  const std::uint8_t* first_row = out.data() + 8;
   EXPECT_EQ(first_row[0], 2);
   EXPECT_EQ(first_row[1], 2);
   EXPECT_EQ(first_row[2], 1);
@@ -220,21 +273,18 @@ TEST(PackedFrame32, KeepsTransparentOpaqueAndSoftRunsApart) {
   EXPECT_EQ(word, 0x00010203u);  // opaque words lose their alpha: they are copied as they are
   std::memcpy(&word, first_row + 11, 4);
   EXPECT_EQ(word, 0x80070809u);
-  // The soft run is padded with transparent words to four.
+  // The soft run is padded with transparent words to four; the transparent end is not stored.
   std::memcpy(&word, first_row + 15, 4);
   EXPECT_EQ(word, 0u);
-  EXPECT_EQ(first_row[27], 1);
-  EXPECT_EQ(first_row[28], 0);
-  EXPECT_EQ(first_row[29], 0);
   // Runs of 256 and more go on in the next segment.
   const Words opaque(600, 0xFF445566u);
   out.assign(PackedSizeBound32(600, 1), 0);
   ASSERT_EQ(
       PackRows32(reinterpret_cast<const std::uint8_t*>(opaque.data()), 2400, 600, 1, out.data()),
-      4u + 3u * 3 + 600u * 4);
-  EXPECT_EQ(out[4 + 1], 255);
-  EXPECT_EQ(out[4 + 3 + 255 * 4 + 1], 255);
-  EXPECT_EQ(out[4 + 2 * (3 + 255 * 4) + 1], 90);
+      8u + 3u * 3 + 600u * 4);
+  EXPECT_EQ(out[8 + 1], 255);
+  EXPECT_EQ(out[8 + 3 + 255 * 4 + 1], 255);
+  EXPECT_EQ(out[8 + 2 * (3 + 255 * 4) + 1], 90);
 }
 
 }  // namespace
