@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "display/window_image.h"
@@ -130,6 +131,59 @@ TEST(WindowImage, AChangedColourTableIsConvertedAgain) {
   CopyRectToWindow(surfaces, colours, sprite::Rect{0, 0, 1, 1}, 1,
                    WindowImage{&pixel, nullptr, 1, 1, 1, 0xFF}, converted);
   EXPECT_EQ(pixel, 0xFF109930u);
+}
+
+// True-colour surfaces: every zoom, windows that end inside a block or show fewer rows than a
+// block has, both row orders, rectangles that start and end anywhere (the zoomed rows go four
+// pixels a step, then one at a time).
+TEST(WindowImage32, MatchesThePixelByPixelReferenceAtEveryZoom) {
+  constexpr std::int32_t kWidth = 21;
+  constexpr std::int32_t kHeight = 3;
+  std::vector<std::uint32_t> draw(kWidth * kHeight);
+  for (std::size_t i = 0; i < draw.size(); ++i) {
+    draw[i] = static_cast<std::uint32_t>(i * 0x010305u + 0x203040u) & 0xFFFFFFu;
+  }
+  for (const std::int32_t orientation : {-1, 1}) {
+    const sprite::Surface surface{reinterpret_cast<std::uint8_t*>(draw.data()),
+                                  kWidth,
+                                  kHeight,
+                                  kWidth * 4,
+                                  sprite::PixelFormat::kRgb32,
+                                  orientation};
+    for (std::int32_t zoom = 1; zoom <= 8; ++zoom) {
+      // The whole area, and a window ending inside a block both ways.
+      for (const std::int32_t cut : {0, 1, zoom - 1}) {
+        const std::int32_t window_width = kWidth * zoom - cut;
+        const std::int32_t window_height = kHeight * zoom - cut;
+        const std::size_t stride = static_cast<std::size_t>(window_width) + 5;
+        for (const sprite::Rect rect :
+             {sprite::Rect{0, 0, kWidth, kHeight}, sprite::Rect{3, 1, 17, 2},
+              sprite::Rect{1, 0, 9, 1}, sprite::Rect{20, 2, 1, 1}}) {
+          SCOPED_TRACE("zoom " + std::to_string(zoom) + " cut " + std::to_string(cut) +
+                       " orientation " + std::to_string(orientation) + " rect x " +
+                       std::to_string(rect.x));
+          std::vector<std::uint32_t> image(stride * (window_height + 1), kUntouched);
+          WindowColours converted;
+          CopyRectToWindow(
+              surface, nullptr, rect, zoom,
+              WindowImage{image.data(), nullptr, window_width, window_height, stride, 0x80},
+              converted);
+          for (std::int32_t py = 0; py <= window_height; ++py) {
+            for (std::size_t px = 0; px < stride; ++px) {
+              const std::int32_t column = std::int32_t(px) / zoom, row = py / zoom;
+              const bool inside = py < window_height && px < std::size_t(window_width) &&
+                                  column >= rect.x && column < rect.x + rect.w && row >= rect.y &&
+                                  row < rect.y + rect.h;
+              const std::int32_t stored = orientation > 0 ? kHeight - 1 - row : row;
+              const std::uint32_t want =
+                  inside ? 0x80000000u | draw[stored * kWidth + column] : kUntouched;
+              ASSERT_EQ(image[py * stride + px], want) << "pixel " << px << "," << py;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
