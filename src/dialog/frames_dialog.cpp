@@ -1,7 +1,6 @@
 #include "dialog/frames_dialog.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "aseprite/aseprite_document.h"
@@ -16,6 +15,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
+#include "settings/text_field.h"
 #include "sheet/sheet_description.h"
 
 namespace tamblin::dialog {
@@ -36,47 +36,36 @@ constexpr NumberField kNumberFields[] = {
     {kCount, &Settings::count},
 };
 
-template <std::size_t N>
-std::string_view Text(const char (&field)[N]) {
-  return std::string_view(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-void Store(char (&field)[N], std::string_view text) {
-  const std::size_t length = std::min(text.size(), N - 1);
-  std::memset(field, 0, N);
-  // An empty view may hold no pointer at all, which memcpy must not be given even for no bytes.
-  if (length > 0) std::memcpy(field, text.data(), length);
-}
-
 void SettingsToFrameControls(form::DialogWindow& dialog) {
-  const std::string_view layout = Text(current_settings.layout);
+  const std::string_view layout = settings::FieldText(current_settings.layout);
   // A layout without a button (a hand-edited file) leaves both unchecked and is kept.
   dialog.CheckButton(kLayoutBorder, layout == settings::kLayoutBorder || layout.empty());
   dialog.CheckButton(kLayoutGrid, layout == settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
     form::SetDlgItemInt(dialog, number.id, current_settings.*number.field, false);
   }
-  const std::string tag(Text(current_settings.tag));
+  const std::string tag(settings::FieldText(current_settings.tag));
   // The description is found where playing will find it.
-  const std::string sheet =
-      settings::PictureFilePath(Text(current_settings.anim), settings::current_settings_file);
+  const std::string sheet = settings::PictureFilePath(settings::FieldText(current_settings.anim),
+                                                      settings::current_settings_file);
   dialog.SetListItems(kTagList, TagChoices(sheet.c_str(), tag));
   dialog.SetItemText(kTagList, tag.empty() ? kAllFramesEntry : tag);
-  dialog.SetItemText(kLayers, std::string(Text(current_settings.layers)));
+  dialog.SetItemText(kLayers, std::string(settings::FieldText(current_settings.layers)));
   dialog.CheckButton(kDurations, current_settings.durations != 0);
 }
 
 void FrameControlsToSettings(form::DialogWindow& dialog) {
   if (dialog.IsButtonChecked(kLayoutBorder))
-    Store(current_settings.layout, settings::kLayoutBorder);
-  if (dialog.IsButtonChecked(kLayoutGrid)) Store(current_settings.layout, settings::kLayoutGrid);
+    settings::StoreFieldText(current_settings.layout, settings::kLayoutBorder);
+  if (dialog.IsButtonChecked(kLayoutGrid))
+    settings::StoreFieldText(current_settings.layout, settings::kLayoutGrid);
   for (const NumberField& number : kNumberFields) {
     current_settings.*number.field = form::GetDlgItemInt(dialog, number.id, false);
   }
   const std::string tag = dialog.GetItemText(kTagList);
-  Store(current_settings.tag, tag == kAllFramesEntry ? std::string_view() : std::string_view(tag));
-  Store(current_settings.layers, dialog.GetItemText(kLayers));
+  settings::StoreFieldText(current_settings.tag,
+                           tag == kAllFramesEntry ? std::string_view() : std::string_view(tag));
+  settings::StoreFieldText(current_settings.layers, dialog.GetItemText(kLayers));
   current_settings.durations = dialog.IsButtonChecked(kDurations) ? 1 : 0;
 }
 

@@ -10,24 +10,13 @@
 #include "form/ok_cancel_dialog.h"
 #include "settings/play_state.h"
 #include "settings/settings.h"
+#include "settings/text_field.h"
 
 namespace tamblin::dialog {
 
 namespace {
 
 using settings::current_settings;
-
-template <std::size_t N>
-std::string_view Text(const char (&field)[N]) {
-  return std::string_view(field, strnlen(field, N));
-}
-
-template <std::size_t N>
-void Store(char (&field)[N], std::string_view text) {
-  const std::size_t length = std::min(text.size(), N - 1);
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), length);
-}
 
 void SettingsToViewControls(form::DialogWindow& dialog) {
   form::SetDlgItemInt(dialog, kViewZoom, current_settings.zoom, false);
@@ -36,12 +25,13 @@ void SettingsToViewControls(form::DialogWindow& dialog) {
   dialog.SetItemText(
       kViewOnion, std::string_view(current_settings.onion,
                                    strnlen(current_settings.onion, sizeof current_settings.onion)));
-  const std::string_view backdrop = Text(current_settings.backdrop);
+  const std::string_view backdrop = settings::FieldText(current_settings.backdrop);
   // A backdrop without a button (a hand-edited file) leaves both unchecked and is kept.
   dialog.CheckButton(kViewBackdropColour,
                      backdrop == settings::kBackdropColourName || backdrop.empty());
   dialog.CheckButton(kViewBackdropChecker, backdrop == settings::kBackdropCheckerName);
-  dialog.SetItemText(kViewBackdropColourText, Text(current_settings.backdrop_colour));
+  dialog.SetItemText(kViewBackdropColourText,
+                     settings::FieldText(current_settings.backdrop_colour));
 }
 
 void ViewControlsToSettings(form::DialogWindow& dialog) {
@@ -56,13 +46,14 @@ void ViewControlsToSettings(form::DialogWindow& dialog) {
   std::memset(current_settings.onion, 0, sizeof current_settings.onion);
   std::memcpy(current_settings.onion, onion.data(), onion.size());
   if (dialog.IsButtonChecked(kViewBackdropColour)) {
-    Store(current_settings.backdrop, settings::kBackdropColourName);
+    settings::StoreFieldText(current_settings.backdrop, settings::kBackdropColourName);
   }
   if (dialog.IsButtonChecked(kViewBackdropChecker)) {
-    Store(current_settings.backdrop, settings::kBackdropCheckerName);
+    settings::StoreFieldText(current_settings.backdrop, settings::kBackdropCheckerName);
   }
   // Kept as typed: "Start" refuses a text that is no colour, with what it should be.
-  Store(current_settings.backdrop_colour, dialog.GetItemText(kViewBackdropColourText));
+  settings::StoreFieldText(current_settings.backdrop_colour,
+                           dialog.GetItemText(kViewBackdropColourText));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_path.h"
+#include "settings/text_field.h"
 
 namespace tamblin::settings {
 namespace {
@@ -33,11 +34,6 @@ void CopyPictureName(char (&target)[N], const char (&name)[N]) {
   const std::size_t length = std::min(kept.size(), N - 1);
   std::memset(target, 0, N);
   std::memcpy(target, kept.data(), length);
-}
-
-template <std::size_t N>
-std::string_view FieldView(const char (&field)[N]) {
-  return std::string_view(field, strnlen(field, N));
 }
 
 void CopyIntoPlayState(const Settings& settings, PlayState& state) {
@@ -93,11 +89,11 @@ void CopyIntoPlayState(const Settings& settings, PlayState& state) {
       std::string_view(settings.onion, strnlen(settings.onion, sizeof settings.onion)));
   state.onion_before = onion ? onion->before : OnionFrames{}.before;
   state.onion_after = onion ? onion->after : OnionFrames{}.after;
-  const std::string_view backdrop = FieldView(settings.backdrop);
+  const std::string_view backdrop = FieldText(settings.backdrop);
   state.backdrop = backdrop == kBackdropCheckerName ? kBackdropChecker : kBackdropColour;
   std::uint32_t colour = 0;
   state.backdrop_colour =
-      ParseBackdropColour(FieldView(settings.backdrop_colour), &colour) ? colour : 0;
+      ParseBackdropColour(FieldText(settings.backdrop_colour), &colour) ? colour : 0;
   state.backdrop_shown = state.backdrop;
 }
 
@@ -118,12 +114,12 @@ bool CheckOnion(const Settings& settings) {
 
 // The true-colour backdrop keys, which only their own texts can make unusable.
 bool CheckBackdrop(const Settings& settings) {
-  const std::string_view backdrop = FieldView(settings.backdrop);
+  const std::string_view backdrop = FieldText(settings.backdrop);
   if (!backdrop.empty() && backdrop != kBackdropColourName && backdrop != kBackdropCheckerName) {
     return Refuse("[Window] backdrop: \"" + std::string(backdrop) +
                   "\" is not a backdrop; use colour or checker");
   }
-  const std::string_view colour = FieldView(settings.backdrop_colour);
+  const std::string_view colour = FieldText(settings.backdrop_colour);
   std::uint32_t value = 0;
   if (!colour.empty() && !ParseBackdropColour(colour, &value)) {
     return Refuse("[Window] backdrop_colour: \"" + std::string(colour) +
